@@ -1,0 +1,31 @@
+// Storage of the save document "SaveData" (one JSON object, a member per saving module) with two
+// generations: before each write the current file, if it is a good document, becomes "SaveData.bak".
+// A current file that is not a JSON object is kept as "SaveData.corrupt-<stamp>", and reading falls back
+// to the backup, then to the empty object. Nothing the player had is ever deleted by a read or write.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace KaloPlugin::Data {
+
+class SaveStore {
+public:
+    static constexpr std::string_view kFileName = "SaveData";
+    static constexpr std::string_view kBackupName = "SaveData.bak";
+
+    // The text of the save document, or of the backup when the document is unreadable, or "{}".
+    static std::string ReadSaveText();
+    // Keeps the current good document as the backup, then replaces it with `text`. False when the new
+    // text could not be written (logged); the previous document is then still in place.
+    static bool WriteSaveText(std::string_view text);
+
+    // Whether `text` parses as a JSON object (the only form a save document can take).
+    static bool IsDocument(std::string_view text);
+};
+
+// The full reset: every file in the data folder and every preference, plain and encrypted. The next
+// start behaves as a first start.
+void ResetAllPlayerData();
+
+}  // namespace KaloPlugin::Data

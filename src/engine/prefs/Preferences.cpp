@@ -1,0 +1,254 @@
+#include "engine/prefs/Preferences.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "engine/fs/AtomicFile.h"
+#include "engine/fs/Paths.h"
+#include "engine/fs/ReadFile.h"
+#include "engine/log/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace eng {
+namespace {
+
+constexpr std::string_view kLogPrefix = "[Prefs] ";
+
+std::unique_ptr<Preferences>& MainSlot() {
+    static std::unique_ptr<Preferences> main;
+    return main;
+}
+
+std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+
+// One member's value: exactly one of the three typed forms.
+std::optional<Preferences::Value> ReadEntry(const rapidjson::Value& value, std::string& why) {
+    if (!value.IsObject() || value.MemberCount() != 1) {
+        why = "is not an object with one member \"int\", \"float\" or \"string\"";
+        return std::nullopt;
+    }
+    const auto& member = *value.MemberBegin();
+    std::string_view type(member.name.GetString(), member.name.GetStringLength());
+    const rapidjson::Value& v = member.value;
+    if (type == "int") {
+        if (v.IsInt()) return v.GetInt();
+        why = "has an \"int\" that is not a 32-bit integer";
+    } else if (type == "float") {
+        if (v.IsNumber()) {
+            double d = v.GetDouble();
+            if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) return static_cast<float>(d);
+        }
+        why = "has a \"float\" that is not a float number";
+    } else if (type == "string") {
+        if (v.IsString()) return std::string(v.GetString(), v.GetStringLength());
+        why = "has a \"string\" that is not a string";
+    } else {
+        why = "has an unknown type \"" + std::string(type) + "\"";
+    }
+    return std::nullopt;
+}
+
+std::string FloatText(float value) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, end);
+}
+
+}  // namespace
+
+Preferences::Preferences(fs::path file) : file_(std::move(file)) { Load(); }
+
+Preferences& Preferences::Main() {
+    auto& slot = MainSlot();
+    if (!slot) slot = std::make_unique<Preferences>(Paths::DataDir() / "prefs.json");
+    return *slot;
+}
+
+Preferences& Preferences::OpenMain(fs::path file) {
+    auto& slot = MainSlot();
+    if (slot) slot->FlushIfDirty();
+    slot = std::make_unique<Preferences>(std::move(file));
+    return *slot;
+}
+
+Preferences::Parsed Preferences::Parse(std::string_view text) {
+    Parsed parsed;
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    if (doc.HasParseError()) {
+        parsed.error = std::string(rapidjson::GetParseError_En(doc.GetParseError())) + " at offset " +
+                       std::to_string(doc.GetErrorOffset());
+        return parsed;
+    }
+    if (!doc.IsObject()) {
+        parsed.error = "the document is not a JSON object";
+        return parsed;
+    }
+    Entries entries;
+    for (const auto& member : doc.GetObject()) {
+        std::string key(member.name.GetString(), member.name.GetStringLength());
+        std::string why;
+        if (auto value = ReadEntry(member.value, why)) {
+            entries.insert_or_assign(std::move(key), std::move(*value));
+        } else {
+            parsed.skipped.push_back("entry " + Quoted(key) + " " + why);
+        }
+    }
+    parsed.entries = std::move(entries);
+    return parsed;
+}
+
+std::string Preferences::Serialize(const Entries& entries) {
+    // One entry per line, so the file stays readable and diffs stay small.
+    std::string out = "{";
+    bool first = true;
+    for (const auto& [key, value] : entries) {
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        writer.StartObject();
+        writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
+        writer.StartObject();
+        if (const int* i = std::get_if<int>(&value)) {
+            writer.Key("int");
+            writer.Int(*i);
+        } else if (const float* f = std::get_if<float>(&value)) {
+            writer.Key("float");
+            std::string text = FloatText(*f);
+            writer.RawValue(text.data(), text.size(), rapidjson::kNumberType);
+        } else {
+            const auto& s = std::get<std::string>(value);
+            writer.Key("string");
+            writer.String(s.data(), static_cast<rapidjson::SizeType>(s.size()));
+        }
+        writer.EndObject();
+        writer.EndObject();
+        // Strip the wrapping braces of the one-member object written above.
+        std::string_view member(buffer.GetString() + 1, buffer.GetSize() - 2);
+        out += first ? "\n  " : ",\n  ";
+        out += member;
+        first = false;
+    }
+    out += first ? "}\n" : "\n}\n";
+    return out;
+}
+
+void Preferences::Load() {
+    ReadOutcome read = ReadWholeFile(file_);
+    if (read.status == ReadStatus::Missing) return;
+    if (read.status == ReadStatus::Failed) {
+        Log::Error(std::string(kLogPrefix) + "cannot read " + file_.string() + " (" + read.error +
+                   "); starting empty and leaving the file untouched");
+        keepExistingFile_ = true;
+        return;
+    }
+
+    Parsed parsed = Parse(read.bytes);
+    if (!parsed.entries) {
+        std::string why;
+        auto aside = AtomicFile::SetAside(file_, "corrupt", &why);
+        if (aside) {
+            Log::Error(std::string(kLogPrefix) + file_.string() + " does not parse (" + parsed.error +
+                       "); kept as " + aside->string() + ", starting empty");
+        } else {
+            Log::Error(std::string(kLogPrefix) + file_.string() + " does not parse (" + parsed.error +
+                       ") and cannot be moved aside (" + why + "); starting empty and leaving the file untouched");
+            keepExistingFile_ = true;
+        }
+        return;
+    }
+    for (const auto& line : parsed.skipped) Log::Warning(std::string(kLogPrefix) + "skipped " + line);
+    entries_ = std::move(*parsed.entries);
+}
+
+void Preferences::Put(std::string_view key, Value value) {
+    auto it = entries_.find(key);
+    if (it != entries_.end()) {
+        if (it->second == value) return;
+        it->second = std::move(value);
+    } else {
+        entries_.emplace(std::string(key), std::move(value));
+    }
+    dirty_ = true;
+}
+
+void Preferences::SetInt(std::string_view key, int value) { Put(key, value); }
+
+void Preferences::SetFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        Log::Warning(std::string(kLogPrefix) + "refused a non-finite float for " + Quoted(key));
+        return;
+    }
+    Put(key, value);
+}
+
+void Preferences::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+
+int Preferences::GetInt(std::string_view key, int defaultValue) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return defaultValue;
+    const int* value = std::get_if<int>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+float Preferences::GetFloat(std::string_view key, float defaultValue) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return defaultValue;
+    const float* value = std::get_if<float>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+std::optional<std::string> Preferences::FindString(std::string_view key) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return std::nullopt;
+    const std::string* value = std::get_if<std::string>(&it->second);
+    if (!value) return std::nullopt;
+    return *value;
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto value = FindString(key);
+    return value ? std::move(*value) : std::string(defaultValue);
+}
+
+bool Preferences::HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+
+void Preferences::DeleteKey(std::string_view key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return;
+    entries_.erase(it);
+    dirty_ = true;
+}
+
+void Preferences::DeleteAll() {
+    entries_.clear();
+    // Dirty even when nothing was held: the file on disk must end up empty as well.
+    dirty_ = true;
+}
+
+bool Preferences::Flush() {
+    if (keepExistingFile_) {
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(file_, ec))) {
+            Log::Error(std::string(kLogPrefix) + "not writing " + file_.string() +
+                       ": the unreadable file there is kept for inspection");
+            return false;
+        }
+        keepExistingFile_ = false;
+    }
+    auto written = AtomicFile::Write(file_, Serialize(entries_));
+    if (!written) {
+        Log::Error(std::string(kLogPrefix) + "cannot save preferences: " + written.error);
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,56 @@
+#include "support/ScratchDataDir.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <sstream>
+
+#include "data/save/CacheFile.h"
+#include "engine/fs/Paths.h"
+#include "engine/prefs/Preferences.h"
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+
+ScratchDataDir::ScratchDataDir() : previousDataDir_(eng::Paths::DataDir()) {
+    static std::atomic<int> counter{0};
+    dir_ = fs::temp_directory_path() /
+           ("gaprush-data-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    eng::Paths::SetDataDir(dir_);
+    KaloPlugin::Data::CacheFile::ResetRoot();
+    eng::Preferences::OpenMain(dir_ / "prefs.json");
+}
+
+ScratchDataDir::~ScratchDataDir() {
+    eng::Paths::SetDataDir(previousDataDir_);
+    KaloPlugin::Data::CacheFile::ResetRoot();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+}
+
+std::vector<std::string> ScratchDataDir::Entries(const std::string& sub) const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir_ / sub, ec)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void ScratchDataDir::WriteFile(const std::string& name, const std::string& bytes) const {
+    fs::create_directories((dir_ / name).parent_path());
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+}
+
+std::string ScratchDataDir::ReadFile(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace testsupport
