@@ -6,7 +6,7 @@
 #include "data/save/SaveStore.h"
 #include "data/table/JsonLiteDB.h"
 #include "engine/log/Log.h"
-#include "engine/resources/ResourcePaths.h"
+#include "engine/resources/ResourceLoader.h"
 #include "platform/analytics/AnalytcsModule.h"
 #include "platform/notification/NotificationModule.h"
 
@@ -42,13 +42,13 @@ std::string DescribeException(const std::exception_ptr& e) {
 // The table asset parsed as an object; a broken asset leaves the database empty (and says so) rather
 // than stopping the game before the menu.
 JObjectPtr LoadTablesAsset() {
-    auto asset = eng::LoadTextAsset("Data");
-    if (!asset.error.empty()) {
-        eng::Log::Error("table asset Data not loaded: " + asset.error);
+    auto asset = eng::resources::LoadTextAsset("Data");
+    if (!asset) {
+        eng::Log::Error("table asset Data not found");
         return JObject::New();
     }
     try {
-        if (auto tables = JObject::Parse(asset.text)) return tables;
+        if (auto tables = JObject::Parse(*asset)) return tables;
         eng::Log::Error("table asset Data is not a JSON object");
     } catch (const std::exception& e) {
         eng::Log::Exception("table asset Data does not parse", e);
@@ -135,7 +135,7 @@ void Client::StartInit() {
         [this, save](BaseModule* module, std::function<void()> next) {
             // A module that throws is reported and skipped, so one broken module cannot stop start-up.
             try {
-                module->Init(*db_, save, std::move(next));
+                module->Init(*db_, save, next);
             } catch (...) {
                 exception = std::current_exception();
                 eng::Log::Error("module init failed: " + DescribeException(exception));

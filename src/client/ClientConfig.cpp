@@ -3,7 +3,7 @@
 #include "client/ConfigCipher.h"
 #include "client/Settings.h"
 #include "engine/log/Log.h"
-#include "engine/resources/ResourcePaths.h"
+#include "engine/resources/ResourceLoader.h"
 
 namespace GameClient {
 
@@ -24,7 +24,7 @@ ClientConfig::ClientConfig() : NativeConfig(JObject::New()), ServerConfig(JObjec
 ClientConfig ClientConfig::Load() {
     ClientConfig config;
     JObjectPtr data = JObject::New();
-    auto file = eng::LoadStreamingAsset("Config.json");
+    auto file = eng::resources::LoadStreamingAsset("Config.json");
     if (!file.error.empty()) {
         eng::Log::Warning("Config.json not loaded, build defaults used: " + file.error);
     } else {

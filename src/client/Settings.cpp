@@ -1,7 +1,7 @@
 #include "client/Settings.h"
 
 #include "engine/log/Log.h"
-#include "engine/resources/ResourcePaths.h"
+#include "engine/resources/ResourceLoader.h"
 
 namespace GameClient {
 
@@ -12,7 +12,7 @@ using KaloPlugin::Data::Json::JTokenPtr;
 
 namespace {
 JObjectPtr LoadSettingsFile() {
-    auto file = eng::LoadStreamingAsset("Settings.json");
+    auto file = eng::resources::LoadStreamingAsset("Settings.json");
     if (!file.error.empty()) {
         eng::Log::Warning("Settings.json not loaded: " + file.error);
         return JObject::New();

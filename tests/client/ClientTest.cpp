@@ -24,7 +24,7 @@ struct ProbeModule : BaseModule {
     void Init(JsonLiteDB& db, const JObjectPtr& save, std::function<void()> done) override {
         journal->push_back("init " + key);
         tableRows = db["Probe"] ? db["Probe"]->RowsCount() : -1;
-        loaded = save[key]["n"]->OptInt(0);
+        loaded = save->Get(key + ".n")->OptInt(0);
         if (deferred) {
             pending = std::move(done);
         } else {
