@@ -2,6 +2,7 @@
 // are named with the play parameters that own them.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 namespace KaloPlugin::Data::PrefKeys {
@@ -12,6 +13,10 @@ inline constexpr std::string_view kDeviceId = "UDID";
 inline constexpr std::string_view kAccountUserName = "RVPass_Username";
 // Written by earlier versions only; read once and moved to the credential store.
 inline constexpr std::string_view kLegacyAccountPassword = "RVPass_Password";
+
+// Every encrypted key name the game uses, so tools can show the entries by name. Add new names here.
+inline constexpr std::array<std::string_view, 4> kEncryptedKeyNames = {kLanguage, kDeviceId, kAccountUserName,
+                                                                       kLegacyAccountPassword};
 
 // Plain engine preferences of the platform centre.
 inline constexpr std::string_view kSessionLog = "KALO_SESSION_LOG";

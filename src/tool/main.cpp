@@ -1,0 +1,146 @@
+// gaprush-tool: the developer's knife for the game's files.
+//   json-check FILE            parse with the game's document model; print the compact text (exit 1 on error)
+//   config-encrypt IN OUT      encipher a plain build configuration into StreamingAssets/Config.json form
+//   config-decrypt IN          print the deciphered build configuration
+//   prefs-dump [--data-dir D]  every preference; encrypted entries deciphered where the key name is known
+//   save-dump [--data-dir D]   the save document, pretty-printed
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "client/ConfigCipher.h"
+#include "data/json/Json.h"
+#include "data/prefs/PlayerPrefsAES.h"
+#include "data/prefs/PrefKeys.h"
+#include "data/save/SaveStore.h"
+#include "engine/fs/Paths.h"
+#include "engine/fs/ReadFile.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/Preferences.h"
+
+namespace {
+
+using KaloPlugin::Data::Json::JObject;
+using KaloPlugin::Data::Json::JToken;
+using KaloPlugin::Security::PlayerPrefsAES;
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: gaprush-tool json-check FILE | config-encrypt IN OUT | config-decrypt IN |\n"
+                 "                    prefs-dump [--data-dir DIR] | save-dump [--data-dir DIR]\n");
+    return 2;
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+    auto file = eng::ReadWholeFile(path);
+    if (file.status != eng::ReadStatus::Ok) {
+        std::fprintf(stderr, "cannot read %s%s%s\n", path.c_str(), file.error.empty() ? "" : ": ",
+                     file.error.c_str());
+        return false;
+    }
+    out = std::move(file.bytes);
+    return true;
+}
+
+int JsonCheck(const std::string& path) {
+    std::string text;
+    if (!ReadFile(path, text)) return 1;
+    try {
+        auto token = JToken::Parse(text);
+        if (!token) {
+            std::fprintf(stderr, "%s: empty document\n", path.c_str());
+            return 1;
+        }
+        std::cout << token->ToJsonString() << "\n";
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), e.what());
+        return 1;
+    }
+}
+
+int ConfigEncrypt(const std::string& in, const std::string& out) {
+    std::string text;
+    if (!ReadFile(in, text)) return 1;
+    if (!JObject::OptParse(text, nullptr)) {
+        std::fprintf(stderr, "%s is not a JSON object\n", in.c_str());
+        return 1;
+    }
+    auto cipher = GameClient::ConfigCipher::Encrypt(text);
+    if (!cipher.text) {
+        std::fprintf(stderr, "cannot encipher: %s\n", cipher.error.c_str());
+        return 1;
+    }
+    std::ofstream file(out, std::ios::binary | std::ios::trunc);
+    file << *cipher.text;
+    return file.good() ? 0 : 1;
+}
+
+int ConfigDecrypt(const std::string& in) {
+    std::string text;
+    if (!ReadFile(in, text)) return 1;
+    auto plain = GameClient::ConfigCipher::Decrypt(text);
+    if (!plain.text) {
+        std::fprintf(stderr, "%s %s\n", in.c_str(), plain.error.c_str());
+        return 1;
+    }
+    std::cout << *plain.text << "\n";
+    return 0;
+}
+
+int PrefsDump() {
+    eng::Preferences prefs(eng::Paths::DataDir() / "prefs.json");
+    std::map<std::string, std::string> names;
+    for (std::string_view name : KaloPlugin::Data::PrefKeys::kEncryptedKeyNames)
+        names[PlayerPrefsAES::StoredKey(name)] = std::string(name);
+    for (const auto& [key, value] : prefs.All()) {
+        if (const int* i = std::get_if<int>(&value)) {
+            std::cout << key << " = " << *i << " (int)\n";
+        } else if (const float* f = std::get_if<float>(&value)) {
+            std::cout << key << " = " << PlayerPrefsAES::FloatText(*f) << " (float)\n";
+        } else {
+            const auto& text = std::get<std::string>(value);
+            auto known = names.find(key);
+            if (known != names.end()) {
+                auto plain = PlayerPrefsAES::DecodeValue(text);
+                std::cout << known->second << " = " << (plain ? *plain : "<does not decipher>")
+                          << " (encrypted)\n";
+            } else {
+                std::cout << key << " = \"" << text << "\" (string)\n";
+            }
+        }
+    }
+    return 0;
+}
+
+int SaveDump() {
+    std::string text = KaloPlugin::Data::SaveStore::ReadSaveText();
+    std::cout << JObject::OptParse(text)->ToFormatString() << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    eng::Log::SetEcho(false);  // the tool reports on its own; the game's log lines would be noise here
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == "--data-dir") {
+            eng::Paths::SetDataDir(args[i + 1]);
+            args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+            break;
+        }
+    }
+    if (args.empty()) return Usage();
+    const std::string& cmd = args[0];
+    if (cmd == "json-check" && args.size() == 2) return JsonCheck(args[1]);
+    if (cmd == "config-encrypt" && args.size() == 3) return ConfigEncrypt(args[1], args[2]);
+    if (cmd == "config-decrypt" && args.size() == 2) return ConfigDecrypt(args[1]);
+    if (cmd == "prefs-dump" && args.size() == 1) return PrefsDump();
+    if (cmd == "save-dump" && args.size() == 1) return SaveDump();
+    return Usage();
+}

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# gaprush-tool against real files: JSON checks, the configuration cipher and the dumps.
+set -euo pipefail
+build="$1"
+tool="$build/gaprush-tool"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+printf '{"a": [1, 1.5E3, "x"]}' > "$tmp/good.json"
+[ "$("$tool" json-check "$tmp/good.json")" = '{"a":[1,1500.0,"x"]}' ] || fail "json-check output"
+printf '{"a": [1,' > "$tmp/bad.json"
+if "$tool" json-check "$tmp/bad.json" 2>/dev/null; then fail "json-check accepted broken text"; fi
+
+# The build's enciphered configuration deciphers to its plain source.
+"$tool" config-decrypt "$build/assets/StreamingAssets/Config.json" | grep -q '"VersionCode": 1' \
+    || fail "Config.json does not decipher to its source"
+printf '{"TVMode": true}' > "$tmp/plain.json"
+"$tool" config-encrypt "$tmp/plain.json" "$tmp/Config.json"
+[ "$("$tool" config-decrypt "$tmp/Config.json")" = '{"TVMode": true}' ] || fail "config round trip"
+printf 'garbage!' > "$tmp/garbage"
+if "$tool" config-decrypt "$tmp/garbage" 2>/dev/null; then fail "garbage deciphered"; fi
+
+mkdir -p "$tmp/data"
+printf '{"_push_on":{"int":1}}' > "$tmp/data/prefs.json"
+"$tool" prefs-dump --data-dir "$tmp/data" | grep -q '_push_on = 1 (int)' || fail "prefs-dump"
+printf '{"ModGame":{"coin":5}}' > "$tmp/data/SaveData"
+"$tool" save-dump --data-dir "$tmp/data" | grep -q '"coin": 5' || fail "save-dump"
+echo "tool tests passed"
