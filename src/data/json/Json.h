@@ -27,6 +27,9 @@ enum class JType : uint8_t { None = 0, Null = 1, Bool = 2, Number = 3, String = 
 // "None", "Null", "Bool", "Number", "String", "Object", "Array".
 std::string_view JTypeName(JType type);
 
+// The concrete class of a token (finer than JType: the four number kinds are told apart).
+enum class JKind : uint8_t { None, Null, Bool, Int, Long, Float, Double, String, Object, Array };
+
 class JToken;
 class JCollection;
 class JObject;
@@ -84,8 +87,16 @@ public:
     JPtr<JToken> operator[](int index) const;
 
     // Range-for over a collection handle: `for (const JTokenPtr& item : arr)`.
-    auto begin() const { return p_->begin(); }
-    auto end() const { return p_->end(); }
+    auto begin() const
+        requires requires(const T& t) { t.begin(); }
+    {
+        return p_->begin();
+    }
+    auto end() const
+        requires requires(const T& t) { t.end(); }
+    {
+        return p_->end();
+    }
 
     // Gives up ownership without releasing (internal use by the converting move).
     T* Detach() noexcept { return std::exchange(p_, nullptr); }
@@ -213,6 +224,7 @@ public:
     virtual ~JToken() = default;
 
     JType Type() const noexcept { return type_; }
+    JKind Kind() const noexcept { return kind_; }
     // The member name the token was stored under, or the looked-up name of a JNone; empty otherwise.
     const std::string& Name() const noexcept { return name_; }
 
@@ -355,7 +367,7 @@ public:
     uint32_t RefCount() const noexcept { return refs_; }
 
 protected:
-    explicit JToken(JType type) noexcept : type_(type) {}
+    JToken(JType type, JKind kind) noexcept : type_(type), kind_(kind) {}
     [[noreturn]] void Unsupported(std::string_view method) const;
     // Only objects (and the parser) name their members, so an object's index never goes stale.
     void SetName(std::string_view name) { name_.assign(name.data(), name.size()); }
@@ -365,6 +377,7 @@ private:
     friend class JTreeBuilder;
     mutable uint32_t refs_ = 0;
     JType type_;
+    JKind kind_;
     std::string name_;
 };
 
@@ -394,7 +407,7 @@ public:
     ~JCollection() override;
 
 protected:
-    explicit JCollection(JType type) noexcept : JToken(type) {}
+    JCollection(JType type, JKind kind) noexcept : JToken(type, kind) {}
     Items items_;
 
 private:
@@ -405,7 +418,7 @@ private:
 // new JNone named after it; setting an existing member replaces it in place.
 class JObject : public JCollection, public IToJson {
 public:
-    JObject() noexcept : JCollection(JType::Object) {}
+    JObject() noexcept : JCollection(JType::Object, JKind::Object) {}
     static JObjectPtr New() { return JObjectPtr(new JObject()); }
 
     using JToken::operator[];
@@ -490,7 +503,7 @@ inline JObject::KeyRange JObject::Keys() const { return KeyRange(items_.begin(),
 // Ordered list of tokens. Adding an element does not change its Name; a null item is stored as JNull.
 class JArray : public JCollection {
 public:
-    JArray() noexcept : JCollection(JType::Array) {}
+    JArray() noexcept : JCollection(JType::Array, JKind::Array) {}
     static JArrayPtr New() { return JArrayPtr(new JArray()); }
     // A JArray holding Create(element) for each element.
     template <class R>
@@ -549,12 +562,12 @@ public:
     static JValuePtr From(std::nullptr_t);
 
 protected:
-    explicit JValue(JType type) noexcept : JToken(type) {}
+    JValue(JType type, JKind kind) noexcept : JToken(type, kind) {}
 };
 
 class JBool final : public JValue {
 public:
-    explicit JBool(bool value) noexcept : JValue(JType::Bool), value_(value) {}
+    explicit JBool(bool value) noexcept : JValue(JType::Bool, JKind::Bool), value_(value) {}
     static JBoolPtr New(bool value) { return JBoolPtr(new JBool(value)); }
     bool Value() const noexcept { return value_; }
     void SetValue(bool value) noexcept { value_ = value; }
@@ -596,7 +609,7 @@ public:
     using JToken::OptString;
 
 protected:
-    JNumber() noexcept : JValue(JType::Number) {}
+    explicit JNumber(JKind kind) noexcept : JValue(JType::Number, kind) {}
     virtual int32_t ToInt() const noexcept = 0;
     virtual int64_t ToLong() const noexcept = 0;
     virtual float ToFloat() const noexcept = 0;
@@ -605,7 +618,7 @@ protected:
 
 class JInt final : public JNumber {
 public:
-    explicit JInt(int32_t value) noexcept : value_(value) {}
+    explicit JInt(int32_t value) noexcept : JNumber(JKind::Int), value_(value) {}
     static JIntPtr New(int32_t value) { return JIntPtr(new JInt(value)); }
     int32_t Value() const noexcept { return value_; }
     void SetValue(int32_t value) noexcept { value_ = value; }
@@ -626,7 +639,7 @@ private:
 
 class JLong final : public JNumber {
 public:
-    explicit JLong(int64_t value) noexcept : value_(value) {}
+    explicit JLong(int64_t value) noexcept : JNumber(JKind::Long), value_(value) {}
     static JLongPtr New(int64_t value) { return JLongPtr(new JLong(value)); }
     int64_t Value() const noexcept { return value_; }
     void SetValue(int64_t value) noexcept { value_ = value; }
@@ -647,7 +660,7 @@ private:
 
 class JFloat final : public JNumber {
 public:
-    explicit JFloat(float value) noexcept : value_(value) {}
+    explicit JFloat(float value) noexcept : JNumber(JKind::Float), value_(value) {}
     static JFloatPtr New(float value) { return JFloatPtr(new JFloat(value)); }
     float Value() const noexcept { return value_; }
     void SetValue(float value) noexcept { value_ = value; }
@@ -669,7 +682,7 @@ private:
 
 class JDouble final : public JNumber {
 public:
-    explicit JDouble(double value) noexcept : value_(value) {}
+    explicit JDouble(double value) noexcept : JNumber(JKind::Double), value_(value) {}
     static JDoublePtr New(double value) { return JDoublePtr(new JDouble(value)); }
     double Value() const noexcept { return value_; }
     void SetValue(double value) noexcept { value_ = value; }
@@ -691,10 +704,10 @@ private:
 // Text. Holds null only when built by JValue::From from a null const char*; it then writes as null.
 class JString final : public JValue {
 public:
-    explicit JString(std::string value) noexcept : JValue(JType::String), value_(std::move(value)) {}
-    explicit JString(std::string_view value) : JValue(JType::String), value_(value) {}
-    explicit JString(const char* value) : JValue(JType::String), value_(value) {}
-    explicit JString(std::nullptr_t) noexcept : JValue(JType::String), isNull_(true) {}
+    explicit JString(std::string value) noexcept : JValue(JType::String, JKind::String), value_(std::move(value)) {}
+    explicit JString(std::string_view value) : JValue(JType::String, JKind::String), value_(value) {}
+    explicit JString(const char* value) : JValue(JType::String, JKind::String), value_(value) {}
+    explicit JString(std::nullptr_t) noexcept : JValue(JType::String, JKind::String), isNull_(true) {}
     static JStringPtr New(std::string_view value) { return JStringPtr(new JString(value)); }
     static JStringPtr New(const char* value) { return JStringPtr(new JString(std::string_view(value))); }
     static JStringPtr New(const std::string& value) { return JStringPtr(new JString(std::string_view(value))); }
@@ -731,7 +744,7 @@ private:
 // The JSON literal null.
 class JNull final : public JToken {
 public:
-    JNull() noexcept : JToken(JType::Null) {}
+    JNull() noexcept : JToken(JType::Null, JKind::Null) {}
     static JNullPtr New() { return JNullPtr(new JNull()); }
     std::string ToString() const override { return "null"; }
     bool Equals(const JToken& other) const override { return other.IsNull(); }
@@ -741,7 +754,7 @@ public:
 // A member or element that does not exist; Name carries the name that was looked up.
 class JNone final : public JToken {
 public:
-    explicit JNone(std::string_view name = {}) : JToken(JType::None) { SetName(name); }
+    explicit JNone(std::string_view name = {})   : JToken(JType::None, JKind::None) { SetName(name); }
     static JNonePtr New(std::string_view name = {}) { return JNonePtr(new JNone(name)); }
     std::string ToString() const override { return "null"; }
     bool Equals(const JToken& other) const override { return other.IsNone(); }
