@@ -1,0 +1,81 @@
+#include "engine/resources/ResourceLoader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+#include "engine/fs/Paths.h"
+#include "engine/log/Log.h"
+#include "engine/resources/ResourcePaths.h"
+
+namespace eng::resources {
+namespace {
+std::map<std::string, std::string, std::less<>>& ReplacementCache() {
+    static std::map<std::string, std::string, std::less<>> cache;
+    return cache;
+}
+
+bool IsFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec);
+}
+
+std::optional<std::string> ReadText(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + file.string();
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        error = "cannot read " + file.string();
+        return std::nullopt;
+    }
+    return std::move(text).str();
+}
+
+bool Refused(std::string_view path, std::string_view loader) {
+    if (IsContainedPath(path)) return false;
+    Log::Warning("[Resources] " + std::string(loader) + ": refused the path \"" + std::string(path) +
+                 "\", it leaves the resource folders");
+    return true;
+}
+}  // namespace
+
+StreamingAssetResult LoadStreamingAsset(std::string_view path) {
+    if (Refused(path, "LoadStreamingAsset")) return {"", "refused path " + std::string(path)};
+    for (const auto& file : StreamingAssetCandidates(Paths::DataDir(), Paths::AssetDirs(), path)) {
+        if (!IsFile(file)) continue;
+        std::string error;
+        if (auto text = ReadText(file, error)) return {std::move(*text), ""};
+        return {"", error};
+    }
+    return {"", "StreamingAssets/" + std::string(path) + " not found"};
+}
+
+std::optional<std::string> LoadTextAsset(std::string_view path) {
+    if (Refused(path, "LoadTextAsset")) return std::nullopt;
+    auto& cache = ReplacementCache();
+    if (const auto cached = cache.find(path); cached != cache.end()) return cached->second;
+
+    const auto candidates = TextAssetCandidates(Paths::DataDir(), Paths::AssetDirs(), path);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        if (!IsFile(candidates[i])) continue;
+        std::string error;
+        auto text = ReadText(candidates[i], error);
+        if (!text) {
+            Log::Warning("[Resources] LoadTextAsset: " + error);
+            continue;
+        }
+        if (candidates[i] == ReplacementFile(Paths::DataDir(), path)) cache.emplace(std::string(path), *text);
+        return text;
+    }
+    return std::nullopt;
+}
+
+void ClearReplacementCache() { ReplacementCache().clear(); }
+
+}  // namespace eng::resources

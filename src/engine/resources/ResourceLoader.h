@@ -1,0 +1,27 @@
+// Loading text resources by path: downloaded replacements in <data>/Update/ first, then the files shipped
+// in the asset folders (eng::Paths). The search orders are the pure rules of ResourcePaths.h.
+// A path that would leave its folder (absolute, "..") is refused with a log line and loads nothing.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace eng::resources {
+
+struct StreamingAssetResult {
+    std::string text;
+    std::string error;  // empty on success
+    bool Ok() const { return error.empty(); }
+};
+
+// A raw file shipped beside the game (StreamingAssets/<path>), or its downloaded replacement.
+StreamingAssetResult LoadStreamingAsset(std::string_view path);
+
+// A text asset by path without extension ("Data", "UI/MainBoard"): the replacement, else the built-in
+// Resources/<path>.json, else Resources/<path>.txt; nothing when none exists or the path is refused.
+// A text read from a replacement is kept and served again for that path until ClearReplacementCache().
+std::optional<std::string> LoadTextAsset(std::string_view path);
+void ClearReplacementCache();
+
+}  // namespace eng::resources
