@@ -163,6 +163,13 @@ TEST_F(LocalizedTextTest, LocalizedFolderFirstThenPlainPath) {
 
     Localization::SetLanguage(LanguageEnum::en);
     EXPECT_EQ(LResources::Load("UI/MainBoard"), R"({"from": "plain"})");
+
+    // A downloaded replacement stands in for the asset at its own path, localized or plain.
+    assets.Write("data/Update/UI_!_Rules", R"({"from": "update"})");
+    assets.Write("data/Update/UI_!_MainBoard", R"({"from": "update"})");
+    Localization::SetLanguage(LanguageEnum::zh);
+    EXPECT_EQ(LResources::Load("UI/Rules"), R"({"from": "update"})");
+    EXPECT_EQ(LResources::Load("UI/MainBoard"), R"({"from": "zh"})");
 }
 
 TEST(LocalizedUtil, NewLinesAndScriptDetectionWorkOnCodePoints) {

@@ -1,5 +1,6 @@
-// Test helpers for localized lookups: a throw-away asset folder installed as the only asset folder, a
-// saved-and-restored process environment variable, and a reset of the language and dictionary.
+// Test helpers for localized lookups: a throw-away folder installed as the only asset folder and as the
+// data folder (so only the test's own replacements count), a saved-and-restored environment variable,
+// and a reset of the language and dictionary.
 #pragma once
 
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/fs/Paths.h"
+#include "engine/resources/ResourceLoader.h"
 #include "localization/Localization.h"
 #include "localization/LocalizedDict.h"
 
@@ -19,14 +21,17 @@ namespace l10n_test {
 
 class TempAssets {
   public:
-    TempAssets() : saved_(eng::Paths::AssetDirs()) {
+    TempAssets() : saved_(eng::Paths::AssetDirs()), savedData_(eng::Paths::DataDir()) {
         root_ = std::filesystem::temp_directory_path() /
                 ("gaprush-l10n-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
         std::filesystem::create_directories(root_);
         eng::Paths::SetAssetDirs({root_});
+        eng::Paths::SetDataDir(root_ / "data");  // no downloaded replacements from the real data folder
     }
     ~TempAssets() {
         eng::Paths::SetAssetDirs(saved_);
+        eng::Paths::SetDataDir(savedData_);
+        eng::resources::ClearReplacementCache();
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }
@@ -44,6 +49,7 @@ class TempAssets {
     static inline int counter_ = 0;
     std::filesystem::path root_;
     std::vector<std::filesystem::path> saved_;
+    std::filesystem::path savedData_;
 };
 
 class ScopedEnv {
