@@ -5,8 +5,7 @@
 namespace KaloPlugin::Localization {
 
 std::optional<std::string> LResources::Load(std::string_view path) {
-    if (auto localized = AssetAccess::LoadText(Localization::ConvertAssetPath(path))) return localized;
-    return AssetAccess::LoadText(path);
+    return LoadWith(path, [](std::string_view p) { return AssetAccess::LoadText(p); });
 }
 
 void LResources::LoadAsync(std::string_view path,

@@ -9,11 +9,20 @@
 #include <string_view>
 
 #include "localization/AssetAccess.h"
+#include "localization/Localization.h"
 
 namespace KaloPlugin::Localization {
 
 class LResources {
   public:
+    // The two tries with any loader of the game (layouts, pictures ...): `load(path)` gives something
+    // that tests false when there is nothing at that path (an optional, a pointer).
+    template <typename Loader>
+    static auto LoadWith(std::string_view path, Loader&& load) -> decltype(load(path)) {
+        if (auto found = load(Localization::ConvertAssetPath(path))) return found;
+        return load(path);
+    }
+
     // The text asset, or nothing when neither path holds one.
     static std::optional<std::string> Load(std::string_view path);
     // The same two tries; the loader reads local files only, so `onDone` runs before this returns.

@@ -108,4 +108,14 @@ LanguageEnum Localization::SystemLang() {
     return language;
 }
 
+LanguageEnum Localization::ChooseStartLanguage(std::optional<std::string_view> storedLang) {
+    if (storedLang) {
+        auto stored = TryParseLanguage(*storedLang);
+        if (stored && *stored != LanguageEnum::unkonwn) return *stored;
+    }
+    LanguageEnum system = SystemLang();
+    bool offered = system == LanguageEnum::zh || system == LanguageEnum::zht || system == LanguageEnum::en;
+    return offered ? system : LanguageEnum::en;
+}
+
 }  // namespace KaloPlugin::Localization

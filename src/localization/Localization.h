@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,11 @@ class Localization {
     // The language the device asks for: the shipped "language.txt" when it names one, else the
     // process locale (see SystemLanguage.h). Logs which source decided.
     static LanguageEnum SystemLang();
+
+    // The language of a start of the game: the stored "lang" preference when it names a language other
+    // than `unkonwn` (any language, letter case ignored), else the system language if it is zh, zht or
+    // en, else en. A French device without a preference starts in en; a stored "ZHT" gives zht.
+    static LanguageEnum ChooseStartLanguage(std::optional<std::string_view> storedLang);
 };
 
 }  // namespace KaloPlugin::Localization

@@ -170,3 +170,23 @@ TEST_F(LocalizationTest, LanguageTxtThatNamesNoLanguageFallsBackToTheDevice) {
     EXPECT_TRUE(log.Contains("klingon"));
     EXPECT_TRUE(log.Contains("使用系统语言:de_DE.UTF-8 => de"));
 }
+
+TEST_F(LocalizationTest, StartLanguageIsTheStoredOneElseAnOfferedSystemLanguageElseEnglish) {
+    TempAssets assets;  // no language.txt
+    struct Case {
+        std::optional<std::string_view> stored;
+        const char* locale;
+        LanguageEnum expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, "fr_FR.UTF-8", LanguageEnum::en}, {std::nullopt, "zh_TW.UTF-8", LanguageEnum::zht},
+        {"ZHT", "en_US.UTF-8", LanguageEnum::zht},       {"fr", "zh_CN.UTF-8", LanguageEnum::fr},
+        {"unkonwn", "zh_CN.UTF-8", LanguageEnum::zh},    {"0", "C", LanguageEnum::en},
+        {"garbage", "es_ES.UTF-8", LanguageEnum::en},    {"", "zh_SG", LanguageEnum::zh},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv all("LC_ALL", c.locale);
+        EXPECT_EQ(Localization::ChooseStartLanguage(c.stored), c.expected)
+            << (c.stored ? *c.stored : "none") << " / " << c.locale;
+    }
+}

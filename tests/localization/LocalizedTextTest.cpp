@@ -172,6 +172,18 @@ TEST_F(LocalizedTextTest, LocalizedFolderFirstThenPlainPath) {
     EXPECT_EQ(LResources::Load("UI/MainBoard"), R"({"from": "zh"})");
 }
 
+TEST_F(LocalizedTextTest, AnyLoaderGetsTheLocalizedPathFirst) {
+    std::vector<std::string> asked;
+    auto loader = [&](std::string_view path) -> const char* {
+        asked.emplace_back(path);
+        return path == "UI/Skin" ? "plain skin" : nullptr;
+    };
+    Localization::SetLanguage(LanguageEnum::zht);
+    EXPECT_STREQ(LResources::LoadWith("UI/Skin", loader), "plain skin");
+    EXPECT_EQ(LResources::LoadWith("UI/None", loader), nullptr);
+    EXPECT_EQ(asked, (std::vector<std::string>{"zht/UI/Skin", "UI/Skin", "zht/UI/None", "UI/None"}));
+}
+
 TEST(LocalizedUtil, NewLinesAndScriptDetectionWorkOnCodePoints) {
     EXPECT_EQ(LocalizedUtil::ReplaceNewLine("a\nb\r\nc\rd"), "a$$$b$$$c$$$d");
     EXPECT_EQ(LocalizedUtil::RecoverNewLine("$$$a$$$$b$$"), "\na\n$b$$");
