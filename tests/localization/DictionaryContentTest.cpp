@@ -67,17 +67,15 @@ TEST(DictionaryContent, FormatItemsAgreeAcrossLanguages) {
     EXPECT_EQ(FormatItems((*reference)["U_EXCHANGESUCCESS"]->OptString()), (std::set<std::string>{"0", "1"}));
 }
 
-TEST(DictionaryContent, LayoutTextsRepeatingCodeKeysCarryTheSameText) {
+// The code keys live in ScriptText only: a key in both dictionaries would log a duplicate error at
+// every start.
+TEST(DictionaryContent, LayoutDictionaryRepeatsNoCodeKey) {
     for (const char* language : kLanguages) {
         auto script = ReadDictionary(language, "ScriptText");
         auto layout = ReadDictionary(language, "UIPrefabText");
         ASSERT_TRUE(script && layout) << language;
-        EXPECT_GT(layout->Count(), 0);
-        for (const Json::JTokenPtr& member : *layout) {
-            auto code = script->TryGet(member->Name());
-            if (!code) continue;
-            EXPECT_EQ(member->OptString(), code->OptString()) << language << " " << member->Name();
-        }
+        for (const Json::JTokenPtr& member : *layout)
+            EXPECT_FALSE(script->Contains(member->Name())) << language << " " << member->Name();
     }
 }
 
@@ -85,11 +83,12 @@ TEST(DictionaryContent, ShippedDictionariesLoadAndAnswerEveryKey) {
     for (LanguageEnum language : {LanguageEnum::zh, LanguageEnum::zht, LanguageEnum::en}) {
         l10n_test::ResetLocalization();
         Localization::Init(language);
+        eng::LogCapture log;
         LString::Load_ScriptText();
         LString::Load_UIPrefabText();
-        eng::LogCapture log;
         for (std::string_view key : LString::AllKeys()) EXPECT_NE(LocalizedUtil::T(key), key);
         EXPECT_FALSE(log.Contains("没有找到")) << LanguageName(language);
+        EXPECT_FALSE(log.Contains("发现重复的key")) << LanguageName(language);
     }
     l10n_test::ResetLocalization();
     Localization::Init(LanguageEnum::en);
