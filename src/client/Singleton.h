@@ -11,7 +11,7 @@ namespace GameClient {
 
 template <class T>
 class Singleton {
-public:
+  public:
     static T* Ins() { return ins_; }
 
     // Hosts call this right after creating the object.
@@ -39,7 +39,7 @@ public:
     Singleton(const Singleton&) = delete;
     Singleton& operator=(const Singleton&) = delete;
 
-protected:
+  protected:
     Singleton() = default;
     // A forgotten Destroy() must not leave Ins() pointing at freed memory.
     virtual ~Singleton() { ClearIfCurrent(); }
@@ -47,7 +47,7 @@ protected:
     virtual void OnAwake() {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     void ClearIfCurrent() {
         if (ins_ == static_cast<T*>(this)) ins_ = nullptr;
     }

@@ -1,6 +1,6 @@
-#include "data/table/JsonLiteDB.h"
-
 #include <gtest/gtest.h>
+
+#include "data/table/JsonLiteDB.h"
 
 using KaloPlugin::Data::JsonLiteDB;
 using KaloPlugin::Data::TableFormatException;
@@ -97,9 +97,11 @@ TEST(JsonLiteDB, MalformedShapesThrowAClearErrorAndLeaveTheDatabaseEmpty) {
         {R"({"Skin": {"Values": []}})", R"(Table "Skin": "Columes" is not an array)"},
         {R"({"Skin": {"Columes": {}, "Values": []}})", R"(Table "Skin": "Columes" is not an array)"},
         {R"({"Skin": {"Columes": ["ID"], "Values": 3}})", R"(Table "Skin": "Values" is not an array)"},
-        {R"({"Skin": {"Columes": ["ID", 5], "Values": []}})", R"(Table "Skin": a column name is not a string)"},
+        {R"({"Skin": {"Columes": ["ID", 5], "Values": []}})",
+         R"(Table "Skin": a column name is not a string)"},
         {R"({"Skin": {"Columes": ["ID", "ID"], "Values": []}})", R"(Table "Skin": column "ID" occurs twice)"},
-        {R"({"Skin": {"Columes": ["ID"], "Values": [[1], "row"]}})", R"(Table "Skin": row 1 is not an array)"},
+        {R"({"Skin": {"Columes": ["ID"], "Values": [[1], "row"]}})",
+         R"(Table "Skin": row 1 is not an array)"},
         {R"([1, 2])", "The table data is not a JSON object"},
         {"", "The table data is not a JSON object"},
     };

@@ -76,6 +76,8 @@ std::optional<std::string> LoadTextAsset(std::string_view path) {
     return std::nullopt;
 }
 
-void ClearReplacementCache() { ReplacementCache().clear(); }
+void ClearReplacementCache() {
+    ReplacementCache().clear();
+}
 
 }  // namespace eng::resources
