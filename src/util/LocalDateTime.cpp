@@ -37,8 +37,13 @@ void CivilFromDays(int64_t days, int64_t& year, int& month, int& day) {
 }
 
 LocalDateTime LocalDateTime::FromNaiveSeconds(int64_t seconds) {
-    const int64_t days = FloorDiv(seconds, kSecondsPerDay);
-    const int64_t rest = seconds - days * kSecondsPerDay;
+    // Remainder first: days * 86400 would overflow at the very bottom of the range.
+    int64_t days = seconds / kSecondsPerDay;
+    int64_t rest = seconds % kSecondsPerDay;
+    if (rest < 0) {
+        rest += kSecondsPerDay;
+        --days;
+    }
     LocalDateTime t;
     CivilFromDays(days, t.year, t.month, t.day);
     t.hour = static_cast<int>(rest / 3600);
