@@ -19,7 +19,7 @@ using EventListener = Listener<const ClientEvent&, const EventArgs&>;
 using EventChain = ListenerChain<const ClientEvent&, const EventArgs&>;
 
 class ClientEvent {
-public:
+  public:
     // The first event made in the process has id 1.
     ClientEvent() : id_(++evtId_) {}
     ClientEvent(const ClientEvent&) = delete;
@@ -35,7 +35,7 @@ public:
     // Answers the current bus (null: no client, operations do nothing).
     static inline EventBus* (*busProvider)() = nullptr;
 
-private:
+  private:
     static EventBus* Bus() { return busProvider ? busProvider() : nullptr; }
 
     static inline int evtId_ = 0;

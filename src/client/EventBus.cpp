@@ -15,8 +15,12 @@ void EventBus::Remove(const ClientEvent& evt, const EventListener& listener) {
     if (const auto it = evtMap_.find(evt.ID()); it != evtMap_.end()) it->second.RemoveLast(listener);
 }
 
-void EventBus::RemoveAll(const ClientEvent& evt) { evtMap_.erase(evt.ID()); }
-void EventBus::RemoveAll() { evtMap_.clear(); }
+void EventBus::RemoveAll(const ClientEvent& evt) {
+    evtMap_.erase(evt.ID());
+}
+void EventBus::RemoveAll() {
+    evtMap_.clear();
+}
 
 size_t EventBus::ListenerCount(const ClientEvent& evt) const {
     const auto it = evtMap_.find(evt.ID());

@@ -10,7 +10,7 @@
 namespace GameClient {
 
 class EventBus {
-public:
+  public:
     void Register(const ClientEvent& evt, const EventListener& listener);
     // Removes the last occurrence; the entry stays, possibly empty.
     void Remove(const ClientEvent& evt, const EventListener& listener);
@@ -21,7 +21,7 @@ public:
     bool HasEntry(const ClientEvent& evt) const { return evtMap_.contains(evt.ID()); }
     size_t ListenerCount(const ClientEvent& evt) const;
 
-private:
+  private:
     std::unordered_map<int, EventChain> evtMap_;
 };
 

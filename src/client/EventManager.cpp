@@ -10,7 +10,9 @@ std::function<void()>& FullReset() {
 }
 }  // namespace
 
-void EventManager::SetFullReset(std::function<void()> reset) { FullReset() = std::move(reset); }
+void EventManager::SetFullReset(std::function<void()> reset) {
+    FullReset() = std::move(reset);
+}
 
 void EventManager::Clear() {
     if (!FullReset()) {

@@ -15,7 +15,7 @@ class Coin;
 class LineItem;
 
 class EventManager : public Singleton<EventManager> {
-public:
+  public:
     ListenerChain<Coin*> OnReleaseCoin;
     ListenerChain<LineItem*> OnGainEnergy;
     ListenerChain<> OnGainScore;
@@ -25,7 +25,7 @@ public:
     // The reset that Clear() runs; without one, Clear() only logs that nothing is wired.
     static void SetFullReset(std::function<void()> reset);
 
-protected:
+  protected:
     void OnDestroy() override;
 };
 

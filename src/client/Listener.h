@@ -20,13 +20,14 @@ namespace GameClient {
 
 template <class... Args>
 class Listener {
-public:
+  public:
     using Function = std::function<void(Args...)>;
 
     Listener() = default;
     template <class F>
-        requires(!std::is_same_v<std::decay_t<F>, Listener> && std::is_invocable_v<F&, Args...>)
-    explicit Listener(F&& function) : function_(std::make_shared<const Function>(std::forward<F>(function))) {}
+    requires(!std::is_same_v<std::decay_t<F>, Listener> &&
+             std::is_invocable_v<F&, Args...>) explicit Listener(F&& function)
+        : function_(std::make_shared<const Function>(std::forward<F>(function))) {}
 
     explicit operator bool() const { return function_ && *function_; }
     void operator()(Args... args) const {
@@ -34,13 +35,13 @@ public:
     }
     friend bool operator==(const Listener& a, const Listener& b) { return a.function_ == b.function_; }
 
-private:
+  private:
     std::shared_ptr<const Function> function_;
 };
 
 template <class... Args>
 class ListenerChain {
-public:
+  public:
     using Item = Listener<Args...>;
 
     bool Empty() const { return Size() == 0; }
@@ -49,7 +50,8 @@ public:
     // An empty listener adds nothing.
     void Append(const Item& listener) {
         if (!listener) return;
-        auto next = items_ ? std::make_shared<std::vector<Item>>(*items_) : std::make_shared<std::vector<Item>>();
+        auto next =
+            items_ ? std::make_shared<std::vector<Item>>(*items_) : std::make_shared<std::vector<Item>>();
         next->push_back(listener);
         items_ = std::move(next);
     }
@@ -74,7 +76,7 @@ public:
         for (const Item& listener : *snapshot) listener(args...);
     }
 
-private:
+  private:
     std::shared_ptr<const std::vector<Item>> items_;
 };
 

@@ -11,12 +11,12 @@ namespace GameClient {
 
 template <class T>
 class Singleton {
-public:
-    static T* Ins() { return ins_; }
+  public:
+    static T* Ins() { return static_cast<T*>(ins_); }
 
     // Hosts call this right after creating the object.
     void Awake() {
-        ins_ = static_cast<T*>(this);
+        ins_ = this;
         OnAwake();
     }
     // Hosts call this when the object is destroyed; later calls do nothing.
@@ -39,7 +39,7 @@ public:
     Singleton(const Singleton&) = delete;
     Singleton& operator=(const Singleton&) = delete;
 
-protected:
+  protected:
     Singleton() = default;
     // A forgotten Destroy() must not leave Ins() pointing at freed memory.
     virtual ~Singleton() { ClearIfCurrent(); }
@@ -47,12 +47,13 @@ protected:
     virtual void OnAwake() {}
     virtual void OnDestroy() {}
 
-private:
+  private:
+    // Compared as the base, so the check stays valid while the derived part is already gone.
     void ClearIfCurrent() {
-        if (ins_ == static_cast<T*>(this)) ins_ = nullptr;
+        if (ins_ == this) ins_ = nullptr;
     }
 
-    inline static T* ins_ = nullptr;
+    inline static Singleton* ins_ = nullptr;
     bool destroyed_ = false;
 };
 

@@ -41,7 +41,9 @@ void Utility::RemoveUpdateTimer(float period, const Callback& callback) {
     if (it->second.func.Empty()) updateTimers_.erase(it);
 }
 
-void Utility::AddTimer(int64_t date, const Callback& callback) { timers_[date].Append(callback); }
+void Utility::AddTimer(int64_t date, const Callback& callback) {
+    timers_[date].Append(callback);
+}
 
 void Utility::RemoveTimer(int64_t date, const Callback& callback) {
     const auto it = timers_.find(date);
@@ -70,7 +72,8 @@ void Utility::Update() {
 void Utility::RunDueDelays() {
     std::vector<std::function<void()>> due;
     for (auto it = delays_.begin(); it != delays_.end();) {
-        const bool ready = clock_.FrameCount() > it->startFrame && clock_.Time() - it->startTime >= it->seconds;
+        const bool ready =
+            clock_.FrameCount() > it->startFrame && clock_.Time() - it->startTime >= it->seconds;
         if (!ready) {
             ++it;
             continue;

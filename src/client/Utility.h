@@ -19,7 +19,7 @@
 namespace GameClient {
 
 class Utility : public Singleton<Utility> {
-public:
+  public:
     static constexpr double kCheckTime = 1.0;
 
     explicit Utility(eng::Clock& clock = eng::Clock::Main());
@@ -43,10 +43,10 @@ public:
     size_t TimerCount() const { return timers_.size(); }
     size_t PendingDelayCount() const { return delays_.size(); }
 
-protected:
+  protected:
     void OnDestroy() override;
 
-private:
+  private:
     struct UpdateTimer {
         double lastUpdateTime = 0;
         CallbackChain func;
@@ -65,8 +65,8 @@ private:
 
     eng::Clock& clock_;
     std::function<bool()> gate_;
-    std::map<int64_t, CallbackChain> timers_;        // listTimer
-    std::map<float, UpdateTimer> updateTimers_;      // listUpdateTimer
+    std::map<int64_t, CallbackChain> timers_;    // listTimer
+    std::map<float, UpdateTimer> updateTimers_;  // listUpdateTimer
     double lastUpdateTimer_ = 0;
     std::vector<PendingDelay> delays_;
 };

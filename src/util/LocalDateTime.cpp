@@ -8,7 +8,9 @@ namespace GameClient {
 namespace {
 constexpr int64_t kSecondsPerDay = 86400;
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 }  // namespace
 
 // Howard Hinnant's days_from_civil / civil_from_days, with 400-year eras.
@@ -35,8 +37,13 @@ void CivilFromDays(int64_t days, int64_t& year, int& month, int& day) {
 }
 
 LocalDateTime LocalDateTime::FromNaiveSeconds(int64_t seconds) {
-    const int64_t days = FloorDiv(seconds, kSecondsPerDay);
-    const int64_t rest = seconds - days * kSecondsPerDay;
+    // Remainder first: days * 86400 would overflow at the very bottom of the range.
+    int64_t days = seconds / kSecondsPerDay;
+    int64_t rest = seconds % kSecondsPerDay;
+    if (rest < 0) {
+        rest += kSecondsPerDay;
+        --days;
+    }
     LocalDateTime t;
     CivilFromDays(days, t.year, t.month, t.day);
     t.hour = static_cast<int>(rest / 3600);
@@ -56,10 +63,16 @@ LocalDateTime LocalDateTime::FromUnix(int64_t unixSeconds) {
         // Outside what the C library can convert: read the time as UTC rather than fail.
         return FromNaiveSeconds(unixSeconds);
     }
-    return {static_cast<int64_t>(local.tm_year) + 1900, local.tm_mon + 1, local.tm_mday,
-            local.tm_hour,                             local.tm_min,     local.tm_sec};
+    return {static_cast<int64_t>(local.tm_year) + 1900,
+            local.tm_mon + 1,
+            local.tm_mday,
+            local.tm_hour,
+            local.tm_min,
+            local.tm_sec};
 }
 
-LocalDateTime LocalDateTime::Now() { return FromUnix(eng::Clock::UnixNow()); }
+LocalDateTime LocalDateTime::Now() {
+    return FromUnix(eng::Clock::UnixNow());
+}
 
 }  // namespace GameClient

@@ -26,8 +26,12 @@ void ShortestDigits(double magnitude, std::string& digits, int& exponent) {
 }
 }  // namespace
 
-const NumberFormat& NumberFormat::Current() { return CurrentFormat(); }
-void NumberFormat::SetCurrent(NumberFormat format) { CurrentFormat() = std::move(format); }
+const NumberFormat& NumberFormat::Current() {
+    return CurrentFormat();
+}
+void NumberFormat::SetCurrent(NumberFormat format) {
+    CurrentFormat() = std::move(format);
+}
 
 std::string FormatGeneral(double value, const NumberFormat& format) {
     if (std::isnan(value)) return "NaN";

@@ -11,7 +11,9 @@
 namespace GameClient {
 namespace {
 // Naive seconds of the local reading of the Unix epoch (28800 at UTC+8).
-int64_t LocalEpochNaiveSeconds() { return LocalDateTime::FromUnix(0).NaiveSeconds(); }
+int64_t LocalEpochNaiveSeconds() {
+    return LocalDateTime::FromUnix(0).NaiveSeconds();
+}
 
 int64_t SaturatingAdd(int64_t a, int64_t b) {
     int64_t sum = 0;
@@ -56,11 +58,19 @@ LocalDateTime SUtility::Stamp_StampToTime(int64_t timeStamp) {
     return LocalDateTime::FromNaiveSeconds(SaturatingAdd(timeStamp, LocalEpochNaiveSeconds()));
 }
 
-int64_t SUtility::Stamp_NowDateTime() { return Stamp_TimeToStamp(LocalDateTime::Now()); }
-int64_t SUtility::Stamp_Today_00_00_00() { return Stamp_Date_00_00_00(LocalDateTime::Now()); }
-int64_t SUtility::Stamp_Today_23_59_59() { return Stamp_Date_23_59_59(LocalDateTime::Now()); }
+int64_t SUtility::Stamp_NowDateTime() {
+    return Stamp_TimeToStamp(LocalDateTime::Now());
+}
+int64_t SUtility::Stamp_Today_00_00_00() {
+    return Stamp_Date_00_00_00(LocalDateTime::Now());
+}
+int64_t SUtility::Stamp_Today_23_59_59() {
+    return Stamp_Date_23_59_59(LocalDateTime::Now());
+}
 
-int64_t SUtility::Stamp_Date_00_00_00(const LocalDateTime& now) { return Stamp_TimeToStamp(now.Date()); }
+int64_t SUtility::Stamp_Date_00_00_00(const LocalDateTime& now) {
+    return Stamp_TimeToStamp(now.Date());
+}
 
 int64_t SUtility::Stamp_Date_23_59_59(const LocalDateTime& now) {
     LocalDateTime end = now.Date();

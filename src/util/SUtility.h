@@ -13,7 +13,7 @@
 namespace GameClient {
 
 class SUtility {
-public:
+  public:
     // Example with TZ=CST-8 (UTC+8): the epoch reads 1970-01-01 08:00:00, so
     // Stamp_TimeToStamp({1970, 1, 2, 8, 0, 0}) is 86400 and Stamp_StampToTime(86400) gives it back.
     static int64_t Stamp_TimeToStamp(const LocalDateTime& dateTime);

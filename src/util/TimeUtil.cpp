@@ -7,9 +7,9 @@
 
 namespace GameClient {
 namespace {
-constexpr std::array<const char*, 12> kMonthNames{"January", "February", "March",     "April",
-                                                  "May",     "June",     "July",      "August",
-                                                  "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> kMonthNames{"January",   "February", "March",    "April",
+                                                  "May",       "June",     "July",     "August",
+                                                  "September", "October",  "November", "December"};
 constexpr std::array<const char*, 7> kDayNames{"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                "Thursday", "Friday", "Saturday"};
 
@@ -32,7 +32,9 @@ Fields UtcFields(int64_t timestamp) {
     return f;
 }
 
-std::string Name(const char* full, size_t run) { return run >= 4 ? full : std::string(full, 3); }
+std::string Name(const char* full, size_t run) {
+    return run >= 4 ? full : std::string(full, 3);
+}
 
 // Writes one run of a repeated specifier letter.
 std::string Specifier(char letter, size_t run, const Fields& f) {
@@ -48,15 +50,20 @@ std::string Specifier(char letter, size_t run, const Fields& f) {
         case 'd':
             if (run >= 3) return Name(kDayNames[static_cast<size_t>(f.weekday)], run);
             return Padded(t.day, width);
-        case 'H': return Padded(t.hour, width);
-        case 'h': return Padded(t.hour % 12 == 0 ? 12 : t.hour % 12, width);
-        case 'm': return Padded(t.minute, width);
-        case 's': return Padded(t.second, width);
+        case 'H':
+            return Padded(t.hour, width);
+        case 'h':
+            return Padded(t.hour % 12 == 0 ? 12 : t.hour % 12, width);
+        case 'm':
+            return Padded(t.minute, width);
+        case 's':
+            return Padded(t.second, width);
         case 't': {
             const char* mark = t.hour < 12 ? "AM" : "PM";
             return run >= 2 ? mark : std::string(mark, 1);
         }
-        default: return std::string(run, letter);
+        default:
+            return std::string(run, letter);
     }
 }
 
@@ -65,7 +72,9 @@ bool IsSpecifier(char c) {
 }
 }  // namespace
 
-int64_t TimeUtil::Timestamp() { return eng::Clock::UnixNow(); }
+int64_t TimeUtil::Timestamp() {
+    return eng::Clock::UnixNow();
+}
 
 std::string TimeUtil::FormatTime(int64_t timestamp, std::optional<std::string_view> format) {
     const std::string_view pattern = format && !format->empty() ? *format : kDefaultFormat;

@@ -9,7 +9,7 @@
 namespace GameClient {
 
 class TimeUtil {
-public:
+  public:
     static constexpr std::string_view kDefaultFormat = "yyyy-MM-dd HH:mm:ss";
 
     // Current Unix time in seconds (eng::Clock::UnixNow, which tests pin).

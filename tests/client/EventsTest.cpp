@@ -25,7 +25,7 @@ EventListener Recorder(std::string& calls, const std::string& name) {
 
 EventBus* currentBus = nullptr;
 class BusProviderScope {
-public:
+  public:
     explicit BusProviderScope(EventBus* bus) {
         currentBus = bus;
         ClientEvent::busProvider = [] { return currentBus; };
@@ -75,7 +75,8 @@ TEST(EventBus, AListenerErrorIsLoggedAndSkipsTheRestOfThatTrigger) {
     const ClientEvent evt;
     std::string calls;
     bus.Register(evt, Recorder(calls, "before"));
-    bus.Register(evt, EventListener([](const ClientEvent&, const EventArgs&) { throw std::runtime_error("bad"); }));
+    bus.Register(
+        evt, EventListener([](const ClientEvent&, const EventArgs&) { throw std::runtime_error("bad"); }));
     bus.Register(evt, Recorder(calls, "after"));
     EXPECT_NO_THROW(bus.Trigger(evt));
     EXPECT_EQ(calls, "before,");
@@ -171,8 +172,8 @@ TEST(EventManager, ClearRunsTheWiredDataResetOrSaysThereIsNone) {
 
 TEST(ForEachAsync, EmptyListCompletesAtOnce) {
     bool done = false;
-    AsyncExt::ForEachAsync(std::vector<int>{}, [](const int&, std::function<void()>) { FAIL(); },
-                           [&] { done = true; });
+    AsyncExt::ForEachAsync(
+        std::vector<int>{}, [](const int&, std::function<void()>) { FAIL(); }, [&] { done = true; });
     EXPECT_TRUE(done);
 }
 

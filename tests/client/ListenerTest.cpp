@@ -1,8 +1,8 @@
-#include "client/Listener.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "client/Listener.h"
 
 using GameClient::Callback;
 using GameClient::CallbackChain;

@@ -1,21 +1,23 @@
-#include "client/Singleton.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "client/Singleton.h"
+
 namespace {
 std::vector<std::string> hookCalls;
 
 class Tracked : public GameClient::Singleton<Tracked> {
-public:
+  public:
     explicit Tracked(std::string name) : name(std::move(name)) {}
     std::string name;
 
-protected:
+  protected:
     void OnAwake() override { hookCalls.push_back("awake " + name + (Ins() == this ? " (current)" : "")); }
-    void OnDestroy() override { hookCalls.push_back("destroy " + name + (Ins() == this ? " (current)" : "")); }
+    void OnDestroy() override {
+        hookCalls.push_back("destroy " + name + (Ins() == this ? " (current)" : ""));
+    }
 };
 }  // namespace
 

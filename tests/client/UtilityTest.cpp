@@ -1,11 +1,10 @@
-#include "client/Utility.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "client/Utility.h"
 #include "engine/log/Log.h"
 #include "support/TimeFixtures.h"
 
@@ -17,7 +16,7 @@ constexpr int64_t kNoon = 1720008000;  // a UTC noon; the stamps below use TZ=UT
 
 // A Utility driven by its own clock; Frame() advances real time and runs one update.
 class UtilityTest : public testing::Test {
-protected:
+  protected:
     UtilityTest() : zone_("UTC0"), wallClock_(kNoon), utility_(Utility::Create(clock_)) {}
 
     void Frame(double seconds) {
@@ -55,11 +54,11 @@ TEST_F(UtilityTest, PeriodsFireAtMostOncePerCheckAndOnlyAfterMoreThanThePeriod) 
     utility_->AddUpdateTimer(5, Recorder("five"));
     for (int check = 1; check <= 5; ++check) Frame(1.1);  // checks at 1.1, 2.2, 3.3, 4.4, 5.5
     EXPECT_EQ(calls_,
-              "one,"             // 1.1: two has not run longer than 2 s yet
-              "one,two,"         // 2.2
-              "one,"             // 3.3: only 1.1 s since two fired
-              "one,two,"         // 4.4
-              "one,five,");      // 5.5: five's first firing once the game ran longer than 5 s
+              "one,"         // 1.1: two has not run longer than 2 s yet
+              "one,two,"     // 2.2
+              "one,"         // 3.3: only 1.1 s since two fired
+              "one,two,"     // 4.4
+              "one,five,");  // 5.5: five's first firing once the game ran longer than 5 s
 }
 
 TEST_F(UtilityTest, CallbacksOfOnePeriodFireTogetherAndRemovalDeletesTheEmptyPeriod) {

@@ -25,8 +25,10 @@ TEST(ResourcePaths, ReplacementAndStreamingNames) {
     EXPECT_EQ(res::FileNameWithoutExtension("a.b.c"), "a.b");
     EXPECT_EQ(res::FileNameWithoutExtension(".hidden"), "");
     EXPECT_EQ(res::StreamingAssetCandidates("/d", {"/a", "/g"}, "Config.json"),
-              (std::vector<path>{"/d/Update/Config", "/a/StreamingAssets/Config.json", "/g/StreamingAssets/Config.json"}));
-    EXPECT_EQ(res::StreamingAssetCandidates("/d", {"/a"}, ".hidden"), (std::vector<path>{"/a/StreamingAssets/.hidden"}));
+              (std::vector<path>{"/d/Update/Config", "/a/StreamingAssets/Config.json",
+                                 "/g/StreamingAssets/Config.json"}));
+    EXPECT_EQ(res::StreamingAssetCandidates("/d", {"/a"}, ".hidden"),
+              (std::vector<path>{"/a/StreamingAssets/.hidden"}));
     EXPECT_EQ(res::TextAssetCandidates("/d", {"/a", "/g"}, "UI/MainBoard"),
               (std::vector<path>{"/d/Update/UI_!_MainBoard", "/a/Resources/UI/MainBoard.json",
                                  "/g/Resources/UI/MainBoard.json", "/a/Resources/UI/MainBoard.txt",
@@ -45,7 +47,7 @@ TEST(ResourcePaths, UrlCacheNamesAreStableFnv1a) {
 namespace {
 // Points the data folder and the asset folders at a scratch tree for one test.
 class LoaderTest : public testing::Test {
-protected:
+  protected:
     LoaderTest() : savedData_(eng::Paths::DataDir()), savedAssets_(eng::Paths::AssetDirs()) {
         eng::Paths::SetDataDir(root_.Path() / "data");
         eng::Paths::SetAssetDirs({root_.Path() / "assets", root_.Path() / "generated"});

@@ -2,18 +2,17 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 
-#include <unistd.h>
-
 namespace testsupport {
 
 class TempFolder {
-public:
+  public:
     TempFolder() {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
         std::string name = "gaprush-";
@@ -39,7 +38,7 @@ public:
         return file;
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -13,7 +13,7 @@ namespace testsupport {
 
 // Sets TZ (a POSIX zone such as "CST-8" needs no zone files) for its lifetime.
 class ScopedTimeZone {
-public:
+  public:
     explicit ScopedTimeZone(const char* zone) {
         if (const char* old = std::getenv("TZ")) previous_ = old;
         setenv("TZ", zone, 1);
@@ -29,13 +29,13 @@ public:
     ScopedTimeZone(const ScopedTimeZone&) = delete;
     ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
 
-private:
+  private:
     std::optional<std::string> previous_;
 };
 
 // Pins eng::Clock::UnixNow for its lifetime.
 class ScopedUnixNow {
-public:
+  public:
     explicit ScopedUnixNow(int64_t unixSeconds) { eng::Clock::PinUnixNow(unixSeconds); }
     ~ScopedUnixNow() { eng::Clock::PinUnixNow(std::nullopt); }
     void Set(int64_t unixSeconds) { eng::Clock::PinUnixNow(unixSeconds); }

@@ -1,5 +1,3 @@
-#include "util/SUtility.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 
 #include "support/TimeFixtures.h"
 #include "util/NumberFormat.h"
+#include "util/SUtility.h"
 #include "util/TimeUtil.h"
 
 using GameClient::LocalDateTime;
@@ -73,13 +72,32 @@ TEST(FormatBigNum, SuffixesAndRounding) {
         const char* text;
     };
     const Case cases[] = {
-        {1234, 1, "1.2K"},       {999.5, 0, "1000"},    {2500000, 0, "2M"},     {5e25, 2, "50AD"},
-        {1e26, 0, "1AE"},        {9.99e26, 1, "10AE"},  {1e27, 0, "10AE"},      {1e3, 0, "1K"},
-        {999.4, 2, "999"},       {0, 3, "0"},           {-1234567, 2, "-1234567"},
-        {1.5e9, 0, "2B"},        {2.5e12, 0, "2T"},     {3.5e15, 0, "4AA"},     {1.25e18, 1, "1.2AB"},
-        {1.35e21, 1, "1.4AC"},   {1.005e6, 2, "1M"},    {123456, 3, "123.456K"}, {7.77e5, 5, "777K"},
-        {0.5, 0, "0"},           {1.5, 0, "2"},         {2.5, 0, "2"},          {-2.5, 0, "-2"},
-        {-0.4, 0, "0"},          {1e40, 0, "100000000000000AE"}, {1e41, 0, "1E+15AE"},
+        {1234, 1, "1.2K"},
+        {999.5, 0, "1000"},
+        {2500000, 0, "2M"},
+        {5e25, 2, "50AD"},
+        {1e26, 0, "1AE"},
+        {9.99e26, 1, "10AE"},
+        {1e27, 0, "10AE"},
+        {1e3, 0, "1K"},
+        {999.4, 2, "999"},
+        {0, 3, "0"},
+        {-1234567, 2, "-1234567"},
+        {1.5e9, 0, "2B"},
+        {2.5e12, 0, "2T"},
+        {3.5e15, 0, "4AA"},
+        {1.25e18, 1, "1.2AB"},
+        {1.35e21, 1, "1.4AC"},
+        {1.005e6, 2, "1M"},
+        {123456, 3, "123.456K"},
+        {7.77e5, 5, "777K"},
+        {0.5, 0, "0"},
+        {1.5, 0, "2"},
+        {2.5, 0, "2"},
+        {-2.5, 0, "-2"},
+        {-0.4, 0, "0"},
+        {1e40, 0, "100000000000000AE"},
+        {1e41, 0, "1E+15AE"},
         {-1e20, 0, "-1E+20"},
     };
     for (const Case& c : cases)
@@ -93,13 +111,15 @@ TEST(FormatBigNum, HalvesGoToTheEvenNeighbourOfTheScaledValue) {
         double rounded;
     };
     const Case cases[] = {
-        {0.125, 2, 0.12},  {0.375, 2, 0.38}, {12.5, 0, 12},  {13.5, 0, 14},
-        {-13.5, 0, -14},   {2.675, 2, 2.68},  // stored just below the half, but 2.675 * 100 is exactly 267.5
-        {1e16 + 2, 2, 1e16 + 2},              // too large to scale: unchanged
-        {1.5, 40, 1.5},    {1.5, -3, 2},      // digits clamp to 0..15
+        {0.125, 2, 0.12},        {0.375, 2, 0.38}, {12.5, 0, 12}, {13.5, 0, 14},
+        {-13.5, 0, -14},         {2.675, 2, 2.68},  // stored just below the half, but 2.675 * 100 is exactly
+                                                    // 267.5
+        {1e16 + 2, 2, 1e16 + 2},                    // too large to scale: unchanged
+        {1.5, 40, 1.5},          {1.5, -3, 2},      // digits clamp to 0..15
     };
     for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(SUtility::RoundHalfEven(c.value, c.digits), c.rounded) << c.value << " / " << c.digits;
+        EXPECT_DOUBLE_EQ(SUtility::RoundHalfEven(c.value, c.digits), c.rounded)
+            << c.value << " / " << c.digits;
     EXPECT_TRUE(std::isnan(SUtility::RoundHalfEven(std::nan(""), 2)));
 }
 
@@ -128,9 +148,16 @@ TEST(NumToTime, MinutesSecondsAndHours) {
         const char* text;
     };
     const Case cases[] = {
-        {0, ""},           {65, "01:05"},        {3661, "01:01:01"}, {59.9f, "00:59"},
-        {3599.5f, "59:59"}, {3600, "01:00:00"},  {0.4f, "00:00"},    {360000, "100:00:00"},
-        {-65, "-01:-05"},  {std::numeric_limits<float>::infinity(), "596523:14:07"},
+        {0, ""},
+        {65, "01:05"},
+        {3661, "01:01:01"},
+        {59.9f, "00:59"},
+        {3599.5f, "59:59"},
+        {3600, "01:00:00"},
+        {0.4f, "00:00"},
+        {360000, "100:00:00"},
+        {-65, "-01:-05"},
+        {std::numeric_limits<float>::infinity(), "596523:14:07"},
         {std::nanf(""), "00:00"},
     };
     for (const Case& c : cases) EXPECT_EQ(SUtility::Kit_NumToTime(c.time), c.text) << c.time;

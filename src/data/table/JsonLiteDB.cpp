@@ -6,7 +6,9 @@ namespace KaloPlugin::Data {
 using namespace Json;
 
 namespace {
-std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+std::string Quoted(std::string_view name) {
+    return "\"" + std::string(name) + "\"";
+}
 
 [[noreturn]] void ShapeError(std::string_view tableName, const std::string& problem) {
     throw TableFormatException("Table " + Quoted(tableName) + ": " + problem);
@@ -37,7 +39,9 @@ void JsonLiteDB::Load(const JObjectPtr& json) {
     inited_ = true;
 }
 
-void JsonLiteDB::Load(std::string_view json) { Load(JObject::Parse(json)); }
+void JsonLiteDB::Load(std::string_view json) {
+    Load(JObject::Parse(json));
+}
 
 void JsonLiteDB::Reset() {
     tables_.clear();
@@ -51,7 +55,9 @@ JsonLiteDB::TablePtr JsonLiteDB::operator[](std::string_view tableName) const {
     return it == tables_.end() ? nullptr : it->second;
 }
 
-const std::vector<std::string>& JsonLiteDB::TableNames() const { return order_; }
+const std::vector<std::string>& JsonLiteDB::TableNames() const {
+    return order_;
+}
 
 // ---- Table ----
 
@@ -84,8 +90,9 @@ int JsonLiteDB::Table::GetColumeOrdinal(std::string_view name) const {
 }
 
 JTokenPtr JsonLiteDB::Table::GetValue(int row, int colume) const {
-    const std::string_view name =
-        colume >= 0 && colume < static_cast<int>(columeNames_.size()) ? columeNames_[colume] : std::string_view();
+    const std::string_view name = colume >= 0 && colume < static_cast<int>(columeNames_.size())
+                                      ? columeNames_[colume]
+                                      : std::string_view();
     const JArrayPtr cells = GetRow(row);
     if (!cells || colume < 0 || colume >= cells->Count()) return JNone::New(name);
     return cells->Children()[static_cast<size_t>(colume)];
@@ -96,7 +103,9 @@ JArrayPtr JsonLiteDB::Table::GetRow(int row) const {
     return values_[static_cast<size_t>(row)];
 }
 
-JsonLiteDB::TableReader JsonLiteDB::Table::GetReader() const { return TableReader(shared_from_this()); }
+JsonLiteDB::TableReader JsonLiteDB::Table::GetReader() const {
+    return TableReader(shared_from_this());
+}
 
 // ---- TableReader ----
 

@@ -24,12 +24,12 @@ namespace KaloPlugin::Data {
 // occurs twice, or a row is not an array. The message names the table, e.g.
 //   Table "Skin": column "ID" occurs twice
 class TableFormatException : public Json::JsonException {
-public:
+  public:
     using JsonException::JsonException;
 };
 
 class JsonLiteDB {
-public:
+  public:
     class Table;
     class TableReader;
     using TablePtr = std::shared_ptr<const Table>;
@@ -49,7 +49,7 @@ public:
     // Table names in asset order (empty when not loaded).
     const std::vector<std::string>& TableNames() const;
 
-private:
+  private:
     struct NameHash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -62,7 +62,7 @@ private:
 };
 
 class JsonLiteDB::Table : public std::enable_shared_from_this<JsonLiteDB::Table> {
-public:
+  public:
     // Builds a table from its object; TableFormatException when the shape is wrong.
     static TablePtr Create(const Json::JObjectPtr& table, std::string_view tableName = {});
 
@@ -77,13 +77,13 @@ public:
     TableReader GetReader() const;
 
     struct Passkey {
-    private:
+      private:
         Passkey() = default;
         friend class Table;
     };
     Table(Passkey, const Json::JObjectPtr& table, std::string_view tableName);
 
-private:
+  private:
     std::unordered_map<std::string, int, NameHash, std::equal_to<>> columes_;
     std::vector<std::string> columeNames_;
     std::vector<Json::JArrayPtr> values_;
@@ -92,7 +92,7 @@ private:
 // Walks a table's rows: `while (reader.Read()) { int id = reader["ID"]->AsInt(); ... }`.
 // Keeps its table alive.
 class JsonLiteDB::TableReader {
-public:
+  public:
     explicit TableReader(TablePtr table) : table_(std::move(table)) {}
 
     // Moves to the next row; true while a row is current.
@@ -103,7 +103,7 @@ public:
     std::string ToString() const;
     int Index() const { return index_; }
 
-private:
+  private:
     TablePtr table_;
     int index_ = -1;
 };

@@ -61,21 +61,23 @@ std::optional<std::string> LoadTextAsset(std::string_view path) {
     auto& cache = ReplacementCache();
     if (const auto cached = cache.find(path); cached != cache.end()) return cached->second;
 
-    const auto candidates = TextAssetCandidates(Paths::DataDir(), Paths::AssetDirs(), path);
-    for (size_t i = 0; i < candidates.size(); ++i) {
-        if (!IsFile(candidates[i])) continue;
+    const auto replacement = ReplacementFile(Paths::DataDir(), path);
+    for (const auto& file : TextAssetCandidates(Paths::DataDir(), Paths::AssetDirs(), path)) {
+        if (!IsFile(file)) continue;
         std::string error;
-        auto text = ReadText(candidates[i], error);
+        auto text = ReadText(file, error);
         if (!text) {
             Log::Warning("[Resources] LoadTextAsset: " + error);
             continue;
         }
-        if (candidates[i] == ReplacementFile(Paths::DataDir(), path)) cache.emplace(std::string(path), *text);
+        if (file == replacement) cache.emplace(std::string(path), *text);
         return text;
     }
     return std::nullopt;
 }
 
-void ClearReplacementCache() { ReplacementCache().clear(); }
+void ClearReplacementCache() {
+    ReplacementCache().clear();
+}
 
 }  // namespace eng::resources

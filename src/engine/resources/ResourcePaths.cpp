@@ -47,9 +47,9 @@ std::string FileNameWithoutExtension(std::string_view path) {
     return std::string(name);
 }
 
-std::vector<std::filesystem::path> StreamingAssetCandidates(const std::filesystem::path& dataDir,
-                                                            const std::vector<std::filesystem::path>& assetDirs,
-                                                            std::string_view path) {
+std::vector<std::filesystem::path> StreamingAssetCandidates(
+    const std::filesystem::path& dataDir, const std::vector<std::filesystem::path>& assetDirs,
+    std::string_view path) {
     std::vector<std::filesystem::path> candidates;
     if (!IsContainedPath(path)) return candidates;
     const std::string replacement = FileNameWithoutExtension(path);
@@ -66,7 +66,8 @@ std::vector<std::filesystem::path> TextAssetCandidates(const std::filesystem::pa
     if (!IsContainedPath(path)) return candidates;
     candidates.push_back(ReplacementFile(dataDir, path));
     for (const char* extension : {".json", ".txt"}) {
-        for (const auto& dir : assetDirs) candidates.push_back(dir / kResourcesFolder / (std::string(path) + extension));
+        for (const auto& dir : assetDirs)
+            candidates.push_back(dir / kResourcesFolder / (std::string(path) + extension));
     }
     return candidates;
 }

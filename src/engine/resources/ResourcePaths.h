@@ -34,9 +34,9 @@ std::string FileNameWithoutExtension(std::string_view path);
 //   ("/d", {"/a", "/g"}, "Config.json") -> "/d/Update/Config", "/a/StreamingAssets/Config.json",
 //                                          "/g/StreamingAssets/Config.json"
 // Empty when the path is not contained (see IsContainedPath).
-std::vector<std::filesystem::path> StreamingAssetCandidates(const std::filesystem::path& dataDir,
-                                                            const std::vector<std::filesystem::path>& assetDirs,
-                                                            std::string_view path);
+std::vector<std::filesystem::path> StreamingAssetCandidates(
+    const std::filesystem::path& dataDir, const std::vector<std::filesystem::path>& assetDirs,
+    std::string_view path);
 
 // The files LoadTextAsset(path) tries, in order: the replacement, then Resources/<path>.json in each asset
 // folder, then Resources/<path>.txt in each asset folder.
