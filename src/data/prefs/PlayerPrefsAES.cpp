@@ -37,9 +37,10 @@ std::optional<CipherKey> LoadCipherKey() {
     if (read.status == eng::ReadStatus::Ok) doc.Parse<rapidjson::kParseIterativeFlag>(read.bytes.data(), read.bytes.size());
     auto field = [&](const char* name) -> std::optional<std::string> {
         if (read.status != eng::ReadStatus::Ok || doc.HasParseError() || !doc.IsObject()) return std::nullopt;
-        auto it = doc.FindMember(name);
-        if (it == doc.MemberEnd() || !it->value.IsString()) return std::nullopt;
-        return std::string(it->value.GetString(), it->value.GetStringLength());
+        if (!doc.HasMember(name)) return std::nullopt;
+        const rapidjson::Value& value = doc[name];
+        if (!value.IsString()) return std::nullopt;
+        return std::string(value.GetString(), value.GetStringLength());
     };
     auto key = field("key");
     auto iv = field("iv");

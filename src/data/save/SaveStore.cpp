@@ -38,11 +38,13 @@ bool KeepAsBackup(const std::string& currentText) {
     auto current = CacheFile::PathOf(SaveStore::kFileName);
     auto backup = CacheFile::PathOf(SaveStore::kBackupName);
     if (!current || !backup) return false;
-    const fs::path staging = backup->string() + ".link";
+    const fs::path staging = backup->parent_path() / ("." + backup->filename().string() + ".tmp.link");
     ::unlink(staging.c_str());
     if (::link(current->c_str(), staging.c_str()) == 0) {
-        if (::rename(staging.c_str(), backup->c_str()) == 0) return true;
+        const bool renamed = ::rename(staging.c_str(), backup->c_str()) == 0;
+        // rename() leaves both names when they already were links to one file (a writer killed earlier).
         ::unlink(staging.c_str());
+        if (renamed) return true;
     }
     return CacheFile::Save(SaveStore::kBackupName, currentText);
 }

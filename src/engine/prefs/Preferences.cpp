@@ -92,7 +92,9 @@ Preferences::Parsed Preferences::Parse(std::string_view text) {
         return parsed;
     }
     Entries entries;
-    for (const auto& member : doc.GetObject()) {
+    // Indexed rather than range-for: RapidJSON's iterator comparison is ambiguous under C++20 in clang.
+    for (rapidjson::SizeType i = 0; i < doc.MemberCount(); ++i) {
+        const auto& member = doc.MemberBegin()[i];
         std::string key(member.name.GetString(), member.name.GetStringLength());
         std::string why;
         if (auto value = ReadEntry(member.value, why)) {
