@@ -1,11 +1,10 @@
 #include "data/prefs/PlayerPrefsAES.h"
 
-#include <rapidjson/document.h>
-
 #include <charconv>
 #include <cmath>
 #include <set>
 
+#include "data/json/Json.h"
 #include "engine/crypto/Crypto.h"
 #include "engine/fs/Paths.h"
 #include "engine/fs/ReadFile.h"
@@ -15,6 +14,7 @@
 namespace KaloPlugin::Security {
 namespace {
 
+namespace Json = KaloPlugin::Data::Json;
 namespace crypto = eng::crypto;
 
 constexpr std::string_view kKeyAsset = "Resources/AESKey.json";
@@ -33,14 +33,12 @@ std::optional<CipherKey> LoadCipherKey() {
         return std::nullopt;
     }
     auto read = eng::ReadWholeFile(*path);
-    rapidjson::Document doc;
-    if (read.status == eng::ReadStatus::Ok) doc.Parse<rapidjson::kParseIterativeFlag>(read.bytes.data(), read.bytes.size());
-    auto field = [&](const char* name) -> std::optional<std::string> {
-        if (read.status != eng::ReadStatus::Ok || doc.HasParseError() || !doc.IsObject()) return std::nullopt;
-        if (!doc.HasMember(name)) return std::nullopt;
-        const rapidjson::Value& value = doc[name];
-        if (!value.IsString()) return std::nullopt;
-        return std::string(value.GetString(), value.GetStringLength());
+    Json::JObjectPtr doc =
+        read.status == eng::ReadStatus::Ok ? Json::JObject::OptParse(read.bytes) : Json::JObject::New();
+    auto field = [&](std::string_view name) -> std::optional<std::string> {
+        Json::JTokenPtr value = (*doc)[name];
+        if (!value || !value->IsString()) return std::nullopt;
+        return value->AsString();
     };
     auto key = field("key");
     auto iv = field("iv");

@@ -1,11 +1,11 @@
 #include "data/save/SaveStore.h"
 
-#include <rapidjson/document.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "data/json/Json.h"
 #include "data/save/CacheFile.h"
 #include "engine/fs/AtomicFile.h"
 #include "engine/log/Log.h"
@@ -51,10 +51,13 @@ bool KeepAsBackup(const std::string& currentText) {
 
 }  // namespace
 
+// The same reading the start-up applies to the document, so "good" here means "loads" there.
 bool SaveStore::IsDocument(std::string_view text) {
-    rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    return !doc.HasParseError() && doc.IsObject();
+    try {
+        return static_cast<bool>(Json::JObject::Parse(text));
+    } catch (const Json::JsonException&) {
+        return false;
+    }
 }
 
 std::string SaveStore::ReadSaveText() {
