@@ -42,11 +42,13 @@ std::optional<CipherKey> LoadCipherKey() {
     };
     auto key = field("key");
     auto iv = field("iv");
-    const bool usable = key && iv && (key->size() == 16 || key->size() == 24 || key->size() == 32) && iv->size() == 16;
+    const bool usable =
+        key && iv && (key->size() == 16 || key->size() == 24 || key->size() == 32) && iv->size() == 16;
     if (!usable) {
-        eng::Log::Error(kLogPrefix + "key resource " + path->string() +
-                        " needs string \"key\" of 16, 24 or 32 bytes and \"iv\" of 16 bytes; encrypted preferences "
-                        "are read as defaults and not written");
+        eng::Log::Error(
+            kLogPrefix + "key resource " + path->string() +
+            " needs string \"key\" of 16, 24 or 32 bytes and \"iv\" of 16 bytes; encrypted preferences "
+            "are read as defaults and not written");
         return std::nullopt;
     }
     return CipherKey{std::move(*key), std::move(*iv)};
@@ -110,7 +112,9 @@ void LogUnreadableOnce(std::string_view key, std::string_view why) {
 }
 
 std::string_view TrimAsciiSpace(std::string_view text) {
-    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    auto space = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
     while (!text.empty() && space(text.front())) text.remove_prefix(1);
     while (!text.empty() && space(text.back())) text.remove_suffix(1);
     return text;
@@ -150,7 +154,8 @@ std::string PlayerPrefsAES::StoredKey(std::string_view key) {
 std::optional<std::string> PlayerPrefsAES::EncodeValue(std::string_view text) {
     const CipherKey* k = CurrentKey();
     if (!k) return std::nullopt;
-    auto cipher = crypto::AesCbcZeroEncrypt(crypto::AsBytes(k->key), crypto::AsBytes(k->iv), crypto::AsBytes(text));
+    auto cipher =
+        crypto::AesCbcZeroEncrypt(crypto::AsBytes(k->key), crypto::AsBytes(k->iv), crypto::AsBytes(text));
     if (!cipher) return std::nullopt;
     return crypto::Base64Encode(*cipher);
 }

@@ -27,7 +27,8 @@ void KeepAsCorrupt(std::string_view name, std::string_view why) {
         eng::Log::Error(kLogPrefix + std::string(name) + " " + std::string(why) + "; kept as " +
                         aside->filename().string());
     } else {
-        eng::Log::Error(kLogPrefix + std::string(name) + " " + std::string(why) + " and cannot be kept aside: " + error);
+        eng::Log::Error(kLogPrefix + std::string(name) + " " + std::string(why) +
+                        " and cannot be kept aside: " + error);
     }
 }
 
@@ -83,7 +84,8 @@ bool SaveStore::WriteSaveText(std::string_view text) {
     std::optional<std::string> current;
     if (CacheFile::Read(kFileName, current)) {
         if (IsDocument(*current)) {
-            if (!KeepAsBackup(*current)) eng::Log::Warning(kLogPrefix + "cannot keep the previous save as backup");
+            if (!KeepAsBackup(*current))
+                eng::Log::Warning(kLogPrefix + "cannot keep the previous save as backup");
         } else {
             KeepAsCorrupt(kFileName, "is not a JSON object");
         }

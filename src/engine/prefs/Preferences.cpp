@@ -43,7 +43,8 @@ std::optional<Preferences::Value> ReadEntry(const rapidjson::Value& value, std::
     } else if (type == "float") {
         if (v.IsNumber()) {
             double d = v.GetDouble();
-            if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) return static_cast<float>(d);
+            if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max())
+                return static_cast<float>(d);
         }
         why = "has a \"float\" that is not a float number";
     } else if (type == "string") {
@@ -160,7 +161,8 @@ void Preferences::Load() {
                        "); kept as " + aside->string() + ", starting empty");
         } else {
             Log::Error(std::string(kLogPrefix) + file_.string() + " does not parse (" + parsed.error +
-                       ") and cannot be moved aside (" + why + "); starting empty and leaving the file untouched");
+                       ") and cannot be moved aside (" + why +
+                       "); starting empty and leaving the file untouched");
             keepExistingFile_ = true;
         }
         return;
