@@ -19,7 +19,8 @@ namespace {
 // Points the key lookup at a folder holding the given AESKey.json (or none) while it lives.
 class KeyAssetOverride {
 public:
-    KeyAssetOverride(const testsupport::ScratchDataDir& dir, const char* json) : saved_(eng::Paths::AssetDirs()) {
+    KeyAssetOverride(const testsupport::ScratchDataDir& dir, const char* json)
+        : saved_(eng::Paths::AssetDirs()) {
         if (json) dir.WriteFile("assets/Resources/AESKey.json", json);
         eng::Paths::SetAssetDirs({dir / "assets"});
         PlayerPrefsAES::ReloadCipherKey();
@@ -120,7 +121,8 @@ TEST(PlayerPrefsAES, AbsentOrEmptyGivesTheDefaultAlsoNull) {
 
 TEST(PlayerPrefsAES, DistinctKeyNamesNeverShareAnEntry) {
     testsupport::ScratchDataDir dir;
-    const char* names[] = {"lang", "Lang", "lang ", "UDID", "RVPass_Username", "\xe8\xaf\xad\xe8\xa8\x80", ""};
+    const char* names[] = {"lang", "Lang", "lang ", "UDID", "RVPass_Username", "\xe8\xaf\xad\xe8\xa8\x80",
+                           ""};
     for (int i = 0; i < 7; ++i) PlayerPrefsAES::SetInt(names[i], i);
     EXPECT_EQ(Preferences::Main().All().size(), 7u);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(PlayerPrefsAES::GetInt(names[i], -1), i) << names[i];
@@ -130,8 +132,8 @@ TEST(PlayerPrefsAES, UndecipherableValueReadsAsDefaultLoggedOnce) {
     testsupport::ScratchDataDir dir;
     KeyAssetOverride keyAsset(dir, R"({"key":"0123456789abcdef","iv":"fedcba9876543210"})");
     const std::string key = PlayerPrefsAES::StoredKey("UDID");
-    const char* broken[] = {"not base64!", "QUJD",                          // 3 bytes: no whole AES block
-                            "AAAAAAAAAAAAAAAAAAAAAA=="};                    // deciphers to bytes that are not UTF-8
+    const char* broken[] = {"not base64!", "QUJD",        // 3 bytes: no whole AES block
+                            "AAAAAAAAAAAAAAAAAAAAAA=="};  // deciphers to bytes that are not UTF-8
     for (const char* stored : broken) {
         SCOPED_TRACE(stored);
         Preferences::Main().SetString(key, stored);

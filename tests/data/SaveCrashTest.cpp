@@ -31,8 +31,8 @@ int CountTemporaries(const testsupport::ScratchDataDir& dir) {
 
 // Runs `writeForever` in a child, kills it after a random delay, then calls `check`; `rounds` times.
 // Returns how many kills landed while a temporary was being written.
-int KillWriterRepeatedly(const testsupport::ScratchDataDir& dir, int rounds, const std::function<void(int)>& writeForever,
-                         const std::function<void()>& check) {
+int KillWriterRepeatedly(const testsupport::ScratchDataDir& dir, int rounds,
+                         const std::function<void(int)>& writeForever, const std::function<void()>& check) {
     int midWrite = 0;
     for (int round = 0; round < rounds; ++round) {
         pid_t child = fork();
@@ -71,8 +71,10 @@ TEST(SaveCrashSafety, KilledSaveLeavesOldOrNewDocument) {
         [&] {
             const std::string current = dir.ReadFile("SaveData");
             const std::string backup = dir.ReadFile("SaveData.bak");
-            EXPECT_TRUE(current == oldDoc || current == newDoc) << "torn SaveData of " << current.size() << " bytes";
-            EXPECT_TRUE(backup == oldDoc || backup == newDoc) << "torn backup of " << backup.size() << " bytes";
+            EXPECT_TRUE(current == oldDoc || current == newDoc)
+                << "torn SaveData of " << current.size() << " bytes";
+            EXPECT_TRUE(backup == oldDoc || backup == newDoc)
+                << "torn backup of " << backup.size() << " bytes";
             EXPECT_EQ(SaveStore::ReadSaveText(), current);
         });
     EXPECT_GT(midWrite, 0) << "no kill landed during a write; the test proved nothing";
@@ -109,7 +111,8 @@ TEST(SaveCrashSafety, KilledPreferenceFlushLeavesOldOrNewFile) {
         [&] {
             eng::Preferences prefs(file);
             const std::string value = prefs.GetString("KALO_SESSION_LOG");
-            EXPECT_TRUE(value == oldValue || value == newValue) << "torn value of " << value.size() << " bytes";
+            EXPECT_TRUE(value == oldValue || value == newValue)
+                << "torn value of " << value.size() << " bytes";
             // Both entries come from the same generation.
             EXPECT_EQ(prefs.GetInt("count", -1) % 2 == 1, value == newValue);
         });

@@ -95,3 +95,14 @@ TEST(SaveStore, FullResetMakesTheNextStartAFirstStart) {
     EXPECT_FALSE(KaloPlugin::Security::PlayerPrefsAES::GetString("lang"));
     EXPECT_EQ(SaveStore::ReadSaveText(), "{}");
 }
+
+// A writer killed between keeping the backup and replacing the document leaves both names on one file.
+TEST(SaveStore, BackupAlreadyLinkedToTheDocumentIsHandled) {
+    testsupport::ScratchDataDir dir;
+    dir.WriteFile("SaveData", R"({"a":1})");
+    std::filesystem::create_hard_link(dir / "SaveData", dir / "SaveData.bak");
+    ASSERT_TRUE(SaveStore::WriteSaveText(R"({"a":2})"));
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"SaveData", "SaveData.bak"}));
+    EXPECT_EQ(dir.ReadFile("SaveData.bak"), R"({"a":1})");
+    EXPECT_EQ(dir.ReadFile("SaveData"), R"({"a":2})");
+}

@@ -48,7 +48,8 @@ TEST(Crypto, AesRejectsBadKeysAndPartialBlocks) {
     const std::string iv = "fedcba9876543210";
     EXPECT_FALSE(crypto::AesCbcZeroEncrypt(AsBytes("short"), AsBytes(iv), AsBytes("x")).ok());
     EXPECT_FALSE(crypto::AesCbcZeroEncrypt(AsBytes("0123456789abcdef"), AsBytes("iv"), AsBytes("x")).ok());
-    auto partial = crypto::AesCbcZeroDecrypt(AsBytes("0123456789abcdef"), AsBytes(iv), AsBytes("fifteen bytes.."));
+    auto partial =
+        crypto::AesCbcZeroDecrypt(AsBytes("0123456789abcdef"), AsBytes(iv), AsBytes("fifteen bytes.."));
     EXPECT_FALSE(partial.ok());
     EXPECT_NE(partial.error().find("block"), std::string::npos);
 }

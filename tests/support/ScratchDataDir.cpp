@@ -36,7 +36,8 @@ ScratchDataDir::~ScratchDataDir() {
 std::vector<std::string> ScratchDataDir::Entries(const std::string& sub) const {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir_ / sub, ec)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir_ / sub, ec))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }

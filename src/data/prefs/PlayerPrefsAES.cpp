@@ -1,11 +1,10 @@
 #include "data/prefs/PlayerPrefsAES.h"
 
-#include <rapidjson/document.h>
-
 #include <charconv>
 #include <cmath>
 #include <set>
 
+#include "data/json/Json.h"
 #include "engine/crypto/Crypto.h"
 #include "engine/fs/Paths.h"
 #include "engine/fs/ReadFile.h"
@@ -15,6 +14,7 @@
 namespace KaloPlugin::Security {
 namespace {
 
+namespace Json = KaloPlugin::Data::Json;
 namespace crypto = eng::crypto;
 
 constexpr std::string_view kKeyAsset = "Resources/AESKey.json";
@@ -33,21 +33,22 @@ std::optional<CipherKey> LoadCipherKey() {
         return std::nullopt;
     }
     auto read = eng::ReadWholeFile(*path);
-    rapidjson::Document doc;
-    if (read.status == eng::ReadStatus::Ok) doc.Parse<rapidjson::kParseIterativeFlag>(read.bytes.data(), read.bytes.size());
-    auto field = [&](const char* name) -> std::optional<std::string> {
-        if (read.status != eng::ReadStatus::Ok || doc.HasParseError() || !doc.IsObject()) return std::nullopt;
-        auto it = doc.FindMember(name);
-        if (it == doc.MemberEnd() || !it->value.IsString()) return std::nullopt;
-        return std::string(it->value.GetString(), it->value.GetStringLength());
+    Json::JObjectPtr doc =
+        read.status == eng::ReadStatus::Ok ? Json::JObject::OptParse(read.bytes) : Json::JObject::New();
+    auto field = [&](std::string_view name) -> std::optional<std::string> {
+        Json::JTokenPtr value = (*doc)[name];
+        if (!value || !value->IsString()) return std::nullopt;
+        return value->AsString();
     };
     auto key = field("key");
     auto iv = field("iv");
-    const bool usable = key && iv && (key->size() == 16 || key->size() == 24 || key->size() == 32) && iv->size() == 16;
+    const bool usable =
+        key && iv && (key->size() == 16 || key->size() == 24 || key->size() == 32) && iv->size() == 16;
     if (!usable) {
-        eng::Log::Error(kLogPrefix + "key resource " + path->string() +
-                        " needs string \"key\" of 16, 24 or 32 bytes and \"iv\" of 16 bytes; encrypted preferences "
-                        "are read as defaults and not written");
+        eng::Log::Error(
+            kLogPrefix + "key resource " + path->string() +
+            " needs string \"key\" of 16, 24 or 32 bytes and \"iv\" of 16 bytes; encrypted preferences "
+            "are read as defaults and not written");
         return std::nullopt;
     }
     return CipherKey{std::move(*key), std::move(*iv)};
@@ -111,7 +112,9 @@ void LogUnreadableOnce(std::string_view key, std::string_view why) {
 }
 
 std::string_view TrimAsciiSpace(std::string_view text) {
-    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    auto space = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
     while (!text.empty() && space(text.front())) text.remove_prefix(1);
     while (!text.empty() && space(text.back())) text.remove_suffix(1);
     return text;
@@ -151,7 +154,8 @@ std::string PlayerPrefsAES::StoredKey(std::string_view key) {
 std::optional<std::string> PlayerPrefsAES::EncodeValue(std::string_view text) {
     const CipherKey* k = CurrentKey();
     if (!k) return std::nullopt;
-    auto cipher = crypto::AesCbcZeroEncrypt(crypto::AsBytes(k->key), crypto::AsBytes(k->iv), crypto::AsBytes(text));
+    auto cipher =
+        crypto::AesCbcZeroEncrypt(crypto::AsBytes(k->key), crypto::AsBytes(k->iv), crypto::AsBytes(text));
     if (!cipher) return std::nullopt;
     return crypto::Base64Encode(*cipher);
 }

@@ -16,7 +16,8 @@ std::optional<std::string>& RootSlot() {
 }
 
 void LogFailure(std::string_view operation, std::string_view file, std::string_view why) {
-    eng::Log::Error("[CacheFile] " + std::string(operation) + " \"" + std::string(file) + "\": " + std::string(why));
+    eng::Log::Error("[CacheFile] " + std::string(operation) + " \"" + std::string(file) +
+                    "\": " + std::string(why));
 }
 
 // Names are relative to the root and may not climb out of it.
@@ -42,7 +43,8 @@ void CacheFile::ResetRoot() { RootSlot().reset(); }
 
 std::optional<fs::path> CacheFile::PathOf(std::string_view file) {
     if (!StaysInsideRoot(file)) {
-        eng::Log::Error("[CacheFile] refused \"" + std::string(file) + "\": file names must stay inside the data folder");
+        eng::Log::Error("[CacheFile] refused \"" + std::string(file) +
+                        "\": file names must stay inside the data folder");
         return std::nullopt;
     }
     return fs::path(Root() + std::string(file));

@@ -1,11 +1,11 @@
 #include "data/save/SaveStore.h"
 
-#include <rapidjson/document.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "data/json/Json.h"
 #include "data/save/CacheFile.h"
 #include "engine/fs/AtomicFile.h"
 #include "engine/log/Log.h"
@@ -27,7 +27,8 @@ void KeepAsCorrupt(std::string_view name, std::string_view why) {
         eng::Log::Error(kLogPrefix + std::string(name) + " " + std::string(why) + "; kept as " +
                         aside->filename().string());
     } else {
-        eng::Log::Error(kLogPrefix + std::string(name) + " " + std::string(why) + " and cannot be kept aside: " + error);
+        eng::Log::Error(kLogPrefix + std::string(name) + " " + std::string(why) +
+                        " and cannot be kept aside: " + error);
     }
 }
 
@@ -38,21 +39,26 @@ bool KeepAsBackup(const std::string& currentText) {
     auto current = CacheFile::PathOf(SaveStore::kFileName);
     auto backup = CacheFile::PathOf(SaveStore::kBackupName);
     if (!current || !backup) return false;
-    const fs::path staging = backup->string() + ".link";
+    const fs::path staging = backup->parent_path() / ("." + backup->filename().string() + ".tmp.link");
     ::unlink(staging.c_str());
     if (::link(current->c_str(), staging.c_str()) == 0) {
-        if (::rename(staging.c_str(), backup->c_str()) == 0) return true;
+        const bool renamed = ::rename(staging.c_str(), backup->c_str()) == 0;
+        // rename() leaves both names when they already were links to one file (a writer killed earlier).
         ::unlink(staging.c_str());
+        if (renamed) return true;
     }
     return CacheFile::Save(SaveStore::kBackupName, currentText);
 }
 
 }  // namespace
 
+// The same reading the start-up applies to the document, so "good" here means "loads" there.
 bool SaveStore::IsDocument(std::string_view text) {
-    rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    return !doc.HasParseError() && doc.IsObject();
+    try {
+        return static_cast<bool>(Json::JObject::Parse(text));
+    } catch (const Json::JsonException&) {
+        return false;
+    }
 }
 
 std::string SaveStore::ReadSaveText() {
@@ -78,7 +84,8 @@ bool SaveStore::WriteSaveText(std::string_view text) {
     std::optional<std::string> current;
     if (CacheFile::Read(kFileName, current)) {
         if (IsDocument(*current)) {
-            if (!KeepAsBackup(*current)) eng::Log::Warning(kLogPrefix + "cannot keep the previous save as backup");
+            if (!KeepAsBackup(*current))
+                eng::Log::Warning(kLogPrefix + "cannot keep the previous save as backup");
         } else {
             KeepAsCorrupt(kFileName, "is not a JSON object");
         }

@@ -84,7 +84,8 @@ Result<Bytes> Run(const EVP_CIPHER* cipher, std::span<const uint8_t> key, std::s
         return Result<Bytes>::Fail("IV of " + std::to_string(iv.size()) + " bytes, expected " +
                                    std::to_string(EVP_CIPHER_get_iv_length(cipher)));
     const int block = EVP_CIPHER_get_block_size(cipher);
-    if (input.size() > static_cast<size_t>(INT_MAX - 2 * block)) return Result<Bytes>::Fail("input too large");
+    if (input.size() > static_cast<size_t>(INT_MAX - 2 * block))
+        return Result<Bytes>::Fail("input too large");
 
     std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree> ctx(EVP_CIPHER_CTX_new());
     if (!ctx || EVP_CipherInit_ex2(ctx.get(), cipher, key.data(), iv.data(), encrypt ? 1 : 0, nullptr) != 1)
@@ -116,14 +117,17 @@ constexpr size_t kAesBlock = 16;
 
 Result<Bytes> CheckAesKey(std::span<const uint8_t> key) {
     if (!AesFor(key.size()))
-        return Result<Bytes>::Fail("AES key of " + std::to_string(key.size()) + " bytes, expected 16, 24 or 32");
+        return Result<Bytes>::Fail("AES key of " + std::to_string(key.size()) +
+                                   " bytes, expected 16, 24 or 32");
     return Result<Bytes>::Ok({});
 }
 
 bool IsBase64Letter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
-bool IsAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsAsciiSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 }  // namespace
 

@@ -105,8 +105,8 @@ FileResult AtomicFile::Write(const fs::path& target, std::string_view bytes) {
     RemoveStaleTemporaries(folder, name);
 
     static unsigned counter = 0;
-    const fs::path temp =
-        folder / ("." + name + std::string(kTempMarker) + std::to_string(getpid()) + "." + std::to_string(++counter));
+    const fs::path temp = folder / ("." + name + std::string(kTempMarker) + std::to_string(getpid()) + "." +
+                                    std::to_string(++counter));
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return FileResult::Fail(Errno("cannot create", temp));
 

@@ -27,8 +27,8 @@ public:
 
     // Moves a damaged file out of the way, keeping it for the player or a developer:
     // "<file>.<tag>-YYYYMMDD-HHMMSS" (UTC, with "-2", "-3"... if that name is taken). Returns the new path.
-    static std::optional<std::filesystem::path> SetAside(const std::filesystem::path& file, std::string_view tag,
-                                                         std::string* error = nullptr);
+    static std::optional<std::filesystem::path> SetAside(const std::filesystem::path& file,
+                                                         std::string_view tag, std::string* error = nullptr);
 
     // Whether `name` is one of the temporaries this class writes for some target in the same folder.
     static bool IsTemporaryName(std::string_view name);

@@ -43,7 +43,8 @@ std::optional<Preferences::Value> ReadEntry(const rapidjson::Value& value, std::
     } else if (type == "float") {
         if (v.IsNumber()) {
             double d = v.GetDouble();
-            if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) return static_cast<float>(d);
+            if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max())
+                return static_cast<float>(d);
         }
         why = "has a \"float\" that is not a float number";
     } else if (type == "string") {
@@ -92,7 +93,9 @@ Preferences::Parsed Preferences::Parse(std::string_view text) {
         return parsed;
     }
     Entries entries;
-    for (const auto& member : doc.GetObject()) {
+    // Indexed rather than range-for: RapidJSON's iterator comparison is ambiguous under C++20 in clang.
+    for (rapidjson::SizeType i = 0; i < doc.MemberCount(); ++i) {
+        const auto& member = doc.MemberBegin()[i];
         std::string key(member.name.GetString(), member.name.GetStringLength());
         std::string why;
         if (auto value = ReadEntry(member.value, why)) {
@@ -158,7 +161,8 @@ void Preferences::Load() {
                        "); kept as " + aside->string() + ", starting empty");
         } else {
             Log::Error(std::string(kLogPrefix) + file_.string() + " does not parse (" + parsed.error +
-                       ") and cannot be moved aside (" + why + "); starting empty and leaving the file untouched");
+                       ") and cannot be moved aside (" + why +
+                       "); starting empty and leaving the file untouched");
             keepExistingFile_ = true;
         }
         return;
