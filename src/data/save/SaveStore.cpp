@@ -99,6 +99,7 @@ bool SaveStore::WriteSaveText(std::string_view text) {
 
 void ResetAllPlayerData() {
     CacheFile::Clear();
+    eng::Log::ReopenFile();  // log.txt lived in the folder just emptied
     auto& prefs = eng::Preferences::Main();
     prefs.DeleteAll();
     prefs.Flush();

@@ -9,6 +9,7 @@ namespace {
 struct LogState {
     bool echo = true;
     std::FILE* file = nullptr;
+    std::filesystem::path filePath;
     int nextSinkId = 1;
     std::map<int, Log::Sink> sinks;
     ~LogState() {
@@ -71,12 +72,15 @@ void Log::SetFile(const std::filesystem::path& file) {
         std::fclose(s.file);
         s.file = nullptr;
     }
+    s.filePath = file;
     if (file.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     s.file = std::fopen(file.c_str(), "a");
     if (!s.file) Write(LogLevel::Warning, "cannot open log file " + file.string());
 }
+
+void Log::ReopenFile() { SetFile(std::filesystem::path(State().filePath)); }
 
 void Log::SetEcho(bool toStderr) { State().echo = toStderr; }
 

@@ -25,6 +25,8 @@ public:
 
     // Appends to this file from now on (the folder is created); an empty path stops file output.
     static void SetFile(const std::filesystem::path& file);
+    // Opens the current log file again (after its folder was emptied, say).
+    static void ReopenFile();
     static void SetEcho(bool toStderr);
 
     using Sink = std::function<void(LogLevel, std::string_view)>;
