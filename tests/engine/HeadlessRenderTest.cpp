@@ -23,7 +23,8 @@ constexpr Color kYellow{250, 220, 0, 255};
 constexpr Color kCyan{0, 220, 230, 255};
 
 bool Near(Color a, Color b, int tolerance = 6) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 std::string Describe(Color c) {
@@ -31,8 +32,9 @@ std::string Describe(Color c) {
            std::to_string(c.a) + ")";
 }
 
-#define EXPECT_COLOR(image, x, y, colour) \
-    EXPECT_TRUE(Near((image).At(x, y), colour)) << "at " << (x) << "," << (y) << ": " << Describe((image).At(x, y))
+#define EXPECT_COLOR(image, x, y, colour)       \
+    EXPECT_TRUE(Near((image).At(x, y), colour)) \
+        << "at " << (x) << "," << (y) << ": " << Describe((image).At(x, y))
 
 // A 64x32 atlas: "solid" green, "panel" a 24x24 yellow frame (8 px border) around a cyan centre.
 void WriteTestAtlas(const std::filesystem::path& folder) {
@@ -40,7 +42,8 @@ void WriteTestAtlas(const std::filesystem::path& folder) {
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) atlas.Set(x, y, kGreen);
     for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 24; ++x) atlas.Set(16 + x, y, (x >= 8 && x < 16 && y >= 8 && y < 16) ? kCyan : kYellow);
+        for (int x = 0; x < 24; ++x)
+            atlas.Set(16 + x, y, (x >= 8 && x < 16 && y >= 8 && y < 16) ? kCyan : kYellow);
     std::filesystem::create_directories(folder / "Atlas");
     ASSERT_TRUE(atlas.SavePng(folder / "Atlas/Test.png"));
     testsupport::WriteText(folder / "Atlas/Test.json", R"({"sprites": {
@@ -50,7 +53,7 @@ void WriteTestAtlas(const std::filesystem::path& folder) {
 }
 
 class HeadlessRenderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         savedAssets_ = eng::Paths::AssetDirs();
         eng::Paths::SetAssetDirs({temp_.Path()});
@@ -82,7 +85,8 @@ TEST_F(HeadlessRenderTest, SceneScreenshotHasShapesSpritesAndText) {
     eng::LogCapture log;
     testsupport::LambdaClient client;
     client.update = [&](eng::App& a) {
-        if (a.FramesRun() == 2) a.RequestCapture(std::nullopt, [&](Image frame) { lastFrame = std::move(frame); });
+        if (a.FramesRun() == 2)
+            a.RequestCapture(std::nullopt, [&](Image frame) { lastFrame = std::move(frame); });
     };
     client.render = [&](eng::Renderer& r) {
         r.Clear(kBackground);
@@ -118,9 +122,9 @@ TEST_F(HeadlessRenderTest, SceneScreenshotHasShapesSpritesAndText) {
     EXPECT_COLOR(*shot, 260, 40, Color(0, 0, 255, 255));  // rounded rect centre
     EXPECT_COLOR(*shot, 201, 11, kBackground);            // ... and its cut corner
     EXPECT_COLOR(*shot, 201, 40, Color(0, 0, 255, 255));  // ... straight left edge
-    EXPECT_COLOR(*shot, 11, 101, Color::White());          // outline
-    EXPECT_COLOR(*shot, 60, 125, kBackground);             // hollow inside
-    EXPECT_COLOR(*shot, 260, 102, Color::White());         // rounded outline top edge
+    EXPECT_COLOR(*shot, 11, 101, Color::White());         // outline
+    EXPECT_COLOR(*shot, 60, 125, kBackground);            // hollow inside
+    EXPECT_COLOR(*shot, 260, 102, Color::White());        // rounded outline top edge
     EXPECT_COLOR(*shot, 260, 130, kBackground);
     EXPECT_COLOR(*shot, 432, 42, kGreen);                  // sprite
     EXPECT_COLOR(*shot, 12, 202, kYellow);                 // 9-slice corner
@@ -203,7 +207,8 @@ TEST_F(HeadlessRenderTest, WaveDisplacesStripsBySineOfTheRow) {
     EXPECT_COLOR(*shot, 266, 478, Color::Black());
     EXPECT_COLOR(*shot, 274, 478, Color::White());
     for (int y = 0; y < 960; y += 7) {
-        for (int x = 0; x < 540; x += 5) ASSERT_FALSE(Near(shot->At(x, y), {255, 0, 0, 255})) << x << "," << y;
+        for (int x = 0; x < 540; x += 5)
+            ASSERT_FALSE(Near(shot->At(x, y), {255, 0, 0, 255})) << x << "," << y;
     }
 }
 

@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <vector>
@@ -38,7 +38,8 @@ void WriteWav(const std::filesystem::path& file, double seconds, int rate) {
     std::filesystem::create_directories(file.parent_path());
     const auto samples = static_cast<uint32_t>(seconds * rate);
     std::vector<int16_t> data(samples);
-    for (uint32_t i = 0; i < samples; ++i) data[i] = static_cast<int16_t>(8000 * std::sin(i * 2 * M_PI * 440 / rate));
+    for (uint32_t i = 0; i < samples; ++i)
+        data[i] = static_cast<int16_t>(8000 * std::sin(i * 2 * M_PI * 440 / rate));
     std::ofstream out(file, std::ios::binary);
     auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };

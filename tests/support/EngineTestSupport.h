@@ -12,7 +12,7 @@ namespace testsupport {
 
 // Removed when it goes out of scope, unless GAPRUSH_KEEP_TEST_FILES=1.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -20,7 +20,7 @@ public:
     const std::filesystem::path& Path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -52,10 +52,12 @@ App::App(AppOptions options) : options_(std::move(options)) {
     }
     SDL_Renderer* native = SDL_GetRenderer(window_);
     SDL_RendererInfo info{};
-    if (native && SDL_GetRendererInfo(native, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (native && SDL_GetRendererInfo(native, &info) == 0)
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     Log::Info("renderer: " + renderer_->DriverName() + (options_.headless ? " (headless)" : ""));
     atlases_ = std::make_unique<AtlasSet>(*renderer_);
-    if (options_.audio) audio_ = std::make_unique<Audio>();
+    // Headless sound goes nowhere; a short buffer only makes shutting the dummy device down quicker.
+    if (options_.audio) audio_ = std::make_unique<Audio>(options_.headless ? 256 : 1024);
     Input::Main().Reset();
     SyncWindowSize();
     lastCounter_ = SDL_GetPerformanceCounter();
@@ -70,16 +72,17 @@ App::~App() {
     SDL_Quit();
 }
 
-Renderer& App::GetRenderer() { return *renderer_; }
+Renderer& App::GetRenderer() {
+    return *renderer_;
+}
 
-std::string App::RendererName() const { return renderer_->DriverName(); }
+std::string App::RendererName() const {
+    return renderer_->DriverName();
+}
 
 Audio& App::GetAudio() {
-    // Turned off by the options: an Audio that never opened a device, so every call is a quiet no-op.
-    if (!audio_) {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        audio_ = std::make_unique<Audio>();
-    }
+    // Sound turned off by the options: an Audio without a device, so every call is a quiet no-op.
+    if (!audio_) audio_ = std::make_unique<Audio>(1024, false);
     return *audio_;
 }
 
@@ -98,7 +101,8 @@ void App::SyncWindowSize() {
 
 double App::FrameDelta() {
     uint64_t now = SDL_GetPerformanceCounter();
-    double real = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    double real =
+        static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
     lastCounter_ = now;
     if (options_.headless) return options_.dt;
     if (framesRun_ == 0) return options_.dt;
@@ -110,7 +114,8 @@ void App::PollEvents(FrameClient& client) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         input.HandleEvent(event);
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncWindowSize();
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            SyncWindowSize();
     }
     if (input.QuitRequested()) quitRequested_ = true;
     if (input.IsMinimised() != paused_) {

@@ -34,9 +34,9 @@ class SdlRenderer;
 
 struct AppOptions {
     bool headless = false;
-    uint64_t frames = 0;       // 0: until quit
-    double dt = 1.0 / 60;      // headless time step, seconds
-    int width = 540;           // window size (portrait by default)
+    uint64_t frames = 0;   // 0: until quit
+    double dt = 1.0 / 60;  // headless time step, seconds
+    int width = 540;       // window size (portrait by default)
     int height = 960;
     std::string title = "gaprush";
     std::filesystem::path screenshot;  // PNG of the last frame, when set
@@ -48,7 +48,7 @@ class App;
 
 // What the game plugs into the frame loop.
 class FrameClient {
-public:
+  public:
     virtual ~FrameClient() = default;
     virtual void Update(App& app) = 0;
     // After every Update: end-of-frame work (waits for the end of the frame, deferred changes).
@@ -61,7 +61,7 @@ public:
 };
 
 class App {
-public:
+  public:
     // Starts SDL, the window, the renderer and (unless turned off) audio. Throws std::runtime_error when
     // no window or renderer can be made (no display outside headless mode, say).
     explicit App(AppOptions options);
@@ -94,7 +94,7 @@ public:
     // "software", "opengl", ...
     std::string RendererName() const;
 
-private:
+  private:
     double FrameDelta();
     void PollEvents(FrameClient& client);
     void SyncWindowSize();

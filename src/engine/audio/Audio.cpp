@@ -19,7 +19,9 @@ int MixerVolume(float volume, bool muted) {
     return static_cast<int>(std::lround(std::min(volume, 1.f) * MIX_MAX_VOLUME));
 }
 
-float ClampVolume(float v) { return std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f); }
+float ClampVolume(float v) {
+    return std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f);
+}
 
 }  // namespace
 
@@ -86,7 +88,9 @@ void MusicPlayer::Stop() {
     current_.reset();
 }
 
-bool MusicPlayer::IsPlaying() const { return deviceOpen_ && current_ && Mix_PlayingMusic(); }
+bool MusicPlayer::IsPlaying() const {
+    return deviceOpen_ && current_ && Mix_PlayingMusic();
+}
 
 void MusicPlayer::SetVolume(float volume) {
     volume_ = ClampVolume(volume);
@@ -102,14 +106,15 @@ void MusicPlayer::ApplyVolume() {
     if (deviceOpen_) Mix_VolumeMusic(MixerVolume(volume_, muted_));
 }
 
-Audio::Audio() {
+Audio::Audio(int bufferFrames, bool openDevice) {
+    if (!openDevice) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
         return;
     }
     subsystem_ = true;
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, std::clamp(bufferFrames, 64, 8192)) != 0) {
         Log::Warning(std::string("audio: no sound device (") + Mix_GetError() + "); playing silently");
         return;
     }

@@ -10,9 +10,9 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,32 +22,32 @@ typedef struct _Mix_Music Mix_Music;
 namespace eng {
 
 class Sound {
-public:
+  public:
     explicit Sound(Mix_Chunk* chunk) : chunk_(chunk) {}
     ~Sound();
     Sound(const Sound&) = delete;
     Sound& operator=(const Sound&) = delete;
     Mix_Chunk* Native() const { return chunk_; }
 
-private:
+  private:
     Mix_Chunk* chunk_;
 };
 
 class Music {
-public:
+  public:
     explicit Music(Mix_Music* music) : music_(music) {}
     ~Music();
     Music(const Music&) = delete;
     Music& operator=(const Music&) = delete;
     Mix_Music* Native() const { return music_; }
 
-private:
+  private:
     Mix_Music* music_;
 };
 
 // Volume and mute for one group of mixer channels.
 class SoundPlayer {
-public:
+  public:
     SoundPlayer(int tag, int firstChannel, int lastChannel, const bool& deviceOpen)
         : tag_(tag), first_(firstChannel), last_(lastChannel), deviceOpen_(deviceOpen) {}
     // Plays once at the player's volume times `volumeScale`; false when it cannot (no device, no sound).
@@ -59,7 +59,7 @@ public:
     int PlayingCount() const;
     void StopAll();
 
-private:
+  private:
     void ApplyVolume();
     int tag_, first_, last_;
     const bool& deviceOpen_;
@@ -68,7 +68,7 @@ private:
 };
 
 class MusicPlayer {
-public:
+  public:
     explicit MusicPlayer(const bool& deviceOpen) : deviceOpen_(deviceOpen) {}
     // Loops `music` until Stop or another track; playing the current track again keeps it going.
     bool PlayLoop(std::shared_ptr<Music> music);
@@ -79,7 +79,7 @@ public:
     void SetMute(bool mute);
     bool Muted() const { return muted_; }
 
-private:
+  private:
     void ApplyVolume();
     const bool& deviceOpen_;
     std::shared_ptr<Music> current_;
@@ -88,9 +88,11 @@ private:
 };
 
 class Audio {
-public:
+  public:
     // Opens the sound device (whatever SDL_AUDIODRIVER names; the frame loop sets "dummy" when headless).
-    Audio();
+    // `bufferFrames` trades latency for wake-ups; the dummy driver also waits up to two buffers on close.
+    // With `openDevice` false nothing is opened and every call is a quiet no-op (sound turned off).
+    explicit Audio(int bufferFrames = 1024, bool openDevice = true);
     ~Audio();
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
@@ -104,7 +106,7 @@ public:
     SoundPlayer& Effects() { return effects_; }
     SoundPlayer& Voice() { return voice_; }
 
-private:
+  private:
     std::optional<std::string> Resolve(std::string_view assetPath);
 
     bool open_ = false;

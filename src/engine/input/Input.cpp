@@ -17,14 +17,28 @@ std::string Lower(std::string_view s) {
 const std::vector<std::pair<std::string, SDL_Keycode>>& KeyTable() {
     static const auto table = [] {
         std::vector<std::pair<std::string, SDL_Keycode>> t = {
-            {"Escape", SDLK_ESCAPE}, {"Space", SDLK_SPACE},     {"Return", SDLK_RETURN},   {"Enter", SDLK_RETURN},
-            {"Backspace", SDLK_BACKSPACE}, {"Tab", SDLK_TAB},   {"Delete", SDLK_DELETE},   {"Left", SDLK_LEFT},
-            {"Right", SDLK_RIGHT},   {"Up", SDLK_UP},           {"Down", SDLK_DOWN},       {"Home", SDLK_HOME},
-            {"End", SDLK_END},       {"PageUp", SDLK_PAGEUP},   {"PageDown", SDLK_PAGEDOWN},
-            {"LeftShift", SDLK_LSHIFT}, {"RightShift", SDLK_RSHIFT}, {"KeypadEnter", SDLK_KP_ENTER},
+            {"Escape", SDLK_ESCAPE},
+            {"Space", SDLK_SPACE},
+            {"Return", SDLK_RETURN},
+            {"Enter", SDLK_RETURN},
+            {"Backspace", SDLK_BACKSPACE},
+            {"Tab", SDLK_TAB},
+            {"Delete", SDLK_DELETE},
+            {"Left", SDLK_LEFT},
+            {"Right", SDLK_RIGHT},
+            {"Up", SDLK_UP},
+            {"Down", SDLK_DOWN},
+            {"Home", SDLK_HOME},
+            {"End", SDLK_END},
+            {"PageUp", SDLK_PAGEUP},
+            {"PageDown", SDLK_PAGEDOWN},
+            {"LeftShift", SDLK_LSHIFT},
+            {"RightShift", SDLK_RSHIFT},
+            {"KeypadEnter", SDLK_KP_ENTER},
         };
         for (char c = '0'; c <= '9'; ++c) t.emplace_back(std::string(1, c), static_cast<SDL_Keycode>(c));
-        for (char c = 'A'; c <= 'Z'; ++c) t.emplace_back(std::string(1, c), static_cast<SDL_Keycode>(c - 'A' + 'a'));
+        for (char c = 'A'; c <= 'Z'; ++c)
+            t.emplace_back(std::string(1, c), static_cast<SDL_Keycode>(c - 'A' + 'a'));
         for (int i = 1; i <= 12; ++i) t.emplace_back("F" + std::to_string(i), SDLK_F1 + i - 1);
         return t;
     }();
@@ -63,7 +77,8 @@ void Input::BeginFrame() {
     up_.clear();
     focusLost_ = focusGained_ = minimisedEdge_ = restoredEdge_ = false;
     phaseChanged_ = false;
-    if (touch_.phase == TouchPhase::Began || touch_.phase == TouchPhase::Moved) touch_.phase = TouchPhase::Stationary;
+    if (touch_.phase == TouchPhase::Began || touch_.phase == TouchPhase::Moved)
+        touch_.phase = TouchPhase::Stationary;
     if (touch_.phase == TouchPhase::Ended) touch_.phase = TouchPhase::None;
 
     while (!pointerQueue_.empty()) {
@@ -145,7 +160,9 @@ void Input::HandleEvent(const SDL_Event& e) {
             Pointer(PointerKind::Move, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !pressed_ || finger_) return;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !pressed_ ||
+                finger_)
+                return;
             Pointer(PointerKind::Up, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
             break;
         case SDL_FINGERDOWN:
@@ -187,8 +204,11 @@ void Input::HandleEvent(const SDL_Event& e) {
                     if (minimised_) restoredEdge_ = true;
                     minimised_ = false;
                     break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED: SetWindowSize(e.window.data1, e.window.data2); break;
-                default: break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    SetWindowSize(e.window.data1, e.window.data2);
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_APP_DIDENTERBACKGROUND:
@@ -199,8 +219,11 @@ void Input::HandleEvent(const SDL_Event& e) {
             if (minimised_) restoredEdge_ = true;
             minimised_ = false;
             break;
-        case SDL_QUIT: quit_ = true; break;
-        default: break;
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        default:
+            break;
     }
 }
 

@@ -39,7 +39,7 @@ SDL_Keycode KeyFromName(std::string_view name);
 std::string KeyName(SDL_Keycode key);
 
 class Input {
-public:
+  public:
     // The process's input state, driven by the frame loop.
     static Input& Main();
 
@@ -92,7 +92,7 @@ public:
         windowH_ = h;
     }
 
-private:
+  private:
     enum class PointerKind { Down, Move, Up };
     struct PointerStep {
         PointerKind kind;
@@ -110,8 +110,8 @@ private:
     Vec2 ToReference(Vec2 p) const { return mapping_ ? mapping_(p) : p; }
 
     Touch touch_;
-    bool phaseChanged_ = false;        // the touch began or ended this frame
-    std::optional<SDL_FingerID> finger_;  // the finger that owns the touch, if it is a finger
+    bool phaseChanged_ = false;             // the touch began or ended this frame
+    std::optional<SDL_FingerID> finger_;    // the finger that owns the touch, if it is a finger
     std::deque<PointerStep> pointerQueue_;  // steps held back to later frames, in arrival order
     bool pressed_ = false;                  // the pointer is down, counting held-back steps
     std::deque<KeyStep> injectedKeys_;

@@ -36,8 +36,9 @@ std::map<std::string, SpriteCell> Atlas::ParseIndex(std::string_view json, int t
     rapidjson::Document doc;
     doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(json.data(), json.size());
     if (doc.HasParseError()) {
-        problems.push_back(std::string("malformed index: ") + rapidjson::GetParseError_En(doc.GetParseError()) +
-                           " at " + std::to_string(doc.GetErrorOffset()));
+        problems.push_back(std::string("malformed index: ") +
+                           rapidjson::GetParseError_En(doc.GetParseError()) + " at " +
+                           std::to_string(doc.GetErrorOffset()));
         return cells;
     }
     if (!doc.IsObject() || !doc.HasMember("sprites") || !doc["sprites"].IsObject()) {
@@ -64,7 +65,8 @@ std::map<std::string, SpriteCell> Atlas::ParseIndex(std::string_view json, int t
                           return e.IsInt() && e.GetInt() >= 0;
                       });
             if (ok) cell.border = {a[0].GetInt(), a[1].GetInt(), a[2].GetInt(), a[3].GetInt()};
-            if (!ok || cell.border.left + cell.border.right > r.w || cell.border.top + cell.border.bottom > r.h) {
+            if (!ok || cell.border.left + cell.border.right > r.w ||
+                cell.border.top + cell.border.bottom > r.h) {
                 problems.push_back("sprite \"" + name + "\" has a border that does not fit; drawn unsliced");
                 cell.border = {};
             }
@@ -98,7 +100,9 @@ std::unique_ptr<Atlas> Atlas::Load(Renderer& renderer, std::string_view name, st
 Atlas::Atlas(std::string name, TexturePtr texture, std::map<std::string, SpriteCell> cells)
     : name_(std::move(name)), texture_(std::move(texture)), cells_(cells.begin(), cells.end()) {}
 
-bool Atlas::Has(std::string_view sprite) const { return cells_.find(sprite) != cells_.end(); }
+bool Atlas::Has(std::string_view sprite) const {
+    return cells_.find(sprite) != cells_.end();
+}
 
 Sprite Atlas::Get(std::string_view sprite) const {
     auto it = cells_.find(sprite);
@@ -113,13 +117,16 @@ Sprite Atlas::Get(std::string_view sprite) const {
 
 Atlas& AtlasSet::Get(std::string_view atlas) {
     auto it = atlases_.find(atlas);
-    if (it == atlases_.end()) it = atlases_.emplace(std::string(atlas), Atlas::Load(renderer_, atlas, folder_)).first;
+    if (it == atlases_.end())
+        it = atlases_.emplace(std::string(atlas), Atlas::Load(renderer_, atlas, folder_)).first;
     return *it->second;
 }
 
 namespace {
 
-void DrawMissing(Renderer& renderer, const Rect& dst) { renderer.FillRect(dst, Color::Magenta()); }
+void DrawMissing(Renderer& renderer, const Rect& dst) {
+    renderer.FillRect(dst, Color::Magenta());
+}
 
 void DrawSliced(Renderer& renderer, const Sprite& s, const Rect& dst, QuadStyle style) {
     const Border& b = s.border;
@@ -153,7 +160,8 @@ void DrawSprite(Renderer& renderer, const Sprite& sprite, const Rect& dst, const
 
 void DrawSprite(Renderer& renderer, const Sprite& sprite, const Affine& dst, const QuadStyle& style) {
     if (!sprite.Valid()) {
-        // The box covers the transformed quad's bounds, so a missing sprite is seen wherever it was meant to be.
+        // The box covers the transformed quad's bounds, so a missing sprite is seen wherever it was meant to
+        // be.
         Vec2 p[4] = {dst.Apply({0, 0}), dst.Apply({1, 0}), dst.Apply({0, 1}), dst.Apply({1, 1})};
         float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
         for (const auto& q : p) {

@@ -40,9 +40,10 @@ struct SpriteCell {
 };
 
 class Atlas {
-public:
+  public:
     // Never fails: a missing or unreadable atlas is logged and holds no sprites.
-    static std::unique_ptr<Atlas> Load(Renderer& renderer, std::string_view name, std::string_view folder = "Atlas");
+    static std::unique_ptr<Atlas> Load(Renderer& renderer, std::string_view name,
+                                       std::string_view folder = "Atlas");
     // Reads an index; cells outside a `textureW` x `textureH` texture or with impossible borders are left out
     // and described in `problems`. A malformed document gives no cells and one problem.
     static std::map<std::string, SpriteCell> ParseIndex(std::string_view json, int textureW, int textureH,
@@ -54,7 +55,7 @@ public:
     // The named sprite, or a missing one (logged once per name).
     Sprite Get(std::string_view sprite) const;
 
-private:
+  private:
     Atlas(std::string name, TexturePtr texture, std::map<std::string, SpriteCell> cells);
     std::string name_;
     TexturePtr texture_;
@@ -64,13 +65,13 @@ private:
 
 // Atlases by name, each loaded on first use and kept for the life of the set.
 class AtlasSet {
-public:
+  public:
     explicit AtlasSet(Renderer& renderer, std::string folder = "Atlas")
         : renderer_(renderer), folder_(std::move(folder)) {}
     Atlas& Get(std::string_view atlas);
     Sprite GetSprite(std::string_view atlas, std::string_view sprite) { return Get(atlas).Get(sprite); }
 
-private:
+  private:
     Renderer& renderer_;
     std::string folder_;
     std::map<std::string, std::unique_ptr<Atlas>, std::less<>> atlases_;

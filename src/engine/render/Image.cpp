@@ -64,8 +64,8 @@ bool Image::SavePng(const std::filesystem::path& file) const {
         return false;
     }
     // The surface borrows our pixels; IMG_SavePNG only reads them.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height,
-                                                              32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width,
+                                                              height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         Log::Warning(std::string("cannot wrap image pixels: ") + SDL_GetError());
         return false;
@@ -82,7 +82,8 @@ bool Image::SavePng(const std::filesystem::path& file) const {
         ok = !ec;
     }
     if (!ok) {
-        Log::Warning("cannot save " + file.string() + ": " + (ec ? ec.message() : std::string(IMG_GetError())));
+        Log::Warning("cannot save " + file.string() + ": " +
+                     (ec ? ec.message() : std::string(IMG_GetError())));
         std::filesystem::remove(partial, ec);
     }
     return ok;

@@ -95,7 +95,8 @@ void Renderer::FillRoundedRect(const Rect& r, float radius, Color color) {
     float rr = static_cast<float>(rad);
     if (corner) {
         for (const auto& c : kCorners) {
-            DrawTexture(*corner, {r.x + c.dx * (r.w - rr), r.y + c.dy * (r.h - rr), rr, rr}, Tinted(color, c.flip));
+            DrawTexture(*corner, {r.x + c.dx * (r.w - rr), r.y + c.dy * (r.h - rr), rr, rr},
+                        Tinted(color, c.flip));
         }
     }
     FillRect({r.x + rr, r.y, r.w - 2 * rr, r.h}, color);
@@ -115,7 +116,8 @@ void Renderer::OutlineRoundedRect(const Rect& r, float radius, float thickness, 
     float rr = static_cast<float>(rad), tt = static_cast<float>(t);
     if (corner) {
         for (const auto& c : kCorners) {
-            DrawTexture(*corner, {r.x + c.dx * (r.w - rr), r.y + c.dy * (r.h - rr), rr, rr}, Tinted(color, c.flip));
+            DrawTexture(*corner, {r.x + c.dx * (r.w - rr), r.y + c.dy * (r.h - rr), rr, rr},
+                        Tinted(color, c.flip));
         }
     }
     FillRect({r.x + rr, r.y, r.w - 2 * rr, tt}, color);
@@ -141,7 +143,8 @@ void Renderer::PopClip() {
     SetClip(clips_.empty() ? std::nullopt : std::optional<IntRect>(clips_.back()));
 }
 
-void Renderer::DrawWave(const Texture& source, float amplitude, float frequency, float phase, int stripHeight) {
+void Renderer::DrawWave(const Texture& source, float amplitude, float frequency, float phase,
+                        int stripHeight) {
     auto [outW, outH] = OutputSize();
     if (outW <= 0 || outH <= 0) return;
     stripHeight = std::max(1, stripHeight);

@@ -60,11 +60,13 @@ enum class Blend { None, Alpha, Additive, Multiply };
 enum class Flip : uint8_t { None = 0, Horizontal = 1, Vertical = 2, Both = 3 };
 enum class TextureFilter { Linear, Nearest };
 
-inline bool HasFlip(Flip value, Flip bit) { return (static_cast<uint8_t>(value) & static_cast<uint8_t>(bit)) != 0; }
+inline bool HasFlip(Flip value, Flip bit) {
+    return (static_cast<uint8_t>(value) & static_cast<uint8_t>(bit)) != 0;
+}
 
 // A texture owned by the renderer's back end; destroying the handle frees it.
 class Texture {
-public:
+  public:
     virtual ~Texture() = default;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
@@ -82,7 +84,7 @@ struct QuadStyle {
 };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     // --- back end ---
@@ -121,7 +123,7 @@ public:
     // waves per output height, `phase` in radians (speed * time). What leaves one side re-enters the other.
     void DrawWave(const Texture& source, float amplitude, float frequency, float phase, int stripHeight = 4);
 
-private:
+  private:
     const Texture* Corner(int radius, int thickness);
     std::map<std::pair<int, int>, TexturePtr> corners_;
     std::vector<IntRect> clips_;

@@ -14,7 +14,7 @@
 namespace eng {
 
 class Screen {
-public:
+  public:
     // The process's screen, driven by the frame loop.
     static Screen& Main();
 
@@ -35,7 +35,7 @@ public:
     void OverrideSize(std::optional<std::pair<int, int>> size);
     void OverrideSafeArea(std::optional<IntRect> area);
 
-private:
+  private:
     std::pair<int, int> size() const { return sizeOverride_.value_or(window_); }
     void Changed() {
         changed_ = true;

@@ -34,9 +34,12 @@ void Composite(SDL_Surface* line, Image& image, int x, int y) {
 
 int AlignOffset(HAlign align, int room) {
     switch (align) {
-        case HAlign::Center: return room / 2;
-        case HAlign::Right: return room;
-        default: return 0;
+        case HAlign::Center:
+            return room / 2;
+        case HAlign::Right:
+            return room;
+        default:
+            return 0;
     }
 }
 
@@ -58,7 +61,8 @@ TextSystem::TextSystem(Renderer& renderer, std::optional<FontFile> font, TextCac
     ttfStarted_ = true;
     if (!fontFile_) {
         Log::Warning(std::string("text: no font covering Chinese was found; texts are not drawn. "
-                                 "Install the Debian package ") + kCjkFontPackage);
+                                 "Install the Debian package ") +
+                     kCjkFontPackage);
         return;
     }
     font_ = TTF_OpenFontIndex(fontFile_->path.c_str(), 28, fontFile_->index);
@@ -111,12 +115,14 @@ std::optional<TextBlock> TextSystem::Rasterise(const std::string& text, const Te
         Image image(width + 2 * outline, height + 2 * outline, {255, 255, 255, 0});
         for (size_t i = 0; i < lines.size(); ++i) {
             if (lines[i].empty()) continue;
-            SDL_Surface* surface = TTF_RenderUTF8_Blended(font_, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* surface =
+                TTF_RenderUTF8_Blended(font_, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
             if (!surface) {
                 Log::Warning(std::string("text: cannot render a line: ") + TTF_GetError());
                 continue;
             }
-            Composite(surface, image, AlignOffset(style.align, width - widths[i]), static_cast<int>(i) * skip);
+            Composite(surface, image, AlignOffset(style.align, width - widths[i]),
+                      static_cast<int>(i) * skip);
             SDL_FreeSurface(surface);
         }
         TTF_SetFontOutline(font_, 0);
@@ -195,13 +201,16 @@ Rect TextSystem::Draw(std::string_view text, const TextStyle& style, const Rect&
         const TextBlock& b = *block;
         float o = static_cast<float>(b.outline);
         const Texture& shape = b.stroke ? *b.stroke : *b.fill;
-        float sx = x + look.shadowOffset->x - (b.stroke ? o : 0), sy = y + look.shadowOffset->y - (b.stroke ? o : 0);
-        renderer_.DrawTexture(shape, {sx, sy, static_cast<float>(shape.Width()), static_cast<float>(shape.Height())},
+        float sx = x + look.shadowOffset->x - (b.stroke ? o : 0),
+              sy = y + look.shadowOffset->y - (b.stroke ? o : 0);
+        renderer_.DrawTexture(shape,
+                              {sx, sy, static_cast<float>(shape.Width()), static_cast<float>(shape.Height())},
                               tinted(look.shadowColor));
     }
     if (block->stroke) {
         float o = static_cast<float>(block->outline);
-        renderer_.DrawTexture(*block->stroke, {x - o, y - o, w + 2 * o, h + 2 * o}, tinted(look.outlineColor));
+        renderer_.DrawTexture(*block->stroke, {x - o, y - o, w + 2 * o, h + 2 * o},
+                              tinted(look.outlineColor));
     }
     renderer_.DrawTexture(*block->fill, {x, y, w, h}, tinted(look.color));
     return {x, y, w, h};

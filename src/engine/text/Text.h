@@ -29,12 +29,12 @@ enum class VAlign { Top, Middle, Bottom };
 
 // What changes the rasterised pixels (part of the cache key).
 struct TextStyle {
-    int size = 28;          // pixels (point size at 72 dpi)
+    int size = 28;  // pixels (point size at 72 dpi)
     bool bold = false;
     bool italic = false;
-    int wrapWidth = 0;      // 0: lines break only at "\n"
+    int wrapWidth = 0;            // 0: lines break only at "\n"
     HAlign align = HAlign::Left;  // of the lines inside the block, and of the block inside a box
-    int outline = 0;        // pixels of outline around the glyphs, 0 for none
+    int outline = 0;              // pixels of outline around the glyphs, 0 for none
     auto operator<=>(const TextStyle&) const = default;
 };
 
@@ -52,7 +52,7 @@ struct TextLook {
 struct TextBlock {
     TexturePtr fill;
     TexturePtr stroke;
-    int width = 0;   // of the fill
+    int width = 0;  // of the fill
     int height = 0;
     int lineCount = 0;
     int outline = 0;
@@ -72,7 +72,7 @@ struct TextCacheBudget {
 };
 
 class TextSystem {
-public:
+  public:
     // Opens `font` (the CJK font from fontconfig by default); with none, draws nothing and says once why.
     explicit TextSystem(Renderer& renderer, std::optional<FontFile> font = FindFontForLanguage("zh-cn"),
                         TextCacheBudget budget = {});
@@ -95,7 +95,7 @@ public:
     const TextCacheStats& Stats() const { return stats_; }
     void ClearCache();
 
-private:
+  private:
     struct Key {
         std::string text;
         TextStyle style;

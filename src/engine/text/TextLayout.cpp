@@ -38,7 +38,9 @@ char32_t Decode(std::string_view s, size_t pos, size_t& length, bool& valid) {
     return cp;
 }
 
-bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+bool IsSpace(char32_t c) {
+    return c == ' ' || c == '\t' || c == 0x3000;
+}
 
 // Characters a line may break before and after: ideographs, kana, hangul, CJK symbols and full-width forms.
 bool IsCjk(char32_t c) {
@@ -48,17 +50,38 @@ bool IsCjk(char32_t c) {
 
 bool IsClosing(char32_t c) {
     switch (c) {
-        case 0xFF0C: case 0x3002: case 0x3001: case 0xFF01: case 0xFF1F: case 0xFF1B: case 0xFF1A:
-        case 0xFF09: case 0x300D: case 0x300F: case 0x3011: case 0x300B: case 0x2026: case 0xFF0E:
-        case 0x201D: case 0x2019: case ',': case '.': case '!': case '?': case ';': case ':': case ')':
+        case 0xFF0C:
+        case 0x3002:
+        case 0x3001:
+        case 0xFF01:
+        case 0xFF1F:
+        case 0xFF1B:
+        case 0xFF1A:
+        case 0xFF09:
+        case 0x300D:
+        case 0x300F:
+        case 0x3011:
+        case 0x300B:
+        case 0x2026:
+        case 0xFF0E:
+        case 0x201D:
+        case 0x2019:
+        case ',':
+        case '.':
+        case '!':
+        case '?':
+        case ';':
+        case ':':
+        case ')':
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
 bool IsOpening(char32_t c) {
-    return c == 0xFF08 || c == 0x300C || c == 0x300E || c == 0x3010 || c == 0x300A || c == 0x201C || c == 0x2018 ||
-           c == '(';
+    return c == 0xFF08 || c == 0x300C || c == 0x300E || c == 0x3010 || c == 0x300A || c == 0x201C ||
+           c == 0x2018 || c == '(';
 }
 
 struct CodePoint {
@@ -129,7 +152,8 @@ void WrapParagraph(std::string_view paragraph, int maxWidth, const MeasureLine& 
     std::string line;
     bool first = true;
     for (const auto& unit : Units(paragraph)) {
-        std::string candidate = line.empty() ? (first ? unit.lead : std::string()) + unit.body : line + unit.lead + unit.body;
+        std::string candidate =
+            line.empty() ? (first ? unit.lead : std::string()) + unit.body : line + unit.lead + unit.body;
         first = false;
         if (measure(candidate) <= maxWidth) {
             line = std::move(candidate);
@@ -166,7 +190,8 @@ std::vector<std::string> WrapLines(std::string_view text, int maxWidth, const Me
     size_t start = 0;
     while (true) {
         size_t end = text.find('\n', start);
-        std::string_view paragraph = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view paragraph =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
         if (maxWidth <= 0) {
             lines.emplace_back(paragraph);

@@ -1,9 +1,8 @@
 // The frame loop in headless mode: frame count, fixed time step, quit path, pause, injected input.
-#include "engine/app/App.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/app/App.h"
 #include "engine/time/Clock.h"
 #include "support/EngineTestSupport.h"
 

@@ -1,12 +1,11 @@
 // The players over SDL_mixer with SDL's dummy audio driver (it mixes for real, into nothing), and the
 // silent path when no device can be opened.
-#include "engine/audio/Audio.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "engine/audio/Audio.h"
 #include "engine/fs/Paths.h"
 #include "engine/log/Log.h"
 #include "support/EngineTestSupport.h"
@@ -14,7 +13,7 @@
 namespace {
 
 class AudioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         savedAssets_ = eng::Paths::AssetDirs();
         eng::Paths::SetAssetDirs({temp_.Path()});

@@ -1,9 +1,9 @@
 // Input state from synthetic SDL events: touch phases, key edges, injection and window events.
-#include "engine/input/Input.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "engine/input/Input.h"
 
 namespace {
 
@@ -76,7 +76,10 @@ TEST(InputTest, TouchPhasesFollowTheEvents) {
          {{Mouse(SDL_MOUSEBUTTONDOWN, 10, 10)}, {}, {Mouse(SDL_MOUSEBUTTONUP, 10, 10)}, {}},
          {Began, Stationary, Ended, None}},
         {"drag",
-         {{Mouse(SDL_MOUSEBUTTONDOWN, 10, 10)}, {Mouse(SDL_MOUSEMOTION, 20, 10)}, {}, {Mouse(SDL_MOUSEBUTTONUP, 20, 10)}},
+         {{Mouse(SDL_MOUSEBUTTONDOWN, 10, 10)},
+          {Mouse(SDL_MOUSEMOTION, 20, 10)},
+          {},
+          {Mouse(SDL_MOUSEBUTTONUP, 20, 10)}},
          {Began, Moved, Stationary, Ended}},
         {"press and release in one frame is still seen as both",
          {{Mouse(SDL_MOUSEBUTTONDOWN, 10, 10), Mouse(SDL_MOUSEBUTTONUP, 10, 10)}, {}, {}},
@@ -84,21 +87,29 @@ TEST(InputTest, TouchPhasesFollowTheEvents) {
         {"two quick taps in one frame become two taps",
          {{Mouse(SDL_MOUSEBUTTONDOWN, 1, 1), Mouse(SDL_MOUSEBUTTONUP, 1, 1), Mouse(SDL_MOUSEBUTTONDOWN, 2, 2),
            Mouse(SDL_MOUSEBUTTONUP, 2, 2)},
-          {}, {}, {}, {}},
+          {},
+          {},
+          {},
+          {}},
          {Began, Ended, Began, Ended, None}},
         {"motion without a press is no touch", {{Mouse(SDL_MOUSEMOTION, 5, 5)}, {}}, {None, None}},
         {"mouse events made from touches are ignored",
-         {{Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID)}, {}}, {None, None}},
+         {{Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID)}, {}},
+         {None, None}},
         {"a finger works like the mouse",
-         {{Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f)}, {Finger(SDL_FINGERMOTION, 7, 0.6f, 0.5f)},
+         {{Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f)},
+          {Finger(SDL_FINGERMOTION, 7, 0.6f, 0.5f)},
           {Finger(SDL_FINGERUP, 7, 0.6f, 0.5f)}},
          {Began, Moved, Ended}},
         {"a second finger is ignored",
-         {{Finger(SDL_FINGERDOWN, 1, 0.1f, 0.1f)}, {Finger(SDL_FINGERDOWN, 2, 0.9f, 0.9f)},
-          {Finger(SDL_FINGERUP, 2, 0.9f, 0.9f)}, {Finger(SDL_FINGERUP, 1, 0.1f, 0.1f)}},
+         {{Finger(SDL_FINGERDOWN, 1, 0.1f, 0.1f)},
+          {Finger(SDL_FINGERDOWN, 2, 0.9f, 0.9f)},
+          {Finger(SDL_FINGERUP, 2, 0.9f, 0.9f)},
+          {Finger(SDL_FINGERUP, 1, 0.1f, 0.1f)}},
          {Began, Stationary, Stationary, Ended}},
         {"losing focus ends the touch",
-         {{Mouse(SDL_MOUSEBUTTONDOWN, 10, 10)}, {Window(SDL_WINDOWEVENT_FOCUS_LOST)}, {}}, {Began, Ended, None}},
+         {{Mouse(SDL_MOUSEBUTTONDOWN, 10, 10)}, {Window(SDL_WINDOWEVENT_FOCUS_LOST)}, {}},
+         {Began, Ended, None}},
     };
     for (const auto& c : cases) {
         Input input;
@@ -214,9 +225,9 @@ TEST(InputTest, InjectedKeysPressOnOneFrameAndReleaseOnTheNext) {
 
 TEST(InputTest, KeyNamesMapToSdlKeycodes) {
     const std::vector<std::pair<const char*, SDL_Keycode>> table = {
-        {"Escape", SDLK_ESCAPE}, {"Space", SDLK_SPACE}, {"Return", SDLK_RETURN}, {"Left", SDLK_LEFT},
-        {"Right", SDLK_RIGHT},   {"1", SDLK_1},         {"4", SDLK_4},           {"D", SDLK_d},
-        {"f", SDLK_f},           {"J", SDLK_j},         {"K", SDLK_k},           {"P", SDLK_p},
+        {"Escape", SDLK_ESCAPE}, {"Space", SDLK_SPACE},  {"Return", SDLK_RETURN}, {"Left", SDLK_LEFT},
+        {"Right", SDLK_RIGHT},   {"1", SDLK_1},          {"4", SDLK_4},           {"D", SDLK_d},
+        {"f", SDLK_f},           {"J", SDLK_j},          {"K", SDLK_k},           {"P", SDLK_p},
         {"escape", SDLK_ESCAPE}, {"Nope", SDLK_UNKNOWN}, {"", SDLK_UNKNOWN}};
     for (const auto& [name, key] : table) EXPECT_EQ(eng::KeyFromName(name), key) << name;
     EXPECT_EQ(eng::KeyName(SDLK_k), "K");

@@ -1,9 +1,8 @@
 // Atlas index parsing and the missing-sprite fallback.
-#include "engine/render/Atlas.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/log/Log.h"
+#include "engine/render/Atlas.h"
 
 namespace {
 
@@ -16,17 +15,23 @@ struct IndexCase {
 
 TEST(AtlasTest, IndexKeepsOnlyCellsInsideTheTexture) {
     const std::vector<IndexCase> cases = {
-        {"good", R"({"sprites": {"a": {"x": 0, "y": 0, "w": 8, "h": 8}, "b": {"x": 56, "y": 24, "w": 8, "h": 8}}})",
-         {"a", "b"}, 0},
+        {"good",
+         R"({"sprites": {"a": {"x": 0, "y": 0, "w": 8, "h": 8}, "b": {"x": 56, "y": 24, "w": 8, "h": 8}}})",
+         {"a", "b"},
+         0},
         {"past the right edge", R"({"sprites": {"a": {"x": 60, "y": 0, "w": 8, "h": 8}}})", {}, 1},
         {"negative origin", R"({"sprites": {"a": {"x": -1, "y": 0, "w": 8, "h": 8}}})", {}, 1},
         {"zero size", R"({"sprites": {"a": {"x": 0, "y": 0, "w": 0, "h": 8}}})", {}, 1},
-        {"huge numbers do not overflow", R"({"sprites": {"a": {"x": 2147483647, "y": 0, "w": 2147483647, "h": 8}}})",
-         {}, 1},
+        {"huge numbers do not overflow",
+         R"({"sprites": {"a": {"x": 2147483647, "y": 0, "w": 2147483647, "h": 8}}})",
+         {},
+         1},
         {"non-integer field", R"({"sprites": {"a": {"x": 1.5, "y": 0, "w": 8, "h": 8}}})", {}, 1},
         {"missing field", R"({"sprites": {"a": {"x": 0, "y": 0, "w": 8}}})", {}, 1},
         {"border too wide is dropped, sprite kept",
-         R"({"sprites": {"a": {"x": 0, "y": 0, "w": 8, "h": 8, "border": [5, 1, 5, 1]}}})", {"a"}, 1},
+         R"({"sprites": {"a": {"x": 0, "y": 0, "w": 8, "h": 8, "border": [5, 1, 5, 1]}}})",
+         {"a"},
+         1},
         {"malformed document", R"({"sprites": {"a": )", {}, 1},
         {"no sprites object", R"([1, 2, 3])", {}, 1},
     };
@@ -42,8 +47,9 @@ TEST(AtlasTest, IndexKeepsOnlyCellsInsideTheTexture) {
 
 TEST(AtlasTest, BorderIsReadInLeftTopRightBottomOrder) {
     std::vector<std::string> problems;
-    auto cells = eng::Atlas::ParseIndex(R"({"sprites": {"p": {"x": 0, "y": 0, "w": 20, "h": 20, "border": [1, 2, 3, 4]}}})",
-                                        64, 32, problems);
+    auto cells = eng::Atlas::ParseIndex(
+        R"({"sprites": {"p": {"x": 0, "y": 0, "w": 20, "h": 20, "border": [1, 2, 3, 4]}}})", 64, 32,
+        problems);
     ASSERT_EQ(cells.count("p"), 1u);
     const auto& b = cells["p"].border;
     EXPECT_EQ(b.left, 1);

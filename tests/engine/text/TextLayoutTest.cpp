@@ -1,7 +1,7 @@
 // Line breaking and UTF-8 clean-up, with a measure of 10 pixels per character.
-#include "engine/text/TextLayout.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/text/TextLayout.h"
 
 namespace {
 
@@ -25,7 +25,10 @@ TEST(TextLayoutTest, WrapsAtSpacesBetweenCjkCharactersAndInsideOverlongWords) {
         {"keeps several words a line", "one two three four", 90, {"one two", "three", "four"}},
         {"overlong word is cut", "abcdefghij", 40, {"abcd", "efgh", "ij"}},
         {"CJK breaks between characters", "每日签到领取奖励", 30, {"每日签", "到领取", "奖励"}},
-        {"closing punctuation stays with its character", "金币不足，请稍后", 40, {"金币不", "足，请稍", "后"}},
+        {"closing punctuation stays with its character",
+         "金币不足，请稍后",
+         40,
+         {"金币不", "足，请稍", "后"}},
         {"opening bracket stays with what follows", "得到「金币」", 30, {"得到", "「金", "币」"}},
         {"mixed scripts", "开始 Start", 50, {"开始", "Start"}},
         {"explicit newline", "a\nb", 0, {"a", "b"}},
@@ -34,16 +37,20 @@ TEST(TextLayoutTest, WrapsAtSpacesBetweenCjkCharactersAndInsideOverlongWords) {
         {"CRLF", "a\r\nb", 100, {"a", "b"}},
         {"empty text", "", 50, {""}},
     };
-    for (const auto& c : cases) EXPECT_EQ(eng::WrapLines(c.text, c.width, TenPerCharacter), c.lines) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(eng::WrapLines(c.text, c.width, TenPerCharacter), c.lines) << c.name;
 }
 
 TEST(TextLayoutTest, InvalidUtf8BecomesReplacementCharacters) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"plain", "plain"},
         {"开始", "开始"},
-        {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},
-        {"\xE5\xBC", "\xEF\xBF\xBD\xEF\xBF\xBD"},   // truncated sequence at the end
-        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},   // overlong slash
+        {"a\xFF"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},
+        {"\xE5\xBC", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // truncated sequence at the end
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong slash
         {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
         {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // past U+10FFFF
         {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},

@@ -1,17 +1,16 @@
 // The text cache on the headless software renderer: reuse across frames, LRU eviction, wrapping,
 // and the no-font path.
-#include "engine/text/Text.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/app/App.h"
 #include "engine/log/Log.h"
+#include "engine/text/Text.h"
 #include "support/EngineTestSupport.h"
 
 namespace {
 
 class TextSystemTest : public ::testing::Test {
-protected:
+  protected:
     eng::App app_{testsupport::HeadlessOptions(0)};
 };
 

@@ -13,7 +13,7 @@ namespace eng {
 namespace {
 
 class SdlTexture final : public Texture {
-public:
+  public:
     SdlTexture(SDL_Texture* texture, int w, int h, bool target, std::weak_ptr<SDL_Renderer*> owner)
         : texture_(texture), width_(w), height_(h), target_(target), owner_(std::move(owner)) {}
     ~SdlTexture() override {
@@ -25,7 +25,7 @@ public:
     bool IsRenderTarget() const override { return target_; }
     SDL_Texture* Native() const { return owner_.expired() ? nullptr : texture_; }
 
-private:
+  private:
     SDL_Texture* texture_;
     int width_, height_;
     bool target_;
@@ -39,14 +39,20 @@ void WarnOnce(const std::string& message) {
 
 SDL_BlendMode ToSdl(Blend blend) {
     switch (blend) {
-        case Blend::None: return SDL_BLENDMODE_NONE;
-        case Blend::Additive: return SDL_BLENDMODE_ADD;
-        case Blend::Multiply: return SDL_BLENDMODE_MUL;
-        default: return SDL_BLENDMODE_BLEND;
+        case Blend::None:
+            return SDL_BLENDMODE_NONE;
+        case Blend::Additive:
+            return SDL_BLENDMODE_ADD;
+        case Blend::Multiply:
+            return SDL_BLENDMODE_MUL;
+        default:
+            return SDL_BLENDMODE_BLEND;
     }
 }
 
-uint8_t Alpha8(float a) { return static_cast<uint8_t>(std::lround(std::clamp(a, 0.f, 1.f) * 255)); }
+uint8_t Alpha8(float a) {
+    return static_cast<uint8_t>(std::lround(std::clamp(a, 0.f, 1.f) * 255));
+}
 
 }  // namespace
 
@@ -56,9 +62,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(SDL_Window* window, bool forceS
         Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
         if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
         renderer = SDL_CreateRenderer(window, -1, flags);
-        if (!renderer) Log::Warning(std::string("no accelerated renderer, using software: ") + SDL_GetError());
+        if (!renderer)
+            Log::Warning(std::string("no accelerated renderer, using software: ") + SDL_GetError());
     }
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) {
         Log::Error(std::string("cannot create a renderer: ") + SDL_GetError());
         return nullptr;
@@ -71,7 +79,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(SDL_Window* window, bool forceS
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string driverName)
-    : renderer_(renderer), driverName_(std::move(driverName)), alive_(std::make_shared<SDL_Renderer*>(renderer)) {
+    : renderer_(renderer),
+      driverName_(std::move(driverName)),
+      alive_(std::make_shared<SDL_Renderer*>(renderer)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -80,7 +90,9 @@ SdlRenderer::~SdlRenderer() {
     SDL_DestroyRenderer(renderer_);
 }
 
-void SdlRenderer::Present() { SDL_RenderPresent(renderer_); }
+void SdlRenderer::Present() {
+    SDL_RenderPresent(renderer_);
+}
 
 TexturePtr SdlRenderer::CreateTexture(const Image& pixels, TextureFilter filter) {
     if (pixels.Empty() || pixels.rgba.size() < static_cast<size_t>(pixels.width) * pixels.height * 4) {
@@ -100,7 +112,8 @@ TexturePtr SdlRenderer::CreateTexture(const Image& pixels, TextureFilter filter)
     }
     SDL_UpdateTexture(texture, nullptr, pixels.rgba.data(), pixels.width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(texture,
+                            filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     return std::make_unique<SdlTexture>(texture, pixels.width, pixels.height, false, alive_);
 }
 
@@ -124,7 +137,8 @@ TexturePtr SdlRenderer::CreateRenderTarget(int width, int height) {
 void SdlRenderer::SetRenderTarget(Texture* target) {
     auto* sdl = dynamic_cast<SdlTexture*>(target);
     if (target && (!sdl || !sdl->IsRenderTarget() || !sdl->Native())) {
-        WarnOnce("SetRenderTarget: the texture is not a render target of this renderer; drawing to the window");
+        WarnOnce(
+            "SetRenderTarget: the texture is not a render target of this renderer; drawing to the window");
         sdl = nullptr;
     }
     if (SDL_SetRenderTarget(renderer_, sdl ? sdl->Native() : nullptr) != 0) {
@@ -174,7 +188,8 @@ void SdlRenderer::DrawQuad(const Texture& texture, const Affine& m, const QuadSt
         }
         return;
     }
-    float u0 = static_cast<float>(src.x) / texture.Width(), u1 = static_cast<float>(src.x + src.w) / texture.Width();
+    float u0 = static_cast<float>(src.x) / texture.Width(),
+          u1 = static_cast<float>(src.x + src.w) / texture.Width();
     float v0 = static_cast<float>(src.y) / texture.Height(),
           v1 = static_cast<float>(src.y + src.h) / texture.Height();
     if (flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
@@ -184,7 +199,8 @@ void SdlRenderer::DrawQuad(const Texture& texture, const Affine& m, const QuadSt
         Vec2 p = m.Apply({s, t});
         return SDL_Vertex{{p.x, p.y}, colour, {tu, tv}};
     };
-    SDL_Vertex vertices[4] = {corner(0, 0, u0, v0), corner(1, 0, u1, v0), corner(1, 1, u1, v1), corner(0, 1, u0, v1)};
+    SDL_Vertex vertices[4] = {corner(0, 0, u0, v0), corner(1, 0, u1, v0), corner(1, 1, u1, v1),
+                              corner(0, 1, u0, v1)};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, native, vertices, 4, indices, 6);
 }
@@ -237,7 +253,8 @@ Image SdlRenderer::ReadPixels(const std::optional<IntRect>& area) {
     }
     Image image(x1 - x0, y1 - y0);
     SDL_Rect rect{x0, y0, image.width, image.height};
-    if (SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4) != 0) {
+    if (SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4) !=
+        0) {
         Log::Warning(std::string("ReadPixels failed: ") + SDL_GetError());
         return {};
     }

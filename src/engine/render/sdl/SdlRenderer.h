@@ -19,7 +19,7 @@ struct SDL_Renderer;
 namespace eng {
 
 class SdlRenderer final : public Renderer {
-public:
+  public:
     // nullptr (logged) when SDL cannot make any renderer for the window.
     static std::unique_ptr<SdlRenderer> Create(SDL_Window* window, bool forceSoftware, bool vsync);
     ~SdlRenderer() override;
@@ -43,7 +43,7 @@ public:
     std::pair<int, int> OutputSize() const override;
     Image ReadPixels(const std::optional<IntRect>& area = std::nullopt) override;
 
-private:
+  private:
     SdlRenderer(SDL_Renderer* renderer, std::string driverName);
 
     SDL_Renderer* renderer_;
