@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,32 @@ namespace eng {
 namespace {
 
 constexpr int kChannels = 16;
+
+// While the device opens, ALSA's own error printer is silenced: on a machine without a sound card it
+// writes a dozen lines to standard error, and our one log line already says what happened. SDL loads
+// ALSA itself; we only borrow the already loaded library, and restore its printer afterwards.
+class QuietAlsa {
+  public:
+    QuietAlsa() {
+        library_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+        if (library_)
+            setHandler_ = reinterpret_cast<SetHandler>(dlsym(library_, "snd_lib_error_set_handler"));
+        if (setHandler_) setHandler_(&Ignore);
+    }
+    ~QuietAlsa() {
+        if (setHandler_) setHandler_(nullptr);
+        if (library_) dlclose(library_);
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+  private:
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    static void Ignore(const char*, int, const char*, int, const char*, ...) {}
+    void* library_ = nullptr;
+    SetHandler setHandler_ = nullptr;
+};
 
 int MixerVolume(float volume, bool muted) {
     if (muted || !(volume > 0)) return 0;
@@ -114,7 +141,12 @@ Audio::Audio(int bufferFrames, bool openDevice) {
     }
     subsystem_ = true;
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, std::clamp(bufferFrames, 64, 8192)) != 0) {
+    int opened = -1;
+    {
+        QuietAlsa quiet;
+        opened = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, std::clamp(bufferFrames, 64, 8192));
+    }
+    if (opened != 0) {
         Log::Warning(std::string("audio: no sound device (") + Mix_GetError() + "); playing silently");
         return;
     }

@@ -2,10 +2,15 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
+
 namespace eng {
 
 std::optional<FontFile> FindFontForLanguage(std::string_view lang) {
     if (!FcInit()) return std::nullopt;
+    // fontconfig keeps its configuration until FcFini; releasing it at exit keeps leak checkers quiet.
+    static const bool releaseAtExit = [] { return std::atexit([] { FcFini(); }) == 0; }();
+    (void)releaseAtExit;
     std::string tag(lang);
     const auto* fcLang = reinterpret_cast<const FcChar8*>(tag.c_str());
     FcPattern* pattern = FcPatternCreate();
