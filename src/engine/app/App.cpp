@@ -1,0 +1,182 @@
+#include "engine/app/App.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "engine/log/Log.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/time/Clock.h"
+
+namespace eng {
+namespace {
+
+constexpr double kMaxFrameTime = 1.0 / 15;
+constexpr double kUnsyncedFrameTime = 1.0 / 60;
+
+void UseHeadlessDrivers() {
+    // SDL reads these when it starts; set in the environment so child libraries see the same choice.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+}  // namespace
+
+App::App(AppOptions options) : options_(std::move(options)) {
+    if (options_.headless) UseHeadlessDrivers();
+    if (!(options_.dt > 0)) options_.dt = 1.0 / 60;
+    options_.width = std::max(1, options_.width);
+    options_.height = std::max(1, options_.height);
+    // Touches come as finger events; we never want mouse clicks turned into fake fingers.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options_.width, options_.height, flags);
+    if (!window_) {
+        std::string error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_Quit();
+        throw std::runtime_error(error);
+    }
+    bool software = options_.headless || options_.forceSoftwareRenderer;
+    renderer_ = SdlRenderer::Create(window_, software, true);
+    if (!renderer_) {
+        SDL_DestroyWindow(window_);
+        SDL_Quit();
+        throw std::runtime_error("cannot create a renderer");
+    }
+    SDL_Renderer* native = SDL_GetRenderer(window_);
+    SDL_RendererInfo info{};
+    if (native && SDL_GetRendererInfo(native, &info) == 0)
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    Log::Info("renderer: " + renderer_->DriverName() + (options_.headless ? " (headless)" : ""));
+    atlases_ = std::make_unique<AtlasSet>(*renderer_);
+    // Headless sound goes nowhere; a short buffer only makes shutting the dummy device down quicker.
+    if (options_.audio) audio_ = std::make_unique<Audio>(options_.headless ? 256 : 1024);
+    Input::Main().Reset();
+    SyncWindowSize();
+    lastCounter_ = SDL_GetPerformanceCounter();
+}
+
+App::~App() {
+    audio_.reset();
+    text_.reset();
+    atlases_.reset();
+    renderer_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+Renderer& App::GetRenderer() {
+    return *renderer_;
+}
+
+std::string App::RendererName() const {
+    return renderer_->DriverName();
+}
+
+Audio& App::GetAudio() {
+    // Sound turned off by the options: an Audio without a device, so every call is a quiet no-op.
+    if (!audio_) audio_ = std::make_unique<Audio>(1024, false);
+    return *audio_;
+}
+
+TextSystem& App::GetText() {
+    if (!text_) text_ = std::make_unique<TextSystem>(*renderer_);
+    return *text_;
+}
+
+void App::SyncWindowSize() {
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetRendererOutputSize(SDL_GetRenderer(window_), &pw, &ph);
+    Input::Main().SetWindowSize(w, h);
+    Screen::Main().SetWindowSize(pw, ph);
+}
+
+double App::FrameDelta() {
+    uint64_t now = SDL_GetPerformanceCounter();
+    double real =
+        static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastCounter_ = now;
+    if (options_.headless) return options_.dt;
+    if (framesRun_ == 0) return options_.dt;
+    return std::clamp(real, 0.0, kMaxFrameTime);
+}
+
+void App::PollEvents(FrameClient& client) {
+    Input& input = Input::Main();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        input.HandleEvent(event);
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            SyncWindowSize();
+    }
+    if (input.QuitRequested()) quitRequested_ = true;
+    if (input.IsMinimised() != paused_) {
+        paused_ = input.IsMinimised();
+        client.OnPause(paused_);
+    }
+}
+
+bool App::Step(FrameClient& client) {
+    Input::Main().BeginFrame();
+    Screen::Main().BeginFrame();
+    PollEvents(client);
+    Clock::Main().Advance(FrameDelta());
+
+    client.Update(*this);
+    client.LateUpdate(*this);
+    renderer_->SetRenderTarget(nullptr);
+    renderer_->SetClip(std::nullopt);
+    client.Render(*renderer_);
+    ++framesRun_;
+    bool last = quitRequested_ || (options_.frames > 0 && framesRun_ >= options_.frames);
+
+    renderer_->SetRenderTarget(nullptr);
+    renderer_->SetClip(std::nullopt);
+    auto captures = std::move(captures_);
+    captures_.clear();
+    for (auto& [area, done] : captures) done(renderer_->ReadPixels(area));
+    if (last && !options_.screenshot.empty()) {
+        if (SaveScreenshot(options_.screenshot)) {
+            Log::Info("screenshot written to " + options_.screenshot.string());
+        } else {
+            screenshotFailed_ = true;
+        }
+    }
+    renderer_->Present();
+
+    if (!options_.headless && (!vsync_ || paused_)) {
+        // Without vsync (or while minimised, when vsync does not wait) nothing else keeps us from spinning.
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastCounter_) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
+        double wait = (paused_ ? 0.1 : kUnsyncedFrameTime) - spent;
+        if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
+    }
+    return !last;
+}
+
+int App::Run(FrameClient& client) {
+    while (Step(client)) {
+    }
+    client.OnQuit();
+    return screenshotFailed_ ? 1 : 0;
+}
+
+void App::RequestCapture(std::optional<IntRect> area, std::function<void(Image)> done) {
+    captures_.emplace_back(area, std::move(done));
+}
+
+bool App::SaveScreenshot(const std::filesystem::path& file, const std::optional<IntRect>& area) {
+    Image image = renderer_->ReadPixels(area);
+    if (image.Empty()) return false;
+    return image.SavePng(file);
+}
+
+}  // namespace eng

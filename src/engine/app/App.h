@@ -1,0 +1,117 @@
+// The window (or the headless stand-in for one) and the frame loop that drives the game. Each frame:
+// SDL events into input → the main clock advances → the client's Update and LateUpdate → Render →
+// captures asked for this frame (read back before present) → present. Headless runs use SDL's dummy
+// video driver, the software renderer and the dummy audio driver, run as fast as the machine allows and
+// step a fixed time; a window steps the real frame time, at most 1/15 s, with vsync.
+//
+// LIMITATIONS: one window and one main thread; a minimised window keeps stepping (slowly) so timers and
+// network completions still arrive; the screenshot of the last frame is taken only when the run ends by
+// the frame count or a quit request, not when the process is killed.
+// DEPENDENCIES: SDL2 video/events, the SDL_Renderer back end, SDL_mixer through Audio, SDL_ttf through
+// TextSystem (opened on first use), engine/time/Clock, engine/input, engine/screen.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
+#include "engine/render/Atlas.h"
+#include "engine/render/Renderer.h"
+#include "engine/screen/Screen.h"
+#include "engine/text/Text.h"
+
+struct SDL_Window;
+
+namespace eng {
+
+class SdlRenderer;
+
+struct AppOptions {
+    bool headless = false;
+    uint64_t frames = 0;   // 0: until quit
+    double dt = 1.0 / 60;  // headless time step, seconds
+    int width = 540;       // window size (portrait by default)
+    int height = 960;
+    std::string title = "gaprush";
+    std::filesystem::path screenshot;  // PNG of the last frame, when set
+    bool audio = true;
+    bool forceSoftwareRenderer = false;  // in a window too (headless always is)
+};
+
+class App;
+
+// What the game plugs into the frame loop.
+class FrameClient {
+  public:
+    virtual ~FrameClient() = default;
+    virtual void Update(App& app) = 0;
+    // After every Update: end-of-frame work (waits for the end of the frame, deferred changes).
+    virtual void LateUpdate(App&) {}
+    virtual void Render(Renderer& renderer) = 0;
+    // Once, after the last frame.
+    virtual void OnQuit() {}
+    // The window was minimised (true) or restored (false); on Android, background and foreground.
+    virtual void OnPause(bool) {}
+};
+
+class App {
+  public:
+    // Starts SDL, the window, the renderer and (unless turned off) audio. Throws std::runtime_error when
+    // no window or renderer can be made (no display outside headless mode, say).
+    explicit App(AppOptions options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Runs frames until a quit request or the frame count, then OnQuit. Returns 0, or 1 when the
+    // requested screenshot could not be written.
+    int Run(FrameClient& client);
+    // One frame; false when it was the last one (Run's loop, benchmarks and tests).
+    bool Step(FrameClient& client);
+    // The current frame is the last: it still renders (and is the screenshot), then the loop ends.
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+    uint64_t FramesRun() const { return framesRun_; }
+
+    // Reads `area` (all by default) of this frame once it is fully drawn, before it is presented.
+    void RequestCapture(std::optional<IntRect> area, std::function<void(Image)> done);
+    // Reads the current target now and writes a PNG; call it from Render to capture what is drawn so far.
+    bool SaveScreenshot(const std::filesystem::path& file, const std::optional<IntRect>& area = std::nullopt);
+
+    Renderer& GetRenderer();
+    Input& GetInput() { return Input::Main(); }
+    Screen& GetScreen() { return Screen::Main(); }
+    Audio& GetAudio();
+    TextSystem& GetText();
+    AtlasSet& GetAtlases() { return *atlases_; }
+    const AppOptions& Options() const { return options_; }
+    // "software", "opengl", ...
+    std::string RendererName() const;
+
+  private:
+    double FrameDelta();
+    void PollEvents(FrameClient& client);
+    void SyncWindowSize();
+
+    AppOptions options_;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<AtlasSet> atlases_;
+    std::unique_ptr<TextSystem> text_;
+    std::unique_ptr<Audio> audio_;
+    std::vector<std::pair<std::optional<IntRect>, std::function<void(Image)>>> captures_;
+    bool quitRequested_ = false;
+    bool paused_ = false;
+    bool vsync_ = false;
+    uint64_t framesRun_ = 0;
+    uint64_t lastCounter_ = 0;
+    bool screenshotFailed_ = false;
+};
+
+}  // namespace eng

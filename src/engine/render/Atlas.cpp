@@ -1,0 +1,177 @@
+#include "engine/render/Atlas.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/fs/Paths.h"
+#include "engine/log/Log.h"
+
+namespace eng {
+namespace {
+
+bool ReadInt(const rapidjson::Value& object, const char* key, int& out) {
+    auto it = object.FindMember(key);
+    if (it == object.MemberEnd() || !it->value.IsInt()) return false;
+    out = it->value.GetInt();
+    return true;
+}
+
+std::optional<std::string> ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+std::map<std::string, SpriteCell> Atlas::ParseIndex(std::string_view json, int textureW, int textureH,
+                                                    std::vector<std::string>& problems) {
+    std::map<std::string, SpriteCell> cells;
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(json.data(), json.size());
+    if (doc.HasParseError()) {
+        problems.push_back(std::string("malformed index: ") +
+                           rapidjson::GetParseError_En(doc.GetParseError()) + " at " +
+                           std::to_string(doc.GetErrorOffset()));
+        return cells;
+    }
+    if (!doc.IsObject() || !doc.HasMember("sprites") || !doc["sprites"].IsObject()) {
+        problems.push_back("index has no \"sprites\" object");
+        return cells;
+    }
+    for (const auto& member : doc["sprites"].GetObject()) {
+        std::string name(member.name.GetString(), member.name.GetStringLength());
+        const auto& v = member.value;
+        SpriteCell cell;
+        if (!v.IsObject() || !ReadInt(v, "x", cell.rect.x) || !ReadInt(v, "y", cell.rect.y) ||
+            !ReadInt(v, "w", cell.rect.w) || !ReadInt(v, "h", cell.rect.h)) {
+            problems.push_back("sprite \"" + name + "\" needs integer x, y, w and h");
+            continue;
+        }
+        const IntRect& r = cell.rect;
+        if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x > textureW - r.w || r.y > textureH - r.h) {
+            problems.push_back("sprite \"" + name + "\" lies outside the texture");
+            continue;
+        }
+        if (auto b = v.FindMember("border"); b != v.MemberEnd()) {
+            const auto& a = b->value;
+            bool ok = a.IsArray() && a.Size() == 4 && std::all_of(a.Begin(), a.End(), [](const auto& e) {
+                          return e.IsInt() && e.GetInt() >= 0;
+                      });
+            if (ok) cell.border = {a[0].GetInt(), a[1].GetInt(), a[2].GetInt(), a[3].GetInt()};
+            if (!ok || cell.border.left + cell.border.right > r.w ||
+                cell.border.top + cell.border.bottom > r.h) {
+                problems.push_back("sprite \"" + name + "\" has a border that does not fit; drawn unsliced");
+                cell.border = {};
+            }
+        }
+        cells[name] = cell;
+    }
+    return cells;
+}
+
+std::unique_ptr<Atlas> Atlas::Load(Renderer& renderer, std::string_view name, std::string_view folder) {
+    std::string base = std::string(folder) + "/" + std::string(name);
+    auto empty = [&] { return std::unique_ptr<Atlas>(new Atlas(std::string(name), nullptr, {})); };
+    auto png = Paths::FindAsset(base + ".png");
+    auto index = Paths::FindAsset(base + ".json");
+    if (!png || !index) {
+        Log::Warning("atlas \"" + std::string(name) + "\" not found (" + base + ".png/.json)");
+        return empty();
+    }
+    auto texture = renderer.LoadTexture(png->string());
+    auto text = ReadText(*index);
+    if (!texture || !text) {
+        Log::Warning("atlas \"" + std::string(name) + "\" cannot be read");
+        return empty();
+    }
+    std::vector<std::string> problems;
+    auto cells = ParseIndex(*text, texture->Width(), texture->Height(), problems);
+    for (const auto& p : problems) Log::Warning("atlas \"" + std::string(name) + "\": " + p);
+    return std::unique_ptr<Atlas>(new Atlas(std::string(name), std::move(texture), std::move(cells)));
+}
+
+Atlas::Atlas(std::string name, TexturePtr texture, std::map<std::string, SpriteCell> cells)
+    : name_(std::move(name)), texture_(std::move(texture)), cells_(cells.begin(), cells.end()) {}
+
+bool Atlas::Has(std::string_view sprite) const {
+    return cells_.find(sprite) != cells_.end();
+}
+
+Sprite Atlas::Get(std::string_view sprite) const {
+    auto it = cells_.find(sprite);
+    if (it == cells_.end()) {
+        if (reportedMissing_.insert(std::string(sprite)).second) {
+            Log::Warning("atlas \"" + name_ + "\" has no sprite \"" + std::string(sprite) + "\"");
+        }
+        return Sprite{nullptr, {}, {}, std::string(sprite)};
+    }
+    return Sprite{texture_.get(), it->second.rect, it->second.border, it->first};
+}
+
+Atlas& AtlasSet::Get(std::string_view atlas) {
+    auto it = atlases_.find(atlas);
+    if (it == atlases_.end())
+        it = atlases_.emplace(std::string(atlas), Atlas::Load(renderer_, atlas, folder_)).first;
+    return *it->second;
+}
+
+namespace {
+
+void DrawMissing(Renderer& renderer, const Rect& dst) {
+    renderer.FillRect(dst, Color::Magenta());
+}
+
+void DrawSliced(Renderer& renderer, const Sprite& s, const Rect& dst, QuadStyle style) {
+    const Border& b = s.border;
+    // Edges keep their size unless the destination is too small for both; then they shrink together.
+    float sx = std::min(1.f, dst.w / std::max(1, b.left + b.right));
+    float sy = std::min(1.f, dst.h / std::max(1, b.top + b.bottom));
+    const int srcX[4] = {s.rect.x, s.rect.x + b.left, s.rect.x + s.rect.w - b.right, s.rect.x + s.rect.w};
+    const int srcY[4] = {s.rect.y, s.rect.y + b.top, s.rect.y + s.rect.h - b.bottom, s.rect.y + s.rect.h};
+    const float dstX[4] = {dst.x, dst.x + b.left * sx, dst.x + dst.w - b.right * sx, dst.x + dst.w};
+    const float dstY[4] = {dst.y, dst.y + b.top * sy, dst.y + dst.h - b.bottom * sy, dst.y + dst.h};
+    style.flip = Flip::None;
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            style.src = {srcX[col], srcY[row], srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]};
+            Rect piece{dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]};
+            if (style.src.Empty() || piece.w <= 0 || piece.h <= 0) continue;
+            renderer.DrawTexture(*s.texture, piece, style);
+        }
+    }
+}
+
+}  // namespace
+
+void DrawSprite(Renderer& renderer, const Sprite& sprite, const Rect& dst, const QuadStyle& style) {
+    if (!sprite.Valid()) return DrawMissing(renderer, dst);
+    if (sprite.border.Any()) return DrawSliced(renderer, sprite, dst, style);
+    QuadStyle s = style;
+    s.src = sprite.rect;
+    renderer.DrawTexture(*sprite.texture, dst, s);
+}
+
+void DrawSprite(Renderer& renderer, const Sprite& sprite, const Affine& dst, const QuadStyle& style) {
+    if (!sprite.Valid()) {
+        // The box covers the transformed quad's bounds, so a missing sprite is seen wherever it was meant to
+        // be.
+        Vec2 p[4] = {dst.Apply({0, 0}), dst.Apply({1, 0}), dst.Apply({0, 1}), dst.Apply({1, 1})};
+        float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+        for (const auto& q : p) {
+            x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+        }
+        return DrawMissing(renderer, {x0, y0, x1 - x0, y1 - y0});
+    }
+    QuadStyle s = style;
+    s.src = sprite.rect;
+    renderer.DrawQuad(*sprite.texture, dst, s);
+}
+
+}  // namespace eng

@@ -1,0 +1,92 @@
+#include "engine/render/Image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+#include "engine/log/Log.h"
+
+namespace eng {
+
+Image::Image(int w, int h, Color fill) : width(w > 0 ? w : 0), height(h > 0 ? h : 0) {
+    rgba.resize(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = fill.r;
+        rgba[i + 1] = fill.g;
+        rgba[i + 2] = fill.b;
+        rgba[i + 3] = fill.a;
+    }
+}
+
+Color Image::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
+    const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Image::Set(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+    p[3] = c.a;
+}
+
+std::optional<Image> Image::Load(const std::filesystem::path& file) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) {
+        Log::Warning("cannot load image " + file.string() + ": " + IMG_GetError());
+        return std::nullopt;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        Log::Warning("cannot convert image " + file.string() + ": " + SDL_GetError());
+        return std::nullopt;
+    }
+    Image image(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(&image.rgba[static_cast<size_t>(y) * rgba->w * 4],
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+bool Image::SavePng(const std::filesystem::path& file) const {
+    if (Empty()) {
+        Log::Warning("cannot save an empty image to " + file.string());
+        return false;
+    }
+    // The surface borrows our pixels; IMG_SavePNG only reads them.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width,
+                                                              height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Warning(std::string("cannot wrap image pixels: ") + SDL_GetError());
+        return false;
+    }
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    // Written beside and renamed, so a reader (the share sheet) never sees half a file.
+    std::filesystem::path partial = file;
+    partial += ".partial";
+    bool ok = IMG_SavePNG(surface, partial.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    if (ok) {
+        std::filesystem::rename(partial, file, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        Log::Warning("cannot save " + file.string() + ": " +
+                     (ec ? ec.message() : std::string(IMG_GetError())));
+        std::filesystem::remove(partial, ec);
+    }
+    return ok;
+}
+
+}  // namespace eng

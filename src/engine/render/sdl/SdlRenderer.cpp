@@ -1,0 +1,264 @@
+#include "engine/render/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <set>
+
+#include "engine/log/Log.h"
+
+namespace eng {
+namespace {
+
+class SdlTexture final : public Texture {
+  public:
+    SdlTexture(SDL_Texture* texture, int w, int h, bool target, std::weak_ptr<SDL_Renderer*> owner)
+        : texture_(texture), width_(w), height_(h), target_(target), owner_(std::move(owner)) {}
+    ~SdlTexture() override {
+        // SDL frees every texture with its renderer; freeing one again afterwards would be a double free.
+        if (!owner_.expired()) SDL_DestroyTexture(texture_);
+    }
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    bool IsRenderTarget() const override { return target_; }
+    SDL_Texture* Native() const { return owner_.expired() ? nullptr : texture_; }
+
+  private:
+    SDL_Texture* texture_;
+    int width_, height_;
+    bool target_;
+    std::weak_ptr<SDL_Renderer*> owner_;
+};
+
+void WarnOnce(const std::string& message) {
+    static std::set<std::string> said;
+    if (said.insert(message).second) Log::Warning(message);
+}
+
+SDL_BlendMode ToSdl(Blend blend) {
+    switch (blend) {
+        case Blend::None:
+            return SDL_BLENDMODE_NONE;
+        case Blend::Additive:
+            return SDL_BLENDMODE_ADD;
+        case Blend::Multiply:
+            return SDL_BLENDMODE_MUL;
+        default:
+            return SDL_BLENDMODE_BLEND;
+    }
+}
+
+uint8_t Alpha8(float a) {
+    return static_cast<uint8_t>(std::lround(std::clamp(a, 0.f, 1.f) * 255));
+}
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::Create(SDL_Window* window, bool forceSoftware, bool vsync) {
+    SDL_Renderer* renderer = nullptr;
+    if (!forceSoftware) {
+        Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+        if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+        renderer = SDL_CreateRenderer(window, -1, flags);
+        if (!renderer)
+            Log::Warning(std::string("no accelerated renderer, using software: ") + SDL_GetError());
+    }
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer) {
+        Log::Error(std::string("cannot create a renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    auto result = std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, info.name ? info.name : "unknown"));
+    result->maxTextureSize_ = std::min(info.max_texture_width, info.max_texture_height);
+    return result;
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string driverName)
+    : renderer_(renderer),
+      driverName_(std::move(driverName)),
+      alive_(std::make_shared<SDL_Renderer*>(renderer)) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    alive_.reset();
+    SDL_DestroyRenderer(renderer_);
+}
+
+void SdlRenderer::Present() {
+    SDL_RenderPresent(renderer_);
+}
+
+TexturePtr SdlRenderer::CreateTexture(const Image& pixels, TextureFilter filter) {
+    if (pixels.Empty() || pixels.rgba.size() < static_cast<size_t>(pixels.width) * pixels.height * 4) {
+        Log::Warning("cannot create a texture from an empty image");
+        return nullptr;
+    }
+    if (maxTextureSize_ > 0 && (pixels.width > maxTextureSize_ || pixels.height > maxTextureSize_)) {
+        Log::Warning("texture " + std::to_string(pixels.width) + "x" + std::to_string(pixels.height) +
+                     " is larger than the renderer allows");
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                             pixels.width, pixels.height);
+    if (!texture) {
+        Log::Warning(std::string("cannot create a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(texture, nullptr, pixels.rgba.data(), pixels.width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture,
+                            filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    return std::make_unique<SdlTexture>(texture, pixels.width, pixels.height, false, alive_);
+}
+
+TexturePtr SdlRenderer::LoadTexture(const std::string& file, TextureFilter filter) {
+    auto image = Image::Load(file);
+    if (!image) return nullptr;
+    return CreateTexture(*image, filter);
+}
+
+TexturePtr SdlRenderer::CreateRenderTarget(int width, int height) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!texture) {
+        Log::Warning(std::string("cannot create a render target: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return std::make_unique<SdlTexture>(texture, width, height, true, alive_);
+}
+
+void SdlRenderer::SetRenderTarget(Texture* target) {
+    auto* sdl = dynamic_cast<SdlTexture*>(target);
+    if (target && (!sdl || !sdl->IsRenderTarget() || !sdl->Native())) {
+        WarnOnce(
+            "SetRenderTarget: the texture is not a render target of this renderer; drawing to the window");
+        sdl = nullptr;
+    }
+    if (SDL_SetRenderTarget(renderer_, sdl ? sdl->Native() : nullptr) != 0) {
+        WarnOnce(std::string("SetRenderTarget failed: ") + SDL_GetError());
+        return;
+    }
+    target_ = sdl;
+}
+
+void SdlRenderer::Clear(Color c) {
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::DrawQuad(const Texture& texture, const Affine& m, const QuadStyle& style) {
+    auto* sdl = dynamic_cast<const SdlTexture*>(&texture);
+    SDL_Texture* native = sdl ? sdl->Native() : nullptr;
+    if (!native) {
+        WarnOnce("DrawQuad: the texture does not belong to this renderer");
+        return;
+    }
+    IntRect src = style.src.Empty() ? IntRect{0, 0, texture.Width(), texture.Height()} : style.src;
+    SDL_SetTextureColorMod(native, style.tint.r, style.tint.g, style.tint.b);
+    SDL_SetTextureAlphaMod(native, Alpha8(style.tint.a / 255.f * style.alpha));
+    SDL_SetTextureBlendMode(native, ToSdl(style.blend));
+
+    Vec2 o{m.tx, m.ty}, u{m.a, m.b}, v{m.c, m.d};
+    float ulen = std::hypot(u.x, u.y), vlen = std::hypot(v.x, v.y);
+    if (ulen < 1e-6f || vlen < 1e-6f) return;
+    int flip = (HasFlip(style.flip, Flip::Horizontal) ? SDL_FLIP_HORIZONTAL : 0) |
+               (HasFlip(style.flip, Flip::Vertical) ? SDL_FLIP_VERTICAL : 0);
+    bool rightAngled = std::abs(u.x * v.x + u.y * v.y) <= 1e-4f * ulen * vlen;
+    if (rightAngled) {
+        // A mirrored quad is the same quad drawn from its other edge with the texture flipped.
+        if (u.x * v.y - u.y * v.x < 0) {
+            o = {o.x + u.x, o.y + u.y};
+            u = {-u.x, -u.y};
+            flip ^= SDL_FLIP_HORIZONTAL;
+        }
+        SDL_Rect s{src.x, src.y, src.w, src.h};
+        float angle = std::atan2(u.y, u.x) * 180.f / std::numbers::pi_v<float>;
+        SDL_FRect d{o.x + (u.x + v.x - ulen) / 2, o.y + (u.y + v.y - vlen) / 2, ulen, vlen};
+        if (std::abs(angle) < 1e-3f && flip == 0) {
+            SDL_RenderCopyF(renderer_, native, &s, &d);
+        } else {
+            SDL_RenderCopyExF(renderer_, native, &s, &d, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        }
+        return;
+    }
+    float u0 = static_cast<float>(src.x) / texture.Width(),
+          u1 = static_cast<float>(src.x + src.w) / texture.Width();
+    float v0 = static_cast<float>(src.y) / texture.Height(),
+          v1 = static_cast<float>(src.y + src.h) / texture.Height();
+    if (flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
+    if (flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
+    SDL_Color colour{style.tint.r, style.tint.g, style.tint.b, Alpha8(style.tint.a / 255.f * style.alpha)};
+    auto corner = [&](float s, float t, float tu, float tv) {
+        Vec2 p = m.Apply({s, t});
+        return SDL_Vertex{{p.x, p.y}, colour, {tu, tv}};
+    };
+    SDL_Vertex vertices[4] = {corner(0, 0, u0, v0), corner(1, 0, u1, v0), corner(1, 1, u1, v1),
+                              corner(0, 1, u0, v1)};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, native, vertices, 4, indices, 6);
+}
+
+void SdlRenderer::FillRect(const Rect& r, Color c, Blend blend) {
+    if (r.w <= 0 || r.h <= 0) return;
+    SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend));
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_FRect rect{r.x, r.y, r.w, r.h};
+    SDL_RenderFillRectF(renderer_, &rect);
+}
+
+void SdlRenderer::SetClip(const std::optional<IntRect>& clip) {
+    if (!clip) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    // SDL treats an empty clip rectangle as "no clipping"; a clip of nothing must hide everything.
+    SDL_Rect rect{clip->x, clip->y, std::max(clip->w, 0), std::max(clip->h, 0)};
+    if (clip->Empty()) rect = {-2, -2, 1, 1};
+    SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+void SdlRenderer::SetLogicalSize(int width, int height) {
+    SDL_RenderSetLogicalSize(renderer_, std::max(0, width), std::max(0, height));
+}
+
+std::pair<int, int> SdlRenderer::LogicalSize() const {
+    int w = 0, h = 0;
+    SDL_RenderGetLogicalSize(renderer_, &w, &h);
+    if (w == 0 || h == 0) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {w, h};
+}
+
+std::pair<int, int> SdlRenderer::OutputSize() const {
+    if (target_) return {target_->Width(), target_->Height()};
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {w, h};
+}
+
+Image SdlRenderer::ReadPixels(const std::optional<IntRect>& area) {
+    auto [w, h] = OutputSize();
+    IntRect want = area.value_or(IntRect{0, 0, w, h});
+    int x0 = std::max(0, want.x), y0 = std::max(0, want.y);
+    int x1 = std::min(w, want.x + want.w), y1 = std::min(h, want.y + want.h);
+    if (x1 <= x0 || y1 <= y0) {
+        Log::Warning("ReadPixels: the area lies outside the output");
+        return {};
+    }
+    Image image(x1 - x0, y1 - y0);
+    SDL_Rect rect{x0, y0, image.width, image.height};
+    if (SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4) !=
+        0) {
+        Log::Warning(std::string("ReadPixels failed: ") + SDL_GetError());
+        return {};
+    }
+    return image;
+}
+
+}  // namespace eng

@@ -1,0 +1,56 @@
+// The SDL_Renderer back end of Renderer: accelerated with vsync when the platform offers it, SDL's software
+// renderer otherwise (and always in headless runs, so screenshots are the same pixels on every machine).
+//
+// LIMITATIONS: a quad whose destination is skewed (its edges not at right angles) goes through
+// SDL_RenderGeometry, which samples without filtering in the software renderer; tint alpha and the quad's
+// alpha multiply into one 8-bit alpha modulation; render targets keep no logical size (SDL's behaviour);
+// textures outliving the renderer become inert handles instead of freeing twice.
+// DEPENDENCIES: SDL2 (SDL_Renderer, SDL_RenderGeometry from 2.0.18), engine/render/Image for PNG files.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/Renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace eng {
+
+class SdlRenderer final : public Renderer {
+  public:
+    // nullptr (logged) when SDL cannot make any renderer for the window.
+    static std::unique_ptr<SdlRenderer> Create(SDL_Window* window, bool forceSoftware, bool vsync);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void Present();
+    // SDL's name of the driver in use ("software", "opengl", ...).
+    const std::string& DriverName() const { return driverName_; }
+
+    TexturePtr CreateTexture(const Image& pixels, TextureFilter filter = TextureFilter::Linear) override;
+    TexturePtr LoadTexture(const std::string& file, TextureFilter filter = TextureFilter::Linear) override;
+    TexturePtr CreateRenderTarget(int width, int height) override;
+    void SetRenderTarget(Texture* target) override;
+    void Clear(Color color) override;
+    void DrawQuad(const Texture& texture, const Affine& dst, const QuadStyle& style) override;
+    void FillRect(const Rect& rect, Color color, Blend blend = Blend::Alpha) override;
+    void SetClip(const std::optional<IntRect>& clip) override;
+    void SetLogicalSize(int width, int height) override;
+    std::pair<int, int> LogicalSize() const override;
+    std::pair<int, int> OutputSize() const override;
+    Image ReadPixels(const std::optional<IntRect>& area = std::nullopt) override;
+
+  private:
+    SdlRenderer(SDL_Renderer* renderer, std::string driverName);
+
+    SDL_Renderer* renderer_;
+    std::string driverName_;
+    std::shared_ptr<SDL_Renderer*> alive_;  // textures watch it, so none is freed after the renderer
+    Texture* target_ = nullptr;
+    int maxTextureSize_ = 0;  // 0: no limit
+};
+
+}  // namespace eng

@@ -1,0 +1,219 @@
+#include "engine/text/Text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log/Log.h"
+#include "engine/text/TextLayout.h"
+
+namespace eng {
+namespace {
+
+constexpr int kMinSize = 1;
+constexpr int kMaxSize = 512;
+
+// Copies a rendered line (white glyphs) into `image` at (x, y), keeping the stronger coverage where
+// lines touch.
+void Composite(SDL_Surface* line, Image& image, int x, int y) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(line, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return;
+    SDL_LockSurface(rgba);
+    for (int row = 0; row < rgba->h; ++row) {
+        const auto* src = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(row) * rgba->pitch;
+        for (int col = 0; col < rgba->w; ++col) {
+            uint8_t a = src[col * 4 + 3];
+            if (a > image.At(x + col, y + row).a) image.Set(x + col, y + row, {255, 255, 255, a});
+        }
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+}
+
+int AlignOffset(HAlign align, int room) {
+    switch (align) {
+        case HAlign::Center:
+            return room / 2;
+        case HAlign::Right:
+            return room;
+        default:
+            return 0;
+    }
+}
+
+TextStyle Normalised(TextStyle style) {
+    style.size = std::clamp(style.size, kMinSize, kMaxSize);
+    style.wrapWidth = std::max(0, style.wrapWidth);
+    style.outline = std::clamp(style.outline, 0, 32);
+    return style;
+}
+
+}  // namespace
+
+TextSystem::TextSystem(Renderer& renderer, std::optional<FontFile> font, TextCacheBudget budget)
+    : renderer_(renderer), fontFile_(std::move(font)), budget_(budget) {
+    if (TTF_Init() != 0) {
+        Log::Error(std::string("text: SDL_ttf cannot start: ") + TTF_GetError());
+        return;
+    }
+    ttfStarted_ = true;
+    if (!fontFile_) {
+        Log::Warning(std::string("text: no font covering Chinese was found; texts are not drawn. "
+                                 "Install the Debian package ") +
+                     kCjkFontPackage);
+        return;
+    }
+    font_ = TTF_OpenFontIndex(fontFile_->path.c_str(), 28, fontFile_->index);
+    if (!font_) {
+        Log::Warning("text: cannot open font " + fontFile_->path.string() + ": " + TTF_GetError() +
+                     "; texts are not drawn. Install the Debian package " + kCjkFontPackage);
+        return;
+    }
+    Log::Info("text: font " + fontFile_->family + " (" + fontFile_->path.string() + " #" +
+              std::to_string(fontFile_->index) + ")");
+}
+
+TextSystem::~TextSystem() {
+    ClearCache();
+    if (font_) TTF_CloseFont(font_);
+    if (ttfStarted_) TTF_Quit();
+}
+
+void TextSystem::ClearCache() {
+    index_.clear();
+    lru_.clear();
+    stats_.entries = 0;
+    stats_.bytes = 0;
+}
+
+std::optional<TextBlock> TextSystem::Rasterise(const std::string& text, const TextStyle& style) {
+    std::string clean = SanitizeUtf8(text);
+    TTF_SetFontSize(font_, style.size);
+    TTF_SetFontStyle(font_, (style.bold ? TTF_STYLE_BOLD : 0) | (style.italic ? TTF_STYLE_ITALIC : 0));
+    TTF_SetFontOutline(font_, 0);
+    auto measure = [this](std::string_view line) {
+        if (line.empty()) return 0;
+        int w = 0, h = 0;
+        std::string z(line);
+        return TTF_SizeUTF8(font_, z.c_str(), &w, &h) == 0 ? w : 0;
+    };
+    std::vector<std::string> lines = WrapLines(clean, style.wrapWidth, measure);
+    std::vector<int> widths;
+    int width = 0;
+    for (const auto& line : lines) {
+        widths.push_back(measure(line));
+        width = std::max(width, widths.back());
+    }
+    const int skip = TTF_FontLineSkip(font_), lineHeight = TTF_FontHeight(font_);
+    const int height = static_cast<int>(lines.size() - 1) * skip + lineHeight;
+    if (width <= 0 || height <= 0) return std::nullopt;
+
+    auto drawLines = [&](int outline) {
+        TTF_SetFontOutline(font_, outline);
+        Image image(width + 2 * outline, height + 2 * outline, {255, 255, 255, 0});
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].empty()) continue;
+            SDL_Surface* surface =
+                TTF_RenderUTF8_Blended(font_, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
+            if (!surface) {
+                Log::Warning(std::string("text: cannot render a line: ") + TTF_GetError());
+                continue;
+            }
+            Composite(surface, image, AlignOffset(style.align, width - widths[i]),
+                      static_cast<int>(i) * skip);
+            SDL_FreeSurface(surface);
+        }
+        TTF_SetFontOutline(font_, 0);
+        return renderer_.CreateTexture(image, TextureFilter::Linear);
+    };
+    TextBlock block;
+    block.width = width;
+    block.height = height;
+    block.lineCount = static_cast<int>(lines.size());
+    block.outline = style.outline;
+    block.fill = drawLines(0);
+    if (style.outline > 0) block.stroke = drawLines(style.outline);
+    if (!block.fill) return std::nullopt;
+    return block;
+}
+
+const TextBlock* TextSystem::Get(std::string_view text, const TextStyle& requested) {
+    if (!font_ || text.empty()) return nullptr;
+    Key key{std::string(text), Normalised(requested)};
+    if (auto it = index_.find(key); it != index_.end()) {
+        ++stats_.hits;
+        lru_.splice(lru_.begin(), lru_, it->second);
+        return it->second->block.fill ? &it->second->block : nullptr;
+    }
+    // A text that cannot be drawn is remembered too, so it is not retried (and logged) every frame.
+    auto block = Rasterise(key.text, key.style);
+    ++stats_.rasterised;
+    Entry entry{key, block ? std::move(*block) : TextBlock{}, 0};
+    entry.bytes = static_cast<size_t>(entry.block.width + 2 * entry.block.outline) *
+                  (entry.block.height + 2 * entry.block.outline) * 4 * (entry.block.stroke ? 2 : 1);
+    lru_.push_front(std::move(entry));
+    index_[key] = lru_.begin();
+    ++stats_.entries;
+    stats_.bytes += lru_.front().bytes;
+    Evict();
+    return lru_.front().block.fill ? &lru_.front().block : nullptr;
+}
+
+void TextSystem::Evict() {
+    while (lru_.size() > 1 && (lru_.size() > budget_.maxEntries || stats_.bytes > budget_.maxBytes)) {
+        Entry& victim = lru_.back();
+        stats_.bytes -= victim.bytes;
+        index_.erase(victim.key);
+        lru_.pop_back();
+        --stats_.entries;
+        ++stats_.evicted;
+    }
+}
+
+Vec2 TextSystem::Measure(std::string_view text, const TextStyle& style) {
+    const TextBlock* block = Get(text, style);
+    if (!block) return {0, 0};
+    return {static_cast<float>(block->width), static_cast<float>(block->height)};
+}
+
+Rect TextSystem::Draw(std::string_view text, const TextStyle& style, const Rect& box, const TextLook& look,
+                      VAlign valign) {
+    const TextBlock* block = Get(text, style);
+    if (!block) return {};
+    const float w = static_cast<float>(block->width), h = static_cast<float>(block->height);
+    float x = box.x, y = box.y;
+    if (style.align == HAlign::Center) x += (box.w - w) / 2;
+    if (style.align == HAlign::Right) x += box.w - w;
+    if (valign == VAlign::Middle) y += (box.h - h) / 2;
+    if (valign == VAlign::Bottom) y += box.h - h;
+    // Whole pixels keep glyph edges crisp.
+    x = std::round(x);
+    y = std::round(y);
+    auto tinted = [&](Color c) {
+        QuadStyle q;
+        q.tint = c;
+        q.alpha = look.alpha;
+        return q;
+    };
+    if (look.shadowOffset) {
+        const TextBlock& b = *block;
+        float o = static_cast<float>(b.outline);
+        const Texture& shape = b.stroke ? *b.stroke : *b.fill;
+        float sx = x + look.shadowOffset->x - (b.stroke ? o : 0),
+              sy = y + look.shadowOffset->y - (b.stroke ? o : 0);
+        renderer_.DrawTexture(shape,
+                              {sx, sy, static_cast<float>(shape.Width()), static_cast<float>(shape.Height())},
+                              tinted(look.shadowColor));
+    }
+    if (block->stroke) {
+        float o = static_cast<float>(block->outline);
+        renderer_.DrawTexture(*block->stroke, {x - o, y - o, w + 2 * o, h + 2 * o},
+                              tinted(look.outlineColor));
+    }
+    renderer_.DrawTexture(*block->fill, {x, y, w, h}, tinted(look.color));
+    return {x, y, w, h};
+}
+
+}  // namespace eng

@@ -1,0 +1,123 @@
+// Text on screen: strings rasterised once with SDL_ttf (HarfBuzz shaping) in the CJK font fontconfig
+// finds, kept as textures in a cache keyed by (text, size, style, wrap width, alignment, outline) and
+// reused every frame; the least recently used block goes when the cache is over its budget. Colours are
+// applied as tints when drawing, so the same block serves every colour, fade and shadow.
+//
+// LIMITATIONS: one font family for every text; bold and italic are FreeType's synthetic styles; the outline
+// is SDL_ttf's stroked glyph (a second texture), the shadow a tinted, offset copy of the text; a block
+// returned by Get is valid until the next Get, Measure or Draw (eviction may free it). Without a font
+// nothing is drawn and every size measures zero (logged once with the Debian package to install).
+// DEPENDENCIES: SDL2_ttf 2.20 (HarfBuzz), fontconfig through FontLocator, Renderer for the textures.
+#pragma once
+
+#include <cstddef>
+#include <list>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/render/Renderer.h"
+#include "engine/text/FontLocator.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng {
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+// What changes the rasterised pixels (part of the cache key).
+struct TextStyle {
+    int size = 28;  // pixels (point size at 72 dpi)
+    bool bold = false;
+    bool italic = false;
+    int wrapWidth = 0;            // 0: lines break only at "\n"
+    HAlign align = HAlign::Left;  // of the lines inside the block, and of the block inside a box
+    int outline = 0;              // pixels of outline around the glyphs, 0 for none
+    auto operator<=>(const TextStyle&) const = default;
+};
+
+// What only tints or places the block (not part of the key).
+struct TextLook {
+    Color color = Color::White();
+    Color outlineColor = Color::Black();
+    std::optional<Vec2> shadowOffset;
+    Color shadowColor{0, 0, 0, 140};
+    float alpha = 1;
+};
+
+// One rasterised block: the glyphs in white, and (with an outline) the stroke in white, `outline` pixels
+// larger on every side.
+struct TextBlock {
+    TexturePtr fill;
+    TexturePtr stroke;
+    int width = 0;  // of the fill
+    int height = 0;
+    int lineCount = 0;
+    int outline = 0;
+};
+
+struct TextCacheStats {
+    size_t hits = 0;
+    size_t rasterised = 0;
+    size_t evicted = 0;
+    size_t entries = 0;
+    size_t bytes = 0;
+};
+
+struct TextCacheBudget {
+    size_t maxEntries = 512;
+    size_t maxBytes = 64u << 20;  // of texture pixels
+};
+
+class TextSystem {
+  public:
+    // Opens `font` (the CJK font from fontconfig by default); with none, draws nothing and says once why.
+    explicit TextSystem(Renderer& renderer, std::optional<FontFile> font = FindFontForLanguage("zh-cn"),
+                        TextCacheBudget budget = {});
+    ~TextSystem();
+    TextSystem(const TextSystem&) = delete;
+    TextSystem& operator=(const TextSystem&) = delete;
+
+    bool HasFont() const { return font_ != nullptr; }
+    const std::optional<FontFile>& Font() const { return fontFile_; }
+
+    // The cached block for the text, rasterised on first use; nullptr for empty text or without a font.
+    const TextBlock* Get(std::string_view text, const TextStyle& style);
+    // Width and height of the block (without outline) that Draw would place.
+    Vec2 Measure(std::string_view text, const TextStyle& style);
+    // Draws the text aligned inside `box` (style.align horizontally, `valign` vertically); returns the
+    // rectangle the fill covers.
+    Rect Draw(std::string_view text, const TextStyle& style, const Rect& box, const TextLook& look = {},
+              VAlign valign = VAlign::Top);
+
+    const TextCacheStats& Stats() const { return stats_; }
+    void ClearCache();
+
+  private:
+    struct Key {
+        std::string text;
+        TextStyle style;
+        auto operator<=>(const Key&) const = default;
+    };
+    struct Entry {
+        Key key;
+        TextBlock block;
+        size_t bytes = 0;
+    };
+
+    std::optional<TextBlock> Rasterise(const std::string& text, const TextStyle& style);
+    void Evict();
+
+    Renderer& renderer_;
+    std::optional<FontFile> fontFile_;
+    TTF_Font* font_ = nullptr;
+    bool ttfStarted_ = false;
+    TextCacheBudget budget_;
+    std::list<Entry> lru_;  // most recently used first
+    std::map<Key, std::list<Entry>::iterator> index_;
+    TextCacheStats stats_;
+};
+
+}  // namespace eng

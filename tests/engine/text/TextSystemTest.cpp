@@ -1,0 +1,117 @@
+// The text cache on the headless software renderer: reuse across frames, LRU eviction, wrapping,
+// and the no-font path.
+#include <gtest/gtest.h>
+
+#include "engine/app/App.h"
+#include "engine/log/Log.h"
+#include "engine/text/Text.h"
+#include "support/EngineTestSupport.h"
+
+namespace {
+
+class TextSystemTest : public ::testing::Test {
+  protected:
+    eng::App app_{testsupport::HeadlessOptions(0)};
+};
+
+TEST_F(TextSystemTest, SameTextIsRasterisedOnceAcrossFramesAndColours) {
+    eng::TextSystem text(app_.GetRenderer());
+    ASSERT_TRUE(text.HasFont());
+    testsupport::LambdaClient client;
+    int frame = 0;
+    client.render = [&](eng::Renderer& r) {
+        r.Clear(eng::Color::Black());
+        eng::TextLook look;
+        look.color = frame % 2 ? eng::Color{255, 0, 0, 255} : eng::Color::White();
+        look.alpha = 0.5f + 0.1f * frame;
+        text.Draw("分数 Score", {.size = 32}, {0, 0, 540, 100}, look);
+        ++frame;
+    };
+    for (int i = 0; i < 5; ++i) app_.Step(client);
+    EXPECT_EQ(text.Stats().rasterised, 1u);
+    EXPECT_EQ(text.Stats().hits, 4u);
+
+    text.Draw("分数 Score", {.size = 33}, {0, 0, 540, 100});
+    text.Draw("分数 Score", {.size = 32, .wrapWidth = 50}, {0, 0, 540, 100});
+    EXPECT_EQ(text.Stats().rasterised, 3u) << "size and wrap width are part of the key";
+}
+
+TEST_F(TextSystemTest, LeastRecentlyUsedBlockIsEvictedFirst) {
+    eng::TextSystem text(app_.GetRenderer(), eng::FindFontForLanguage("zh-cn"), {.maxEntries = 2});
+    ASSERT_TRUE(text.HasFont());
+    eng::TextStyle style{.size = 20};
+    text.Get("one", style);
+    text.Get("two", style);
+    text.Get("one", style);    // "two" is now the oldest
+    text.Get("three", style);  // evicts "two"
+    EXPECT_EQ(text.Stats().evicted, 1u);
+    EXPECT_EQ(text.Stats().entries, 2u);
+    size_t before = text.Stats().rasterised;
+    text.Get("one", style);
+    EXPECT_EQ(text.Stats().rasterised, before) << "\"one\" stayed";
+    text.Get("two", style);
+    EXPECT_EQ(text.Stats().rasterised, before + 1) << "\"two\" had to be drawn again";
+}
+
+TEST_F(TextSystemTest, ByteBudgetEvictsToo) {
+    eng::TextSystem text(app_.GetRenderer(), eng::FindFontForLanguage("zh-cn"), {.maxBytes = 1});
+    text.Get("a", {.size = 20});
+    text.Get("b", {.size = 20});
+    EXPECT_EQ(text.Stats().entries, 1u) << "the newest block is always kept";
+    EXPECT_EQ(text.Stats().evicted, 1u);
+}
+
+TEST_F(TextSystemTest, WrappedTextStaysInsideTheWidthAndAligns) {
+    eng::TextSystem text(app_.GetRenderer());
+    const std::string tip = "每天签到可以领取金币和钻石，连续七天还有大奖";
+    eng::TextStyle style{.size = 24, .wrapWidth = 200, .align = eng::HAlign::Right};
+    const eng::TextBlock* block = text.Get(tip, style);
+    ASSERT_NE(block, nullptr);
+    EXPECT_GT(block->lineCount, 1);
+    EXPECT_LE(block->width, 200);
+    eng::Vec2 size = text.Measure(tip, style);
+    EXPECT_EQ(size.x, block->width);
+    eng::Rect placed = text.Draw(tip, style, {100, 100, 300, 400}, {}, eng::VAlign::Bottom);
+    EXPECT_FLOAT_EQ(placed.x + placed.w, 400);
+    EXPECT_FLOAT_EQ(placed.y + placed.h, 500);
+}
+
+TEST_F(TextSystemTest, OutlineAddsAStrokeTextureAroundTheGlyphs) {
+    eng::TextSystem text(app_.GetRenderer());
+    const eng::TextBlock* block = text.Get("Go", {.size = 30, .outline = 2});
+    ASSERT_NE(block, nullptr);
+    ASSERT_TRUE(block->stroke);
+    EXPECT_EQ(block->stroke->Width(), block->width + 4);
+    EXPECT_EQ(block->stroke->Height(), block->height + 4);
+}
+
+TEST_F(TextSystemTest, WithoutAFontNothingIsDrawnAndThePackageIsNamed) {
+    eng::LogCapture log;
+    eng::TextSystem text(app_.GetRenderer(), std::nullopt);
+    EXPECT_FALSE(text.HasFont());
+    EXPECT_TRUE(log.Contains("fonts-wqy-microhei"));
+    EXPECT_EQ(text.Get("开始", {}), nullptr);
+    eng::Rect placed = text.Draw("开始", {}, {0, 0, 100, 100});
+    EXPECT_FLOAT_EQ(placed.w, 0);
+    EXPECT_FLOAT_EQ(text.Measure("开始", {}).x, 0);
+
+    eng::TextSystem broken(app_.GetRenderer(), eng::FontFile{"/nonexistent/font.ttc", 0, "none"});
+    EXPECT_FALSE(broken.HasFont());
+}
+
+TEST_F(TextSystemTest, EmptyAndInvalidTextDoNotCrash) {
+    eng::TextSystem text(app_.GetRenderer());
+    EXPECT_EQ(text.Get("", {}), nullptr);
+    EXPECT_NE(text.Get("ok\xFF\xFE", {}), nullptr);
+    EXPECT_NE(text.Get("x", {.size = 100000, .wrapWidth = -5}), nullptr) << "sizes are clamped";
+}
+
+TEST(FontLocatorTest, FindsTheCjkFontInItsCollection) {
+    auto font = eng::FindFontForLanguage("zh-cn");
+    ASSERT_TRUE(font) << "install fonts-wqy-microhei";
+    EXPECT_TRUE(std::filesystem::exists(font->path));
+    EXPECT_GE(font->index, 0);
+    EXPECT_FALSE(eng::FindFontForLanguage("xx-nolang"));
+}
+
+}  // namespace
