@@ -76,8 +76,9 @@ TEST(Browser, SpawnedProgramGetsShellMetacharactersVerbatim) {
     testsupport::TempFolder folder;
     auto out = folder / "argument";
     // A recording stand-in for xdg-open: writes its one argument to a file ($0 is the file name).
-    eng::Browser browser({"sh", "-c", "printf '%s' \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0\"", out.string()},
-                         &eng::Browser::SpawnDetached);
+    eng::Browser browser(
+        {"sh", "-c", "printf '%s' \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0\"", out.string()},
+        &eng::Browser::SpawnDetached);
     const std::string url = "https://x.test/?a=1;touch${IFS}pwned&b=$(id)|`id`'\"<>";
     ASSERT_TRUE(browser.Open(url));
 

@@ -86,14 +86,15 @@ protected:
             res.set_content(std::string(kMiB, 'b'), "application/octet-stream");
         });
         s.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
-                if (offset >= kMiB) {
-                    sink.done();
-                    return true;
-                }
-                std::string chunk(64 * 1024, 'c');
-                return sink.write(chunk.data(), chunk.size());
-            });
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [](size_t offset, httplib::DataSink& sink) {
+                                                 if (offset >= kMiB) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 std::string chunk(64 * 1024, 'c');
+                                                 return sink.write(chunk.data(), chunk.size());
+                                             });
         });
         s.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
         // Sends half of a known length, then waits for the test to open the gate.
@@ -175,7 +176,8 @@ TEST_F(NetTest, FailuresAreReportedAsTransportErrors) {
         {"over the cap, chunked", server.Url("/big-chunked"), 2000, 64 * 1024, HttpError::TooLarge},
         {"refused", "http://127.0.0.1:" + std::to_string(testsupport::ClosedLoopbackPort()) + "/", 2000,
          HttpRequest::kDefaultMaxBodyBytes, HttpError::Transport},
-        {"endless redirects", server.Url("/loop"), 2000, HttpRequest::kDefaultMaxBodyBytes, HttpError::Transport},
+        {"endless redirects", server.Url("/loop"), 2000, HttpRequest::kDefaultMaxBodyBytes,
+         HttpError::Transport},
         {"not a web address", "file:///etc/hostname", 2000, HttpRequest::kDefaultMaxBodyBytes,
          HttpError::Transport},
         {"offline", "", 2000, HttpRequest::kDefaultMaxBodyBytes, HttpError::Offline},
@@ -196,6 +198,14 @@ TEST_F(NetTest, FailuresAreReportedAsTransportErrors) {
     }
 }
 
+TEST_F(NetTest, AStalledTransferFailsEvenWithoutATimeOut) {
+    auto request = HttpRequest::Get(server.Url("/slow"));
+    request.timeoutMs = 0;
+    request.stallSeconds = 1;  // the shortest curl measures
+    HttpResponse r = Fetch(net, request);
+    EXPECT_EQ(r.error, HttpError::TimedOut) << r.errorText;
+}
+
 TEST_F(NetTest, OfflineFailsOnTheNextPollNotInsideSend) {
     int calls = 0;
     auto handle = net.Send(HttpRequest::PostForm(HttpRequest::Address("", "/api"), {{"A", "x"}}),
@@ -213,7 +223,8 @@ TEST_F(NetTest, OfflineFailsOnTheNextPollNotInsideSend) {
 
 TEST_F(NetTest, ProgressIsReadableWhileABigDownloadRuns) {
     std::optional<HttpResponse> answer;
-    auto handle = net.Send(HttpRequest::Get(server.Url("/gated")), [&](const HttpResponse& r) { answer = r; });
+    auto handle =
+        net.Send(HttpRequest::Get(server.Url("/gated")), [&](const HttpResponse& r) { answer = r; });
     ASSERT_TRUE(PollUntil(net, [&] { return handle.Progress().received >= int64_t(kMiB / 2); }));
 
     eng::HttpProgress half = handle.Progress();
@@ -271,7 +282,8 @@ TEST_F(NetTest, DetachedRequestStillCallsBack) {
 
 TEST_F(NetTest, AThrowingCallbackIsLoggedAndLaterRequestsStillWork) {
     eng::LogCapture log;
-    auto first = net.Send(HttpRequest::Get(""), [](const HttpResponse&) { throw std::runtime_error("boom"); });
+    auto first =
+        net.Send(HttpRequest::Get(""), [](const HttpResponse&) { throw std::runtime_error("boom"); });
     net.Poll();
     EXPECT_TRUE(log.Contains("boom"));
     EXPECT_TRUE(Fetch(net, HttpRequest::Get(server.Url("/hello"))).IsSuccess());

@@ -8,7 +8,9 @@
 
 namespace {
 
-bool HaveZbarimg() { return std::system("command -v zbarimg >/dev/null 2>&1") == 0; }
+bool HaveZbarimg() {
+    return std::system("command -v zbarimg >/dev/null 2>&1") == 0;
+}
 
 // What zbarimg reads from the PNG, without its closing newline.
 std::string Decode(const std::filesystem::path& png) {

@@ -72,7 +72,8 @@ bool Browser::Open(std::string_view url) const {
     argv.emplace_back(url);
     Log::Info("[Browser] opening " + SchemeAndHost(url));
     bool started = launcher_ && launcher_(argv);
-    if (!started) Log::Warning("[Browser] could not start " + (argv.empty() ? std::string("a browser") : argv[0]));
+    if (!started)
+        Log::Warning("[Browser] could not start " + (argv.empty() ? std::string("a browser") : argv[0]));
     return started;
 }
 

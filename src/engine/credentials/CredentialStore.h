@@ -32,8 +32,9 @@ public:
 
     // Probes the Secret Service once (at most probeTimeout) and opens the store for this data folder.
     // GAPRUSH_CREDENTIAL_STORE=file in the environment skips the probe (tests, headless runs).
-    static std::unique_ptr<CredentialStore> Open(const std::filesystem::path& dataDir,
-                                                 std::chrono::milliseconds probeTimeout = std::chrono::milliseconds(500));
+    static std::unique_ptr<CredentialStore> Open(
+        const std::filesystem::path& dataDir,
+        std::chrono::milliseconds probeTimeout = std::chrono::milliseconds(500));
     // The game's store, opened on first use in the data folder.
     static CredentialStore& Main();
 };

@@ -105,7 +105,8 @@ std::string EncodeForm(CURL* easy, const HttpFields& fields) {
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -113,7 +114,9 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 bool Configure(HttpTransfer& t, const HttpRequest& request) {
     CURL* e = t.easy;
     bool ok = true;
-    auto set = [&](CURLoption option, auto value) { ok = ok && curl_easy_setopt(e, option, value) == CURLE_OK; };
+    auto set = [&](CURLoption option, auto value) {
+        ok = ok && curl_easy_setopt(e, option, value) == CURLE_OK;
+    };
     set(CURLOPT_PRIVATE, static_cast<void*>(&t));
     set(CURLOPT_ERRORBUFFER, t.errorBuffer);
     set(CURLOPT_URL, request.url.c_str());
@@ -123,6 +126,10 @@ bool Configure(HttpTransfer& t, const HttpRequest& request) {
     set(CURLOPT_MAXREDIRS, request.maxRedirects);
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_TIMEOUT_MS, request.timeoutMs);
+    if (request.stallSeconds > 0) {
+        set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+        set(CURLOPT_LOW_SPEED_TIME, request.stallSeconds);
+    }
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
     set(CURLOPT_USERAGENT, (std::string("gaprush/") + build::kVersion).c_str());
@@ -216,11 +223,17 @@ HttpHandle& HttpHandle::operator=(HttpHandle&& other) noexcept {
     return *this;
 }
 
-HttpHandle::~HttpHandle() { Cancel(); }
+HttpHandle::~HttpHandle() {
+    Cancel();
+}
 
-bool HttpHandle::Pending() const { return transfer_ && transfer_->state != State::Closed; }
+bool HttpHandle::Pending() const {
+    return transfer_ && transfer_->state != State::Closed;
+}
 
-HttpProgress HttpHandle::Progress() const { return transfer_ ? transfer_->progress : HttpProgress{}; }
+HttpProgress HttpHandle::Progress() const {
+    return transfer_ ? transfer_->progress : HttpProgress{};
+}
 
 void HttpHandle::Cancel() {
     if (!transfer_) return;
@@ -293,7 +306,8 @@ void Net::Finish(HttpTransfer& t, int curlCode) {
         t.Fail(HttpError::TooLarge, "Response larger than " + std::to_string(t.maxBodyBytes) + " bytes");
     } else {
         std::string text = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
-        t.Fail(code == CURLE_OPERATION_TIMEDOUT ? HttpError::TimedOut : HttpError::Transport, std::move(text));
+        t.Fail(code == CURLE_OPERATION_TIMEDOUT ? HttpError::TimedOut : HttpError::Transport,
+               std::move(text));
     }
     t.response.status = status;
     curl_multi_remove_handle(static_cast<CURLM*>(multi_), t.easy);

@@ -34,8 +34,11 @@ struct HttpRequest {
     std::string body;
     std::string contentType;
     HttpFields headers;
-    // Whole-transfer time-out; 0 waits as long as the connection lives.
+    // Whole-transfer time-out; 0 waits as long as the transfer moves.
     long timeoutMs = 0;
+    // A transfer that moves no byte for this long fails as timed out, also without a time-out (a
+    // half-dead connection would otherwise hold a download for the rest of the run); 0 never.
+    long stallSeconds = 60;
     // An answer longer than this fails instead of growing memory.
     size_t maxBodyBytes = kDefaultMaxBodyBytes;
     long maxRedirects = 5;
@@ -50,7 +53,7 @@ struct HttpRequest {
 enum class HttpError {
     None,
     Offline,    // no address: the game has no server configured
-    TimedOut,   // the request's time-out passed
+    TimedOut,   // the request's time-out passed, or the transfer stalled
     TooLarge,   // the answer is larger than maxBodyBytes
     Transport,  // anything else: refused, reset, closed early, TLS, DNS, bad address, too many redirects
 };

@@ -21,8 +21,8 @@ std::optional<QrCode> QrCode::Encode(std::string_view text) {
     std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
         QRcode_encodeString(cText.c_str(), 0, QR_ECLEVEL_L, QR_MODE_8, 1), &QRcode_free);
     if (!code) {
-        Log::Warning("[QR] cannot encode a text of " + std::to_string(text.size()) + " bytes: " +
-                     std::strerror(errno));
+        Log::Warning("[QR] cannot encode a text of " + std::to_string(text.size()) +
+                     " bytes: " + std::strerror(errno));
         return std::nullopt;
     }
     QrCode qr;
@@ -40,9 +40,12 @@ RgbaImage QrCode::Draw(int sidePixels, int pixelsPerModule, int offset) const {
         for (int mx = 0; mx < size_; ++mx) {
             if (!IsDark(mx, my)) continue;
             for (int py = 0; py < pixelsPerModule; ++py) {
-                uint8_t* row = &image.pixels[(static_cast<size_t>(offset + my * pixelsPerModule + py) * sidePixels +
-                                              offset + mx * pixelsPerModule) * 4];
-                for (int px = 0; px < pixelsPerModule; ++px, row += 4) row[0] = row[1] = row[2] = 0;  // alpha stays
+                uint8_t* row =
+                    &image.pixels[(static_cast<size_t>(offset + my * pixelsPerModule + py) * sidePixels +
+                                   offset + mx * pixelsPerModule) *
+                                  4];
+                for (int px = 0; px < pixelsPerModule; ++px, row += 4)
+                    row[0] = row[1] = row[2] = 0;  // alpha stays
             }
         }
     }
@@ -51,7 +54,8 @@ RgbaImage QrCode::Draw(int sidePixels, int pixelsPerModule, int offset) const {
 
 RgbaImage QrCode::Render(int pixelsPerModule, int quietZoneModules) const {
     if (pixelsPerModule < 1 || quietZoneModules < 0) return {};
-    return Draw((size_ + 2 * quietZoneModules) * pixelsPerModule, pixelsPerModule, quietZoneModules * pixelsPerModule);
+    return Draw((size_ + 2 * quietZoneModules) * pixelsPerModule, pixelsPerModule,
+                quietZoneModules * pixelsPerModule);
 }
 
 RgbaImage QrCode::RenderToSize(int sizePixels, int quietZoneModules) const {
@@ -59,8 +63,8 @@ RgbaImage QrCode::RenderToSize(int sizePixels, int quietZoneModules) const {
     int modules = size_ + 2 * quietZoneModules;
     int pixelsPerModule = sizePixels / modules;
     if (pixelsPerModule < 1) {
-        Log::Warning("[QR] " + std::to_string(sizePixels) + " pixels are too few for " + std::to_string(modules) +
-                     " modules");
+        Log::Warning("[QR] " + std::to_string(sizePixels) + " pixels are too few for " +
+                     std::to_string(modules) + " modules");
         return {};
     }
     int codePixels = size_ * pixelsPerModule;
@@ -74,9 +78,9 @@ bool SavePng(const RgbaImage& image, const std::filesystem::path& file) {
         return false;
     }
     // SDL only reads the pixels here, whatever the const-less signature says.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()),
-                                                              image.width, image.height, 32, image.width * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()), image.width,
+                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         Log::Warning(std::string("[QR] cannot make a surface: ") + SDL_GetError());
         return false;

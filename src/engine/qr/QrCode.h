@@ -35,7 +35,8 @@ public:
     int Size() const { return size_; }
     bool IsDark(int x, int y) const { return dark_[static_cast<size_t>(y) * size_ + x] != 0; }
 
-    RgbaImage Render(int pixelsPerModule = kGamePixelsPerModule, int quietZoneModules = kQuietZoneModules) const;
+    RgbaImage Render(int pixelsPerModule = kGamePixelsPerModule,
+                     int quietZoneModules = kQuietZoneModules) const;
     // A square of exactly sizePixels: the largest whole module size that fits with the quiet zone, centred
     // on white. Empty when the square is too small for one pixel per module.
     RgbaImage RenderToSize(int sizePixels, int quietZoneModules = kQuietZoneModules) const;

@@ -60,10 +60,11 @@ void FileCredentialStore::LoadOnce() {
     if (::stat(file_.c_str(), &info) != 0) return;  // no file yet: an empty store
     if ((info.st_mode & 077) != 0) {
         if (::chmod(file_.c_str(), 0600) == 0)
-            Log::Warning(std::string(kTag) + file_.filename().string() + " was readable by others; set to 0600");
+            Log::Warning(std::string(kTag) + file_.filename().string() +
+                         " was readable by others; set to 0600");
         else
-            Log::Warning(std::string(kTag) + "cannot make " + file_.filename().string() + " private: " +
-                         std::strerror(errno));
+            Log::Warning(std::string(kTag) + "cannot make " + file_.filename().string() +
+                         " private: " + std::strerror(errno));
     }
     std::ifstream in(file_, std::ios::binary);
     if (!in) return KeepCorruptFile("cannot be read");

@@ -21,7 +21,14 @@ const SecretSchema* Schema() {
                                         {{"folder", SECRET_SCHEMA_ATTRIBUTE_STRING},
                                          {"key", SECRET_SCHEMA_ATTRIBUTE_STRING},
                                          {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-                                        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+                                        0,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr};
     return &schema;
 }
 
@@ -89,8 +96,8 @@ std::optional<std::string> SecretCredentialStore::Get(std::string_view key) {
     gchar* found = nullptr;
     {
         CallDeadline deadline(kCallTimeout);
-        found = secret_password_lookup_sync(Schema(), deadline.Get(), &error, "folder", folder_.c_str(), "key",
-                                            k.c_str(), nullptr);
+        found = secret_password_lookup_sync(Schema(), deadline.Get(), &error, "folder", folder_.c_str(),
+                                            "key", k.c_str(), nullptr);
     }
     if (Failed(error, "look-up")) return std::nullopt;
     if (found) {
@@ -114,8 +121,9 @@ bool SecretCredentialStore::Set(std::string_view key, std::string_view value) {
     GError* error = nullptr;
     {
         CallDeadline deadline(kCallTimeout);
-        secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), v.c_str(), deadline.Get(),
-                                   &error, "folder", folder_.c_str(), "key", k.c_str(), nullptr);
+        secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), v.c_str(),
+                                   deadline.Get(), &error, "folder", folder_.c_str(), "key", k.c_str(),
+                                   nullptr);
     }
     return !Failed(error, "store");
 }
@@ -125,8 +133,8 @@ bool SecretCredentialStore::Delete(std::string_view key) {
     GError* error = nullptr;
     {
         CallDeadline deadline(kCallTimeout);
-        secret_password_clear_sync(Schema(), deadline.Get(), &error, "folder", folder_.c_str(), "key", k.c_str(),
-                                   nullptr);
+        secret_password_clear_sync(Schema(), deadline.Get(), &error, "folder", folder_.c_str(), "key",
+                                   k.c_str(), nullptr);
     }
     bool ok = !Failed(error, "delete");
     if (std::filesystem::exists(FileCredentialStore::FileIn(folder_))) ok = earlier_.Delete(key) && ok;
