@@ -1,0 +1,347 @@
+#include "engine/net/Net.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <mutex>
+
+#include "BuildInfo.h"
+#include "engine/log/Log.h"
+
+namespace eng {
+
+// One request from Send to its delivery. Shared between the Net (while it runs) and the owner's handle.
+struct HttpTransfer {
+    enum class State { Running, Done, Closed };  // Closed: delivered or cancelled
+
+    Net* net = nullptr;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    State state = State::Running;
+    Net::Callback onDone;
+    HttpResponse response;
+    HttpProgress progress;
+    size_t maxBodyBytes = HttpRequest::kDefaultMaxBodyBytes;
+    bool tooLarge = false;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    ~HttpTransfer() { Release(); }
+    void Release() {
+        if (easy) curl_easy_cleanup(easy);
+        if (headerList) curl_slist_free_all(headerList);
+        easy = nullptr;
+        headerList = nullptr;
+    }
+    void Fail(HttpError error, std::string text) {
+        response = HttpResponse{};
+        response.error = error;
+        response.errorText = std::move(text);
+        state = State::Done;
+    }
+};
+
+namespace {
+
+using State = HttpTransfer::State;
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    auto& t = *static_cast<HttpTransfer*>(user);
+    size_t n = size * count;
+    if (t.response.body.size() + n > t.maxBodyBytes) {
+        t.tooLarge = true;
+        return 0;  // curl aborts the transfer with a write error
+    }
+    t.response.body.append(data, n);
+    t.progress.received += static_cast<int64_t>(n);
+    return n;
+}
+
+std::string Trim(std::string_view s) {
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+    return std::string(s);
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto& t = *static_cast<HttpTransfer*>(user);
+    size_t n = size * count;
+    std::string_view line(data, n);
+    if (line.starts_with("HTTP/")) {
+        // A new answer begins (after a redirect or an interim 100): only the last one counts.
+        t.response.headers.clear();
+        t.response.body.clear();
+        t.progress = HttpProgress{};
+    } else if (line == "\r\n" || line == "\n") {
+        curl_off_t length = -1;
+        if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
+            t.progress.total = length;
+    } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+        t.response.headers.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+    }
+    return n;
+}
+
+std::string Escape(CURL* easy, std::string_view text) {
+    char* escaped = curl_easy_escape(easy, text.data(), static_cast<int>(text.size()));
+    if (!escaped) return {};
+    std::string result(escaped);
+    curl_free(escaped);
+    return result;
+}
+
+std::string EncodeForm(CURL* easy, const HttpFields& fields) {
+    std::string encoded;
+    for (const auto& [name, value] : fields) {
+        if (!encoded.empty()) encoded += '&';
+        encoded += Escape(easy, name);
+        encoded += '=';
+        encoded += Escape(easy, value);
+    }
+    return encoded;
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Sets every option of one request; returns false when libcurl refuses one.
+bool Configure(HttpTransfer& t, const HttpRequest& request) {
+    CURL* e = t.easy;
+    bool ok = true;
+    auto set = [&](CURLoption option, auto value) {
+        ok = ok && curl_easy_setopt(e, option, value) == CURLE_OK;
+    };
+    set(CURLOPT_PRIVATE, static_cast<void*>(&t));
+    set(CURLOPT_ERRORBUFFER, t.errorBuffer);
+    set(CURLOPT_URL, request.url.c_str());
+    set(CURLOPT_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_MAXREDIRS, request.maxRedirects);
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_TIMEOUT_MS, request.timeoutMs);
+    if (request.stallSeconds > 0) {
+        set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+        set(CURLOPT_LOW_SPEED_TIME, request.stallSeconds);
+    }
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
+    set(CURLOPT_USERAGENT, (std::string("gaprush/") + build::kVersion).c_str());
+    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+    set(CURLOPT_WRITEFUNCTION, OnBody);
+    set(CURLOPT_WRITEDATA, static_cast<void*>(&t));
+    set(CURLOPT_HEADERFUNCTION, OnHeader);
+    set(CURLOPT_HEADERDATA, static_cast<void*>(&t));
+
+    // Without an empty Expect, curl waits up to a second for "100 Continue" before large bodies.
+    t.headerList = curl_slist_append(t.headerList, "Expect:");
+    for (const auto& [name, value] : request.headers)
+        t.headerList = curl_slist_append(t.headerList, (name + ": " + value).c_str());
+
+    if (request.method == HttpRequest::Method::Post) {
+        std::string body;
+        if (!request.contentType.empty()) {
+            body = request.body;
+            t.headerList = curl_slist_append(t.headerList, ("Content-Type: " + request.contentType).c_str());
+        } else {
+            body = EncodeForm(e, request.form);
+        }
+        // The size first, so bytes after a NUL are copied too.
+        set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        set(CURLOPT_COPYPOSTFIELDS, body.c_str());
+    }
+    set(CURLOPT_HTTPHEADER, t.headerList);
+    return ok && t.headerList;
+}
+
+void DeliverOne(HttpTransfer& t) {
+    if (t.state != State::Done) return;  // cancelled by an earlier callback of this Poll
+    t.state = State::Closed;
+    Net::Callback callback = std::move(t.onDone);
+    t.onDone = nullptr;
+    if (!callback) return;
+    try {
+        callback(t.response);
+    } catch (const std::exception& e) {
+        Log::Exception("[Net] request callback", e);
+    } catch (...) {
+        Log::Error("[Net] request callback: unknown exception");
+    }
+}
+
+}  // namespace
+
+HttpRequest HttpRequest::Get(std::string url) {
+    HttpRequest request;
+    request.url = std::move(url);
+    return request;
+}
+
+HttpRequest HttpRequest::PostForm(std::string url, HttpFields fields) {
+    HttpRequest request;
+    request.method = Method::Post;
+    request.url = std::move(url);
+    request.form = std::move(fields);
+    return request;
+}
+
+HttpRequest HttpRequest::PostBody(std::string url, std::string body, std::string contentType) {
+    HttpRequest request;
+    request.method = Method::Post;
+    request.url = std::move(url);
+    request.body = std::move(body);
+    request.contentType = contentType.empty() ? "application/octet-stream" : std::move(contentType);
+    return request;
+}
+
+std::string HttpRequest::Address(std::string_view base, std::string_view path) {
+    if (base.empty()) return {};
+    std::string url(base);
+    if (url.ends_with('/') && path.starts_with('/')) url.pop_back();
+    url += path;
+    return url;
+}
+
+std::string HttpResponse::Header(std::string_view name) const {
+    for (const auto& [key, value] : headers) {
+        if (EqualsIgnoreCase(key, name)) return value;
+    }
+    return {};
+}
+
+HttpHandle& HttpHandle::operator=(HttpHandle&& other) noexcept {
+    if (this != &other) {
+        Cancel();
+        transfer_ = std::move(other.transfer_);
+    }
+    return *this;
+}
+
+HttpHandle::~HttpHandle() {
+    Cancel();
+}
+
+bool HttpHandle::Pending() const {
+    return transfer_ && transfer_->state != State::Closed;
+}
+
+HttpProgress HttpHandle::Progress() const {
+    return transfer_ ? transfer_->progress : HttpProgress{};
+}
+
+void HttpHandle::Cancel() {
+    if (!transfer_) return;
+    auto transfer = std::move(transfer_);
+    if (transfer->net) transfer->net->Cancel(*transfer);  // still listed: running or failed early
+    transfer->state = State::Closed;
+    transfer->onDone = nullptr;
+}
+
+Net::Net() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+Net::~Net() {
+    auto* multi = static_cast<CURLM*>(multi_);
+    for (auto& t : transfers_) {
+        if (t->easy && multi) curl_multi_remove_handle(multi, t->easy);
+        t->Release();
+        t->net = nullptr;
+        t->state = State::Closed;
+        t->onDone = nullptr;
+    }
+    transfers_.clear();
+    if (multi) curl_multi_cleanup(multi);
+}
+
+Net& Net::Main() {
+    static Net net;
+    return net;
+}
+
+HttpHandle Net::Send(HttpRequest request, Callback onDone) {
+    auto t = std::make_shared<HttpTransfer>();
+    t->net = this;
+    t->onDone = std::move(onDone);
+    t->maxBodyBytes = request.maxBodyBytes;
+    transfers_.push_back(t);
+
+    if (request.url.empty()) {
+        t->Fail(HttpError::Offline, "Offline: no server address");
+        return HttpHandle(t);
+    }
+    if (!multi_) multi_ = curl_multi_init();
+    t->easy = curl_easy_init();
+    if (!multi_ || !t->easy || !Configure(*t, request) ||
+        curl_multi_add_handle(static_cast<CURLM*>(multi_), t->easy) != CURLM_OK) {
+        t->Release();
+        t->Fail(HttpError::Transport, "Cannot start the request");
+    }
+    return HttpHandle(t);
+}
+
+void Net::Cancel(HttpTransfer& transfer) {
+    if (transfer.easy && multi_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer.easy);
+    transfer.Release();
+    transfer.net = nullptr;
+    std::erase_if(transfers_, [&](const auto& t) { return t.get() == &transfer; });
+}
+
+void Net::Finish(HttpTransfer& t, int curlCode) {
+    auto code = static_cast<CURLcode>(curlCode);
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (code == CURLE_OK) {
+        t.response.ok = true;
+        t.response.status = status;
+        t.state = State::Done;
+    } else if (code == CURLE_FILESIZE_EXCEEDED || (code == CURLE_WRITE_ERROR && t.tooLarge)) {
+        t.Fail(HttpError::TooLarge, "Response larger than " + std::to_string(t.maxBodyBytes) + " bytes");
+    } else {
+        std::string text = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
+        t.Fail(code == CURLE_OPERATION_TIMEDOUT ? HttpError::TimedOut : HttpError::Transport,
+               std::move(text));
+    }
+    t.response.status = status;
+    curl_multi_remove_handle(static_cast<CURLM*>(multi_), t.easy);
+    t.Release();
+}
+
+void Net::PollTransfers() {
+    std::vector<std::shared_ptr<HttpTransfer>> ready;
+    bool running = false;
+    for (const auto& t : transfers_) {
+        if (t->state == State::Done) ready.push_back(t);  // failed before it started
+        running = running || t->easy;
+    }
+    if (running) {
+        auto* multi = static_cast<CURLM*>(multi_);
+        int stillRunning = 0;
+        curl_multi_perform(multi, &stillRunning);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            void* user = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &user);
+            auto it = std::find_if(transfers_.begin(), transfers_.end(),
+                                   [&](const auto& t) { return t.get() == user; });
+            if (it == transfers_.end()) continue;
+            Finish(**it, msg->data.result);
+            ready.push_back(*it);
+        }
+    }
+    for (const auto& t : ready) {
+        t->net = nullptr;
+        std::erase(transfers_, t);
+    }
+    for (const auto& t : ready) DeliverOne(*t);
+}
+
+}  // namespace eng
