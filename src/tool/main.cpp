@@ -4,6 +4,7 @@
 //   config-decrypt IN          print the deciphered build configuration
 //   prefs-dump [--data-dir D]  every preference; encrypted entries deciphered where the key name is known
 //   save-dump [--data-dir D]   the save document, pretty-printed
+//   qr TEXT OUT.png            a QR code of TEXT as a PNG
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -21,6 +22,7 @@
 #include "engine/fs/ReadFile.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/qr/QrCode.h"
 
 namespace {
 
@@ -31,7 +33,7 @@ using KaloPlugin::Security::PlayerPrefsAES;
 int Usage() {
     std::fprintf(stderr,
                  "usage: gaprush-tool json-check FILE | config-encrypt IN OUT | config-decrypt IN |\n"
-                 "                    prefs-dump [--data-dir DIR] | save-dump [--data-dir DIR]\n");
+                 "                    prefs-dump [--data-dir DIR] | save-dump [--data-dir DIR] | qr TEXT OUT.png\n");
     return 2;
 }
 
@@ -142,5 +144,6 @@ int main(int argc, char** argv) {
     if (cmd == "config-decrypt" && args.size() == 2) return ConfigDecrypt(args[1]);
     if (cmd == "prefs-dump" && args.size() == 1) return PrefsDump();
     if (cmd == "save-dump" && args.size() == 1) return SaveDump();
+    if (cmd == "qr" && args.size() == 3) return eng::WriteQrPng(args[1], args[2]) ? 0 : 1;
     return Usage();
 }

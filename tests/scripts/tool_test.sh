@@ -26,4 +26,8 @@ printf '{"_push_on":{"int":1}}' > "$tmp/data/prefs.json"
 "$tool" prefs-dump --data-dir "$tmp/data" | grep -q '_push_on = 1 (int)' || fail "prefs-dump"
 printf '{"ModGame":{"coin":5}}' > "$tmp/data/SaveData"
 "$tool" save-dump --data-dir "$tmp/data" | grep -q '"coin": 5' || fail "save-dump"
+if command -v zbarimg >/dev/null; then
+    "$tool" qr "https://gaprush.example/s?id=7&x=中文" "$tmp/qr.png"
+    [ "$(zbarimg -q --raw "$tmp/qr.png" 2>/dev/null)" = "https://gaprush.example/s?id=7&x=中文" ] || fail "qr does not decode"
+fi
 echo "tool tests passed"
