@@ -27,8 +27,9 @@ struct Vec3 {
     Vec2 XY() const { return {x, y}; }
 };
 
-inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+// Exactly b at t == 1, so finished tweens land on their targets.
+inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return t == 1 ? b : a + (b - a) * t; }
+inline float Lerp(float a, float b, float t) { return t == 1 ? b : a + (b - a) * t; }
 
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
