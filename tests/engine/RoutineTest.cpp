@@ -61,7 +61,15 @@ eng::Routine Parent(Journal* journal, bool childFails) {
 
 class RoutineTest : public testsupport::SceneFixture {
 protected:
+    // Routines still running would outlive these counters at teardown: end them while they exist.
+    ~RoutineTest() override {
+        for (auto& root : world.SceneRoots()) world.Destroy(root.get());
+        world.FlushDestroyed();
+        routines.Step();
+    }
     eng::Node& owner = world.CreateNode("Owner");
+    int destroyed = 0;
+    int ticks = 0;
 };
 
 TEST_F(RoutineTest, RunsToItsFirstWaitAtOnceThenOneStepPerFrame) {
@@ -135,7 +143,7 @@ TEST_F(RoutineTest, EndsWithItsOwnerFramesDestroyed) {
         eng::Node& parent = world.CreateNode("Parent");
         eng::Node& node = world.CreateNode("Node", &parent);
         Recorder& behaviour = node.AddBehaviour<Recorder>(journal);
-        int destroyed = 0, ticks = 0;
+        destroyed = ticks = 0;
         if (c.ownedByBehaviour)
             eng::StartRoutine(behaviour, Forever(&destroyed, &ticks));
         else
@@ -154,7 +162,6 @@ TEST_F(RoutineTest, EndsWithItsOwnerFramesDestroyed) {
 
 TEST_F(RoutineTest, DisablingTheOwnerBehaviourDoesNotStopIt) {
     Recorder& behaviour = owner.AddBehaviour<Recorder>(journal);
-    int destroyed = 0, ticks = 0;
     eng::StartRoutine(behaviour, Forever(&destroyed, &ticks));
     behaviour.SetEnabled(false);
     Frames(2);
@@ -162,7 +169,6 @@ TEST_F(RoutineTest, DisablingTheOwnerBehaviourDoesNotStopIt) {
 }
 
 TEST_F(RoutineTest, StopEndsOneRoutineAndStopAllEndsTheOwnersRoutines) {
-    int destroyed = 0, ticks = 0;
     eng::RoutineId first = eng::StartRoutine(owner, Forever(&destroyed, &ticks));
     eng::StartRoutine(owner, Forever(&destroyed, &ticks));
     eng::Node& other = world.CreateNode("Other");

@@ -248,6 +248,29 @@ TEST_F(SceneTest, WorldPositionComposesScaleRotationAndTheMirroringTurn) {
     }
 }
 
+TEST_F(SceneTest, CachedWorldTransformsFollowEveryAncestorMove) {
+    eng::Node& top = world.CreateNode("Top");
+    eng::Node& middle = world.CreateNode("Middle", &top);
+    eng::Node& leaf = world.CreateNode("Leaf", &middle);
+    leaf.SetLocalPosition({1, 0, 0});
+    EXPECT_EQ(leaf.WorldPosition(), (eng::Vec3{1, 0, 0}));
+    uint64_t version = leaf.WorldVersion();
+    EXPECT_EQ(leaf.WorldVersion(), version);  // nothing moved: the cache stands
+
+    middle.SetLocalPosition({0, 5, 0});  // dirties Middle and Leaf
+    top.SetLocalScale({2, 2, 1});        // Middle is already dirty; Leaf must still follow
+    EXPECT_EQ(leaf.WorldPosition(), (eng::Vec3{2, 10, 0}));
+    EXPECT_NE(leaf.WorldVersion(), version);
+
+    eng::Node& other = world.CreateNode("Other");
+    other.SetLocalPosition({100, 0, 0});
+    (void)other.WorldMatrix();
+    leaf.SetParent(&other, false);  // clean leaf under a new parent
+    EXPECT_EQ(leaf.WorldPosition(), (eng::Vec3{101, 0, 0}));
+    other.SetRotationY(180);
+    EXPECT_EQ(leaf.WorldPosition(), (eng::Vec3{99, 0, 0}));
+}
+
 TEST_F(SceneTest, DrawListSortsByInheritedKeyThenTreeOrderWithInheritedColour) {
     eng::Node& back = world.CreateNode("Back");
     eng::Node& ui = world.CreateNode("UI");

@@ -15,6 +15,7 @@ int QuarterTurns(float degrees) {
 }  // namespace
 
 float SinDeg(float degrees) {
+    if (degrees == 0) return 0;
     static constexpr float kQuarterSin[] = {0, 1, 0, -1};
     int q = QuarterTurns(degrees);
     if (q >= 0) return kQuarterSin[q];
@@ -22,6 +23,7 @@ float SinDeg(float degrees) {
 }
 
 float CosDeg(float degrees) {
+    if (degrees == 0) return 1;
     static constexpr float kQuarterCos[] = {1, 0, -1, 0};
     int q = QuarterTurns(degrees);
     if (q >= 0) return kQuarterCos[q];

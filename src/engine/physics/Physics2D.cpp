@@ -12,8 +12,11 @@ namespace eng {
 
 // ---- collider ----
 
-Bounds2D BoxCollider2D::WorldBounds() const {
-    const Affine2D m = GetNode().WorldMatrix();
+const Bounds2D& BoxCollider2D::WorldBounds() const {
+    const uint64_t version = GetNode().WorldVersion();
+    if (version == boundsVersion_) return bounds_;
+    boundsVersion_ = version;
+    const Affine2D& m = GetNode().WorldMatrix();
     const Vec2 half{size_.x * 0.5f, size_.y * 0.5f};
     const Vec2 corners[] = {{offset_.x - half.x, offset_.y - half.y},
                             {offset_.x + half.x, offset_.y - half.y},
@@ -25,7 +28,8 @@ Bounds2D BoxCollider2D::WorldBounds() const {
         b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y)};
         b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y)};
     }
-    return b;
+    bounds_ = b;
+    return bounds_;
 }
 
 void BoxCollider2D::Awake() {
@@ -75,11 +79,12 @@ RaycastHit Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, uint3
     if (length == 0 || !(distance >= 0)) return best;
     const double dir[2] = {direction.x / length, direction.y / length};
     const double from[2] = {origin.x, origin.y};
+    const double inverse[2] = {dir[0] != 0 ? 1 / dir[0] : 0, dir[1] != 0 ? 1 / dir[1] : 0};
     double bestT = std::numeric_limits<double>::infinity();
     for (BoxCollider2D* collider : colliders_) {
         if (!collider->Participates() || !((layerMask >> collider->layer_) & 1u)) continue;
         if (collider->trigger_ && !queriesHitTriggers) continue;
-        const Bounds2D b = collider->WorldBounds();
+        const Bounds2D& b = collider->WorldBounds();
         const double lo[2] = {b.min.x, b.min.y}, hi[2] = {b.max.x, b.max.y};
         double enter = -std::numeric_limits<double>::infinity(), exit = std::numeric_limits<double>::infinity();
         int enterAxis = -1;
@@ -89,7 +94,7 @@ RaycastHit Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, uint3
                 miss = from[axis] < lo[axis] || from[axis] > hi[axis];
                 continue;
             }
-            double t0 = (lo[axis] - from[axis]) / dir[axis], t1 = (hi[axis] - from[axis]) / dir[axis];
+            double t0 = (lo[axis] - from[axis]) * inverse[axis], t1 = (hi[axis] - from[axis]) * inverse[axis];
             if (t0 > t1) std::swap(t0, t1);
             if (t0 > enter) {
                 enter = t0;

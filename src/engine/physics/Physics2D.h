@@ -44,9 +44,15 @@ public:
     explicit BoxCollider2D(Vec2 size = {1, 1}, Vec2 offset = {}) : size_(size), offset_(offset) {}
 
     Vec2 Size() const { return size_; }
-    void SetSize(Vec2 size) { size_ = size; }
+    void SetSize(Vec2 size) {
+        size_ = size;
+        boundsVersion_ = 0;
+    }
     Vec2 Offset() const { return offset_; }
-    void SetOffset(Vec2 offset) { offset_ = offset; }
+    void SetOffset(Vec2 offset) {
+        offset_ = offset;
+        boundsVersion_ = 0;
+    }
     bool IsTrigger() const { return trigger_; }
     void SetTrigger(bool trigger) { trigger_ = trigger; }
     // A body (the kinematic rigid body of a moving object): a trigger contact needs at least one.
@@ -58,7 +64,8 @@ public:
     uint32_t ContactMask() const { return contactMask_; }
     void SetContactMask(uint32_t mask) { contactMask_ = mask; }
 
-    Bounds2D WorldBounds() const;
+    // Recomputed only when the node (or an ancestor) moved or the box changed.
+    const Bounds2D& WorldBounds() const;
     // Enabled on an active node and not being destroyed.
     bool Participates() const { return IsActiveAndEnabled() && !IsDestroying(); }
 
@@ -76,6 +83,8 @@ private:
     bool body_ = false;
     int layer_ = 0;
     uint32_t contactMask_ = kAllLayers;
+    mutable Bounds2D bounds_;
+    mutable uint64_t boundsVersion_ = 0;  // the node's world version the bounds were made from
 };
 
 // Mix into a behaviour to hear trigger contacts of its node's colliders.

@@ -16,8 +16,6 @@ void Behaviour::SetEnabled(bool enabled) {
     RefreshLive();
 }
 
-bool Behaviour::IsDestroying() const { return destroying_ || destroyed_ || node_->IsDestroying(); }
-
 void Behaviour::Destroy() { node_->GetWorld().Destroy(this); }
 
 void Behaviour::RefreshLive() {

@@ -60,6 +60,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     } else {
         world_->sceneRoots_.push_back(std::move(owned));
     }
+    MarkTransformDirty();
 
     if (keepWorld) {
         Vec3 parentScale = parent ? parent->LossyScale() : Vec3{1, 1, 1};
@@ -148,8 +149,13 @@ Affine2D Node::LocalMatrix() const {
     return Affine2D::Compose(position_.XY(), rotationZ_, rotationY_, scale_.XY());
 }
 
-Affine2D Node::WorldMatrix() const {
-    return parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
+const Affine2D& Node::WorldMatrix() const {
+    if (worldDirty_) {
+        worldMatrix_ = parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
+        worldDirty_ = false;
+        ++worldVersion_;
+    }
+    return worldMatrix_;
 }
 
 Vec3 Node::WorldPosition() const {
@@ -161,13 +167,13 @@ Vec3 Node::WorldPosition() const {
 
 void Node::SetWorldPosition(Vec3 position) {
     if (!parent_) {
-        position_ = position;
+        SetLocalPosition(position);
         return;
     }
     Vec2 xy = parent_->WorldMatrix().Inverse().Apply(position.XY());
     float parentScaleZ = parent_->LossyScale().z;
     float z = position.z - parent_->WorldPosition().z;
-    position_ = {xy.x, xy.y, parentScaleZ != 0 ? z / parentScaleZ : z};
+    SetLocalPosition({xy.x, xy.y, parentScaleZ != 0 ? z / parentScaleZ : z});
 }
 
 Vec3 Node::LossyScale() const {

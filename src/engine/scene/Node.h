@@ -61,15 +61,33 @@ public:
 
     // --- transform ---
     Vec3 LocalPosition() const { return position_; }
-    void SetLocalPosition(Vec3 position) { position_ = position; }
+    void SetLocalPosition(Vec3 position) {
+        position_ = position;
+        MarkTransformDirty();
+    }
     Vec3 LocalScale() const { return scale_; }
-    void SetLocalScale(Vec3 scale) { scale_ = scale; }
+    void SetLocalScale(Vec3 scale) {
+        scale_ = scale;
+        MarkTransformDirty();
+    }
     float RotationZ() const { return rotationZ_; }
-    void SetRotationZ(float degrees) { rotationZ_ = degrees; }
+    void SetRotationZ(float degrees) {
+        rotationZ_ = degrees;
+        MarkTransformDirty();
+    }
     float RotationY() const { return rotationY_; }
-    void SetRotationY(float degrees) { rotationY_ = degrees; }
+    void SetRotationY(float degrees) {
+        rotationY_ = degrees;
+        MarkTransformDirty();
+    }
     Affine2D LocalMatrix() const;
-    Affine2D WorldMatrix() const;
+    // Cached until this node or an ancestor moves.
+    const Affine2D& WorldMatrix() const;
+    // Changes whenever WorldMatrix() is recomputed (for caches of things derived from it).
+    uint64_t WorldVersion() const {
+        WorldMatrix();
+        return worldVersion_;
+    }
     Vec3 WorldPosition() const;
     void SetWorldPosition(Vec3 position);
     // Product of the scales up the tree, per axis (the mirror of a turn is not included).
@@ -128,6 +146,12 @@ private:
     Node(World& world, std::string_view name);
 
     void Attach(std::unique_ptr<Behaviour> behaviour);
+    // A dirty node's descendants are all dirty, so marking stops at the first one already dirty.
+    void MarkTransformDirty() {
+        if (worldDirty_) return;
+        worldDirty_ = true;
+        for (auto& child : children_) child->MarkTransformDirty();
+    }
     void RefreshActive();
     void MarkDestroying();
     std::unique_ptr<Node> DetachFromParent();
@@ -147,11 +171,16 @@ private:
     Vec3 scale_{1, 1, 1};
     float rotationZ_ = 0;
     float rotationY_ = 0;
+    mutable Affine2D worldMatrix_;
+    mutable bool worldDirty_ = true;
+    mutable uint64_t worldVersion_ = 0;
     Color tint_;
     float alpha_ = 1;
     bool hasSorting_ = false;
     int sortLayer_ = 0;
     int sortOrder_ = 0;
 };
+
+inline bool Behaviour::IsDestroying() const { return destroying_ || destroyed_ || node_->IsDestroying(); }
 
 }  // namespace eng

@@ -109,7 +109,7 @@ private:
     void VisitSubtree(Node& node, Fn&& fn);
     void Compact();
     void PerformSceneLoad();
-    void CollectFrom(Node& node, const Affine2D& parentWorld, Color parentColor, int layer, int order);
+    void CollectFrom(Node& node, Color parentColor, int layer, int order);
     std::vector<std::unique_ptr<Node>>& RootList(bool persistent) {
         return persistent ? persistentRoots_ : sceneRoots_;
     }
