@@ -7,8 +7,9 @@
 //
 // Inside a routine: `co_await NextFrame{}` (resumes in the next frame's routine step), `co_await
 // EndOfFrame{}` (resumes in this frame's end-of-frame step, after drawing), `co_await Seconds{t}` (game
-// time: stands still while the time scale is 0), `co_await RealSeconds{t}`, `co_await Until{pred}` (checked
-// once per frame from the next frame on), and `co_await Other(...)`, which runs another routine to its end
+// time: stands still while the time scale is 0), `co_await RealSeconds{t}`, `co_await Until{pred}` (goes on
+// at once when pred already holds, else checks it once per frame from the next frame on), and
+// `co_await Other(...)`, which runs another routine to its end
 // in place (it starts at once). A started routine runs at once up to its first wait. It belongs to a node
 // or behaviour and ends, its frames destroyed at a safe moment, when the owner is destroyed, when the
 // owner node leaves the active hierarchy (disabling a behaviour alone does not stop it), or on Stop.
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
