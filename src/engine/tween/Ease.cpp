@@ -1,0 +1,66 @@
+#include "engine/tween/Ease.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+namespace {
+constexpr float kHalfPi = 1.57079632679f;
+// The usual overshoot of "back" curves (about 10%).
+constexpr float kBack = 1.70158f;
+constexpr float kBackInOut = kBack * 1.525f;
+
+float OutBounce(float t) {
+    constexpr float n = 7.5625f, d = 2.75f;
+    if (t < 1 / d) return n * t * t;
+    if (t < 2 / d) {
+        t -= 1.5f / d;
+        return n * t * t + 0.75f;
+    }
+    if (t < 2.5f / d) {
+        t -= 2.25f / d;
+        return n * t * t + 0.9375f;
+    }
+    t -= 2.625f / d;
+    return n * t * t + 0.984375f;
+}
+}  // namespace
+
+float Evaluate(Ease ease, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    if (t == 0 || t == 1) return t;
+    switch (ease) {
+        case Ease::Linear: return t;
+        case Ease::InSine: return 1 - std::cos(t * kHalfPi);
+        case Ease::OutSine: return std::sin(t * kHalfPi);
+        case Ease::InOutSine: return 0.5f * (1 - std::cos(t * 2 * kHalfPi));
+        case Ease::InQuad: return t * t;
+        case Ease::OutQuad: return t * (2 - t);
+        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+        case Ease::InCubic: return t * t * t;
+        case Ease::OutCubic: {
+            float u = 1 - t;
+            return 1 - u * u * u;
+        }
+        case Ease::InOutCubic: {
+            if (t < 0.5f) return 4 * t * t * t;
+            float u = 1 - t;
+            return 1 - 4 * u * u * u;
+        }
+        case Ease::InBack: return t * t * ((kBack + 1) * t - kBack);
+        case Ease::OutBack: {
+            float u = t - 1;
+            return 1 + u * u * ((kBack + 1) * u + kBack);
+        }
+        case Ease::InOutBack: {
+            float u = t * 2;
+            if (u < 1) return 0.5f * u * u * ((kBackInOut + 1) * u - kBackInOut);
+            u -= 2;
+            return 0.5f * (u * u * ((kBackInOut + 1) * u + kBackInOut) + 2);
+        }
+        case Ease::OutBounce: return OutBounce(t);
+    }
+    return t;
+}
+
+}  // namespace eng
