@@ -67,7 +67,7 @@ struct MenuScene {
             if (sprites[i].border.Any()) {
                 eng::DrawSprite(r, sprites[i], eng::Rect{x, y, 84, 60});
             } else if (i % 15 == 1) {
-                eng::DrawSprite(r, sprites[i], eng::Affine::FromRect({x, y, 64, 64}, 15.f * i));
+                eng::DrawSprite(r, sprites[i], eng::AffineFromRect({x, y, 64, 64}, 15.f * i));
             } else {
                 eng::DrawSprite(r, sprites[i], eng::Rect{x, y, 64, 64}, {.alpha = 0.9f});
             }

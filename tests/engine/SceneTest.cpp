@@ -295,7 +295,7 @@ TEST_F(SceneTest, DrawListSortsByInheritedKeyThenTreeOrderWithInheritedColour) {
     EXPECT_THAT(names, ElementsAre("Back", "Front", "UI", "Dialog", "Label", "Tip"));
     auto items = world.CollectDrawList();
     const eng::DrawItem& labelItem = items[4];
-    EXPECT_EQ(labelItem.color, (eng::Color{1, 0.5f, 0.5f, 0.25f}));
+    EXPECT_EQ(labelItem.color, (eng::ColorF{1, 0.5f, 0.5f, 0.25f}));
     EXPECT_EQ(labelItem.color, label.WorldColor());
     (void)back;
 }

@@ -31,11 +31,11 @@ struct Vec3 {
 inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return t == 1 ? b : a + (b - a) * t; }
 inline float Lerp(float a, float b, float t) { return t == 1 ? b : a + (b - a) * t; }
 
-struct Color {
+struct ColorF {
     float r = 1, g = 1, b = 1, a = 1;
 
-    friend Color operator*(Color p, Color q) { return {p.r * q.r, p.g * q.g, p.b * q.b, p.a * q.a}; }
-    friend bool operator==(Color p, Color q) = default;
+    friend ColorF operator*(ColorF p, ColorF q) { return {p.r * q.r, p.g * q.g, p.b * q.b, p.a * q.a}; }
+    friend bool operator==(ColorF p, ColorF q) = default;
 };
 
 // Sine and cosine of an angle in degrees, exact at multiples of 90.

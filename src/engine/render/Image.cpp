@@ -90,3 +90,15 @@ bool Image::SavePng(const std::filesystem::path& file) const {
 }
 
 }  // namespace eng
+
+namespace eng {
+
+Color ToColor(const ColorF& tint) {
+    auto channel = [](float v) {
+        v = v < 0 ? 0 : (v > 1 ? 1 : v);
+        return static_cast<uint8_t>(v * 255.0f + 0.5f);
+    };
+    return {channel(tint.r), channel(tint.g), channel(tint.b), channel(tint.a)};
+}
+
+}  // namespace eng

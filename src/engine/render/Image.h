@@ -5,6 +5,8 @@
 // DEPENDENCIES: SDL2_image for PNG decoding and encoding.
 #pragma once
 
+#include "engine/math/Vec.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -19,6 +21,9 @@ struct Color {
     static constexpr Color Magenta() { return {255, 0, 255, 255}; }
     bool operator==(const Color&) const = default;
 };
+
+// A scene tint (0..1 floats) as 8-bit colour, rounded and clamped.
+Color ToColor(const ColorF& tint);
 
 struct Image {
     int width = 0;

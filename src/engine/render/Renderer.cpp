@@ -6,7 +6,7 @@
 
 namespace eng {
 
-Affine Affine::FromRect(const Rect& dst, float degrees, Vec2 pivot) {
+Affine AffineFromRect(const Rect& dst, float degrees, Vec2 pivot) {
     float rad = degrees * std::numbers::pi_v<float> / 180.f;
     float cs = std::cos(rad), sn = std::sin(rad);
     Vec2 p{dst.x + pivot.x * dst.w, dst.y + pivot.y * dst.h};
@@ -23,11 +23,11 @@ Affine Affine::FromRect(const Rect& dst, float degrees, Vec2 pivot) {
 }
 
 void Renderer::DrawTexture(const Texture& texture, const Rect& dst, const QuadStyle& style) {
-    DrawQuad(texture, Affine::FromRect(dst), style);
+    DrawQuad(texture, AffineFromRect(dst), style);
 }
 
 void Renderer::DrawTexture(const Texture& texture, const Rect& dst, float degrees, const QuadStyle& style) {
-    DrawQuad(texture, Affine::FromRect(dst, degrees), style);
+    DrawQuad(texture, AffineFromRect(dst, degrees), style);
 }
 
 void Renderer::OutlineRect(const Rect& r, float t, Color color) {

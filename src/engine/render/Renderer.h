@@ -18,14 +18,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math/Vec.h"
 #include "engine/render/Image.h"
 
 namespace eng {
-
-struct Vec2 {
-    float x = 0;
-    float y = 0;
-};
 
 // Float rectangle: top-left corner and size, y down.
 struct Rect {
@@ -48,13 +44,10 @@ struct IntRect {
 // Maps the unit square of a quad to output pixels: p' = (a*x + c*y + tx, b*x + d*y + ty).
 // Column (a, b) is the quad's top edge, column (c, d) its left edge; a negative a mirrors horizontally,
 // which is how a turn about the y-axis looks from the front.
-struct Affine {
-    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+using Affine = Affine2D;
 
-    // The quad `dst`, turned `degrees` clockwise about `pivot` (0..1 inside dst, default its centre).
-    static Affine FromRect(const Rect& dst, float degrees = 0, Vec2 pivot = {0.5f, 0.5f});
-    Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-};
+// The quad `dst`, turned `degrees` clockwise about `pivot` (0..1 inside dst, default its centre).
+Affine AffineFromRect(const Rect& dst, float degrees = 0, Vec2 pivot = {0.5f, 0.5f});
 
 enum class Blend { None, Alpha, Additive, Multiply };
 enum class Flip : uint8_t { None = 0, Horizontal = 1, Vertical = 2, Both = 3 };

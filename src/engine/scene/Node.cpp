@@ -195,8 +195,8 @@ float Node::WorldRotationY() const {
     return sum;
 }
 
-Color Node::WorldColor() const {
-    Color own{tint_.r, tint_.g, tint_.b, tint_.a * alpha_};
+ColorF Node::WorldColor() const {
+    ColorF own{tint_.r, tint_.g, tint_.b, tint_.a * alpha_};
     return parent_ ? parent_->WorldColor() * own : own;
 }
 

@@ -97,12 +97,12 @@ public:
     float WorldRotationY() const;
 
     // --- colour and sorting ---
-    Color Tint() const { return tint_; }
-    void SetTint(Color tint) { tint_ = tint; }
+    ColorF Tint() const { return tint_; }
+    void SetTint(ColorF tint) { tint_ = tint; }
     float Alpha() const { return alpha_; }
     void SetAlpha(float alpha) { alpha_ = alpha; }
     // Product of tints up the tree, with alpha also multiplied by every alpha multiplier.
-    Color WorldColor() const;
+    ColorF WorldColor() const;
     void SetSorting(int layer, int order);
     void ClearSorting() { hasSorting_ = false; }
     bool HasSorting() const { return hasSorting_; }
@@ -174,7 +174,7 @@ private:
     mutable Affine2D worldMatrix_;
     mutable bool worldDirty_ = true;
     mutable uint64_t worldVersion_ = 0;
-    Color tint_;
+    ColorF tint_;
     float alpha_ = 1;
     bool hasSorting_ = false;
     int sortLayer_ = 0;

@@ -227,7 +227,7 @@ size_t World::BehaviourCount() const {
 std::span<const DrawItem> World::CollectDrawList() {
     drawList_.clear();
     for (const auto* roots : {&sceneRoots_, &persistentRoots_})
-        for (const auto& root : *roots) CollectFrom(*root, Color{}, 0, 0);
+        for (const auto& root : *roots) CollectFrom(*root, ColorF{}, 0, 0);
     std::sort(drawList_.begin(), drawList_.end(), [](const DrawItem& p, const DrawItem& q) {
         if (p.layer != q.layer) return p.layer < q.layer;
         if (p.order != q.order) return p.order < q.order;
@@ -236,14 +236,14 @@ std::span<const DrawItem> World::CollectDrawList() {
     return drawList_;
 }
 
-void World::CollectFrom(Node& node, Color parentColor, int layer, int order) {
+void World::CollectFrom(Node& node, ColorF parentColor, int layer, int order) {
     if (!node.activeSelf_ || node.destroying_) return;
     if (node.hasSorting_) {
         layer = node.sortLayer_;
         order = node.sortOrder_;
     }
     const Affine2D& world = node.WorldMatrix();
-    Color color = parentColor * Color{node.tint_.r, node.tint_.g, node.tint_.b, node.tint_.a * node.alpha_};
+    ColorF color = parentColor * ColorF{node.tint_.r, node.tint_.g, node.tint_.b, node.tint_.a * node.alpha_};
     drawList_.push_back({&node, world, color, layer, order, static_cast<uint32_t>(drawList_.size())});
     for (const auto& child : node.children_) CollectFrom(*child, color, layer, order);
 }

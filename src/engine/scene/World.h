@@ -26,7 +26,7 @@ namespace eng {
 struct DrawItem {
     Node* node;
     Affine2D world;
-    Color color;
+    ColorF color;
     int layer;
     int order;
     uint32_t treeIndex;  // depth-first visiting order, breaks ties between equal sorting keys
@@ -109,7 +109,7 @@ private:
     void VisitSubtree(Node& node, Fn&& fn);
     void Compact();
     void PerformSceneLoad();
-    void CollectFrom(Node& node, Color parentColor, int layer, int order);
+    void CollectFrom(Node& node, ColorF parentColor, int layer, int order);
     std::vector<std::unique_ptr<Node>>& RootList(bool persistent) {
         return persistent ? persistentRoots_ : sceneRoots_;
     }

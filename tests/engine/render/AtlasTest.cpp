@@ -84,7 +84,7 @@ TEST(AtlasTest, MissingAtlasAndSpritesDrawMagentaAndLogOncePerName) {
     EXPECT_EQ(&atlases.Get("UI"), &atlas) << "an atlas is loaded once";
     for (int frame = 0; frame < 3; ++frame) {
         eng::DrawSprite(renderer, atlas.Get("btn_start"), eng::Rect{1, 2, 30, 40});
-        eng::DrawSprite(renderer, atlas.Get("btn_back"), eng::Affine::FromRect({0, 0, 10, 10}, 90));
+        eng::DrawSprite(renderer, atlas.Get("btn_back"), eng::AffineFromRect({0, 0, 10, 10}, 90));
     }
     ASSERT_EQ(renderer.fills.size(), 6u);
     EXPECT_EQ(renderer.fills[0].second, eng::Color::Magenta());
