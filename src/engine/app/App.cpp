@@ -151,6 +151,7 @@ bool App::Step(FrameClient& client) {
         }
     }
     renderer_->Present();
+    client.EndFrame(*this);
 
     if (!options_.headless && (!vsync_ || paused_)) {
         // Without vsync (or while minimised, when vsync does not wait) nothing else keeps us from spinning.

@@ -54,6 +54,8 @@ class FrameClient {
     // After every Update: end-of-frame work (waits for the end of the frame, deferred changes).
     virtual void LateUpdate(App&) {}
     virtual void Render(Renderer& renderer) = 0;
+    // After the frame was presented: end-of-frame waits, deferred destruction, preference flushes.
+    virtual void EndFrame(App&) {}
     // Once, after the last frame.
     virtual void OnQuit() {}
     // The window was minimised (true) or restored (false); on Android, background and foreground.

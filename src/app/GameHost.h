@@ -1,0 +1,41 @@
+// The game on the engine's frame loop: the scene runtime, the client, the network, the preferences and
+// the scripted input, each stepped in the engine's order. Knows which scene starts the game ("Menu").
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "app/ScriptPlayer.h"
+#include "engine/app/App.h"
+#include "engine/runtime/SceneRuntime.h"
+
+namespace GameApp {
+
+class GameHost : public eng::FrameClient {
+public:
+    using SceneSetup = std::function<void(eng::World&)>;
+
+    explicit GameHost(SceneSetup menuScene);
+    ~GameHost() override;
+
+    // Loads the "Menu" scene; its set-up starts the client.
+    void Start();
+    ScriptPlayer& Script() { return script_; }
+    eng::SceneRuntime& Runtime() { return *runtime_; }
+    // Extra per-frame work (the autoplay player, say), run after the scene's update.
+    void AddFrameHook(std::function<void(eng::App&)> hook) { hooks_.push_back(std::move(hook)); }
+
+    void Update(eng::App& app) override;
+    void Render(eng::Renderer& renderer) override;
+    void EndFrame(eng::App& app) override;
+    void OnQuit() override;
+    void OnPause(bool paused) override;
+
+private:
+    std::unique_ptr<eng::SceneRuntime> runtime_;
+    SceneSetup menuScene_;
+    ScriptPlayer script_;
+    std::vector<std::function<void(eng::App&)>> hooks_;
+};
+
+}  // namespace GameApp
