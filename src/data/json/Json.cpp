@@ -182,11 +182,45 @@ JTokenPtr JToken::CreateFromAny(const std::any& value) {
 
 // ---- memory ----
 
-void* JToken::operator new(size_t size) { return detail::PoolAllocate(size); }
-void JToken::operator delete(void* p, size_t size) noexcept { detail::PoolFree(p, size); }
 
-void JToken::Release() const noexcept {
-    if (--refs_ == 0) delete this;
+const std::string& JToken::EmptyName() noexcept { return kEmpty; }
+
+void JToken::SetName(std::string_view name) {
+    if (name_) {
+        name_->assign(name.data(), name.size());
+    } else if (!name.empty()) {
+        name_ = new (detail::PoolAllocate(sizeof(std::string))) std::string(name);
+    }
+}
+
+void JToken::FreeName() noexcept {
+    name_->~basic_string();
+    detail::PoolFree(name_, sizeof(std::string));
+    name_ = nullptr;
+}
+
+namespace {
+template <class T>
+void DestroyAs(const JToken* token) noexcept {
+    T* concrete = static_cast<T*>(const_cast<JToken*>(token));
+    concrete->T::~T();
+    detail::PoolFree(concrete, sizeof(T));
+}
+}  // namespace
+
+void JToken::Destroy() const noexcept {
+    switch (kind_) {
+        case JKind::Int: return DestroyAs<JInt>(this);
+        case JKind::Float: return DestroyAs<JFloat>(this);
+        case JKind::String: return DestroyAs<JString>(this);
+        case JKind::Array: return DestroyAs<JArray>(this);
+        case JKind::Object: return DestroyAs<JObject>(this);
+        case JKind::Long: return DestroyAs<JLong>(this);
+        case JKind::Double: return DestroyAs<JDouble>(this);
+        case JKind::Bool: return DestroyAs<JBool>(this);
+        case JKind::Null: return DestroyAs<JNull>(this);
+        case JKind::None: return DestroyAs<JNone>(this);
+    }
 }
 
 namespace {

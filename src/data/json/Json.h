@@ -19,6 +19,8 @@
 #include <variant>
 #include <vector>
 
+#include "data/json/JsonPool.h"
+
 namespace KaloPlugin::Data::Json {
 
 // Token kinds; the numbers are part of the model.
@@ -221,12 +223,14 @@ class JToken {
 public:
     JToken(const JToken&) = delete;
     JToken& operator=(const JToken&) = delete;
-    virtual ~JToken() = default;
+    virtual ~JToken() {
+        if (name_) FreeName();
+    }
 
     JType Type() const noexcept { return type_; }
     JKind Kind() const noexcept { return kind_; }
     // The member name the token was stored under, or the looked-up name of a JNone; empty otherwise.
-    const std::string& Name() const noexcept { return name_; }
+    const std::string& Name() const noexcept { return name_ ? *name_ : EmptyName(); }
 
     bool Is(JType type) const noexcept { return type_ == type; }
     bool IsNone() const noexcept { return type_ == JType::None; }
@@ -358,19 +362,21 @@ public:
     static constexpr int kMaxDepth = 1000;
 
     // Tokens are allocated from the model's own pool (one thread, many small nodes).
-    static void* operator new(size_t size);
-    static void operator delete(void* p, size_t size) noexcept;
+    static void* operator new(size_t size) { return detail::PoolAllocate(size); }
+    static void operator delete(void* p, size_t size) noexcept { detail::PoolFree(p, size); }
 
     // Reference count (used by JPtr).
     void AddRef() const noexcept { ++refs_; }
-    void Release() const noexcept;
+    void Release() const noexcept {
+        if (--refs_ == 0) Destroy();
+    }
     uint32_t RefCount() const noexcept { return refs_; }
 
 protected:
     JToken(JType type, JKind kind) noexcept : type_(type), kind_(kind) {}
     [[noreturn]] void Unsupported(std::string_view method) const;
     // Only objects (and the parser) name their members, so an object's index never goes stale.
-    void SetName(std::string_view name) { name_.assign(name.data(), name.size()); }
+    void SetName(std::string_view name);
 
 private:
     friend class JObject;
@@ -378,13 +384,18 @@ private:
     mutable uint32_t refs_ = 0;
     JType type_;
     JKind kind_;
-    std::string name_;
+    // Most tokens (array elements, values) have no name, so the name lives out of line.
+    std::string* name_ = nullptr;
+    static const std::string& EmptyName() noexcept;
+    void FreeName() noexcept;
+    // Runs the concrete class's destructor without a virtual call and returns the memory to the pool.
+    void Destroy() const noexcept;
 };
 
 // Object or array: an ordered list of child tokens, enumerable with range-for.
 class JCollection : public JToken {
 public:
-    using Items = std::vector<JTokenPtr>;
+    using Items = std::vector<JTokenPtr, detail::PoolAllocator<JTokenPtr>>;
     using const_iterator = Items::const_iterator;
 
     int Count() const override { return static_cast<int>(items_.size()); }
