@@ -23,20 +23,36 @@ void* operator new(size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](size_t size) { return operator new(size); }
+void* operator new[](size_t size) {
+    return operator new(size);
+}
 void* operator new(size_t size, const std::nothrow_t&) noexcept {
     ++allocationCount;
     return std::malloc(size ? size : 1);
 }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept { return operator new(size, std::nothrow); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept {
+    return operator new(size, std::nothrow);
+}
 // The replacements pair malloc with free by design.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -47,24 +63,33 @@ using namespace KaloPlugin::Data::Json;
 const std::string& TableText() {
     static const std::string text = [] {
         std::mt19937 rng(7);
-        const char* words[] = {"经典皮肤", "Classic", "霓虹之夜", "Neon night", "森林", "能量护盾 提升十秒",
-                               "Shield", "每日签到奖励", "Lucky wheel", "金币 x100"};
+        const char* words[] = {"经典皮肤",          "Classic", "霓虹之夜",     "Neon night",  "森林",
+                               "能量护盾 提升十秒", "Shield",  "每日签到奖励", "Lucky wheel", "金币 x100"};
         std::string out = "{";
         for (int table = 0; table < 8; ++table) {
             if (table) out += ',';
             out += "\"Table" + std::to_string(table) + "\":{\"Columes\":[";
             const int columns = 10;
-            for (int c = 0; c < columns; ++c) out += (c ? ",\"" : "\"") + std::string("Column") + std::to_string(c) + "\"";
+            for (int c = 0; c < columns; ++c)
+                out += (c ? ",\"" : "\"") + std::string("Column") + std::to_string(c) + "\"";
             out += "],\"Values\":[";
             for (int row = 0; row < 330; ++row) {
                 out += row ? ",[" : "[";
                 for (int c = 0; c < columns; ++c) {
                     if (c) out += ',';
                     switch (c % 4) {
-                        case 0: out += std::to_string(row * 10 + c); break;
-                        case 1: out += std::to_string(static_cast<int>(rng() % 100000)); break;
-                        case 2: out += std::to_string(static_cast<float>(rng() % 10000) / 100.0f).substr(0, 6); break;
-                        default: out += std::string("\"") + words[rng() % 10] + "\""; break;
+                        case 0:
+                            out += std::to_string(row * 10 + c);
+                            break;
+                        case 1:
+                            out += std::to_string(static_cast<int>(rng() % 100000));
+                            break;
+                        case 2:
+                            out += std::to_string(static_cast<float>(rng() % 10000) / 100.0f).substr(0, 6);
+                            break;
+                        default:
+                            out += std::string("\"") + words[rng() % 10] + "\"";
+                            break;
                     }
                 }
                 out += ']';
@@ -118,7 +143,8 @@ BENCHMARK(BM_JsonParse_Nlohmann);
 
 // Six module members of 10 to 40 mixed values each, small arrays among them, as the save document has.
 JObjectPtr SaveShapedDocument() {
-    const char* modules[] = {"ModGame", "SkinModule", "SkillModule", "GiftModule", "SignModule", "LuckyTurnModule"};
+    const char* modules[] = {"ModGame",    "SkinModule", "SkillModule",
+                             "GiftModule", "SignModule", "LuckyTurnModule"};
     const int sizes[] = {40, 12, 10, 24, 16, 20};
     JObjectPtr doc = JObject::New();
     for (int m = 0; m < 6; ++m) {
@@ -126,12 +152,24 @@ JObjectPtr SaveShapedDocument() {
         for (int i = 0; i < sizes[m]; ++i) {
             const std::string key = "value" + std::to_string(i);
             switch (i % 6) {
-                case 0: module->Add(key, i * 1234); break;
-                case 1: module->Add(key, 0.25f * static_cast<float>(i)); break;
-                case 2: module->Add(key, int64_t{1700000000000} + i); break;
-                case 3: module->Add(key, i % 2 == 0); break;
-                case 4: module->Add(key, "皮肤-" + std::to_string(i)); break;
-                default: module->Add(key, JArray::New(std::vector<int>{i, i + 1, i + 2, i + 3})); break;
+                case 0:
+                    module->Add(key, i * 1234);
+                    break;
+                case 1:
+                    module->Add(key, 0.25f * static_cast<float>(i));
+                    break;
+                case 2:
+                    module->Add(key, int64_t{1700000000000} + i);
+                    break;
+                case 3:
+                    module->Add(key, i % 2 == 0);
+                    break;
+                case 4:
+                    module->Add(key, "皮肤-" + std::to_string(i));
+                    break;
+                default:
+                    module->Add(key, JArray::New(std::vector<int>{i, i + 1, i + 2, i + 3}));
+                    break;
             }
         }
         doc->Add(modules[m], module);
@@ -167,8 +205,8 @@ namespace {
 // The reader alone with a handler that builds nothing: the floor under the token tree's parse.
 void BM_JsonParse_ReaderOnly(benchmark::State& state) {
     RunParse(state, [](const std::string& text) {
-        constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseStopWhenDoneFlag |
-                                    rapidjson::kParseIterativeFlag;
+        constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag |
+                                    rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseIterativeFlag;
         rapidjson::MemoryStream stream(text.data(), text.size());
         rapidjson::Reader reader;
         rapidjson::BaseReaderHandler<> handler;
@@ -178,8 +216,9 @@ void BM_JsonParse_ReaderOnly(benchmark::State& state) {
 BENCHMARK(BM_JsonParse_ReaderOnly);
 void BM_JsonParse_ReaderOnlyInsitu(benchmark::State& state) {
     RunParse(state, [](const std::string& text) {
-        constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseStopWhenDoneFlag |
-                                    rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag;
+        constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag |
+                                    rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseIterativeFlag |
+                                    rapidjson::kParseInsituFlag;
         static std::string buffer;
         buffer.assign(text);
         rapidjson::InsituStringStream stream(buffer.data());

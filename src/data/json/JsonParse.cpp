@@ -41,7 +41,8 @@ JToken* MakeLongInteger(const char* text, size_t length) {
         magnitude = magnitude * 10 + digit;
     }
     if (negative) {
-        if (magnitude <= 0x80000000ull) return new JInt(static_cast<int32_t>(-static_cast<int64_t>(magnitude)));
+        if (magnitude <= 0x80000000ull)
+            return new JInt(static_cast<int32_t>(-static_cast<int64_t>(magnitude)));
         if (magnitude <= 0x8000000000000000ull) return new JLong(static_cast<int64_t>(0 - magnitude));
         return new JDouble(ParseDouble(text, length));
     }
@@ -50,7 +51,9 @@ JToken* MakeLongInteger(const char* text, size_t length) {
     return new JDouble(ParseDouble(text, length));
 }
 
-bool IsDigit(char c) { return static_cast<unsigned>(c - '0') < 10; }
+bool IsDigit(char c) {
+    return static_cast<unsigned>(c - '0') < 10;
+}
 
 // Classifies number text (already validated by the reader): without ".", "e" or "E" it is an integer,
 // JInt when it fits 32 bits, JLong when it fits 64, else a JDouble; with them it is a JFloat when a float
@@ -84,7 +87,7 @@ JToken* MakeNumber(const char* text, size_t length) {
 // SAX handler that assembles the tree. Finished children wait on one shared stack and move into their
 // collection in one step when it closes, so every collection allocates its storage once.
 class JTreeBuilder {
-public:
+  public:
     using Ch = char;
     using SizeType = rapidjson::SizeType;
 
@@ -96,9 +99,7 @@ public:
     bool Int64(int64_t i) { return Put(MakeLongOrInt(i)); }
     bool Uint64(uint64_t u) { return Put(new JDouble(static_cast<double>(u))); }
     bool Double(double d) { return Put(new JDouble(d)); }
-    bool RawNumber(const Ch* text, SizeType length, bool) {
-        return Put(MakeNumber(text, length));
-    }
+    bool RawNumber(const Ch* text, SizeType length, bool) { return Put(MakeNumber(text, length)); }
     bool String(const Ch* text, SizeType length, bool) {
         return Put(new JString(std::string_view(text, length)));
     }
@@ -114,7 +115,7 @@ public:
     bool TooDeep() const { return tooDeep_; }
     JTokenPtr TakeRoot() { return std::move(root_); }
 
-private:
+  private:
     struct Frame {
         JCollectionPtr collection;
         size_t firstChild;
@@ -194,7 +195,8 @@ JTokenPtr JToken::Parse(std::string_view text) {
     std::string& buffer = ScratchBuffer();
     buffer.assign(text.data(), text.size());
     rapidjson::InsituStringStream stream(buffer.data());
-    rapidjson::Reader reader;
+    // One reader per thread keeps its token stack between parses.
+    thread_local rapidjson::Reader reader;
     JTreeBuilder builder;
     rapidjson::ParseResult result;
     {

@@ -32,15 +32,21 @@ constinit thread_local Pool pool;
 
 constexpr bool kUsePool = kPoolEnabled;
 
-size_t ClassOf(size_t size) { return (size + kPoolGranule - 1) / kPoolGranule; }
+size_t ClassOf(size_t size) {
+    return (size + kPoolGranule - 1) / kPoolGranule;
+}
 
 PoolChunkHeader* NewChunk(bool arena) {
     void* memory = ::operator new(kPoolChunkSize, std::align_val_t(kPoolChunkSize));
     return new (memory) PoolChunkHeader{0, arena};
 }
 
-char* FirstBlock(PoolChunkHeader* chunk) { return reinterpret_cast<char*>(chunk) + kHeaderSize; }
-char* ChunkEnd(PoolChunkHeader* chunk) { return reinterpret_cast<char*>(chunk) + kPoolChunkSize; }
+char* FirstBlock(PoolChunkHeader* chunk) {
+    return reinterpret_cast<char*>(chunk) + kHeaderSize;
+}
+char* ChunkEnd(PoolChunkHeader* chunk) {
+    return reinterpret_cast<char*>(chunk) + kPoolChunkSize;
+}
 
 // A full arena chunk is left behind (its tail is smaller than the block that did not fit); it returns to
 // the spares when its last block is freed.
@@ -88,7 +94,7 @@ void PoolFreeSlow(void* p, size_t size) noexcept {
     if (!p) return;
     const size_t cls = ClassOf(size);
     if (!kUsePool || cls > kClasses) {
-        ::operator delete(p, size);
+        ::operator delete(p);
         return;
     }
     auto* block = static_cast<FreeBlock*>(p);
@@ -103,7 +109,7 @@ void ReleaseArenaChunk(PoolChunkHeader* chunk) noexcept {
     } else if (pool.spareCount < kSpareArenaChunks) {
         pool.spare[pool.spareCount++] = chunk;
     } else {
-        ::operator delete(chunk, kPoolChunkSize, std::align_val_t(kPoolChunkSize));
+        ::operator delete(chunk, std::align_val_t(kPoolChunkSize));
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace KaloPlugin::Data::Json::detail {
 
@@ -18,19 +19,6 @@ struct PoolChunkHeader {
     uint32_t live;  // arena chunks: blocks handed out and not yet freed
     bool arena;
 };
-
-// The arena carving point of this thread; read inline so that a parse allocates without a call.
-struct ArenaCursor {
-    char* cursor = nullptr;
-    char* limit = nullptr;
-    PoolChunkHeader* chunk = nullptr;
-    int scopes = 0;
-};
-extern constinit thread_local ArenaCursor arenaCursor;
-
-void* PoolAllocateSlow(size_t size);
-void PoolFreeSlow(void* p, size_t size) noexcept;
-void ReleaseArenaChunk(PoolChunkHeader* chunk) noexcept;
 
 // Under AddressSanitizer every block goes to the general heap, so use-after-free stays detectable.
 #if defined(__SANITIZE_ADDRESS__)
@@ -45,7 +33,21 @@ inline constexpr bool kPoolEnabled = true;
 inline constexpr bool kPoolEnabled = true;
 #endif
 
+// The arena carving point of this thread; read inline so that a parse allocates without a call.
+struct ArenaCursor {
+    char* cursor = nullptr;
+    char* limit = nullptr;
+    PoolChunkHeader* chunk = nullptr;
+    int scopes = 0;
+};
+extern constinit thread_local ArenaCursor arenaCursor;
+
+void* PoolAllocateSlow(size_t size);
+void PoolFreeSlow(void* p, size_t size) noexcept;
+void ReleaseArenaChunk(PoolChunkHeader* chunk) noexcept;
+
 inline void* PoolAllocate(size_t size) {
+    if constexpr (!kPoolEnabled) return ::operator new(size);
     ArenaCursor& a = arenaCursor;
     const size_t bytes = (size + kPoolGranule - 1) & ~(kPoolGranule - 1);
     if (a.scopes > 0 && bytes <= kPoolLargest && static_cast<size_t>(a.limit - a.cursor) >= bytes) {
@@ -71,7 +73,7 @@ inline void PoolFree(void* p, size_t size) noexcept {
 
 // While one lives, this thread's pool allocations are carved sequentially from arena chunks.
 class ArenaScope {
-public:
+  public:
     ArenaScope() noexcept { ++arenaCursor.scopes; }
     ~ArenaScope() { --arenaCursor.scopes; }
     ArenaScope(const ArenaScope&) = delete;
