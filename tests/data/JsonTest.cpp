@@ -1,6 +1,4 @@
 // The JSON document model: reads under every expected type, look-up, building, parsing, writing, errors.
-#include "data/json/Json.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,8 @@
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
+
+#include "data/json/Json.h"
 
 namespace {
 
@@ -28,24 +28,36 @@ std::string PlainText(const JPlain& v) {
     return std::visit(
         [](const auto& x) -> std::string {
             using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, std::monostate>) return "null";
-            else if constexpr (std::is_same_v<T, bool>) return x ? "b:true" : "b:false";
-            else if constexpr (std::is_same_v<T, int32_t>) return "i:" + std::to_string(x);
-            else if constexpr (std::is_same_v<T, int64_t>) return "l:" + std::to_string(x);
-            else if constexpr (std::is_same_v<T, float>) return "f:" + NumberText(x);
-            else if constexpr (std::is_same_v<T, double>) return "d:" + NumberText(x);
-            else return "s:" + x;
+            if constexpr (std::is_same_v<T, std::monostate>)
+                return "null";
+            else if constexpr (std::is_same_v<T, bool>)
+                return x ? "b:true" : "b:false";
+            else if constexpr (std::is_same_v<T, int32_t>)
+                return "i:" + std::to_string(x);
+            else if constexpr (std::is_same_v<T, int64_t>)
+                return "l:" + std::to_string(x);
+            else if constexpr (std::is_same_v<T, float>)
+                return "f:" + NumberText(x);
+            else if constexpr (std::is_same_v<T, double>)
+                return "d:" + NumberText(x);
+            else
+                return "s:" + x;
         },
         v);
 }
 
 template <class T>
 std::string Text(const T& v) {
-    if constexpr (std::is_same_v<T, bool>) return v ? "true" : "false";
-    else if constexpr (std::is_same_v<T, std::string>) return "'" + v + "'";
-    else if constexpr (std::is_same_v<T, JPlain>) return PlainText(v);
-    else if constexpr (std::is_same_v<T, double>) return NumberText(v);
-    else return std::to_string(v);
+    if constexpr (std::is_same_v<T, bool>)
+        return v ? "true" : "false";
+    else if constexpr (std::is_same_v<T, std::string>)
+        return "'" + v + "'";
+    else if constexpr (std::is_same_v<T, JPlain>)
+        return PlainText(v);
+    else if constexpr (std::is_same_v<T, double>)
+        return NumberText(v);
+    else
+        return std::to_string(v);
 }
 template <class T>
 std::string Text(const std::optional<T>& v) {
@@ -245,7 +257,8 @@ TEST(JsonEdgeCases, IndexPastTheEndNamesIndexCountAndArray) {
     EXPECT_EQ(ErrorOf([&] { list[-1]; }), "Index -1 out of array range! (count=3,name=\"list\")");
     EXPECT_EQ(ErrorOf([&] { list->Set(3, 1); }), "Index 3 out of array range! (count=3,name=\"list\")");
     EXPECT_EQ(ErrorOf([&] { list["x"]; }), "Try to do Get[string]() on Array token! (name=\"list\")");
-    EXPECT_EQ(ErrorOf([&] { list->Set("1.5", 1); }), "Try to do Set[string]() on Array token! (name=\"list\")");
+    EXPECT_EQ(ErrorOf([&] { list->Set("1.5", 1); }),
+              "Try to do Set[string]() on Array token! (name=\"list\")");
     EXPECT_EQ(list["2"]->AsInt(), 3);
     EXPECT_THROW(obj->Get("list.7"), JIndexOutOfRangeException);
     EXPECT_THROW(obj->Get("list.x"), JInvalidTypeException);
@@ -554,9 +567,9 @@ TEST(JsonParse, EmptyTextTrailingTextAndMalformedText) {
     EXPECT_EQ(JToken::Parse("{\"a\":1} trailing [")->ToString(), R"({"a":1})");
     EXPECT_EQ(JToken::Parse("  7  ")->AsInt(), 7);
     EXPECT_EQ(JToken::Parse("01")->AsInt(), 0) << "the first value ends after the leading zero";
-    const char* malformed[] = {"{",        "[1,]",     "{\"a\"}",  "{\"a\":}", "[1 2]",   "tru",
-                               "1.",       ".5",       "-",        "\"open",  "{a:1}",
-                               "[\"\\x\"]", "\"\\ud800\"", "1e400",   " ",        "// c\n1", "{\"a\":1,}"};
+    const char* malformed[] = {"{",           "[1,]",  "{\"a\"}", "{\"a\":}", "[1 2]",     "tru",
+                               "1.",          ".5",    "-",       "\"open",   "{a:1}",     "[\"\\x\"]",
+                               "\"\\ud800\"", "1e400", " ",       "// c\n1",  "{\"a\":1,}"};
     for (const char* text : malformed) {
         EXPECT_THROW(JToken::Parse(text), JsonException) << text;
         EXPECT_FALSE(JToken::OptParse(text)) << text;

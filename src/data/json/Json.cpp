@@ -1,4 +1,5 @@
-// Token classes: reads, look-up, building, equality. Parsing lives in JsonParse.cpp, writing in JsonWrite.cpp.
+// Token classes: reads, look-up, building, equality. Parsing lives in JsonParse.cpp, writing in
+// JsonWrite.cpp.
 #include "data/json/Json.h"
 
 #include <algorithm>
@@ -40,15 +41,15 @@ std::optional<F> ParseReal(std::string_view text) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
     F value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return (x | 0x20) == (y | 0x20);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return (x | 0x20) == (y | 0x20); });
 }
 
 // Truncation toward zero that saturates instead of being undefined outside the target range.
@@ -67,7 +68,8 @@ template <class F>
 size_t RealHash(F value) {
     if (value == 0) return 0;
     if (std::isnan(value)) return 0x7ff8;
-    if constexpr (sizeof(F) == 4) return std::bit_cast<uint32_t>(value);
+    if constexpr (sizeof(F) == 4)
+        return std::bit_cast<uint32_t>(value);
     else {
         const uint64_t bits = std::bit_cast<uint64_t>(value);
         return static_cast<size_t>(bits ^ (bits >> 32));
@@ -93,13 +95,20 @@ const std::string kEmpty;
 
 std::string_view JTypeName(JType type) {
     switch (type) {
-        case JType::None: return "None";
-        case JType::Null: return "Null";
-        case JType::Bool: return "Bool";
-        case JType::Number: return "Number";
-        case JType::String: return "String";
-        case JType::Object: return "Object";
-        case JType::Array: return "Array";
+        case JType::None:
+            return "None";
+        case JType::Null:
+            return "Null";
+        case JType::Bool:
+            return "Bool";
+        case JType::Number:
+            return "Number";
+        case JType::String:
+            return "String";
+        case JType::Object:
+            return "Object";
+        case JType::Array:
+            return "Array";
     }
     return "None";
 }
@@ -144,7 +153,9 @@ JValuePtr JValue::From(JArg value) {
 JValuePtr JValue::From(const char* value) {
     return value ? JValuePtr(JString::New(value)) : JValuePtr(JString::NewNull());
 }
-JValuePtr JValue::From(std::nullptr_t) { return JString::NewNull(); }
+JValuePtr JValue::From(std::nullptr_t) {
+    return JString::NewNull();
+}
 
 JTokenPtr JToken::CreateFromAny(const std::any& value) {
     if (!value.has_value()) return JNull::New();
@@ -166,8 +177,10 @@ JTokenPtr JToken::CreateFromAny(const std::any& value) {
     if (type == typeid(JPlain)) {
         return std::visit(
             [](const auto& v) -> JTokenPtr {
-                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) return JNull::New();
-                else return Create(v);
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>)
+                    return JNull::New();
+                else
+                    return Create(v);
             },
             std::any_cast<const JPlain&>(value));
     }
@@ -182,11 +195,56 @@ JTokenPtr JToken::CreateFromAny(const std::any& value) {
 
 // ---- memory ----
 
-void* JToken::operator new(size_t size) { return detail::PoolAllocate(size); }
-void JToken::operator delete(void* p, size_t size) noexcept { detail::PoolFree(p, size); }
+const std::string& JToken::EmptyName() noexcept {
+    return kEmpty;
+}
 
-void JToken::Release() const noexcept {
-    if (--refs_ == 0) delete this;
+void JToken::SetName(std::string_view name) {
+    if (name_) {
+        name_->assign(name.data(), name.size());
+    } else if (!name.empty()) {
+        name_ = new (detail::PoolAllocate(sizeof(std::string))) std::string(name);
+    }
+}
+
+void JToken::FreeName() noexcept {
+    name_->~basic_string();
+    detail::PoolFree(name_, sizeof(std::string));
+    name_ = nullptr;
+}
+
+namespace {
+template <class T>
+void DestroyAs(const JToken* token) noexcept {
+    T* concrete = static_cast<T*>(const_cast<JToken*>(token));
+    concrete->T::~T();
+    detail::PoolFree(concrete, sizeof(T));
+}
+}  // namespace
+
+void JToken::Destroy() const noexcept {
+    switch (kind_) {
+        case JKind::Int:
+            return DestroyAs<JInt>(this);
+        case JKind::Float:
+            return DestroyAs<JFloat>(this);
+        case JKind::String:
+            return DestroyAs<JString>(this);
+        case JKind::Array:
+            return DestroyAs<JArray>(this);
+        case JKind::Object:
+            return DestroyAs<JObject>(this);
+        case JKind::Long:
+            return DestroyAs<JLong>(this);
+        case JKind::Double:
+            return DestroyAs<JDouble>(this);
+        case JKind::Bool:
+            return DestroyAs<JBool>(this);
+        case JKind::Null:
+            return DestroyAs<JNull>(this);
+        case JKind::None:
+            return DestroyAs<JNone>(this);
+    }
 }
 
 namespace {
@@ -226,46 +284,118 @@ JCollection::~JCollection() {
 
 // ---- defaults: what a token that cannot do an operation answers ----
 
-void JToken::Unsupported(std::string_view method) const { throw JInvalidTypeException(*this, method); }
+void JToken::Unsupported(std::string_view method) const {
+    throw JInvalidTypeException(*this, method);
+}
 
-JTokenPtr JToken::operator[](int) const { Unsupported("Get[int]"); }
-JTokenPtr JToken::operator[](std::string_view) const { Unsupported("Get[string]"); }
-void JToken::Set(int, JArg) { Unsupported("Set[int]"); }
-void JToken::Set(std::string_view, JArg) { Unsupported("Set[string]"); }
-int JToken::Count() const { Unsupported("Count"); }
+JTokenPtr JToken::operator[](int) const {
+    Unsupported("Get[int]");
+}
+JTokenPtr JToken::operator[](std::string_view) const {
+    Unsupported("Get[string]");
+}
+void JToken::Set(int, JArg) {
+    Unsupported("Set[int]");
+}
+void JToken::Set(std::string_view, JArg) {
+    Unsupported("Set[string]");
+}
+int JToken::Count() const {
+    Unsupported("Count");
+}
 
-JPlain JToken::AsValue() const { Unsupported("AsValue"); }
-bool JToken::AsBool() const { Unsupported("AsBool"); }
-int32_t JToken::AsInt() const { Unsupported("AsInt"); }
-int64_t JToken::AsLong() const { Unsupported("AsLong"); }
-float JToken::AsFloat() const { Unsupported("AsFloat"); }
-double JToken::AsDouble() const { Unsupported("AsDouble"); }
-const std::string& JToken::AsString() const { Unsupported("AsString"); }
-JCollectionPtr JToken::AsCollection() const { Unsupported("AsCollection"); }
-JArrayPtr JToken::AsArray() const { Unsupported("AsArray"); }
-JObjectPtr JToken::AsObject() const { Unsupported("AsObject"); }
+JPlain JToken::AsValue() const {
+    Unsupported("AsValue");
+}
+bool JToken::AsBool() const {
+    Unsupported("AsBool");
+}
+int32_t JToken::AsInt() const {
+    Unsupported("AsInt");
+}
+int64_t JToken::AsLong() const {
+    Unsupported("AsLong");
+}
+float JToken::AsFloat() const {
+    Unsupported("AsFloat");
+}
+double JToken::AsDouble() const {
+    Unsupported("AsDouble");
+}
+const std::string& JToken::AsString() const {
+    Unsupported("AsString");
+}
+JCollectionPtr JToken::AsCollection() const {
+    Unsupported("AsCollection");
+}
+JArrayPtr JToken::AsArray() const {
+    Unsupported("AsArray");
+}
+JObjectPtr JToken::AsObject() const {
+    Unsupported("AsObject");
+}
 
-std::optional<JPlain> JToken::GetValue() const { return std::nullopt; }
-std::optional<bool> JToken::GetBool() const { return std::nullopt; }
-std::optional<int32_t> JToken::GetInt() const { return std::nullopt; }
-std::optional<int64_t> JToken::GetLong() const { return std::nullopt; }
-std::optional<float> JToken::GetFloat() const { return std::nullopt; }
-std::optional<double> JToken::GetDouble() const { return std::nullopt; }
-std::optional<std::string> JToken::GetString() const { return std::nullopt; }
-JCollectionPtr JToken::GetCollection() const { return nullptr; }
-JArrayPtr JToken::GetArray() const { return nullptr; }
-JObjectPtr JToken::GetObject() const { return nullptr; }
+std::optional<JPlain> JToken::GetValue() const {
+    return std::nullopt;
+}
+std::optional<bool> JToken::GetBool() const {
+    return std::nullopt;
+}
+std::optional<int32_t> JToken::GetInt() const {
+    return std::nullopt;
+}
+std::optional<int64_t> JToken::GetLong() const {
+    return std::nullopt;
+}
+std::optional<float> JToken::GetFloat() const {
+    return std::nullopt;
+}
+std::optional<double> JToken::GetDouble() const {
+    return std::nullopt;
+}
+std::optional<std::string> JToken::GetString() const {
+    return std::nullopt;
+}
+JCollectionPtr JToken::GetCollection() const {
+    return nullptr;
+}
+JArrayPtr JToken::GetArray() const {
+    return nullptr;
+}
+JObjectPtr JToken::GetObject() const {
+    return nullptr;
+}
 
-JPlain JToken::OptValue(JPlain def) const { return def; }
-bool JToken::OptBool(bool def) const { return def; }
-int32_t JToken::OptInt(int32_t def) const { return def; }
-int64_t JToken::OptLong(int64_t def) const { return def; }
-float JToken::OptFloat(float def) const { return def; }
-double JToken::OptDouble(double def) const { return def; }
-std::string JToken::OptString(std::string_view def) const { return std::string(def); }
-JCollectionPtr JToken::OptCollection(JCollectionPtr def) const { return def; }
-JArrayPtr JToken::OptArray(JArrayPtr def) const { return def; }
-JObjectPtr JToken::OptObject(JObjectPtr def) const { return def; }
+JPlain JToken::OptValue(JPlain def) const {
+    return def;
+}
+bool JToken::OptBool(bool def) const {
+    return def;
+}
+int32_t JToken::OptInt(int32_t def) const {
+    return def;
+}
+int64_t JToken::OptLong(int64_t def) const {
+    return def;
+}
+float JToken::OptFloat(float def) const {
+    return def;
+}
+double JToken::OptDouble(double def) const {
+    return def;
+}
+std::string JToken::OptString(std::string_view def) const {
+    return std::string(def);
+}
+JCollectionPtr JToken::OptCollection(JCollectionPtr def) const {
+    return def;
+}
+JArrayPtr JToken::OptArray(JArrayPtr def) const {
+    return def;
+}
+JObjectPtr JToken::OptObject(JObjectPtr def) const {
+    return def;
+}
 
 JCollectionPtr JToken::OptCollection() const {
     JCollectionPtr collection = OptCollection(nullptr);
@@ -295,7 +425,9 @@ JTokenPtr JToken::Get(std::string_view path) const {
     }
 }
 
-std::string JToken::ToString() const { return ToJsonString(); }
+std::string JToken::ToString() const {
+    return ToJsonString();
+}
 
 std::string JToken::ToJsonString() const {
     std::string out;
@@ -309,10 +441,16 @@ std::string JToken::ToFormatString() const {
     return out;
 }
 
-bool JToken::Equals(const JToken& other) const { return this == &other; }
-size_t JToken::HashCode() const { return std::hash<const void*>{}(this); }
+bool JToken::Equals(const JToken& other) const {
+    return this == &other;
+}
+size_t JToken::HashCode() const {
+    return std::hash<const void*>{}(this);
+}
 
-size_t JTokenHash::operator()(const JToken* token) const { return token ? token->HashCode() : 0; }
+size_t JTokenHash::operator()(const JToken* token) const {
+    return token ? token->HashCode() : 0;
+}
 
 JTokenPtr JToken::OptParse(std::string_view text, JTokenPtr def) {
     try {
@@ -324,14 +462,28 @@ JTokenPtr JToken::OptParse(std::string_view text, JTokenPtr def) {
 
 // ---- collections ----
 
-JCollectionPtr JCollection::AsCollection() const { return JCollectionPtr(const_cast<JCollection*>(this)); }
-JCollectionPtr JCollection::GetCollection() const { return AsCollection(); }
-JCollectionPtr JCollection::OptCollection(JCollectionPtr) const { return AsCollection(); }
-size_t JCollection::HashCode() const { return std::hash<const void*>{}(this); }
+JCollectionPtr JCollection::AsCollection() const {
+    return JCollectionPtr(const_cast<JCollection*>(this));
+}
+JCollectionPtr JCollection::GetCollection() const {
+    return AsCollection();
+}
+JCollectionPtr JCollection::OptCollection(JCollectionPtr) const {
+    return AsCollection();
+}
+size_t JCollection::HashCode() const {
+    return std::hash<const void*>{}(this);
+}
 
-JObjectPtr JObject::AsObject() const { return JObjectPtr(const_cast<JObject*>(this)); }
-JObjectPtr JObject::GetObject() const { return AsObject(); }
-JObjectPtr JObject::OptObject(JObjectPtr) const { return AsObject(); }
+JObjectPtr JObject::AsObject() const {
+    return JObjectPtr(const_cast<JObject*>(this));
+}
+JObjectPtr JObject::GetObject() const {
+    return AsObject();
+}
+JObjectPtr JObject::OptObject(JObjectPtr) const {
+    return AsObject();
+}
 
 int JObject::Find(std::string_view name) const {
     if (slots_.empty()) {
@@ -412,9 +564,15 @@ JTokenPtr JObject::operator[](std::string_view name) const {
     if (at < 0) return JNone::New(name);
     return items_[static_cast<size_t>(at)];
 }
-JTokenPtr JObject::operator[](int index) const { return (*this)[std::string_view(std::to_string(index))]; }
-void JObject::Set(std::string_view name, JArg value) { Store(name, std::move(value).Take()); }
-void JObject::Set(int index, JArg value) { Store(std::to_string(index), std::move(value).Take()); }
+JTokenPtr JObject::operator[](int index) const {
+    return (*this)[std::string_view(std::to_string(index))];
+}
+void JObject::Set(std::string_view name, JArg value) {
+    Store(name, std::move(value).Take());
+}
+void JObject::Set(int index, JArg value) {
+    Store(std::to_string(index), std::move(value).Take());
+}
 
 JTokenPtr JObject::Add(std::string_view name, JArg value) {
     JTokenPtr token = std::move(value).Take();
@@ -457,12 +615,19 @@ JObjectPtr JObject::OptParse(std::string_view text, JObjectPtr def) {
     }
 }
 
-JArrayPtr JArray::AsArray() const { return JArrayPtr(const_cast<JArray*>(this)); }
-JArrayPtr JArray::GetArray() const { return AsArray(); }
-JArrayPtr JArray::OptArray(JArrayPtr) const { return AsArray(); }
+JArrayPtr JArray::AsArray() const {
+    return JArrayPtr(const_cast<JArray*>(this));
+}
+JArrayPtr JArray::GetArray() const {
+    return AsArray();
+}
+JArrayPtr JArray::OptArray(JArrayPtr) const {
+    return AsArray();
+}
 
 void JArray::CheckIndex(int64_t index) const {
-    if (index < 0 || index >= static_cast<int64_t>(items_.size())) throw JIndexOutOfRangeException(*this, index);
+    if (index < 0 || index >= static_cast<int64_t>(items_.size()))
+        throw JIndexOutOfRangeException(*this, index);
 }
 
 JTokenPtr JArray::operator[](int index) const {
@@ -535,14 +700,18 @@ bool JBool::Equals(const JToken& other) const {
     return o->value_ == value_;
 }
 
-std::string JInt::ToString() const { return std::to_string(value_); }
+std::string JInt::ToString() const {
+    return std::to_string(value_);
+}
 bool JInt::Equals(const JToken& other) const {
     if (other.Kind() != Kind()) return false;
     const auto* o = static_cast<const JInt*>(&other);
     return o->value_ == value_;
 }
 
-std::string JLong::ToString() const { return std::to_string(value_); }
+std::string JLong::ToString() const {
+    return std::to_string(value_);
+}
 bool JLong::Equals(const JToken& other) const {
     if (other.Kind() != Kind()) return false;
     const auto* o = static_cast<const JLong*>(&other);
@@ -553,27 +722,61 @@ size_t JLong::HashCode() const {
     return static_cast<size_t>(static_cast<uint32_t>(bits) ^ static_cast<uint32_t>(bits >> 32));
 }
 
-std::string JFloat::ToString() const { return NumberText(value_); }
+std::string JFloat::ToString() const {
+    return NumberText(value_);
+}
 bool JFloat::Equals(const JToken& other) const {
     if (other.Kind() != Kind()) return false;
     const auto* o = static_cast<const JFloat*>(&other);
     return RealEquals(o->value_, value_);
 }
-size_t JFloat::HashCode() const { return RealHash(value_); }
-int32_t JFloat::ToInt() const noexcept { return TruncateTo<int32_t>(value_); }
-int64_t JFloat::ToLong() const noexcept { return TruncateTo<int64_t>(value_); }
+size_t JFloat::HashCode() const {
+    return RealHash(value_);
+}
+int32_t JFloat::ToInt() const noexcept {
+    return TruncateTo<int32_t>(value_);
+}
+int64_t JFloat::ToLong() const noexcept {
+    return TruncateTo<int64_t>(value_);
+}
 
-std::string JDouble::ToString() const { return NumberText(value_); }
+std::string JDouble::ToString() const {
+    return NumberText(value_);
+}
 bool JDouble::Equals(const JToken& other) const {
     if (other.Kind() != Kind()) return false;
     const auto* o = static_cast<const JDouble*>(&other);
     return RealEquals(o->value_, value_);
 }
-size_t JDouble::HashCode() const { return RealHash(value_); }
-int32_t JDouble::ToInt() const noexcept { return TruncateTo<int32_t>(value_); }
-int64_t JDouble::ToLong() const noexcept { return TruncateTo<int64_t>(value_); }
+size_t JDouble::HashCode() const {
+    return RealHash(value_);
+}
+int32_t JDouble::ToInt() const noexcept {
+    return TruncateTo<int32_t>(value_);
+}
+int64_t JDouble::ToLong() const noexcept {
+    return TruncateTo<int64_t>(value_);
+}
 
-JPlain JString::AsValue() const { return isNull_ ? JPlain() : JPlain(value_); }
+// Built in place: constructing the optional from a temporary variant trips a false uninitialised-use
+// warning of GCC 12 in sanitizer builds.
+std::optional<JPlain> JNumber::GetValue() const {
+    std::optional<JPlain> value;
+    value.emplace(AsValue());
+    return value;
+}
+std::optional<JPlain> JString::GetValue() const {
+    std::optional<JPlain> value;
+    if (isNull_)
+        value.emplace();
+    else
+        value.emplace(std::in_place_type<std::string>, value_);
+    return value;
+}
+
+JPlain JString::AsValue() const {
+    return isNull_ ? JPlain() : JPlain(value_);
+}
 bool JString::OptBool(bool def) const {
     if (isNull_) return def;
     const std::string_view text = Trim(value_);
@@ -587,13 +790,19 @@ int32_t JString::OptInt(int32_t def) const {
 int64_t JString::OptLong(int64_t def) const {
     return isNull_ ? def : ParseInteger<int64_t>(value_).value_or(def);
 }
-float JString::OptFloat(float def) const { return isNull_ ? def : ParseReal<float>(value_).value_or(def); }
-double JString::OptDouble(double def) const { return isNull_ ? def : ParseReal<double>(value_).value_or(def); }
+float JString::OptFloat(float def) const {
+    return isNull_ ? def : ParseReal<float>(value_).value_or(def);
+}
+double JString::OptDouble(double def) const {
+    return isNull_ ? def : ParseReal<double>(value_).value_or(def);
+}
 bool JString::Equals(const JToken& other) const {
     if (other.Kind() != Kind()) return false;
     const auto* o = static_cast<const JString*>(&other);
     return o->isNull_ == isNull_ && o->value_ == value_;
 }
-size_t JString::HashCode() const { return isNull_ ? 0 : std::hash<std::string>{}(value_); }
+size_t JString::HashCode() const {
+    return isNull_ ? 0 : std::hash<std::string>{}(value_);
+}
 
 }  // namespace KaloPlugin::Data::Json

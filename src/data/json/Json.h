@@ -19,6 +19,8 @@
 #include <variant>
 #include <vector>
 
+#include "data/json/JsonPool.h"
+
 namespace KaloPlugin::Data::Json {
 
 // Token kinds; the numbers are part of the model.
@@ -48,7 +50,7 @@ class JNone;
 // Upcasts are implicit; `Cast<U>()` is the checked downcast (null handle when the token is not a U).
 template <class T>
 class JPtr {
-public:
+  public:
     using element_type = T;
 
     JPtr() noexcept = default;
@@ -58,11 +60,11 @@ public:
     JPtr(const JPtr& other) noexcept;
     JPtr(JPtr&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    JPtr(const JPtr<U>& other) noexcept;
+    requires std::is_convertible_v<U*, T*> JPtr(const JPtr<U>& other)
+    noexcept;
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    JPtr(JPtr<U>&& other) noexcept : p_(other.Detach()) {}
+    requires std::is_convertible_v<U*, T*> JPtr(JPtr<U>&& other)
+    noexcept : p_(other.Detach()) {}
     ~JPtr();
 
     JPtr& operator=(const JPtr& other) & noexcept;
@@ -87,21 +89,15 @@ public:
     JPtr<JToken> operator[](int index) const;
 
     // Range-for over a collection handle: `for (const JTokenPtr& item : arr)`.
-    auto begin() const
-        requires requires(const T& t) { t.begin(); }
-    {
-        return p_->begin();
-    }
-    auto end() const
-        requires requires(const T& t) { t.end(); }
-    {
-        return p_->end();
-    }
+    auto begin() const requires requires(const T& t) { t.begin(); }
+    { return p_->begin(); }
+    auto end() const requires requires(const T& t) { t.end(); }
+    { return p_->end(); }
 
     // Gives up ownership without releasing (internal use by the converting move).
     T* Detach() noexcept { return std::exchange(p_, nullptr); }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 
@@ -142,13 +138,13 @@ using JPlain = std::variant<std::monostate, bool, int32_t, int64_t, float, doubl
 
 // The model's application error; the parser raises it for malformed text.
 class JsonException : public std::runtime_error {
-public:
+  public:
     explicit JsonException(const std::string& message) : std::runtime_error(message) {}
 };
 
 // An operation the token's class does not support, or a value Create cannot convert.
 class JInvalidTypeException : public JsonException {
-public:
+  public:
     // "Try to do {method}() on {Type} token! (name="{Name}")"
     JInvalidTypeException(const JToken& token, std::string_view method);
     // "Can not cast from {valueType} to {targetType}!"
@@ -157,26 +153,26 @@ public:
 
 // An array index outside 0..Count-1: "Index {i} out of array range! (count={n},name="{Name}")".
 class JIndexOutOfRangeException : public JsonException {
-public:
+  public:
     JIndexOutOfRangeException(const JArray& array, int64_t index);
 };
 
 // Objects that serialise themselves as a JSON object (configuration and request objects).
 class IToJson {
-public:
+  public:
     virtual ~IToJson() = default;
     virtual JObjectPtr ToJson() const = 0;
 };
 
 // Any plain value a token can be built from; the argument type of Add, Set and Insert.
 // bool → JBool, int → JInt, int64 → JLong, float → JFloat, double → JDouble, text → JString,
-// a null const char* or nullptr or a null handle → JNull, a token → that token, std::optional → its value or JNull.
+// a null const char* or nullptr or a null handle → JNull, a token → that token, std::optional → its value or
+// JNull.
 class JArg {
-public:
+  public:
     JArg(std::nullptr_t);
     template <class B>
-        requires std::is_same_v<B, bool>
-    JArg(B value) : JArg(BoolTag{}, value) {}
+    requires std::is_same_v<B, bool> JArg(B value) : JArg(BoolTag{}, value) {}
     JArg(int value);
     JArg(long value);
     JArg(long long value);
@@ -208,7 +204,7 @@ public:
     JTokenPtr Take() && { return std::move(token_); }
     const JTokenPtr& Token() const { return token_; }
 
-private:
+  private:
     struct BoolTag {};
     JArg(BoolTag, bool value);
     void NullToJNull();
@@ -218,15 +214,17 @@ private:
 // Root of the token tree. Every operation exists on every token; the classes that cannot perform it raise
 // JInvalidTypeException (strict reads), give nothing (Get reads) or give the default (Opt reads).
 class JToken {
-public:
+  public:
     JToken(const JToken&) = delete;
     JToken& operator=(const JToken&) = delete;
-    virtual ~JToken() = default;
+    virtual ~JToken() {
+        if (name_) FreeName();
+    }
 
     JType Type() const noexcept { return type_; }
     JKind Kind() const noexcept { return kind_; }
     // The member name the token was stored under, or the looked-up name of a JNone; empty otherwise.
-    const std::string& Name() const noexcept { return name_; }
+    const std::string& Name() const noexcept { return name_ ? *name_ : EmptyName(); }
 
     bool Is(JType type) const noexcept { return type_ == type; }
     bool IsNone() const noexcept { return type_ == JType::None; }
@@ -237,7 +235,9 @@ public:
     bool IsString() const noexcept { return type_ == JType::String; }
     bool IsObject() const noexcept { return type_ == JType::Object; }
     bool IsArray() const noexcept { return type_ == JType::Array; }
-    bool IsValue() const noexcept { return type_ == JType::Bool || type_ == JType::Number || type_ == JType::String; }
+    bool IsValue() const noexcept {
+        return type_ == JType::Bool || type_ == JType::Number || type_ == JType::String;
+    }
     bool IsCollection() const noexcept { return type_ == JType::Object || type_ == JType::Array; }
 
     // Look-up. JObject: member by name (a miss gives a new JNone named after it), [int] uses the decimal
@@ -298,15 +298,11 @@ public:
 
     // Enumerations read through AsInt / OptInt.
     template <class E>
-        requires std::is_enum_v<E>
-    E AsEnum() const {
-        return static_cast<E>(AsInt());
-    }
+    requires std::is_enum_v<E> E AsEnum()
+    const { return static_cast<E>(AsInt()); }
     template <class E>
-        requires std::is_enum_v<E>
-    E OptEnum(E def) const {
-        return static_cast<E>(OptInt(static_cast<int32_t>(def)));
-    }
+    requires std::is_enum_v<E> E OptEnum(E def)
+    const { return static_cast<E>(OptInt(static_cast<int32_t>(def))); }
 
     // Typed forms of the three families, for generic code: As<int>(), Get<std::string>(), Opt<float>(def).
     template <class T>
@@ -343,9 +339,8 @@ public:
     // any other range → a JArray of Create(element).
     static JTokenPtr Create(JArg value) { return std::move(value).Take(); }
     template <class R>
-        requires std::ranges::input_range<R> && (!std::is_convertible_v<const R&, std::string_view>) &&
-                 (!std::is_convertible_v<const R&, JArg>)
-    static JArrayPtr Create(const R& range);
+    requires std::ranges::input_range<R> &&(!std::is_convertible_v<const R&, std::string_view>)&&(
+        !std::is_convertible_v<const R&, JArg>)static JArrayPtr Create(const R& range);
     // Dynamic values (the C++ stand-in for an untyped object): the scalars above, tokens, JPlain and
     // std::vector<std::any>; anything else raises JInvalidTypeException(type, "JToken").
     static JTokenPtr CreateFromAny(const std::any& value);
@@ -358,33 +353,40 @@ public:
     static constexpr int kMaxDepth = 1000;
 
     // Tokens are allocated from the model's own pool (one thread, many small nodes).
-    static void* operator new(size_t size);
-    static void operator delete(void* p, size_t size) noexcept;
+    static void* operator new(size_t size) { return detail::PoolAllocate(size); }
+    static void operator delete(void* p, size_t size) noexcept { detail::PoolFree(p, size); }
 
     // Reference count (used by JPtr).
     void AddRef() const noexcept { ++refs_; }
-    void Release() const noexcept;
+    void Release() const noexcept {
+        if (--refs_ == 0) Destroy();
+    }
     uint32_t RefCount() const noexcept { return refs_; }
 
-protected:
+  protected:
     JToken(JType type, JKind kind) noexcept : type_(type), kind_(kind) {}
     [[noreturn]] void Unsupported(std::string_view method) const;
     // Only objects (and the parser) name their members, so an object's index never goes stale.
-    void SetName(std::string_view name) { name_.assign(name.data(), name.size()); }
+    void SetName(std::string_view name);
 
-private:
+  private:
     friend class JObject;
     friend class JTreeBuilder;
     mutable uint32_t refs_ = 0;
     JType type_;
     JKind kind_;
-    std::string name_;
+    // Most tokens (array elements, values) have no name, so the name lives out of line.
+    std::string* name_ = nullptr;
+    static const std::string& EmptyName() noexcept;
+    void FreeName() noexcept;
+    // Runs the concrete class's destructor without a virtual call and returns the memory to the pool.
+    void Destroy() const noexcept;
 };
 
 // Object or array: an ordered list of child tokens, enumerable with range-for.
 class JCollection : public JToken {
-public:
-    using Items = std::vector<JTokenPtr>;
+  public:
+    using Items = std::vector<JTokenPtr, detail::PoolAllocator<JTokenPtr>>;
     using const_iterator = Items::const_iterator;
 
     int Count() const override { return static_cast<int>(items_.size()); }
@@ -406,18 +408,18 @@ public:
     // Destroys deep trees without recursion.
     ~JCollection() override;
 
-protected:
+  protected:
     JCollection(JType type, JKind kind) noexcept : JToken(type, kind) {}
     Items items_;
 
-private:
+  private:
     friend class JTreeBuilder;
 };
 
 // Members in insertion order, each stored under its token's Name. Looking up a missing member gives a
 // new JNone named after it; setting an existing member replaces it in place.
 class JObject : public JCollection, public IToJson {
-public:
+  public:
     JObject() noexcept : JCollection(JType::Object, JKind::Object) {}
     static JObjectPtr New() { return JObjectPtr(new JObject()); }
 
@@ -450,7 +452,7 @@ public:
     static JObjectPtr OptParse(std::string_view text);
     static JObjectPtr OptParse(std::string_view text, JObjectPtr def);
 
-private:
+  private:
     friend class JTreeBuilder;
     int Find(std::string_view name) const;
     void Store(std::string_view name, JTokenPtr token);
@@ -462,9 +464,9 @@ private:
 
 // The member names of an object, in order: `for (const std::string& key : obj->Keys())`.
 class JObject::KeyRange {
-public:
+  public:
     class iterator {
-    public:
+      public:
         using iterator_category = std::forward_iterator_tag;
         using value_type = std::string;
         using difference_type = std::ptrdiff_t;
@@ -485,24 +487,27 @@ public:
         }
         bool operator==(const iterator& other) const { return it_ == other.it_; }
 
-    private:
+      private:
         JCollection::const_iterator it_;
     };
-    KeyRange(JCollection::const_iterator first, JCollection::const_iterator last) : first_(first), last_(last) {}
+    KeyRange(JCollection::const_iterator first, JCollection::const_iterator last)
+        : first_(first), last_(last) {}
     iterator begin() const { return iterator(first_); }
     iterator end() const { return iterator(last_); }
     size_t size() const { return static_cast<size_t>(last_ - first_); }
     std::vector<std::string> ToVector() const { return std::vector<std::string>(begin(), end()); }
 
-private:
+  private:
     JCollection::const_iterator first_, last_;
 };
 
-inline JObject::KeyRange JObject::Keys() const { return KeyRange(items_.begin(), items_.end()); }
+inline JObject::KeyRange JObject::Keys() const {
+    return KeyRange(items_.begin(), items_.end());
+}
 
 // Ordered list of tokens. Adding an element does not change its Name; a null item is stored as JNull.
 class JArray : public JCollection {
-public:
+  public:
     JArray() noexcept : JCollection(JType::Array, JKind::Array) {}
     static JArrayPtr New() { return JArrayPtr(new JArray()); }
     // A JArray holding Create(element) for each element.
@@ -547,13 +552,13 @@ public:
     static JArrayPtr OptParse(std::string_view text);
     static JArrayPtr OptParse(std::string_view text, JArrayPtr def);
 
-private:
+  private:
     void CheckIndex(int64_t index) const;
 };
 
 // A scalar: bool, number or string.
 class JValue : public JToken {
-public:
+  public:
     // The payload as a plain value.
     JPlain Value() const { return AsValue(); }
     // The same conversions as JToken::Create, except that a null const char* gives a JString holding null.
@@ -561,12 +566,12 @@ public:
     static JValuePtr From(const char* value);
     static JValuePtr From(std::nullptr_t);
 
-protected:
+  protected:
     JValue(JType type, JKind kind) noexcept : JToken(type, kind) {}
 };
 
 class JBool final : public JValue {
-public:
+  public:
     explicit JBool(bool value) noexcept : JValue(JType::Bool, JKind::Bool), value_(value) {}
     static JBoolPtr New(bool value) { return JBoolPtr(new JBool(value)); }
     bool Value() const noexcept { return value_; }
@@ -574,7 +579,7 @@ public:
 
     JPlain AsValue() const override { return value_; }
     bool AsBool() const override { return value_; }
-    std::optional<JPlain> GetValue() const override { return JPlain(value_); }
+    std::optional<JPlain> GetValue() const override { return std::optional<JPlain>(std::in_place, value_); }
     std::optional<bool> GetBool() const override { return value_; }
     JPlain OptValue(JPlain) const override { return value_; }
     bool OptBool(bool) const override { return value_; }
@@ -584,13 +589,13 @@ public:
     bool Equals(const JToken& other) const override;
     size_t HashCode() const override { return value_ ? 1 : 0; }
 
-private:
+  private:
     bool value_;
 };
 
 // The four number kinds share their reads: plain casts between kinds.
 class JNumber : public JValue {
-public:
+  public:
     int32_t AsInt() const override { return ToInt(); }
     int64_t AsLong() const override { return ToLong(); }
     float AsFloat() const override { return ToFloat(); }
@@ -599,7 +604,7 @@ public:
     std::optional<int64_t> GetLong() const override { return ToLong(); }
     std::optional<float> GetFloat() const override { return ToFloat(); }
     std::optional<double> GetDouble() const override { return ToDouble(); }
-    std::optional<JPlain> GetValue() const override { return AsValue(); }
+    std::optional<JPlain> GetValue() const override;
     int32_t OptInt(int32_t) const override { return ToInt(); }
     int64_t OptLong(int64_t) const override { return ToLong(); }
     float OptFloat(float) const override { return ToFloat(); }
@@ -608,7 +613,7 @@ public:
     std::string OptString(std::string_view) const override { return ToString(); }
     using JToken::OptString;
 
-protected:
+  protected:
     explicit JNumber(JKind kind) noexcept : JValue(JType::Number, kind) {}
     virtual int32_t ToInt() const noexcept = 0;
     virtual int64_t ToLong() const noexcept = 0;
@@ -617,7 +622,7 @@ protected:
 };
 
 class JInt final : public JNumber {
-public:
+  public:
     explicit JInt(int32_t value) noexcept : JNumber(JKind::Int), value_(value) {}
     static JIntPtr New(int32_t value) { return JIntPtr(new JInt(value)); }
     int32_t Value() const noexcept { return value_; }
@@ -627,18 +632,18 @@ public:
     bool Equals(const JToken& other) const override;
     size_t HashCode() const override { return static_cast<size_t>(static_cast<int64_t>(value_)); }
 
-protected:
+  protected:
     int32_t ToInt() const noexcept override { return value_; }
     int64_t ToLong() const noexcept override { return value_; }
     float ToFloat() const noexcept override { return static_cast<float>(value_); }
     double ToDouble() const noexcept override { return value_; }
 
-private:
+  private:
     int32_t value_;
 };
 
 class JLong final : public JNumber {
-public:
+  public:
     explicit JLong(int64_t value) noexcept : JNumber(JKind::Long), value_(value) {}
     static JLongPtr New(int64_t value) { return JLongPtr(new JLong(value)); }
     int64_t Value() const noexcept { return value_; }
@@ -648,18 +653,18 @@ public:
     bool Equals(const JToken& other) const override;
     size_t HashCode() const override;
 
-protected:
+  protected:
     int32_t ToInt() const noexcept override { return static_cast<int32_t>(value_); }
     int64_t ToLong() const noexcept override { return value_; }
     float ToFloat() const noexcept override { return static_cast<float>(value_); }
     double ToDouble() const noexcept override { return static_cast<double>(value_); }
 
-private:
+  private:
     int64_t value_;
 };
 
 class JFloat final : public JNumber {
-public:
+  public:
     explicit JFloat(float value) noexcept : JNumber(JKind::Float), value_(value) {}
     static JFloatPtr New(float value) { return JFloatPtr(new JFloat(value)); }
     float Value() const noexcept { return value_; }
@@ -669,19 +674,19 @@ public:
     bool Equals(const JToken& other) const override;
     size_t HashCode() const override;
 
-protected:
+  protected:
     // Truncates toward zero; values outside the integer range saturate (NaN gives 0).
     int32_t ToInt() const noexcept override;
     int64_t ToLong() const noexcept override;
     float ToFloat() const noexcept override { return value_; }
     double ToDouble() const noexcept override { return value_; }
 
-private:
+  private:
     float value_;
 };
 
 class JDouble final : public JNumber {
-public:
+  public:
     explicit JDouble(double value) noexcept : JNumber(JKind::Double), value_(value) {}
     static JDoublePtr New(double value) { return JDoublePtr(new JDouble(value)); }
     double Value() const noexcept { return value_; }
@@ -691,26 +696,29 @@ public:
     bool Equals(const JToken& other) const override;
     size_t HashCode() const override;
 
-protected:
+  protected:
     int32_t ToInt() const noexcept override;
     int64_t ToLong() const noexcept override;
     float ToFloat() const noexcept override { return static_cast<float>(value_); }
     double ToDouble() const noexcept override { return value_; }
 
-private:
+  private:
     double value_;
 };
 
 // Text. Holds null only when built by JValue::From from a null const char*; it then writes as null.
 class JString final : public JValue {
-public:
-    explicit JString(std::string value) noexcept : JValue(JType::String, JKind::String), value_(std::move(value)) {}
+  public:
+    explicit JString(std::string value) noexcept
+        : JValue(JType::String, JKind::String), value_(std::move(value)) {}
     explicit JString(std::string_view value) : JValue(JType::String, JKind::String), value_(value) {}
     explicit JString(const char* value) : JValue(JType::String, JKind::String), value_(value) {}
     explicit JString(std::nullptr_t) noexcept : JValue(JType::String, JKind::String), isNull_(true) {}
     static JStringPtr New(std::string_view value) { return JStringPtr(new JString(value)); }
     static JStringPtr New(const char* value) { return JStringPtr(new JString(std::string_view(value))); }
-    static JStringPtr New(const std::string& value) { return JStringPtr(new JString(std::string_view(value))); }
+    static JStringPtr New(const std::string& value) {
+        return JStringPtr(new JString(std::string_view(value)));
+    }
     static JStringPtr New(std::string&& value) { return JStringPtr(new JString(std::move(value))); }
     static JStringPtr NewNull() { return JStringPtr(new JString(nullptr)); }
     const std::string& Value() const noexcept { return value_; }
@@ -722,7 +730,7 @@ public:
 
     JPlain AsValue() const override;
     const std::string& AsString() const override { return value_; }
-    std::optional<JPlain> GetValue() const override { return AsValue(); }
+    std::optional<JPlain> GetValue() const override;
     std::optional<std::string> GetString() const override { return value_; }
     JPlain OptValue(JPlain) const override { return AsValue(); }
     bool OptBool(bool def) const override;
@@ -736,14 +744,14 @@ public:
     bool Equals(const JToken& other) const override;
     size_t HashCode() const override;
 
-private:
+  private:
     std::string value_;
     bool isNull_ = false;
 };
 
 // The JSON literal null.
 class JNull final : public JToken {
-public:
+  public:
     JNull() noexcept : JToken(JType::Null, JKind::Null) {}
     static JNullPtr New() { return JNullPtr(new JNull()); }
     std::string ToString() const override { return "null"; }
@@ -753,8 +761,8 @@ public:
 
 // A member or element that does not exist; Name carries the name that was looked up.
 class JNone final : public JToken {
-public:
-    explicit JNone(std::string_view name = {})   : JToken(JType::None, JKind::None) { SetName(name); }
+  public:
+    explicit JNone(std::string_view name = {}) : JToken(JType::None, JKind::None) { SetName(name); }
     static JNonePtr New(std::string_view name = {}) { return JNonePtr(new JNone(name)); }
     std::string ToString() const override { return "null"; }
     bool Equals(const JToken& other) const override { return other.IsNone(); }
@@ -783,8 +791,8 @@ JPtr<T>::JPtr(const JPtr& other) noexcept : p_(other.p_) {
 }
 template <class T>
 template <class U>
-    requires std::is_convertible_v<U*, T*>
-JPtr<T>::JPtr(const JPtr<U>& other) noexcept : p_(other.get()) {
+requires std::is_convertible_v<U*, T*> JPtr<T>::JPtr(const JPtr<U>& other)
+noexcept : p_(other.get()) {
     if (p_) static_cast<const JToken*>(p_)->AddRef();
 }
 template <class T>
@@ -839,43 +847,65 @@ bool operator==(const JPtr<A>& a, const JPtr<B>& b) {
 }
 
 template <class R>
-    requires std::ranges::input_range<R> && (!std::is_convertible_v<const R&, std::string_view>) &&
-             (!std::is_convertible_v<const R&, JArg>)
-JArrayPtr JToken::Create(const R& range) {
+requires std::ranges::input_range<R> &&(!std::is_convertible_v<const R&, std::string_view>)&&(
+    !std::is_convertible_v<const R&, JArg>)JArrayPtr JToken::Create(const R& range) {
     return JArray::New(range);
 }
 
 template <class T>
 T JToken::As() const {
-    if constexpr (std::is_same_v<T, bool>) return AsBool();
-    else if constexpr (std::is_same_v<T, int32_t>) return AsInt();
-    else if constexpr (std::is_same_v<T, int64_t>) return AsLong();
-    else if constexpr (std::is_same_v<T, float>) return AsFloat();
-    else if constexpr (std::is_same_v<T, double>) return AsDouble();
-    else if constexpr (std::is_same_v<T, std::string>) return AsString();
-    else if constexpr (std::is_enum_v<T>) return AsEnum<T>();
-    else static_assert(!sizeof(T), "As<T>: unsupported type");
+    if constexpr (std::is_same_v<T, bool>)
+        return AsBool();
+    else if constexpr (std::is_same_v<T, int32_t>)
+        return AsInt();
+    else if constexpr (std::is_same_v<T, int64_t>)
+        return AsLong();
+    else if constexpr (std::is_same_v<T, float>)
+        return AsFloat();
+    else if constexpr (std::is_same_v<T, double>)
+        return AsDouble();
+    else if constexpr (std::is_same_v<T, std::string>)
+        return AsString();
+    else if constexpr (std::is_enum_v<T>)
+        return AsEnum<T>();
+    else
+        static_assert(!sizeof(T), "As<T>: unsupported type");
 }
 template <class T>
 std::optional<T> JToken::Get() const {
-    if constexpr (std::is_same_v<T, bool>) return GetBool();
-    else if constexpr (std::is_same_v<T, int32_t>) return GetInt();
-    else if constexpr (std::is_same_v<T, int64_t>) return GetLong();
-    else if constexpr (std::is_same_v<T, float>) return GetFloat();
-    else if constexpr (std::is_same_v<T, double>) return GetDouble();
-    else if constexpr (std::is_same_v<T, std::string>) return GetString();
-    else static_assert(!sizeof(T), "Get<T>: unsupported type");
+    if constexpr (std::is_same_v<T, bool>)
+        return GetBool();
+    else if constexpr (std::is_same_v<T, int32_t>)
+        return GetInt();
+    else if constexpr (std::is_same_v<T, int64_t>)
+        return GetLong();
+    else if constexpr (std::is_same_v<T, float>)
+        return GetFloat();
+    else if constexpr (std::is_same_v<T, double>)
+        return GetDouble();
+    else if constexpr (std::is_same_v<T, std::string>)
+        return GetString();
+    else
+        static_assert(!sizeof(T), "Get<T>: unsupported type");
 }
 template <class T>
 T JToken::Opt(T def) const {
-    if constexpr (std::is_same_v<T, bool>) return OptBool(def);
-    else if constexpr (std::is_same_v<T, int32_t>) return OptInt(def);
-    else if constexpr (std::is_same_v<T, int64_t>) return OptLong(def);
-    else if constexpr (std::is_same_v<T, float>) return OptFloat(def);
-    else if constexpr (std::is_same_v<T, double>) return OptDouble(def);
-    else if constexpr (std::is_same_v<T, std::string>) return OptString(def);
-    else if constexpr (std::is_enum_v<T>) return OptEnum<T>(def);
-    else static_assert(!sizeof(T), "Opt<T>: unsupported type");
+    if constexpr (std::is_same_v<T, bool>)
+        return OptBool(def);
+    else if constexpr (std::is_same_v<T, int32_t>)
+        return OptInt(def);
+    else if constexpr (std::is_same_v<T, int64_t>)
+        return OptLong(def);
+    else if constexpr (std::is_same_v<T, float>)
+        return OptFloat(def);
+    else if constexpr (std::is_same_v<T, double>)
+        return OptDouble(def);
+    else if constexpr (std::is_same_v<T, std::string>)
+        return OptString(def);
+    else if constexpr (std::is_enum_v<T>)
+        return OptEnum<T>(def);
+    else
+        static_assert(!sizeof(T), "Opt<T>: unsupported type");
 }
 
 }  // namespace KaloPlugin::Data::Json

@@ -13,9 +13,12 @@ namespace {
 template <class F>
 void AppendRealText(std::string& out, F value, int exponentFrom, bool json) {
     if (!std::isfinite(value)) {
-        if (json) out += "null";
-        else if (std::isnan(value)) out += "NaN";
-        else out += value > 0 ? "Infinity" : "-Infinity";
+        if (json)
+            out += "null";
+        else if (std::isnan(value))
+            out += "NaN";
+        else
+            out += value > 0 ? "Infinity" : "-Infinity";
         return;
     }
     char buf[48];
@@ -115,32 +118,49 @@ void AppendQuoted(std::string& out, std::string_view text) {
 void AppendScalar(std::string& out, const JToken& token) {
     switch (token.Type()) {
         case JType::None:
-        case JType::Null: out += "null"; return;
-        case JType::Bool: out += static_cast<const JBool&>(token).Value() ? "true" : "false"; return;
+        case JType::Null:
+            out += "null";
+            return;
+        case JType::Bool:
+            out += static_cast<const JBool&>(token).Value() ? "true" : "false";
+            return;
         case JType::String: {
             const auto& s = static_cast<const JString&>(token);
-            if (s.HoldsNull()) out += "null";
-            else AppendQuoted(out, s.Value());
+            if (s.HoldsNull())
+                out += "null";
+            else
+                AppendQuoted(out, s.Value());
             return;
         }
         case JType::Number: {
             char buf[24];
             switch (token.Kind()) {
                 case JKind::Int:
-                    out.append(buf, static_cast<size_t>(
-                                        std::to_chars(buf, buf + 24, static_cast<const JInt&>(token).Value()).ptr - buf));
+                    out.append(
+                        buf,
+                        static_cast<size_t>(
+                            std::to_chars(buf, buf + 24, static_cast<const JInt&>(token).Value()).ptr - buf));
                     return;
                 case JKind::Long:
-                    out.append(buf, static_cast<size_t>(
-                                        std::to_chars(buf, buf + 24, static_cast<const JLong&>(token).Value()).ptr - buf));
+                    out.append(
+                        buf, static_cast<size_t>(
+                                 std::to_chars(buf, buf + 24, static_cast<const JLong&>(token).Value()).ptr -
+                                 buf));
                     return;
-                case JKind::Float: AppendJsonNumber(out, static_cast<const JFloat&>(token).Value()); return;
-                case JKind::Double: AppendJsonNumber(out, static_cast<const JDouble&>(token).Value()); return;
-                default: out += "null"; return;
+                case JKind::Float:
+                    AppendJsonNumber(out, static_cast<const JFloat&>(token).Value());
+                    return;
+                case JKind::Double:
+                    AppendJsonNumber(out, static_cast<const JDouble&>(token).Value());
+                    return;
+                default:
+                    out += "null";
+                    return;
             }
         }
         case JType::Object:
-        case JType::Array: break;
+        case JType::Array:
+            break;
     }
 }
 
@@ -157,8 +177,12 @@ struct Frame {
 
 }  // namespace
 
-void AppendJsonNumber(std::string& out, double value) { AppendRealText(out, value, kDoubleExponentFrom, true); }
-void AppendJsonNumber(std::string& out, float value) { AppendRealText(out, value, kFloatExponentFrom, true); }
+void AppendJsonNumber(std::string& out, double value) {
+    AppendRealText(out, value, kDoubleExponentFrom, true);
+}
+void AppendJsonNumber(std::string& out, float value) {
+    AppendRealText(out, value, kFloatExponentFrom, true);
+}
 
 std::string NumberText(double value) {
     std::string out;
@@ -206,8 +230,10 @@ void JToken::WriteJson(std::string& out, bool pretty) const {
             AppendQuoted(out, child.Name());
             out += pretty ? ": " : ":";
         }
-        if (child.IsCollection()) open(child);  // may invalidate top
-        else AppendScalar(out, child);
+        if (child.IsCollection())
+            open(child);  // may invalidate top
+        else
+            AppendScalar(out, child);
     }
 }
 
