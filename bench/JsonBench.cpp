@@ -12,47 +12,8 @@
 #include <random>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "data/json/Json.h"
-
-namespace {
-size_t allocationCount = 0;
-}  // namespace
-
-void* operator new(size_t size) {
-    ++allocationCount;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-    return operator new(size);
-}
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-    ++allocationCount;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](size_t size, const std::nothrow_t&) noexcept {
-    return operator new(size, std::nothrow);
-}
-// The replacements pair malloc with free by design.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -107,9 +68,9 @@ void RunParse(benchmark::State& state, ParseOnce parse) {
     const std::string& text = TableText();
     size_t allocations = 0;
     for (auto _ : state) {
-        const size_t before = allocationCount;
+        const size_t before = benchsupport::AllocationCount();
         parse(text);
-        allocations += allocationCount - before;
+        allocations += benchsupport::AllocationCount() - before;
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations) / state.iterations());

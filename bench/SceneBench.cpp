@@ -1,32 +1,18 @@
 // Frame cost of the scene runtime: a board-sized scene (about 200 nodes, each with a behaviour: scrolling
 // rows, 80 cell colliders, 20 casting rays, spinning coins, blinking routines) with 40 tweens running, against the same frame loop over an empty runtime.
 // Both report nanoseconds per frame and heap allocations per frame in steady state (counted by the
-// replaced operator new below while a frame runs); the scene's steady state should allocate nothing.
+// allocation counter of the bench binary while a frame runs); the scene's steady state should allocate nothing.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <new>
 
+#include "AllocationCounter.h"
 #include "engine/runtime/SceneRuntime.h"
 
 namespace {
-bool g_counting = false;
 long long g_allocations = 0;
 }  // namespace
-
-// The replacements pair malloc with free; GCC cannot see that through inlining and warns.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -124,9 +110,9 @@ void RunFrames(benchmark::State& state, eng::Clock& clock, eng::SceneRuntime& ru
     for (int i = 0; i < 240; ++i) frame();  // reach steady state: pools and buffers at their size
     g_allocations = 0;
     for (auto _ : state) {
-        g_counting = true;
+        const size_t before = benchsupport::AllocationCount();
         frame();
-        g_counting = false;
+        g_allocations += static_cast<long long>(benchsupport::AllocationCount() - before);
     }
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(g_allocations), benchmark::Counter::kAvgIterations);
