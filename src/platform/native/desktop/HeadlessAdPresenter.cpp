@@ -2,6 +2,11 @@
 
 namespace GameClient {
 
+namespace {
+// Frame steps such as 0.1 s do not add up exactly; a card of 5 s ends on the fiftieth such frame.
+constexpr double kTimeSlack = 1e-9;
+}  // namespace
+
 std::string_view AdKindName(AdKind kind) {
     switch (kind) {
         case AdKind::RewardedVideo:
@@ -26,7 +31,7 @@ void HeadlessAdPresenter::Show(AdKind kind, double durationSeconds, Finished onF
 void HeadlessAdPresenter::Close(AdKind kind) {
     const Card& card = Slot(kind);
     if (!card.showing) return;
-    bool watched = card.duration <= 0 || clock_.RealTime() - card.startedAt >= card.duration;
+    bool watched = card.duration <= 0 || clock_.RealTime() - card.startedAt + kTimeSlack >= card.duration;
     Finish(kind, watched);
 }
 
@@ -35,7 +40,7 @@ bool HeadlessAdPresenter::IsShowing(AdKind kind) const { return Slot(kind).showi
 void HeadlessAdPresenter::Update() {
     for (AdKind kind : {AdKind::RewardedVideo, AdKind::Interstitial, AdKind::Banner}) {
         const Card& card = Slot(kind);
-        if (card.showing && card.duration > 0 && clock_.RealTime() - card.startedAt >= card.duration) {
+        if (card.showing && card.duration > 0 && clock_.RealTime() - card.startedAt + kTimeSlack >= card.duration) {
             Finish(kind, true);
         }
     }
