@@ -22,11 +22,7 @@ protected:
     void SetUp() override {
         eng::Clock::Main().Reset();
         GameClient::Settings::Reset();
-        GameClient::NativeModule::ResetShared();
-        auto recording = std::make_unique<testsupport::RecordingPlugin>();
-        plugin = recording.get();
-        GameClient::NativeModule::SetPlugin(std::move(recording));
-        GameClient::NativeModule::SetEngineDeviceIdSource([] { return std::string("engine-device-id"); });
+        FreshPlugin();
     }
     void TearDown() override {
         if (GameClient::Client::Ins()) GameClient::Client::Ins()->Destroy();
@@ -35,6 +31,15 @@ protected:
         GameClient::Settings::Reset();
         GameClient::AdUtility::SetShowTip({});
         eng::Clock::Main().Reset();
+    }
+
+    // A new process as far as the bridge goes: a fresh recording plug-in, no remembered device id.
+    void FreshPlugin() {
+        GameClient::NativeModule::ResetShared();
+        auto recording = std::make_unique<testsupport::RecordingPlugin>();
+        plugin = recording.get();
+        GameClient::NativeModule::SetPlugin(std::move(recording));
+        GameClient::NativeModule::SetEngineDeviceIdSource([] { return std::string("engine-device-id"); });
     }
 
     // A client with every module, started through the plug-in's answer to "init".

@@ -52,10 +52,7 @@ TEST_F(NativeModuleTest, AnInitAnswerThatIsNotAnObjectStillLetsStartUpFinishWith
         EXPECT_FALSE(client.Login->LoginData);
         client.Destroy();
         Client::FlushDestroyed();
-        NativeModule::ResetShared();
-        auto fresh = std::make_unique<RecordingPlugin>();
-        plugin = fresh.get();
-        NativeModule::SetPlugin(std::move(fresh));
+        FreshPlugin();
     }
 }
 

@@ -1,5 +1,8 @@
 #include "platform/ads/AdsModule.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "client/Client.h"
 #include "data/json/Json.h"
 #include "engine/log/Log.h"
@@ -8,7 +11,6 @@
 namespace GameClient {
 
 using KaloPlugin::Data::Json::JObject;
-using KaloPlugin::Data::Json::NumberText;
 
 namespace {
 
@@ -23,6 +25,16 @@ void AnswerNotShown(const NativeCallback& finish) {
     auto answer = JObject::New();
     answer->Add("Status", false);
     finish(answer);
+}
+
+// A float in general form with seven significant digits ("0.1", "1E-05"), the same in every language,
+// so the plug-in reads it back whatever the player's culture; seven digits keep float noise out.
+std::string GeneralText(float value) {
+    char text[32];
+    auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 7).ptr;
+    std::string out(text, end);
+    std::replace(out.begin(), out.end(), 'e', 'E');
+    return out == "-0" ? "0" : out;
 }
 
 AdPoint ToViewport(AdPoint corner, const IAdCamera* camera, AdScreenSize screen) {
@@ -102,9 +114,8 @@ void AdsModule::HideFloat() {
 std::string AdsModule::GetCornerInfo(const AdRectCorners& rect, const IAdCamera* mainCamera, AdScreenSize screen) {
     const AdPoint tl = ToViewport(rect[1], mainCamera, screen);
     const AdPoint br = ToViewport(rect[3], mainCamera, screen);
-    // Written the same in every language: the plug-in reads the numbers back with a point.
-    return NumberText(tl.x) + "|" + NumberText(1 - tl.y) + "|" + NumberText(br.x - tl.x) + "|" +
-           NumberText(tl.y - br.y);
+    return GeneralText(tl.x) + "|" + GeneralText(1 - tl.y) + "|" + GeneralText(br.x - tl.x) + "|" +
+           GeneralText(tl.y - br.y);
 }
 
 std::string AdsModule::GetCornerInfo(const AdRectCorners& rect, const IAdCamera* mainCamera) const {
