@@ -1,10 +1,9 @@
-#include "platform/ads/AdShowTime.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "platform/ads/AdShowTime.h"
 #include "support/TimeFixtures.h"
 
 namespace {
@@ -13,7 +12,9 @@ using GameClient::AdShowTime;
 using KaloPlugin::Data::Json::JArray;
 using KaloPlugin::Data::Json::JArrayPtr;
 
-JArrayPtr Setting(const char* text) { return JArray::OptParse(text); }
+JArrayPtr Setting(const char* text) {
+    return JArray::OptParse(text);
+}
 
 TEST(AdShowTime, WeekRangesRunMondayFirstAndMayWrapPastSunday) {
     struct Case {

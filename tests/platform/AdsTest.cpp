@@ -1,5 +1,3 @@
-#include "platform/ads/AdsModule.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +8,7 @@
 #include "localization/LocalizedDict.h"
 #include "platform/NativeFixture.h"
 #include "platform/ads/AdUtility.h"
+#include "platform/ads/AdsModule.h"
 #include "platform/native/desktop/DesktopPlugin.h"
 
 namespace {
@@ -19,7 +18,7 @@ using KaloPlugin::Localization::LocalizedDict;
 using platform_test::NativeFixture;
 
 class AdsTest : public NativeFixture {
-protected:
+  protected:
     void SetUp() override {
         NativeFixture::SetUp();
         LocalizedDict::Instance().Set("U_ADNOTREADY", "no video now");
@@ -73,8 +72,9 @@ TEST_F(AdsTest, VideoHelperTestsReadinessWithTheEmptyPlacementAndRewardsOnlyACom
         const char* finish;
         bool rewarded;
     };
-    for (const Case& c : {Case{R"({"Status":true})", true}, Case{R"({"Status":false})", false},
-                          Case{R"({})", false}, Case{"not json", false}, Case{R"({"Status":"true"})", true}}) {
+    for (const Case& c :
+         {Case{R"({"Status":true})", true}, Case{R"({"Status":false})", false}, Case{R"({})", false},
+          Case{"not json", false}, Case{R"({"Status":"true"})", true}}) {
         SCOPED_TRACE(c.finish);
         FreshPlugin();
         Client& client = StartClient();
@@ -113,7 +113,8 @@ TEST_F(AdsTest, InterstitialAndBannerHelpersForwardWithTheirPlacements) {
     plugin->AnswersCallback("showInterAds", 1, "{}");
     plugin->AnswersCallback("showInterAds", 2, "{}");
     std::vector<std::string> seen;
-    AdUtility::ShowInter("pause", [&] { seen.push_back("start"); }, [&] { seen.push_back("finish"); });
+    AdUtility::ShowInter(
+        "pause", [&] { seen.push_back("start"); }, [&] { seen.push_back("finish"); });
     AdUtility::ShowInter();
     NativeModule::Poll();
     EXPECT_EQ(seen, (std::vector<std::string>{"start", "finish"}));

@@ -1,5 +1,3 @@
-#include "platform/native/desktop/DesktopPlugin.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include "data/json/Json.h"
 #include "engine/log/Log.h"
 #include "engine/time/Clock.h"
+#include "platform/native/desktop/DesktopPlugin.h"
 #include "support/ScratchDataDir.h"
 #include "support/TimeFixtures.h"
 
@@ -26,14 +25,16 @@ struct Heard {
 };
 
 class Receiver final : public INativeCallbacks {
-public:
-    void onCallback(int id, std::string_view content) override { heard.push_back({id, std::string(content)}); }
+  public:
+    void onCallback(int id, std::string_view content) override {
+        heard.push_back({id, std::string(content)});
+    }
     void onEvent(std::string_view, std::string_view) override {}
     std::vector<Heard> heard;
 };
 
 class DesktopPluginTest : public testing::Test {
-protected:
+  protected:
     DesktopPluginTest() { Make(); }
     ~DesktopPluginTest() override { Settings::Reset(); }
 
@@ -45,7 +46,8 @@ protected:
             return true;
         };
         seams.quit = [this] { ++quits; };
-        seams.showLeaderboard = [this](const std::string& board, const std::vector<LeaderboardEntry>& entries) {
+        seams.showLeaderboard = [this](const std::string& board,
+                                       const std::vector<LeaderboardEntry>& entries) {
             shownBoard = board;
             shownEntries = entries;
         };
@@ -53,7 +55,8 @@ protected:
         receiver = std::make_shared<Receiver>();
         plugin->SetCallback(receiver);
     }
-    NativeValue Call(std::string_view method, NativeArgs args = {}, NativeReturn returns = NativeReturn::Void) {
+    NativeValue Call(std::string_view method, NativeArgs args = {},
+                     NativeReturn returns = NativeReturn::Void) {
         return plugin->Call(method, std::move(args), returns);
     }
     // One frame of `seconds` real time, then the plug-in's poll.
@@ -79,13 +82,15 @@ protected:
 };
 
 TEST_F(DesktopPluginTest, InitAnswersWithTheSettingsConfigOnlyFromPoll) {
-    Settings::Override("desktopPlugin", R"({"Config":{"TypeName":"desktop","SupportQuit":true},"LoginData":{"u":1}})");
+    Settings::Override("desktopPlugin",
+                       R"({"Config":{"TypeName":"desktop","SupportQuit":true},"LoginData":{"u":1}})");
     Call("init", {int32_t{7}});
     EXPECT_TRUE(receiver->heard.empty()) << "never answered from inside the call";
     plugin->Poll();
     ASSERT_EQ(receiver->heard.size(), 1u);
     EXPECT_EQ(receiver->heard[0].id, 7);
-    EXPECT_EQ(receiver->heard[0].content, R"({"Config":{"TypeName":"desktop","SupportQuit":true},"LoginData":{"u":1}})");
+    EXPECT_EQ(receiver->heard[0].content,
+              R"({"Config":{"TypeName":"desktop","SupportQuit":true},"LoginData":{"u":1}})");
 
     Settings::Override("desktopPlugin", "plain text");
     Call("init", {int32_t{8}});
@@ -179,7 +184,8 @@ TEST_F(DesktopPluginTest, TheClockRunsAgainIfThePluginGoesAwayDuringAnAdvert) {
 
 TEST_F(DesktopPluginTest, DeviceIdIsMadeOnceAndKeptInTheDataFolder) {
     std::string id = std::get<std::string>(Call("getDeviceID", {}, NativeReturn::String));
-    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+    EXPECT_TRUE(std::regex_match(
+        id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
         << id;
     Make();
     EXPECT_EQ(std::get<std::string>(Call("getDeviceID", {}, NativeReturn::String)), id);
@@ -218,7 +224,8 @@ TEST_F(DesktopPluginTest, AnUnreadableLeaderboardIsKeptAsideNotOverwritten) {
 }
 
 TEST_F(DesktopPluginTest, NotificationScheduleIsKeptInTheDataFolder) {
-    Call("localNotification", {std::string("Come back"), std::string("Rows are waiting"), int64_t{1700000000000}, true});
+    Call("localNotification",
+         {std::string("Come back"), std::string("Rows are waiting"), int64_t{1700000000000}, true});
     Call("localNotification", {std::string("Two"), std::string("m"), int64_t{1700086400000}, false});
     auto schedule = JToken::OptParse(data.ReadFile("notifications.json"));
     ASSERT_TRUE(schedule && schedule->IsArray());
@@ -246,7 +253,8 @@ TEST_F(DesktopPluginTest, ReviewWebPagesAndQuitGoThroughTheirSeams) {
     Call("review");
     Call("openWebView", {std::string("https://gaprush.example/feedback")});
     Call("quit");
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://gaprush.example/review", "https://gaprush.example/feedback"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://gaprush.example/review",
+                                                "https://gaprush.example/feedback"}));
     EXPECT_EQ(quits, 1);
 }
 
@@ -259,7 +267,8 @@ TEST_F(DesktopPluginTest, WhatTheDesktopCannotDoIsLoggedOnceAndAnsweredWithDefau
     EXPECT_EQ(std::get<bool>(Call("noSuchMethod", {}, NativeReturn::Bool)), false);
     EXPECT_EQ(std::get<std::string>(Call("noSuchText", {}, NativeReturn::String)), "");
     int vibratorLines = 0;
-    for (const auto& line : log.Lines()) vibratorLines += line.find("vibrator is not available") != std::string::npos;
+    for (const auto& line : log.Lines())
+        vibratorLines += line.find("vibrator is not available") != std::string::npos;
     EXPECT_EQ(vibratorLines, 1);
     plugin->Poll();
     EXPECT_EQ(Answer(9), R"({"Status":false})") << "a login that cannot happen still answers";

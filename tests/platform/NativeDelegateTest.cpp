@@ -1,11 +1,10 @@
-#include "platform/native/NativeDelegate.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "platform/native/NativeDelegate.h"
 
 namespace {
 
@@ -28,7 +27,8 @@ TEST(NativeDelegate, ACallbackRunsOnceWithItsAnswerAndUnknownIdsAreLoggedAndIgno
     eng::LogCapture log;
     NativeDelegate delegate;
     std::vector<int> seen;
-    int id = delegate.WrapCallback([&](const JObjectPtr& answer) { seen.push_back(answer["n"]->OptInt(-1)); });
+    int id =
+        delegate.WrapCallback([&](const JObjectPtr& answer) { seen.push_back(answer["n"]->OptInt(-1)); });
     delegate.OnCallback(id, R"({"n":7})");
     delegate.OnCallback(id, R"({"n":8})");
     delegate.OnCallback(42, R"({"n":9})");
@@ -53,8 +53,9 @@ TEST(NativeDelegate, ACallbackAnsweredAgainFromInsideItselfStillRunsOnce) {
 
 TEST(NativeDelegate, AnswersThatAreNotObjectsReachTheHandlerAsAnEmptyObject) {
     const std::string deep = std::string(5000, '[') + std::string(5000, ']');
-    for (std::string content : {std::string(), std::string("null"), std::string("[1,2]"), std::string("3"),
-                                std::string("\"text\""), std::string("{\"broken\":"), std::string("true"), deep}) {
+    for (std::string content :
+         {std::string(), std::string("null"), std::string("[1,2]"), std::string("3"), std::string("\"text\""),
+          std::string("{\"broken\":"), std::string("true"), deep}) {
         SCOPED_TRACE(content.substr(0, 20));
         eng::LogCapture log;
         NativeDelegate delegate;
@@ -71,7 +72,8 @@ TEST(NativeDelegate, EventsReachEveryListenerInOrderAndRemovedOnesNoLonger) {
     NativeDelegate delegate;
     std::vector<std::string> heard;
     NativeListener first([&](const JObjectPtr& c) { heard.push_back("first " + c["who"]->OptString("?")); });
-    NativeListener second([&](const JObjectPtr& c) { heard.push_back("second " + c["who"]->OptString("?")); });
+    NativeListener second(
+        [&](const JObjectPtr& c) { heard.push_back("second " + c["who"]->OptString("?")); });
     delegate.RegisterEvent("User.Logout", first);
     delegate.RegisterEvent("User.Logout", second);
     delegate.OnEvent("User.Logout", R"({"who":"a"})");

@@ -18,7 +18,7 @@
 namespace platform_test {
 
 class NativeFixture : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Clock::Main().Reset();
         GameClient::Settings::Reset();

@@ -1,13 +1,12 @@
-#include "platform/native/NativeModule.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "data/prefs/PlayerPrefsAES.h"
 #include "engine/log/Log.h"
-#include "platform/login/LoginModule.h"
 #include "platform/NativeFixture.h"
+#include "platform/login/LoginModule.h"
+#include "platform/native/NativeModule.h"
 
 namespace {
 
@@ -73,7 +72,8 @@ TEST_F(NativeModuleTest, OperationsSendTheirJavaMethodAndArgumentsInOrder) {
     auto ext = JObject::New();
     ext->Add("autoVisitor", true);
     module.Login(ext, {});
-    module.ShowVideoAds("gaincoin", [](const JObjectPtr&) {}, [](const JObjectPtr&) {});
+    module.ShowVideoAds(
+        "gaincoin", [](const JObjectPtr&) {}, [](const JObjectPtr&) {});
     module.ShowInterAds("pause", {}, [](const JObjectPtr&) {});
     module.ReportLeaderboard("score", "1234");
     module.LocalNotification("t", "m", 1700000000123, true);
@@ -153,7 +153,8 @@ TEST_F(NativeModuleTest, DeviceIdSurvivesARestartAndLaterPluginChanges) {
 }
 
 TEST_F(NativeModuleTest, AnEmptyOrAllZeroDeviceIdIsReplacedByTheEnginesOwn) {
-    for (const char* answer : {"", "   ", "00000000-0000-0000-0000-000000000000", "0000 0000-0000-0000-0000-000000000000"}) {
+    for (const char* answer :
+         {"", "   ", "00000000-0000-0000-0000-000000000000", "0000 0000-0000-0000-0000-000000000000"}) {
         SCOPED_TRACE(answer);
         PlayerPrefsAES::SetString("UDID", "");
         NativeModule::ResetShared();

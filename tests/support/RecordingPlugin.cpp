@@ -23,7 +23,9 @@ bool RecordedCall::Bool(size_t i) const {
     return v && *v;
 }
 
-void RecordingPlugin::Returns(const std::string& method, NativeValue value) { returns_[method] = std::move(value); }
+void RecordingPlugin::Returns(const std::string& method, NativeValue value) {
+    returns_[method] = std::move(value);
+}
 
 void RecordingPlugin::AnswersCallback(const std::string& method, size_t idArg, std::string content) {
     On(method, [this, idArg, content](const RecordedCall& call) {
@@ -32,7 +34,9 @@ void RecordingPlugin::AnswersCallback(const std::string& method, size_t idArg, s
     });
 }
 
-void RecordingPlugin::On(const std::string& method, Script script) { scripts_[method].push_back(std::move(script)); }
+void RecordingPlugin::On(const std::string& method, Script script) {
+    scripts_[method].push_back(std::move(script));
+}
 
 void RecordingPlugin::QueueCallback(int id, std::string content) {
     queue_.push_back({false, id, {}, std::move(content)});

@@ -26,7 +26,7 @@ struct RecordedCall {
 };
 
 class RecordingPlugin final : public GameClient::INativePlugin {
-public:
+  public:
     using Script = std::function<GameClient::NativeValue(const RecordedCall&)>;
 
     // What `method` returns (the type's default otherwise: false, "").
@@ -55,7 +55,7 @@ public:
     void ClearCalls() { calls_.clear(); }
     bool HasReceiver() const { return callbacks_ != nullptr; }
 
-private:
+  private:
     struct Answer {
         bool isEvent;
         int id;

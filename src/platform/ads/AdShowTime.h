@@ -14,7 +14,7 @@
 namespace GameClient {
 
 class AdShowTime {
-public:
+  public:
     static constexpr std::array<int, 7> allWeekDays = {1, 2, 3, 4, 5, 6, 0};
 
     explicit AdShowTime(const KaloPlugin::Data::Json::JArrayPtr& setting);
@@ -34,7 +34,7 @@ public:
     int EndHour = 0;
     std::vector<int> weekDays;
 
-private:
+  private:
     bool valid_ = false;
 };
 

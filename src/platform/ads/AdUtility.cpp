@@ -23,7 +23,9 @@ AdsModule* Ads() {
 
 }  // namespace
 
-void AdUtility::SetShowTip(std::function<void(const std::string& text)> showTip) { TipSeam() = std::move(showTip); }
+void AdUtility::SetShowTip(std::function<void(const std::string& text)> showTip) {
+    TipSeam() = std::move(showTip);
+}
 
 void AdUtility::ShowTip(const std::string& text) {
     if (TipSeam()) {

@@ -11,7 +11,7 @@
 namespace GameClient {
 
 class AdUtility {
-public:
+  public:
     using Action = std::function<void()>;
 
     // If a video is ready (asked with the empty placement, whatever `placement` is shown): shows it;

@@ -51,7 +51,9 @@ NativeModule* AdsModule::Native(std::string_view operation) {
     return native;
 }
 
-void AdsModule::Init(JsonLiteDB&, const JObjectPtr&, std::function<void()> cb) { Init(std::move(cb)); }
+void AdsModule::Init(JsonLiteDB&, const JObjectPtr&, std::function<void()> cb) {
+    Init(std::move(cb));
+}
 
 void AdsModule::Init(std::function<void()> cb) {
     if (cb) cb();
@@ -87,19 +89,22 @@ void AdsModule::ShowVideo(std::string_view placement, NativeCallback start, Nati
     }
 }
 
-void AdsModule::ShowNative(const AdRectCorners* rect, const IAdCamera* mainCamera, std::string_view placement) {
+void AdsModule::ShowNative(const AdRectCorners* rect, const IAdCamera* mainCamera,
+                           std::string_view placement) {
     if (!rect) {
         eng::Log::Error("[AdModule]:ShowNative Rect is NULL");
         return;
     }
-    if (auto* native = Native("ShowNative")) native->ShowNativeAds(placement, GetCornerInfo(*rect, mainCamera));
+    if (auto* native = Native("ShowNative"))
+        native->ShowNativeAds(placement, GetCornerInfo(*rect, mainCamera));
 }
 
 void AdsModule::HideNative() {
     if (auto* native = Native("HideNative")) native->HideNativeAds();
 }
 
-void AdsModule::ShowFloat(const AdRectCorners* rect, const IAdCamera* mainCamera, std::string_view placement) {
+void AdsModule::ShowFloat(const AdRectCorners* rect, const IAdCamera* mainCamera,
+                          std::string_view placement) {
     if (!rect) {
         eng::Log::Error("[AdModule]:ShowFloat Rect is NULL");
         return;
@@ -111,7 +116,8 @@ void AdsModule::HideFloat() {
     if (auto* native = Native("HideFloat")) native->HideFloatAds();
 }
 
-std::string AdsModule::GetCornerInfo(const AdRectCorners& rect, const IAdCamera* mainCamera, AdScreenSize screen) {
+std::string AdsModule::GetCornerInfo(const AdRectCorners& rect, const IAdCamera* mainCamera,
+                                     AdScreenSize screen) {
     const AdPoint tl = ToViewport(rect[1], mainCamera, screen);
     const AdPoint br = ToViewport(rect[3], mainCamera, screen);
     return GeneralText(tl.x) + "|" + GeneralText(1 - tl.y) + "|" + GeneralText(br.x - tl.x) + "|" +
@@ -123,6 +129,8 @@ std::string AdsModule::GetCornerInfo(const AdRectCorners& rect, const IAdCamera*
     return GetCornerInfo(rect, mainCamera, source ? source() : AdScreenSize{});
 }
 
-void AdsModule::SetScreenSizeSource(std::function<AdScreenSize()> source) { ScreenSizeSource() = std::move(source); }
+void AdsModule::SetScreenSizeSource(std::function<AdScreenSize()> source) {
+    ScreenSizeSource() = std::move(source);
+}
 
 }  // namespace GameClient

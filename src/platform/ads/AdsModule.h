@@ -28,7 +28,7 @@ using AdRectCorners = std::array<AdPoint, 4>;
 
 // What the rectangle text needs of a camera.
 class IAdCamera {
-public:
+  public:
     virtual ~IAdCamera() = default;
     // World point to screen pixels (origin bottom-left).
     virtual AdPoint WorldToScreenPoint(AdPoint world) const = 0;
@@ -42,7 +42,7 @@ struct AdScreenSize {
 };
 
 class AdsModule : public BaseModule {
-public:
+  public:
     // Runs `cb` first, then asks the plug-in to initialise its adverts, so start-up does not wait.
     void Init(JsonLiteDB& db, const JObjectPtr& save, std::function<void()> cb) override;
     void Init(std::function<void()> cb);
@@ -60,12 +60,13 @@ public:
     void HideFloat();
 
     // "left|top|width|height" as fractions of the screen, top measured down from the top edge.
-    static std::string GetCornerInfo(const AdRectCorners& rect, const IAdCamera* mainCamera, AdScreenSize screen);
+    static std::string GetCornerInfo(const AdRectCorners& rect, const IAdCamera* mainCamera,
+                                     AdScreenSize screen);
     std::string GetCornerInfo(const AdRectCorners& rect, const IAdCamera* mainCamera) const;
     // The screen size in pixels for rectangles measured without a camera (the engine's window wires it).
     static void SetScreenSizeSource(std::function<AdScreenSize()> source);
 
-private:
+  private:
     // The client's native module; null (logged) when there is none.
     static NativeModule* Native(std::string_view operation);
 };

@@ -24,14 +24,14 @@ using NativeValue = std::variant<std::monostate, bool, std::string>;
 // What the plug-in calls back (com.brenmor.NativeDelegate). `content` is meant to be the text of a JSON
 // object. Both must be called on the game's main thread, never from inside INativePlugin::Call.
 class INativeCallbacks {
-public:
+  public:
     virtual ~INativeCallbacks() = default;
     virtual void onCallback(int id, std::string_view content) = 0;
     virtual void onEvent(std::string_view evt, std::string_view content) = 0;
 };
 
 class INativePlugin {
-public:
+  public:
     virtual ~INativePlugin() = default;
 
     // Java "setCallback": from now on answers go to `callbacks` (the previous receiver is dropped).

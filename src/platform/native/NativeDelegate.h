@@ -20,7 +20,7 @@ using NativeCallback = std::function<void(const JObjectPtr&)>;
 using NativeListener = Listener<const JObjectPtr&>;
 
 class NativeDelegate {
-public:
+  public:
     static constexpr int kNoCallback = -1;
 
     // The id under which `cb` waits for its answer; kNoCallback (and no id used up) for an empty `cb`.
@@ -42,7 +42,7 @@ public:
     size_t PendingCallbackCount() const { return cbList_.size(); }
     size_t ListenerCount(const std::string& evt) const;
 
-private:
+  private:
     std::map<std::string, ListenerChain<const JObjectPtr&>, std::less<>> evtList_;
     std::map<int, NativeCallback> cbList_;
     int cbID_ = 0;

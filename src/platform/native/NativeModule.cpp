@@ -33,7 +33,7 @@ SharedState& Shared() {
 // the delegate of the current native module. No exception goes back into the plug-in: a handler that
 // throws is logged here.
 class AndroidDelegate final : public INativeCallbacks {
-public:
+  public:
     void onCallback(int id, std::string_view content) override {
         Forward("callback", [&](NativeDelegate& d) { d.OnCallback(id, content); });
     }
@@ -41,7 +41,7 @@ public:
         Forward("event", [&](NativeDelegate& d) { d.OnEvent(evt, content); });
     }
 
-private:
+  private:
     template <class F>
     static void Forward(const char* what, F&& deliver) {
         NativeModule* module = NativeModule::Current();
@@ -66,7 +66,9 @@ std::string WithoutBlanks(std::string text) {
 
 }  // namespace
 
-void NativeModule::SetPlugin(std::unique_ptr<INativePlugin> plugin) { Shared().plugin = std::move(plugin); }
+void NativeModule::SetPlugin(std::unique_ptr<INativePlugin> plugin) {
+    Shared().plugin = std::move(plugin);
+}
 
 INativePlugin& NativeModule::Plugin() {
     auto& shared = Shared();
@@ -78,7 +80,9 @@ void NativeModule::Poll() {
     if (Shared().plugin) Shared().plugin->Poll();
 }
 
-NativeModule* NativeModule::Current() { return Shared().current; }
+NativeModule* NativeModule::Current() {
+    return Shared().current;
+}
 
 void NativeModule::SetEngineDeviceIdSource(std::function<std::string()> source) {
     Shared().engineDeviceId = std::move(source);
@@ -100,7 +104,9 @@ NativeModule::~NativeModule() {
     if (Shared().current == this) Shared().current = nullptr;
 }
 
-void NativeModule::Init(JsonLiteDB&, const JObjectPtr&, std::function<void()> done) { Init(std::move(done)); }
+void NativeModule::Init(JsonLiteDB&, const JObjectPtr&, std::function<void()> done) {
+    Init(std::move(done));
+}
 
 void NativeModule::Init(std::function<void()> done) {
     nativeDelegate_ = std::make_unique<NativeDelegate>();
@@ -133,12 +139,15 @@ NativeDelegate& NativeModule::Delegate() {
     return *nativeDelegate_;
 }
 
-int NativeModule::Wrap(NativeCallback cb) { return Delegate().WrapCallback(std::move(cb)); }
+int NativeModule::Wrap(NativeCallback cb) {
+    return Delegate().WrapCallback(std::move(cb));
+}
 
 std::string NativeModule::GetDeviceID() {
     auto& shared = Shared();
     if (!shared.deviceId.empty()) return shared.deviceId;
-    if (auto stored = PlayerPrefsAES::GetString(KaloPlugin::Data::PrefKeys::kDeviceId); stored && !stored->empty()) {
+    if (auto stored = PlayerPrefsAES::GetString(KaloPlugin::Data::PrefKeys::kDeviceId);
+        stored && !stored->empty()) {
         shared.deviceId = *stored;
         return shared.deviceId;
     }
@@ -151,9 +160,15 @@ std::string NativeModule::GetDeviceID() {
     return id;
 }
 
-std::string NativeModule::GetTDAppID() { return CallString("getTDAppID"); }
-std::string NativeModule::GetChannelName() { return CallString("getChannelName"); }
-std::string NativeModule::GetPkgType() { return CallString("getPkgType"); }
+std::string NativeModule::GetTDAppID() {
+    return CallString("getTDAppID");
+}
+std::string NativeModule::GetChannelName() {
+    return CallString("getChannelName");
+}
+std::string NativeModule::GetPkgType() {
+    return CallString("getPkgType");
+}
 
 JObjectPtr NativeModule::GetDeviceInfo() {
     return NativeDelegate::ParseContent(CallString("getDeviceInfo"), "getDeviceInfo");
@@ -164,9 +179,15 @@ void NativeModule::Login(const JObjectPtr& ext, NativeCallback cb) {
     CallVoid("login", {std::move(text), Wrap(std::move(cb))});
 }
 
-void NativeModule::Logout() { CallVoid("logout"); }
-void NativeModule::OpenUserCenter() { CallVoid("openUserCenter"); }
-void NativeModule::Quit() { CallVoid("quit"); }
+void NativeModule::Logout() {
+    CallVoid("logout");
+}
+void NativeModule::OpenUserCenter() {
+    CallVoid("openUserCenter");
+}
+void NativeModule::Quit() {
+    CallVoid("quit");
+}
 
 void NativeModule::OpenNativeView(const std::string& url) {
     Client* client = Client::Ins();
@@ -181,9 +202,13 @@ void NativeModule::OpenNativeView(const std::string& url) {
     CallVoid("openWebView", {url});
 }
 
-void NativeModule::Review() { CallVoid("review"); }
+void NativeModule::Review() {
+    CallVoid("review");
+}
 
-void NativeModule::InitAds() { CallVoid("initAds"); }
+void NativeModule::InitAds() {
+    CallVoid("initAds");
+}
 
 bool NativeModule::IsVideoAdsReady(std::string_view placement) {
     return CallBool("isVideoAdsReady", {std::string(placement)});
@@ -201,21 +226,33 @@ void NativeModule::ShowInterAds(std::string_view placement, NativeCallback start
     CallVoid("showInterAds", {std::string(placement), startId, finishId});
 }
 
-void NativeModule::ShowBannerAds(std::string_view placement) { CallVoid("showBannerAds", {std::string(placement)}); }
-void NativeModule::HideBannerAds() { CallVoid("hideBannerAds"); }
+void NativeModule::ShowBannerAds(std::string_view placement) {
+    CallVoid("showBannerAds", {std::string(placement)});
+}
+void NativeModule::HideBannerAds() {
+    CallVoid("hideBannerAds");
+}
 
 void NativeModule::ShowNativeAds(std::string_view placement, std::string_view info) {
     CallVoid("showNativeAds", {std::string(placement), std::string(info)});
 }
-void NativeModule::HideNativeAds() { CallVoid("hideNativeAds"); }
+void NativeModule::HideNativeAds() {
+    CallVoid("hideNativeAds");
+}
 
 void NativeModule::ShowFloatAds(std::string_view placement, std::string_view info) {
     CallVoid("showFloatAds", {std::string(placement), std::string(info)});
 }
-void NativeModule::HideFloatAds() { CallVoid("hideFloatAds"); }
+void NativeModule::HideFloatAds() {
+    CallVoid("hideFloatAds");
+}
 
-void NativeModule::InitLeaderboard() { CallVoid("initLeaderboard"); }
-void NativeModule::ShowLeaderboard(std::string_view id) { CallVoid("showLeaderboard", {std::string(id)}); }
+void NativeModule::InitLeaderboard() {
+    CallVoid("initLeaderboard");
+}
+void NativeModule::ShowLeaderboard(std::string_view id) {
+    CallVoid("showLeaderboard", {std::string(id)});
+}
 
 void NativeModule::ReportLeaderboard(std::string_view id, std::string_view score) {
     CallVoid("reportLeaderboard", {std::string(id), std::string(score)});
@@ -234,7 +271,9 @@ void NativeModule::LocalNotification(std::string_view title, std::string_view me
     CallVoid("localNotification", {std::string(title), std::string(message), time, isRepeatDay});
 }
 
-void NativeModule::CleanNotification() { CallVoid("cleanNotification"); }
+void NativeModule::CleanNotification() {
+    CallVoid("cleanNotification");
+}
 
 void NativeModule::ConnectSNS(std::string_view snsName, NativeCallback cb) {
     int id = Wrap(std::move(cb));
@@ -245,9 +284,13 @@ void NativeModule::RegisterEvent(const std::string& evt, const NativeListener& c
     Delegate().RegisterEvent(evt, cb);
 }
 
-void NativeModule::RemoveEvent(const std::string& evt, const NativeListener& cb) { Delegate().RemoveEvent(evt, cb); }
+void NativeModule::RemoveEvent(const std::string& evt, const NativeListener& cb) {
+    Delegate().RemoveEvent(evt, cb);
+}
 
-void NativeModule::OnEvent(std::string_view evt, std::string_view content) { Delegate().OnEvent(evt, content); }
+void NativeModule::OnEvent(std::string_view evt, std::string_view content) {
+    Delegate().OnEvent(evt, content);
+}
 
 void NativeModule::CallVoid(std::string_view method, NativeArgs args) {
     Plugin().Call(method, std::move(args), NativeReturn::Void);

@@ -21,7 +21,7 @@
 namespace GameClient {
 
 class NativeModule : public BaseModule {
-public:
+  public:
     static constexpr std::string_view kZeroDeviceId = "00000000-0000-0000-0000-000000000000";
 
     // The shared plug-in; without one set, the build's default is made on first use.
@@ -94,7 +94,7 @@ public:
     // Created by Init (made on first use, with a warning, if an operation comes first).
     NativeDelegate& Delegate();
 
-private:
+  private:
     void OnInitAnswer(const JObjectPtr& answer);
     int Wrap(NativeCallback cb);
     static void CallVoid(std::string_view method, NativeArgs args = {});

@@ -4,6 +4,8 @@
 
 namespace GameClient {
 
-std::unique_ptr<INativePlugin> MakeDefaultNativePlugin() { return std::make_unique<DesktopPlugin>(); }
+std::unique_ptr<INativePlugin> MakeDefaultNativePlugin() {
+    return std::make_unique<DesktopPlugin>();
+}
 
 }  // namespace GameClient

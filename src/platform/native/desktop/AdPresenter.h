@@ -14,7 +14,7 @@ enum class AdKind { RewardedVideo, Interstitial, Banner };
 std::string_view AdKindName(AdKind kind);
 
 class IAdPresenter {
-public:
+  public:
     // `watched`: the card stayed up for its whole duration (a banner reports true when taken down).
     using Finished = std::function<void(bool watched)>;
 

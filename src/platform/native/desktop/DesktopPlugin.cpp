@@ -48,7 +48,9 @@ bool ArgBool(const NativeArgs& args, size_t i) {
     return false;
 }
 
-int ArgId(const NativeArgs& args, size_t i) { return static_cast<int>(ArgInteger(args, i, -1)); }
+int ArgId(const NativeArgs& args, size_t i) {
+    return static_cast<int>(ArgInteger(args, i, -1));
+}
 
 // The plug-in's own settings (Settings.json "desktopPlugin", or a --set override of it).
 JObjectPtr PluginSettings() {
@@ -95,12 +97,22 @@ DesktopPlugin::~DesktopPlugin() {
     if (fullScreenUp_) seams_.clock->SetTimeScale(scaleBeforeAd_);
 }
 
-std::filesystem::path DesktopPlugin::DeviceFile() { return eng::Paths::DataDir() / "device.json"; }
-std::filesystem::path DesktopPlugin::NotificationsFile() { return eng::Paths::DataDir() / "notifications.json"; }
-std::filesystem::path DesktopPlugin::LeaderboardFile() { return eng::Paths::DataDir() / "leaderboard.json"; }
-std::filesystem::path DesktopPlugin::SharedFolder() { return eng::Paths::DataDir() / "Shared"; }
+std::filesystem::path DesktopPlugin::DeviceFile() {
+    return eng::Paths::DataDir() / "device.json";
+}
+std::filesystem::path DesktopPlugin::NotificationsFile() {
+    return eng::Paths::DataDir() / "notifications.json";
+}
+std::filesystem::path DesktopPlugin::LeaderboardFile() {
+    return eng::Paths::DataDir() / "leaderboard.json";
+}
+std::filesystem::path DesktopPlugin::SharedFolder() {
+    return eng::Paths::DataDir() / "Shared";
+}
 
-void DesktopPlugin::SetCallback(std::shared_ptr<INativeCallbacks> callbacks) { callbacks_ = std::move(callbacks); }
+void DesktopPlugin::SetCallback(std::shared_ptr<INativeCallbacks> callbacks) {
+    callbacks_ = std::move(callbacks);
+}
 
 NativeValue DesktopPlugin::Call(std::string_view method, NativeArgs args, NativeReturn returns) {
     if (method == "init") return Init(args);
@@ -247,7 +259,8 @@ NativeValue DesktopPlugin::ShowFullScreen(AdKind kind, double seconds, const Nat
     const int finishId = ArgId(args, 2);
     if (fullScreenUp_) {
         // One card at a time; the caller still hears the end, so nothing waits for ever.
-        eng::Log::Warning(std::string(kLog) + std::string(AdKindName(kind)) + " asked for while a card is up");
+        eng::Log::Warning(std::string(kLog) + std::string(AdKindName(kind)) +
+                          " asked for while a card is up");
         QueueCallback(finishId, StatusText(false));
         return {};
     }
@@ -272,7 +285,8 @@ void DesktopPlugin::OpenPage(const std::string& url, std::string_view what) {
         eng::Log::Warning(std::string(kLog) + "no browser wired; " + std::string(what) + " not opened");
         return;
     }
-    if (!seams_.openBrowser(url)) eng::Log::Error(std::string(kLog) + "the browser did not open the " + std::string(what));
+    if (!seams_.openBrowser(url))
+        eng::Log::Error(std::string(kLog) + "the browser did not open the " + std::string(what));
 }
 
 void DesktopPlugin::Share(const NativeArgs& args) {
@@ -312,7 +326,9 @@ void DesktopPlugin::AddNotification(const NativeArgs& args) {
     DesktopFiles::Write(NotificationsFile(), schedule);
 }
 
-void DesktopPlugin::CleanNotifications() { DesktopFiles::Write(NotificationsFile(), JArray::New()); }
+void DesktopPlugin::CleanNotifications() {
+    DesktopFiles::Write(NotificationsFile(), JArray::New());
+}
 
 void DesktopPlugin::ShowLeaderboard(const std::string& board) {
     const auto& entries = Leaderboard().Entries(board);
@@ -320,8 +336,9 @@ void DesktopPlugin::ShowLeaderboard(const std::string& board) {
         seams_.showLeaderboard(board, entries);
         return;
     }
-    eng::Log::Info(std::string(kLog) + "leaderboard " + board + ": " +
-                   (entries.empty() ? std::string("no score yet") : "best " + std::to_string(entries.front().score)));
+    eng::Log::Info(
+        std::string(kLog) + "leaderboard " + board + ": " +
+        (entries.empty() ? std::string("no score yet") : "best " + std::to_string(entries.front().score)));
 }
 
 }  // namespace GameClient

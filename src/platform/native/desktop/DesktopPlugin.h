@@ -1,7 +1,7 @@
 // The platform plug-in of the desktop build: what the Java plug-in does on a phone, done the desktop way.
-//   init            answers {"Config": <Settings "desktopPlugin"."Config">, "LoginData": <…"LoginData", if any>}
-//   getDeviceID     a random id made on the first call and kept in "<data>/device.json"
-//   getTDAppID, getChannelName, getPkgType   Settings "desktopPlugin" members "tdAppId", "channelName",
+//   init            answers {"Config": <Settings "desktopPlugin"."Config">, "LoginData": <…"LoginData", if
+//   any>} getDeviceID     a random id made on the first call and kept in "<data>/device.json" getTDAppID,
+//   getChannelName, getPkgType   Settings "desktopPlugin" members "tdAppId", "channelName",
 //                   "pkgType" (default "desktop")
 //   getDeviceInfo   {"platform": "desktop", "os", "osVersion", "model"} from uname
 //   showVideoAds    a five-second card; start answers {}, finish {"Status": watched to the end}
@@ -43,7 +43,8 @@ struct DesktopPluginSeams {
     // Leaves the game through its normal quit path. Default: logs.
     std::function<void()> quit;
     // Shows the local leaderboard screen. Default: logs the best score.
-    std::function<void(const std::string& board, const std::vector<LeaderboardEntry>& entries)> showLeaderboard;
+    std::function<void(const std::string& board, const std::vector<LeaderboardEntry>& entries)>
+        showLeaderboard;
     // Called with the saved copy of a shared card. Default: nothing.
     std::function<void(const std::filesystem::path& saved)> onShared;
     // Draws the adverts. Default: HeadlessAdPresenter on `clock`.
@@ -53,7 +54,7 @@ struct DesktopPluginSeams {
 };
 
 class DesktopPlugin final : public INativePlugin {
-public:
+  public:
     static constexpr double kVideoSeconds = 5;
     static constexpr double kInterstitialSeconds = 2;
 
@@ -73,7 +74,7 @@ public:
     static std::filesystem::path LeaderboardFile();
     static std::filesystem::path SharedFolder();
 
-private:
+  private:
     struct Answer {
         int id = -1;
         std::string content;

@@ -35,12 +35,15 @@ void HeadlessAdPresenter::Close(AdKind kind) {
     Finish(kind, watched);
 }
 
-bool HeadlessAdPresenter::IsShowing(AdKind kind) const { return Slot(kind).showing; }
+bool HeadlessAdPresenter::IsShowing(AdKind kind) const {
+    return Slot(kind).showing;
+}
 
 void HeadlessAdPresenter::Update() {
     for (AdKind kind : {AdKind::RewardedVideo, AdKind::Interstitial, AdKind::Banner}) {
         const Card& card = Slot(kind);
-        if (card.showing && card.duration > 0 && clock_.RealTime() - card.startedAt + kTimeSlack >= card.duration) {
+        if (card.showing && card.duration > 0 &&
+            clock_.RealTime() - card.startedAt + kTimeSlack >= card.duration) {
             Finish(kind, true);
         }
     }

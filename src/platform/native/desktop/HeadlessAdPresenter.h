@@ -11,7 +11,7 @@
 namespace GameClient {
 
 class HeadlessAdPresenter final : public IAdPresenter {
-public:
+  public:
     explicit HeadlessAdPresenter(const eng::Clock& clock = eng::Clock::Main()) : clock_(clock) {}
 
     void Show(AdKind kind, double durationSeconds, Finished onFinished) override;
@@ -22,7 +22,7 @@ public:
     // Seconds of the countdown left (0 for a card without one or none shown).
     double RemainingSeconds(AdKind kind) const;
 
-private:
+  private:
     struct Card {
         bool showing = false;
         double startedAt = 0;

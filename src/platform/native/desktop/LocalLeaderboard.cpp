@@ -48,7 +48,8 @@ bool LocalLeaderboard::Report(std::string_view board, std::string_view scoreText
     }
     Load();
     auto& entries = boards_[std::string(board)];
-    if (std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.score == score; })) return true;
+    if (std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.score == score; }))
+        return true;
     auto at = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.score < score; });
     if (at == entries.end() && entries.size() >= kMaxEntries) return true;
     entries.insert(at, {score, now});

@@ -19,7 +19,7 @@ struct LeaderboardEntry {
 };
 
 class LocalLeaderboard {
-public:
+  public:
     static constexpr size_t kMaxEntries = 10;
 
     explicit LocalLeaderboard(std::filesystem::path file) : file_(std::move(file)) {}
@@ -31,7 +31,7 @@ public:
     bool Report(std::string_view board, std::string_view scoreText, int64_t now);
     const std::vector<LeaderboardEntry>& Entries(std::string_view board);
 
-private:
+  private:
     void Save() const;
 
     std::filesystem::path file_;
