@@ -7,6 +7,7 @@
 #include "platform/NativeFixture.h"
 #include "platform/login/LoginModule.h"
 #include "platform/native/NativeModule.h"
+#include "platform/native/desktop/DesktopPlugin.h"
 
 namespace {
 
@@ -53,6 +54,21 @@ TEST_F(NativeModuleTest, AnInitAnswerThatIsNotAnObjectStillLetsStartUpFinishWith
         Client::FlushDestroyed();
         FreshPlugin();
     }
+}
+
+TEST_F(NativeModuleTest, OnTheDesktopStartUpFinishesOnTheNextPollWithTheShippedConfiguration) {
+    NativeModule::SetPlugin(std::make_unique<DesktopPlugin>());
+    Client& client = Client::Create();
+    client.Init({});
+    client.Update();
+    EXPECT_FALSE(Client::IsInited());
+    NativeModule::Poll();
+    ASSERT_TRUE(Client::IsInited());
+    EXPECT_EQ(client.Config.TypeName, "desktop");
+    EXPECT_TRUE(client.Config.SupportQuit);
+    EXPECT_TRUE(client.Config.SupportReview);
+    EXPECT_FALSE(client.Login->LoginData);
+    EXPECT_EQ(client.Native->GetDeviceID().size(), 36u);
 }
 
 TEST_F(NativeModuleTest, ASecondInitAnswerIsIgnored) {

@@ -47,7 +47,4 @@ class INativePlugin {
 // The plug-in of this build (the desktop one on the desktop).
 std::unique_ptr<INativePlugin> MakeDefaultNativePlugin();
 
-// Short text of an argument list for log lines: "a", 3, true.
-std::string DescribeNativeArgs(const NativeArgs& args);
-
 }  // namespace GameClient
