@@ -6,7 +6,9 @@
 namespace GameClient {
 
 class LoginModule : public StatelessModule {
-public:
+  public:
+    // The platform's login data handed over with the plug-in's start answer; null when it gave none.
+    JObjectPtr LoginData;
 };
 
 }  // namespace GameClient
