@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/net/Net.h"
 #include "engine/prefs/Preferences.h"
+#include "platform/native/NativeModule.h"
 
 namespace GameApp {
 
@@ -23,6 +24,7 @@ void GameHost::Start() { runtime_->world.LoadScene("Menu"); }
 void GameHost::Update(eng::App& app) {
     script_.Step(app, app.FramesRun());
     eng::Net::Main().Poll();
+    GameClient::NativeModule::Poll();  // plug-in answers arrive here, also while the game is paused
     runtime_->BeforeRender();
     if (Client* client = Client::Ins()) client->Update();
     if (GameClient::Utility* utility = GameClient::Utility::Ins()) utility->Update();
