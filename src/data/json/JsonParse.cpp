@@ -113,7 +113,9 @@ class JTreeBuilder {
     bool EndArray(SizeType) { return Close(); }
 
     bool TooDeep() const { return tooDeep_; }
-    JTokenPtr TakeRoot() { return std::move(root_); }
+    JTokenPtr TakeRoot() {
+        return frames_.empty() && pending_.size() == 1 ? std::move(pending_.back()) : nullptr;
+    }
 
   private:
     struct Frame {
@@ -126,14 +128,10 @@ class JTreeBuilder {
         return new JLong(v);
     }
 
+    // Finished values wait on pending_; the root is the one value left there when the text ends.
     bool Put(JToken* raw) {
-        JTokenPtr token(raw);
-        if (frames_.empty()) {
-            root_ = std::move(token);
-            return true;
-        }
-        if (inObject_) token->SetName(key_);
-        pending_.push_back(std::move(token));
+        pending_.emplace_back(raw);
+        if (inObject_) raw->SetName(key_);
         return true;
     }
 
@@ -159,10 +157,6 @@ class JTreeBuilder {
         pending_.erase(first, pending_.end());
         if (frame.collection->IsObject()) static_cast<JObject&>(*frame.collection).RebuildIndex();
         inObject_ = !frames_.empty() && frames_.back().collection->IsObject();
-        if (frames_.empty()) {
-            root_ = std::move(frame.collection);
-            return true;
-        }
         pending_.push_back(std::move(frame.collection));
         return true;
     }
@@ -170,7 +164,6 @@ class JTreeBuilder {
     std::vector<Frame> frames_;
     std::vector<JTokenPtr> pending_;
     std::string key_;
-    JTokenPtr root_;
     bool inObject_ = false;
     bool tooDeep_ = false;
 };
