@@ -101,8 +101,9 @@ std::string ProgressWorld::SaveText() {
 void ProgressWorld::SetNow(int64_t unixNow) { now_.Set(unixNow); }
 
 void ProgressWorld::RunTimers(double seconds) {
-    for (double passed = 0; passed < seconds; passed += 1.0) {
-        clock_.Advance(1.0);
+    // Frames of a tenth of a second: the timers look at most once per second of real time.
+    for (int frame = 0; frame < static_cast<int>(seconds * 10 + 0.5); ++frame) {
+        clock_.Advance(0.1);
         timers_->Update();
     }
 }

@@ -49,7 +49,8 @@ class ProgressWorld {
     std::string SaveText();
     // Moves the wall clock.
     void SetNow(int64_t unixNow);
-    // Lets `seconds` of real time pass in one-second frames, running the client's timers.
+    // Lets `seconds` of real time pass in short frames, running the client's timers (a one-second
+    // timer fires within any two seconds).
     void RunTimers(double seconds);
 
     GameClient::Client& Client() { return *client_; }
