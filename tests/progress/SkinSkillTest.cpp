@@ -101,8 +101,9 @@ TEST(Skin, BuyingAnAdSkinTakesTwelveDiamondsOwnsCountsAndSavesIt) {
     EXPECT_EQ(events.size(), 1u);
     ProgressServices::SetEventReporter(nullptr);
 
+    const int adSkinId = adSkin->ID;
     world.Restart();
-    EXPECT_EQ(world.Skin().GetSelectedSkin()->ID, adSkin->ID);
+    EXPECT_EQ(world.Skin().GetSelectedSkin()->ID, adSkinId);
 }
 
 TEST(Skin, UnknownOrLockedSelectionFallsBackToTheFirstSkin) {
