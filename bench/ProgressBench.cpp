@@ -169,11 +169,13 @@ void BM_SaveDocumentText_DirectWriterPeer(benchmark::State& state) {
         w.StartObject();
         w.Key("GiftModule");
         w.StartObject();
-        WriteFlags(w, "GiftInfo", "GiftLevel", client.Gift->GetGifts(), [](const Gift& g) { return g.GiftLevel; });
+        WriteFlags(w, "GiftInfo", "GiftLevel", client.Gift->GetGifts(),
+                   [](const Gift& g) { return g.GiftLevel; });
         w.EndObject();
         w.Key("SkillModule");
         w.StartObject();
-        WriteFlags(w, "SkillInfo", "UnlockFlag", client.Skill->GetSkills(), [](const Skill& s) { return s.UnlockFlag; });
+        WriteFlags(w, "SkillInfo", "UnlockFlag", client.Skill->GetSkills(),
+                   [](const Skill& s) { return s.UnlockFlag; });
         w.EndObject();
         w.Key("ModGame");
         w.StartObject();
@@ -186,7 +188,8 @@ void BM_SaveDocumentText_DirectWriterPeer(benchmark::State& state) {
         w.EndObject();
         w.Key("SkinModule");
         w.StartObject();
-        WriteFlags(w, "SkinModule", "UnlockFlag", client.Skin->GetSkins(), [](const Skin& s) { return s.UnlockFlag; });
+        WriteFlags(w, "SkinModule", "UnlockFlag", client.Skin->GetSkins(),
+                   [](const Skin& s) { return s.UnlockFlag; });
         w.EndObject();
         w.Key("ModDailySign");
         w.StartObject();

@@ -30,8 +30,8 @@ class CommonDefine {
     static constexpr std::string_view kReviveTimeOneDayKey = "_reviveTime";
     // Every encrypted key above, in table order (tools name the stored entries with it).
     static constexpr std::array<std::string_view, 8> kEncryptedKeys = {
-        kMaxScoreKey,        kTotalConsumInGiftKey, kSoundOnKey,          kIsMuteKey,
-        kHitExtraTimeKey,    kPlayTimesOneDayKey,   kSelectedSkinIDKey,   kReviveTimeOneDayKey};
+        kMaxScoreKey,     kTotalConsumInGiftKey, kSoundOnKey,        kIsMuteKey,
+        kHitExtraTimeKey, kPlayTimesOneDayKey,   kSelectedSkinIDKey, kReviveTimeOneDayKey};
 
     // Best final score.
     static int MaxScore();

@@ -29,8 +29,8 @@ TEST(BadSave, ModuleMembersOfTheWrongKindGiveDefaults) {
     EXPECT_EQ(world.Sign().DayNum(), 0);
     EXPECT_EQ(world.Wheel().UpgradeTimes(), 1.0f);
     const auto problems = world.Problems();
-    for (const char* module : {"[GiftModule]", "[SkillModule]", "[ModGame]", "[SkinModule]", "[DailySign]",
-                               "[LuckyTurn]"}) {
+    for (const char* module :
+         {"[GiftModule]", "[SkillModule]", "[ModGame]", "[SkinModule]", "[DailySign]", "[LuckyTurn]"}) {
         EXPECT_TRUE(AnyLineHas(problems, module)) << module << " said nothing";
     }
     // What is written next is a sound document again.
@@ -64,7 +64,8 @@ TEST(BadSave, FieldsThatDoNotReadAreDroppedOneByOne) {
          [](ProgressWorld& w) {
              EXPECT_TRUE(w.Skin().GetSkinByID(2)->IsUnlock());
              EXPECT_FALSE(w.Skin().GetSkinByID(3)->IsUnlock());
-             EXPECT_EQ(w.SaveText().find("\"99\""), std::string::npos) << "unknown skins are not written back";
+             EXPECT_EQ(w.SaveText().find("\"99\""), std::string::npos)
+                 << "unknown skins are not written back";
              EXPECT_EQ(w.SaveText().find("abc"), std::string::npos);
          },
          "no skin has the id 99"},
@@ -88,7 +89,8 @@ TEST(BadSave, FieldsThatDoNotReadAreDroppedOneByOne) {
          },
          "gift 0 level 99 is outside"},
         {R"({"GiftModule":{"GiftInfo":[1,2]}})",
-         [](ProgressWorld& w) { EXPECT_FALSE(w.Gift().GetGiftByID(0)->IsUnlock()); }, "\"GiftInfo\" is not an object"},
+         [](ProgressWorld& w) { EXPECT_FALSE(w.Gift().GetGiftByID(0)->IsUnlock()); },
+         "\"GiftInfo\" is not an object"},
         {R"({"ModDailySign":{"DayNum":9,"LastSignTime":-5}})",
          [](ProgressWorld& w) {
              EXPECT_EQ(w.Sign().LastSignTime(), 0);
@@ -179,14 +181,16 @@ TEST(BadTables, FaultyRowsAreLoggedAndLeftOutOrFilledIn) {
     EXPECT_EQ(world.Tips().getRandomTips().size(), 1u);
 
     // Every fault is a logged error of the module that met it; and the game plays on.
-    for (const auto& line : problems) EXPECT_TRUE(line.starts_with("ERROR [") || line.starts_with("WARN [")) << line;
+    for (const auto& line : problems)
+        EXPECT_TRUE(line.starts_with("ERROR [") || line.starts_with("WARN [")) << line;
     world.Game().AddCoin(10);
     EXPECT_TRUE(world.Gift().OnUnlocked(0));
 }
 
 TEST(BadTables, MissingTablesLeaveEmptyModules) {
     ProgressWorld world("{}");
-    world.Start(R"({"SkinModule":{"SkinModule":{"0":{"UnlockFlag":1}}},"GiftModule":{"GiftInfo":{"0":{"GiftLevel":1}}}})");
+    world.Start(
+        R"({"SkinModule":{"SkinModule":{"0":{"UnlockFlag":1}}},"GiftModule":{"GiftInfo":{"0":{"GiftLevel":1}}}})");
     EXPECT_TRUE(world.Skin().GetSkins().empty());
     EXPECT_EQ(world.Skin().GetSelectedSkin(), nullptr);
     EXPECT_EQ(world.Skill().GetSelectedSkill(), nullptr);

@@ -8,8 +8,8 @@
 
 #include "data/table/JsonLiteDB.h"
 #include "engine/log/Log.h"
-#include "support/ScratchDataDir.h"
 #include "support/ProgressWorld.h"
+#include "support/ScratchDataDir.h"
 
 namespace {
 
@@ -26,14 +26,15 @@ TEST(Content, TablesHaveExactlyTheColumnsTheModulesRead) {
     db.Load(testsupport::ShippedTables());
     const std::vector<std::pair<const char*, std::set<std::string>>> expected = {
         {"Skin",
-         {"ID", "Name_zh", "ImageName", "TrailName", "ShareName", "ExplodeName", "Describe", "UnlockCondition",
-          "UnlockValue", "GameBgName", "BlockBgName", "SkinColor", "SoundName", "Name_zht", "Name_en"}},
+         {"ID", "Name_zh", "ImageName", "TrailName", "ShareName", "ExplodeName", "Describe",
+          "UnlockCondition", "UnlockValue", "GameBgName", "BlockBgName", "SkinColor", "SoundName", "Name_zht",
+          "Name_en"}},
         {"Skill",
-         {"ID", "Name_zh", "Name_zht", "Name_en", "IconName", "UnlockType", "UnlockValue", "DuraTime", "SkillValue",
-          "TrigerCondition", "Description_zh", "Description_zht", "Description_en"}},
+         {"ID", "Name_zh", "Name_zht", "Name_en", "IconName", "UnlockType", "UnlockValue", "DuraTime",
+          "SkillValue", "TrigerCondition", "Description_zh", "Description_zht", "Description_en"}},
         {"Gift",
-         {"ID", "Name_zh", "Name_en", "Name_zht", "IconName", "Description_zh", "Description_zht", "Description_en",
-          "MaxLevel", "UnlockCondition", "GiftValue", "ConsumCondition"}},
+         {"ID", "Name_zh", "Name_en", "Name_zht", "IconName", "Description_zh", "Description_zht",
+          "Description_en", "MaxLevel", "UnlockCondition", "GiftValue", "ConsumCondition"}},
         {"Debuff", {"ID", "Name", "Description", "Duration", "TrigerRatio", "buffValue"}},
         {"RandomTip", {"ID", "Tip_zh", "Tip_en", "Tip_zht"}},
     };
@@ -81,7 +82,8 @@ TEST(Content, TheClientStartsAllModulesFromTheShippedAsset) {
     EXPECT_EQ(client.Gift->GetGifts().size(), 13u);
     client.SaveData();
     const std::string save = data.ReadFile("SaveData");
-    for (const char* key : {"GiftModule", "SkillModule", "ModGame", "SkinModule", "ModDailySign", "ModLuckyTurn"}) {
+    for (const char* key :
+         {"GiftModule", "SkillModule", "ModGame", "SkinModule", "ModDailySign", "ModLuckyTurn"}) {
         EXPECT_NE(save.find(key), std::string::npos) << key;
     }
     client.Destroy();
@@ -102,8 +104,9 @@ TEST(Content, SkinsAreCompleteThemes) {
         for (const std::string* text : {&skin.Name_zh, &skin.Name_zht, &skin.Name_en, &skin.Describe})
             EXPECT_FALSE(text->empty()) << skin.ID;
         const std::string prefix = "Skin/" + std::to_string(skin.ID) + "/";
-        for (const std::string* art : {&skin.ImageName, &skin.BlockBgName, &skin.GameBgName, &skin.TrailName,
-                                       &skin.ExplodeName, &skin.SoundName, &skin.ShareName, &skin.SkinColor}) {
+        for (const std::string* art :
+             {&skin.ImageName, &skin.BlockBgName, &skin.GameBgName, &skin.TrailName, &skin.ExplodeName,
+              &skin.SoundName, &skin.ShareName, &skin.SkinColor}) {
             EXPECT_TRUE(art->starts_with(prefix)) << *art;
             EXPECT_TRUE(artNames.insert(*art).second) << *art << " is used twice";
         }
@@ -121,8 +124,9 @@ TEST(Content, SkillsAreTheEightKindsAndWorthTheirPrice) {
     ASSERT_EQ(skills.size(), 8u);
     const std::set<int> timed = {1, 3, 4, 5, 7};  // MultiCoin, SpeedLow, Score, Same, Immune
     for (const Skill& skill : skills) {
-        for (const std::string* text : {&skill.Name_zh, &skill.Name_zht, &skill.Name_en, &skill.Description_zh,
-                                        &skill.Description_zht, &skill.Description_en, &skill.IconName})
+        for (const std::string* text :
+             {&skill.Name_zh, &skill.Name_zht, &skill.Name_en, &skill.Description_zh, &skill.Description_zht,
+              &skill.Description_en, &skill.IconName})
             EXPECT_FALSE(text->empty()) << skill.ID;
         if (timed.contains(skill.ID)) {
             EXPECT_GT(skill.DuraTime, 0.0f) << skill.ID;
@@ -158,8 +162,9 @@ TEST(Content, GiftsHaveEveryLevelAndReadWell) {
         Gift walk = gift;
         int lastPrice = 0;
         for (walk.GiftLevel = 0; walk.GiftLevel <= walk.MaxLevel; ++walk.GiftLevel) {
-            for (auto language : {KaloPlugin::Localization::LanguageEnum::zh, KaloPlugin::Localization::LanguageEnum::zht,
-                                  KaloPlugin::Localization::LanguageEnum::en}) {
+            for (auto language :
+                 {KaloPlugin::Localization::LanguageEnum::zh, KaloPlugin::Localization::LanguageEnum::zht,
+                  KaloPlugin::Localization::LanguageEnum::en}) {
                 const std::string text = GiftModule::EffectText(walk, language);
                 EXPECT_EQ(text.find('{'), std::string::npos) << text;
             }
@@ -180,7 +185,8 @@ TEST(Content, GiftsHaveEveryLevelAndReadWell) {
                     EXPECT_EQ(v, std::trunc(v));
                     EXPECT_GE(v, 1.0f);
                     break;
-                default: EXPECT_TRUE(v > 0 && v < 1) << v;
+                default:
+                    EXPECT_TRUE(v > 0 && v < 1) << v;
             }
             if (gift.HasSecondValue()) {
                 const float chance = gift.GiftValue[static_cast<size_t>(level + 3)];

@@ -54,13 +54,13 @@ TEST(GameModule, BuyAtExactAndShortBalances) {
         const char* logLine;  // expected log line, or null for none
     };
     const std::vector<Case> cases = {
-        {0, 200, 1, 200, true, 0, 0, nullptr},       // the biggest pack with exactly its price
+        {0, 200, 1, 200, true, 0, 0, nullptr},  // the biggest pack with exactly its price
         {0, 199, 1, 200, false, 0, 199, "钻石不足"},
         {500, 0, 0, 500, true, 0, 0, nullptr},
         {499, 0, 0, 500, false, 499, 0, "金币不足"},
-        {30, 40, 2, 10, true, 30, 40, nullptr},      // no such payment kind: free
+        {30, 40, 2, 10, true, 30, 40, nullptr},  // no such payment kind: free
         {30, 40, 0, 0, true, 30, 40, nullptr},
-        {30, 40, 0, -10, false, 30, 40, "ERROR"},    // a negative price would pay the player
+        {30, 40, 0, -10, false, 30, 40, "ERROR"},  // a negative price would pay the player
     };
     ProgressWorld world;
     world.Start();
@@ -153,7 +153,8 @@ TEST(GameModule, SaveFromAnEarlierDayRollsOnceAtTheFirstCheck) {
     ProgressWorld world;
     world.Start();
     const int64_t yesterdayEnd = SUtility::Stamp_Today_00_00_00() - 1;
-    world.Start(R"({"ModGame":{"Coin":5,"Diamond":1,"TodayTime235959":)" + std::to_string(yesterdayEnd) + "}}");
+    world.Start(R"({"ModGame":{"Coin":5,"Diamond":1,"TodayTime235959":)" + std::to_string(yesterdayEnd) +
+                "}}");
     EventCounter tomorrow(GameModule::EventOnTomorrow);
     world.RunTimers(2);
     EXPECT_EQ(tomorrow.count, 1);

@@ -35,7 +35,8 @@ TEST(DailySign, FreshSaveSignsDayOneOncePerDay) {
         EXPECT_EQ(sign.Status(), DailyStatus::AlreadyGet);
         EXPECT_FALSE(sign.IsCanSign());
         EXPECT_FALSE(sign.Mark().IsNotify());
-        EXPECT_NE(world.Data().ReadFile("SaveData").find(R"("DayNum":1)"), std::string::npos) << "saved at once";
+        EXPECT_NE(world.Data().ReadFile("SaveData").find(R"("DayNum":1)"), std::string::npos)
+            << "saved at once";
 
         EXPECT_EQ(sign.Sign(false), nullptr);
         EXPECT_EQ(world.Game().Coin(), withVideo ? 60 : 30);
@@ -167,7 +168,8 @@ TEST(DailySign, SaveRoundTripAndBreakSign) {
     world.Sign().Sign(false);
     const int64_t stamp = world.Sign().LastSignTime();
     EXPECT_EQ(stamp, SUtility::Stamp_NowDateTime());
-    EXPECT_NE(world.SaveText().find(R"("ModDailySign":{"LastSignTime":)" + std::to_string(stamp) + R"(,"DayNum":1})"),
+    EXPECT_NE(world.SaveText().find(R"("ModDailySign":{"LastSignTime":)" + std::to_string(stamp) +
+                                    R"(,"DayNum":1})"),
               std::string::npos);
     world.Restart();
     EXPECT_EQ(world.Sign().LastSignTime(), stamp);

@@ -17,9 +17,11 @@ using testsupport::ProgressWorld;
 // The shipped tables with the "Gift" table replaced by the given rows (column order below).
 std::string TablesWithGifts(std::string_view rows) {
     auto tables = JObject::Parse(testsupport::ShippedTables());
-    auto gift = JObject::Parse(R"({"Columes":["ID","Name_zh","Name_zht","Name_en","IconName","Description_zh",)"
-                               R"("Description_zht","Description_en","MaxLevel","UnlockCondition","GiftValue",)"
-                               R"("ConsumCondition"],"Values":[)" + std::string(rows) + "]}");
+    auto gift =
+        JObject::Parse(R"({"Columes":["ID","Name_zh","Name_zht","Name_en","IconName","Description_zh",)"
+                       R"("Description_zht","Description_en","MaxLevel","UnlockCondition","GiftValue",)"
+                       R"("ConsumCondition"],"Values":[)" +
+                       std::string(rows) + "]}");
     tables->Set("Gift", gift);
     return tables->ToString();
 }
@@ -51,12 +53,12 @@ struct EventLog {
 };
 
 TEST(Gift, EffectTextPerLevel) {
-    ProgressWorld world(TablesWithGifts(Row(0, 3, "[0.05,0.1,0.15]", "[100,200,300]") + "," +
-                                        Row(1, 1, "[12]", "[100]", "every {0} rows") + "," +
-                                        Row(2, 2, "[0.999,1.5]", "[1,2]") + "," +
-                                        Row(3, 3, "[0.1,0.2,0.3,0.3,0.4,0.5]", "[1,2,3]", "{1} keep {0}") + "," +
-                                        Row(4, 1, "[0.333333333]", "[1]") + "," + Row(5, 1, "[0.5]", "[1]") + "," +
-                                        Row(6, 1, "[0.5]", "[1]", "+{0}s")));
+    ProgressWorld world(TablesWithGifts(
+        Row(0, 3, "[0.05,0.1,0.15]", "[100,200,300]") + "," + Row(1, 1, "[12]", "[100]", "every {0} rows") +
+        "," + Row(2, 2, "[0.999,1.5]", "[1,2]") + "," +
+        Row(3, 3, "[0.1,0.2,0.3,0.3,0.4,0.5]", "[1,2,3]", "{1} keep {0}") + "," +
+        Row(4, 1, "[0.333333333]", "[1]") + "," + Row(5, 1, "[0.5]", "[1]") + "," +
+        Row(6, 1, "[0.5]", "[1]", "+{0}s")));
     world.Start();
     GiftModule& gifts = world.Gift();
     auto text = [&](int id) { return GiftModule::EffectText(*gifts.GetGiftByID(id), LanguageEnum::en); };
@@ -84,9 +86,10 @@ TEST(Gift, EffectTextPerLevel) {
 
 TEST(Gift, PricesPerLevelSpendingAndAppliedValues) {
     EventLog analytics;
-    ProgressWorld world(TablesWithGifts(Row(0, 3, "[0.05,0.1,0.15]", "[100,200,300]") + "," +
-                                        Row(1, 1, "[0.2]", "[50]") + "," + Row(2, 1, "[0.1]", "[50]") + "," +
-                                        Row(3, 3, "[0.1,0.2,0.3,0.3,0.4,0.5]", "[10,20,30]", "{1} keep {0}")));
+    ProgressWorld world(
+        TablesWithGifts(Row(0, 3, "[0.05,0.1,0.15]", "[100,200,300]") + "," + Row(1, 1, "[0.2]", "[50]") +
+                        "," + Row(2, 1, "[0.1]", "[50]") + "," +
+                        Row(3, 3, "[0.1,0.2,0.3,0.3,0.4,0.5]", "[10,20,30]", "{1} keep {0}")));
     world.Start();
     GiftModule& gifts = world.Gift();
     world.Game().SetCoin(450);
@@ -143,17 +146,17 @@ TEST(Gift, UpgradeSavesAtOnceUnlockWithTheNextSave) {
 }
 
 TEST(Gift, TableThatPromisesMoreLevelsThanItHasCapsTheLevels) {
-    ProgressWorld world(TablesWithGifts(Row(0, 5, "[0.1,0.2,0.3]", "[1,2,3,4,5]") + "," +
-                                        Row(1, 4, "[0.1,0.2,0.3,0.4]", "[1,2]") + "," +
-                                        Row(2, 2, "[0.1,0.2]", "[5,-2]") + "," +
-                                        Row(3, 3, "[0.1,0.2,0.3,0.4]", "[1,2,3]", "{1} {0}")));
+    ProgressWorld world(TablesWithGifts(
+        Row(0, 5, "[0.1,0.2,0.3]", "[1,2,3,4,5]") + "," + Row(1, 4, "[0.1,0.2,0.3,0.4]", "[1,2]") + "," +
+        Row(2, 2, "[0.1,0.2]", "[5,-2]") + "," + Row(3, 3, "[0.1,0.2,0.3,0.4]", "[1,2,3]", "{1} {0}")));
     world.Start(R"({"GiftModule":{"GiftInfo":{"0":{"GiftLevel":5}}}})");
     EXPECT_EQ(world.Gift().GetGiftByID(0)->MaxLevel, 3);
     EXPECT_EQ(world.Gift().GetGiftByID(0)->GiftLevel, 3) << "saved level clamped to what the table offers";
     EXPECT_EQ(world.Gift().GetGiftByID(1)->MaxLevel, 2);
     EXPECT_EQ(world.Gift().GetGiftByID(2)->MaxLevel, 0) << "a negative price makes it unbuyable";
     EXPECT_FALSE(world.Gift().OnUnlocked(2));
-    EXPECT_EQ(world.Gift().GetGiftByID(3)->MaxLevel, 1) << "two numbers per level: four values give one level";
+    EXPECT_EQ(world.Gift().GetGiftByID(3)->MaxLevel, 1)
+        << "two numbers per level: four values give one level";
     EXPECT_TRUE(world.Log().Contains("[GiftModule] table \"Gift\" row 0: MaxLevel 5"));
 }
 
@@ -183,7 +186,8 @@ TEST(Gift, ListCells) {
         EXPECT_EQ(problems.size(), c.problems) << c.cell;
     }
     std::vector<std::string> problems;
-    EXPECT_EQ(ParseIntList(JToken::Parse(R"("[100,\"200,300\"]")"), problems), (std::vector<int>{100, 200, 300}));
+    EXPECT_EQ(ParseIntList(JToken::Parse(R"("[100,\"200,300\"]")"), problems),
+              (std::vector<int>{100, 200, 300}));
     EXPECT_EQ(ParseIntList(JToken::Parse(R"("[1.5,2]")"), problems), (std::vector<int>{2}));
     EXPECT_EQ(problems.size(), 1u);
 }

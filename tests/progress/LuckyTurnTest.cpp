@@ -91,7 +91,7 @@ TEST(LuckyTurn, UpgradePricesAndLimits) {
     const std::vector<Case> cases = {
         {17, {R::Done, R::Done, R::Done, R::Done, R::LackDiamond}, 0, 3.0f},  // at the top with 0 left
         {25, {R::Done, R::Done, R::Done, R::Done, R::UpperLimit}, 8, 3.0f},
-        {3, {R::Done, R::LackDiamond}, 2, 1.5f},   // 1 paid, 3 asked, 2 left
+        {3, {R::Done, R::LackDiamond}, 2, 1.5f},  // 1 paid, 3 asked, 2 left
         {0, {R::LackDiamond}, 0, 1.0f},
         {9, {R::Done, R::Done, R::Done, R::LackDiamond}, 0, 2.5f},
     };
@@ -187,8 +187,8 @@ TEST(LuckyTurn, SaveRoundTrip) {
     world.Wheel().Turn();
     const int64_t stamp = world.Wheel().LastTurnTime();
     EXPECT_GT(stamp, 0);
-    EXPECT_NE(world.SaveText().find(R"("ModLuckyTurn":{"TodayTurnTimes":1,"LastTurnTime":)" + std::to_string(stamp) +
-                                    R"(,"UpgradeTimes":1.5})"),
+    EXPECT_NE(world.SaveText().find(R"("ModLuckyTurn":{"TodayTurnTimes":1,"LastTurnTime":)" +
+                                    std::to_string(stamp) + R"(,"UpgradeTimes":1.5})"),
               std::string::npos);
     world.Restart();
     EXPECT_EQ(world.Wheel().TodayTurnTimes(), 1);

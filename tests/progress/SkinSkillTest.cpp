@@ -37,7 +37,8 @@ TEST(Skin, FreshSaveOwnsOnlyTheFirstSkinAndSelectsIt) {
     ASSERT_EQ(world.Skin().OwnSkins().size(), 1u);
     ASSERT_NE(world.Skin().GetSelectedSkin(), nullptr);
     EXPECT_EQ(world.Skin().GetSelectedSkin()->ID, 0);
-    EXPECT_NE(world.SaveText().find(R"("SkinModule":{"SkinModule":{"0":{"UnlockFlag":1}}})"), std::string::npos);
+    EXPECT_NE(world.SaveText().find(R"("SkinModule":{"SkinModule":{"0":{"UnlockFlag":1}}})"),
+              std::string::npos);
 }
 
 TEST(Skin, SavedFlagsComeBackAndAreWrittenTheSameWay) {
@@ -60,10 +61,17 @@ TEST(Skin, PricesByUnlockCondition) {
         }
         ASSERT_TRUE(price) << skin.ID;
         switch (skin.UnlockCondition) {
-            case -1: EXPECT_EQ(*price, (UnlockPrice{1, SkinModule::kAdSkinCost})); break;
-            case 0: EXPECT_EQ(*price, (UnlockPrice{0, skin.UnlockValue})); break;
-            case 1: EXPECT_EQ(*price, (UnlockPrice{1, skin.UnlockValue})); break;
-            default: ADD_FAILURE() << "skin " << skin.ID << " cannot be bought";
+            case -1:
+                EXPECT_EQ(*price, (UnlockPrice{1, SkinModule::kAdSkinCost}));
+                break;
+            case 0:
+                EXPECT_EQ(*price, (UnlockPrice{0, skin.UnlockValue}));
+                break;
+            case 1:
+                EXPECT_EQ(*price, (UnlockPrice{1, skin.UnlockValue}));
+                break;
+            default:
+                ADD_FAILURE() << "skin " << skin.ID << " cannot be bought";
         }
     }
     Skin odd;
@@ -92,8 +100,9 @@ TEST(Skin, BuyingAnAdSkinTakesTwelveDiamondsOwnsCountsAndSavesIt) {
     EXPECT_EQ(CommonDefine::SelectedSkinID(), adSkin->ID);
     EXPECT_EQ(world.Skin().OwnSkins().size(), 2u);
     EXPECT_EQ(events, std::vector<std::string>{"玩家拥有皮肤数量|玩家拥有皮肤数量2|1"});
-    EXPECT_NE(world.Data().ReadFile("SaveData").find("\"" + std::to_string(adSkin->ID) + "\":{\"UnlockFlag\":1}"),
-              std::string::npos);
+    EXPECT_NE(
+        world.Data().ReadFile("SaveData").find("\"" + std::to_string(adSkin->ID) + "\":{\"UnlockFlag\":1}"),
+        std::string::npos);
 
     EXPECT_FALSE(world.Skin().Unlock(adSkin->ID));
     world.Skin().AddUnlockSkins(*adSkin);
@@ -146,8 +155,9 @@ TEST(Skill, FreshSaveOwnsSkillZeroAndSavedFlagsAddToIt) {
 
     world.Start(R"({"SkillModule":{"SkillInfo":{"3":{"UnlockFlag":1}}}})");
     EXPECT_EQ(OwnedSkills(world.Skill()), (std::vector<int>{0, 3}));
-    EXPECT_NE(world.SaveText().find(R"("SkillModule":{"SkillInfo":{"0":{"UnlockFlag":1},"3":{"UnlockFlag":1}}})"),
-              std::string::npos);
+    EXPECT_NE(
+        world.SaveText().find(R"("SkillModule":{"SkillInfo":{"0":{"UnlockFlag":1},"3":{"UnlockFlag":1}}})"),
+        std::string::npos);
 }
 
 TEST(Skill, BuyingDoesNotSelectAndOnlyOwnedSkillsCanBeSelected) {

@@ -98,7 +98,9 @@ std::string ProgressWorld::SaveText() {
     return KaloPlugin::Data::SaveStore::ReadSaveText();
 }
 
-void ProgressWorld::SetNow(int64_t unixNow) { now_.Set(unixNow); }
+void ProgressWorld::SetNow(int64_t unixNow) {
+    now_.Set(unixNow);
+}
 
 void ProgressWorld::RunTimers(double seconds) {
     // Frames of a tenth of a second: the timers look at most once per second of real time.

@@ -20,7 +20,9 @@ Services& State() {
 
 }  // namespace
 
-void ProgressServices::SetEventReporter(EventReporter reporter) { State().reporter = std::move(reporter); }
+void ProgressServices::SetEventReporter(EventReporter reporter) {
+    State().reporter = std::move(reporter);
+}
 
 void ProgressServices::SetVideoReadyQuery(VideoReadyQuery query) {
     State().videoReady = std::move(query);

@@ -33,7 +33,8 @@ std::optional<double> NumberOf(const JTokenPtr& token) {
     if (!token) return std::nullopt;
     if (token->IsNumber()) {
         // Longs beyond 2^53 lose digits as doubles; read them exactly.
-        if (token->Kind() == KaloPlugin::Data::Json::JKind::Long || token->Kind() == KaloPlugin::Data::Json::JKind::Int)
+        if (token->Kind() == KaloPlugin::Data::Json::JKind::Long ||
+            token->Kind() == KaloPlugin::Data::Json::JKind::Int)
             return static_cast<double>(token->AsLong());
         double value = token->AsDouble();
         if (!std::isfinite(value)) return std::nullopt;
@@ -170,8 +171,8 @@ int TableRow::Int(std::string_view colume, int fallback) {
     JTokenPtr cell = reader_[colume];
     auto value = ReadWholeNumber(cell);
     if (!value || *value < INT32_MIN || *value > INT32_MAX) {
-        Problem("column \"" + std::string(colume) + "\" is not a whole number (" + Describe(cell) + "); using " +
-                std::to_string(fallback));
+        Problem("column \"" + std::string(colume) + "\" is not a whole number (" + Describe(cell) +
+                "); using " + std::to_string(fallback));
         return fallback;
     }
     return static_cast<int>(*value);
@@ -240,8 +241,8 @@ int SaveSection::Int(std::string_view name, int fallback, int min, int max) cons
     }
     if (*value < min || *value > max) {
         const int clamped = *value < min ? min : max;
-        Dropped("\"" + std::string(name) + "\" = " + std::to_string(*value) + " is outside " + std::to_string(min) +
-                ".." + std::to_string(max) + "; using " + std::to_string(clamped));
+        Dropped("\"" + std::string(name) + "\" = " + std::to_string(*value) + " is outside " +
+                std::to_string(min) + ".." + std::to_string(max) + "; using " + std::to_string(clamped));
         return clamped;
     }
     return static_cast<int>(*value);
@@ -309,11 +310,13 @@ void ReadPerItemMembers(const SaveSection& section, const JObjectPtr& members, s
             continue;
         }
         JTokenPtr valueToken = (*entry)[field];
-        const int value = valueToken->IsNone()
-                              ? 0
-                              : ReadSavedInt(section, valueToken,
-                                             std::string(itemNoun) + " " + name + " \"" + std::string(field) + "\"", 0);
-        if (!apply(*id, value)) section.Dropped("no " + std::string(itemNoun) + " has the id " + name + "; dropped");
+        const int value =
+            valueToken->IsNone()
+                ? 0
+                : ReadSavedInt(section, valueToken,
+                               std::string(itemNoun) + " " + name + " \"" + std::string(field) + "\"", 0);
+        if (!apply(*id, value))
+            section.Dropped("no " + std::string(itemNoun) + " has the id " + name + "; dropped");
     }
 }
 

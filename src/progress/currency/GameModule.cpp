@@ -31,7 +31,9 @@ GameModule::GameModule() : dayCheck_([this] { isTomorrow(); }) {
     listDtoC_.emplace_back(5, 2600, 200, "i_shopcoin_4");
 }
 
-GameModule::~GameModule() { StopDayCheck(); }
+GameModule::~GameModule() {
+    StopDayCheck();
+}
 
 void GameModule::Init(JsonLiteDB&, const JObjectPtr& save, std::function<void()> done) {
     if (Utility* timers = Utility::Ins()) {
@@ -47,7 +49,9 @@ void GameModule::Init(JsonLiteDB&, const JObjectPtr& save, std::function<void()>
     if (done) done();
 }
 
-void GameModule::Destroy() { StopDayCheck(); }
+void GameModule::Destroy() {
+    StopDayCheck();
+}
 
 void GameModule::StopDayCheck() {
     if (!dayCheckRegistered_) return;

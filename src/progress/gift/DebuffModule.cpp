@@ -20,7 +20,8 @@ void DebuffModule::Init(JsonLiteDB& db, const JObjectPtr&, std::function<void()>
             TableRow row(reader, kLog, kTable);
             auto id = row.RequiredInt("ID");
             if (!id || !ids.insert(*id).second) {
-                row.Problem(id ? "debuff id " + std::to_string(*id) + " occurs twice; row left out" : "row left out");
+                row.Problem(id ? "debuff id " + std::to_string(*id) + " occurs twice; row left out"
+                               : "row left out");
                 continue;
             }
             Debuff debuff;

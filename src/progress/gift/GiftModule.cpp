@@ -57,17 +57,19 @@ int Gift::ShownPrice() const {
 void GiftModule::Init(JsonLiteDB& db, const JObjectPtr& save, std::function<void()> done) {
     ReadTable(db);
     SaveSection section(save, kSaveKey, kLog);
-    ReadPerItemMembers(section, section.Child("GiftInfo"), "GiftLevel", "gift", [this, &section](int id, int level) {
-        Gift* gift = FindGift(id);
-        if (!gift) return false;
-        const int kept = std::clamp(level, 0, gift->MaxLevel);
-        if (kept != level) {
-            section.Dropped("gift " + std::to_string(id) + " level " + std::to_string(level) + " is outside 0.." +
-                            std::to_string(gift->MaxLevel) + "; using " + std::to_string(kept));
-        }
-        gift->GiftLevel = kept;
-        return true;
-    });
+    ReadPerItemMembers(
+        section, section.Child("GiftInfo"), "GiftLevel", "gift", [this, &section](int id, int level) {
+            Gift* gift = FindGift(id);
+            if (!gift) return false;
+            const int kept = std::clamp(level, 0, gift->MaxLevel);
+            if (kept != level) {
+                section.Dropped("gift " + std::to_string(id) + " level " + std::to_string(level) +
+                                " is outside 0.." + std::to_string(gift->MaxLevel) + "; using " +
+                                std::to_string(kept));
+            }
+            gift->GiftLevel = kept;
+            return true;
+        });
     if (gifts_.empty()) {
         eng::Log::Error(std::string(kLog) + " no gifts");
     } else {
@@ -112,9 +114,11 @@ void GiftModule::ReadTable(JsonLiteDB& db) {
 
         // Every level needs its number(s) and a price; a shorter table caps the levels it can offer.
         const int valueLevels = static_cast<int>(gift.GiftValue.size()) - (gift.HasSecondValue() ? 3 : 0);
-        const int supported = std::max(0, std::min(valueLevels, static_cast<int>(gift.ConsumCondition.size())));
+        const int supported =
+            std::max(0, std::min(valueLevels, static_cast<int>(gift.ConsumCondition.size())));
         if (gift.MaxLevel < 0 || gift.MaxLevel > supported) {
-            row.Problem("MaxLevel " + std::to_string(gift.MaxLevel) + " needs more GiftValue or ConsumCondition entries; using " +
+            row.Problem("MaxLevel " + std::to_string(gift.MaxLevel) +
+                        " needs more GiftValue or ConsumCondition entries; using " +
                         std::to_string(std::max(0, std::min(gift.MaxLevel, supported))));
             gift.MaxLevel = std::max(0, std::min(gift.MaxLevel, supported));
         }
@@ -123,8 +127,8 @@ void GiftModule::ReadTable(JsonLiteDB& db) {
             gift.MaxLevel = 0;
         }
         if (static_cast<int>(gifts_.size()) != gift.ID) {
-            row.Problem("gift id " + std::to_string(gift.ID) + " is not in position " + std::to_string(gifts_.size()) +
-                        "; gifts must be listed by id from 0");
+            row.Problem("gift id " + std::to_string(gift.ID) + " is not in position " +
+                        std::to_string(gifts_.size()) + "; gifts must be listed by id from 0");
         }
         gifts_.push_back(std::move(gift));
     }
@@ -150,7 +154,9 @@ const Gift* GiftModule::GetGiftByID(int _id) const {
     return nullptr;
 }
 
-Gift* GiftModule::FindGift(int id) { return const_cast<Gift*>(GetGiftByID(id)); }
+Gift* GiftModule::FindGift(int id) {
+    return const_cast<Gift*>(GetGiftByID(id));
+}
 
 std::optional<int> GiftModule::NextStepPrice(int id) const {
     const Gift* gift = GetGiftByID(id);

@@ -34,7 +34,9 @@ void NotifyMark::AddOnChange(const ChangeListener& listener) {
     listener(isNotify_);
 }
 
-void NotifyMark::RemoveOnChange(const ChangeListener& listener) { onChange_.RemoveLast(listener); }
+void NotifyMark::RemoveOnChange(const ChangeListener& listener) {
+    onChange_.RemoveLast(listener);
+}
 
 void NotifyMark::SetParentNotify(NotifyMark& parent) {
     if (&parent == this || std::ranges::find(parentMarks_, &parent) != parentMarks_.end()) return;

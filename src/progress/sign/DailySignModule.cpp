@@ -48,7 +48,9 @@ void DailySignModule::Init(JsonLiteDB&, const JObjectPtr& save, std::function<vo
     if (done) done();
 }
 
-void DailySignModule::Destroy() { GameModule::EventOnTomorrow.Remove(onTomorrow_); }
+void DailySignModule::Destroy() {
+    GameModule::EventOnTomorrow.Remove(onTomorrow_);
+}
 
 JObjectPtr DailySignModule::ToJsonValue() const {
     auto value = KaloPlugin::Data::Json::JObject::New();
@@ -84,13 +86,18 @@ const SignItemData* DailySignModule::Sign(bool isAdSign) {
     CheckSign();
     const SignItemData* reward = GetDayReward(dayNum_ + 1);
     if (!reward) {
-        eng::Log::Error(std::string(kLog) + " no reward for day " + std::to_string(dayNum_ + 1) + "; nothing signed");
+        eng::Log::Error(std::string(kLog) + " no reward for day " + std::to_string(dayNum_ + 1) +
+                        "; nothing signed");
         return nullptr;
     }
     const int amount = isAdSign ? reward->Count * 2 : reward->Count;
     switch (reward->ItemType) {
-        case SignItemType::Coin: game->AddCoin(amount); break;
-        case SignItemType::Diamond: game->AddDiamond(amount); break;
+        case SignItemType::Coin:
+            game->AddCoin(amount);
+            break;
+        case SignItemType::Diamond:
+            game->AddDiamond(amount);
+            break;
         case SignItemType::CoinAndDiamond:
             game->AddDiamond(amount);
             game->AddCoin(amount);
@@ -112,9 +119,13 @@ void DailySignModule::BreakSign() {
     SaveIfInited();
 }
 
-void DailySignModule::CheckNotify() { notifyMark_.ChangeNotify(Status() != DailyStatus::AlreadyGet); }
+void DailySignModule::CheckNotify() {
+    notifyMark_.ChangeNotify(Status() != DailyStatus::AlreadyGet);
+}
 
-void DailySignModule::OnRefreshInfo(const EventArgs&) { CheckNotify(); }
+void DailySignModule::OnRefreshInfo(const EventArgs&) {
+    CheckNotify();
+}
 
 void DailySignModule::SaveIfInited() {
     if (Client::IsInited()) Client::Ins()->SaveData();

@@ -32,16 +32,17 @@ const std::string& Skill::Description(LanguageEnum language) const {
 void SkillModule::Init(JsonLiteDB& db, const JObjectPtr& save, std::function<void()> done) {
     ReadTable(db);
     SaveSection section(save, kSaveKey, kLog);
-    ReadPerItemMembers(section, section.Child("SkillInfo"), "UnlockFlag", "skill", [this, &section](int id, int flag) {
-        auto* skill = const_cast<Skill*>(GetSkillByID(id));
-        if (!skill) return false;
-        if (skill->ID == 0 && flag <= 0) {
-            section.Dropped("skill 0 saved as not owned; the first skill stays owned");
-            return true;
-        }
-        skill->UnlockFlag = flag;
-        return true;
-    });
+    ReadPerItemMembers(section, section.Child("SkillInfo"), "UnlockFlag", "skill",
+                       [this, &section](int id, int flag) {
+                           auto* skill = const_cast<Skill*>(GetSkillByID(id));
+                           if (!skill) return false;
+                           if (skill->ID == 0 && flag <= 0) {
+                               section.Dropped("skill 0 saved as not owned; the first skill stays owned");
+                               return true;
+                           }
+                           skill->UnlockFlag = flag;
+                           return true;
+                       });
     if (done) done();
 }
 
@@ -118,7 +119,8 @@ const Skill* SkillModule::GetSkillByID(int _id) const {
 
 std::optional<UnlockPrice> SkillModule::PriceOf(const Skill& skill) {
     if (skill.IsUnlock()) return std::nullopt;
-    if (skill.UnlockType == 0 || skill.UnlockType == 1) return UnlockPrice{skill.UnlockType, skill.UnlockValue};
+    if (skill.UnlockType == 0 || skill.UnlockType == 1)
+        return UnlockPrice{skill.UnlockType, skill.UnlockValue};
     return std::nullopt;
 }
 

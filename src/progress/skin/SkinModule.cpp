@@ -32,22 +32,25 @@ std::string_view Skin::TitleSuffix(LanguageEnum language) {
     return "_en";
 }
 
-std::string Skin::TitleImage(LanguageEnum language) const { return ImageName + std::string(TitleSuffix(language)); }
+std::string Skin::TitleImage(LanguageEnum language) const {
+    return ImageName + std::string(TitleSuffix(language));
+}
 
 void SkinModule::Init(JsonLiteDB& db, const JObjectPtr& save, std::function<void()> done) {
     ReadTable(db);
 
     SaveSection section(save, kSaveKey, kLog);
-    ReadPerItemMembers(section, section.Child("SkinModule"), "UnlockFlag", "skin", [this, &section](int id, int flag) {
-        Skin* skin = FindSkin(id);
-        if (!skin) return false;
-        if (skin->ID == 0 && flag <= 0) {
-            section.Dropped("skin 0 saved as not owned; the first skin stays owned");
-            return true;
-        }
-        skin->UnlockFlag = flag;
-        return true;
-    });
+    ReadPerItemMembers(section, section.Child("SkinModule"), "UnlockFlag", "skin",
+                       [this, &section](int id, int flag) {
+                           Skin* skin = FindSkin(id);
+                           if (!skin) return false;
+                           if (skin->ID == 0 && flag <= 0) {
+                               section.Dropped("skin 0 saved as not owned; the first skin stays owned");
+                               return true;
+                           }
+                           skin->UnlockFlag = flag;
+                           return true;
+                       });
 
     ownSkins_.clear();
     for (const Skin& skin : skins_) {
@@ -98,8 +101,8 @@ void SkinModule::ReadTable(JsonLiteDB& db) {
         }
         if (skin.ID == 0) skin.UnlockFlag = 1;
         if (static_cast<int>(skins_.size()) != skin.ID) {
-            row.Problem("skin id " + std::to_string(skin.ID) + " is not in position " + std::to_string(skins_.size()) +
-                        "; skins must be listed by id from 0");
+            row.Problem("skin id " + std::to_string(skin.ID) + " is not in position " +
+                        std::to_string(skins_.size()) + "; skins must be listed by id from 0");
         }
         skins_.push_back(std::move(skin));
     }
@@ -125,7 +128,9 @@ const Skin* SkinModule::GetSkinByID(int _id) const {
     return nullptr;
 }
 
-Skin* SkinModule::FindSkin(int id) { return const_cast<Skin*>(GetSkinByID(id)); }
+Skin* SkinModule::FindSkin(int id) {
+    return const_cast<Skin*>(GetSkinByID(id));
+}
 
 void SkinModule::AddUnlockSkins(const Skin& _skin) {
     if (std::ranges::any_of(ownSkins_, [&](const Skin* own) { return own->ID == _skin.ID; })) {
@@ -134,7 +139,8 @@ void SkinModule::AddUnlockSkins(const Skin& _skin) {
     }
     const Skin* stored = GetSkinByID(_skin.ID);
     if (!stored) {
-        eng::Log::Error(std::string(kLog) + " skin " + std::to_string(_skin.ID) + " is not in the table; not added");
+        eng::Log::Error(std::string(kLog) + " skin " + std::to_string(_skin.ID) +
+                        " is not in the table; not added");
         return;
     }
     ownSkins_.push_back(stored);
@@ -145,10 +151,14 @@ void SkinModule::AddUnlockSkins(const Skin& _skin) {
 std::optional<UnlockPrice> SkinModule::PriceOf(const Skin& skin) {
     if (skin.IsUnlock()) return std::nullopt;
     switch (skin.UnlockCondition) {
-        case -1: return UnlockPrice{1, kAdSkinCost};
-        case 0: return UnlockPrice{0, skin.UnlockValue};
-        case 1: return UnlockPrice{1, skin.UnlockValue};
-        default: return std::nullopt;
+        case -1:
+            return UnlockPrice{1, kAdSkinCost};
+        case 0:
+            return UnlockPrice{0, skin.UnlockValue};
+        case 1:
+            return UnlockPrice{1, skin.UnlockValue};
+        default:
+            return std::nullopt;
     }
 }
 
@@ -168,8 +178,8 @@ bool SkinModule::Unlock(int id) {
 bool SkinModule::Select(int id) {
     const Skin* skin = GetSkinByID(id);
     if (!skin || !skin->IsUnlock()) {
-        eng::Log::Warning(std::string(kLog) + " skin " + std::to_string(id) + (skin ? " is not owned" : " does not exist") +
-                          "; selection unchanged");
+        eng::Log::Warning(std::string(kLog) + " skin " + std::to_string(id) +
+                          (skin ? " is not owned" : " does not exist") + "; selection unchanged");
         return false;
     }
     CommonDefine::SetSelectedSkinID(id);

@@ -29,12 +29,18 @@ const std::array<LuckyTurnItemData, 6> LuckyTurnModule::arrTurnData = {{
 
 std::string LuckyTurnItemTypeName(LuckyTurnItemType type) {
     switch (type) {
-        case LuckyTurnItemType::Coin_20: return "Coin_20";
-        case LuckyTurnItemType::Coin_40: return "Coin_40";
-        case LuckyTurnItemType::Coin_88: return "Coin_88";
-        case LuckyTurnItemType::Diamond_8: return "Diamond_8";
-        case LuckyTurnItemType::Diamond_18: return "Diamond_18";
-        case LuckyTurnItemType::Diamond_88: return "Diamond_88";
+        case LuckyTurnItemType::Coin_20:
+            return "Coin_20";
+        case LuckyTurnItemType::Coin_40:
+            return "Coin_40";
+        case LuckyTurnItemType::Coin_88:
+            return "Coin_88";
+        case LuckyTurnItemType::Diamond_8:
+            return "Diamond_8";
+        case LuckyTurnItemType::Diamond_18:
+            return "Diamond_18";
+        case LuckyTurnItemType::Diamond_88:
+            return "Diamond_88";
     }
     return std::to_string(static_cast<int>(type));
 }
@@ -43,7 +49,9 @@ LuckyTurnModule::LuckyTurnModule()
     : onTomorrow_([this](const ClientEvent&, const EventArgs& args) { OnRefreshInfo(args); }),
       markCheck_([this] { CheckMarkWithVideo(); }) {}
 
-LuckyTurnModule::~LuckyTurnModule() { StopMarkCheck(); }
+LuckyTurnModule::~LuckyTurnModule() {
+    StopMarkCheck();
+}
 
 void LuckyTurnModule::Init(JsonLiteDB&, const JObjectPtr& save, std::function<void()> done) {
     GameModule::EventOnTomorrow.Register(onTomorrow_);
@@ -56,7 +64,8 @@ void LuckyTurnModule::Init(JsonLiteDB&, const JObjectPtr& save, std::function<vo
     lastTurnTime_ = section.Long("LastTurnTime", 0);
     upgradeTimes_ = section.Float("UpgradeTimes", 1.0f);
     if (!(upgradeTimes_ >= 1.0f && upgradeTimes_ <= MAX_UPGRADE_VALUE)) {
-        const float kept = std::isnan(upgradeTimes_) ? 1.0f : std::clamp(upgradeTimes_, 1.0f, MAX_UPGRADE_VALUE);
+        const float kept =
+            std::isnan(upgradeTimes_) ? 1.0f : std::clamp(upgradeTimes_, 1.0f, MAX_UPGRADE_VALUE);
         section.Dropped("\"UpgradeTimes\" " + KaloPlugin::Data::Json::NumberText(upgradeTimes_) +
                         " is outside 1..3; using " + KaloPlugin::Data::Json::NumberText(kept));
         upgradeTimes_ = kept;
@@ -137,7 +146,9 @@ int LuckyTurnModule::NextUpgradeCost() const {
     return UpgradeCosts[static_cast<size_t>(std::clamp(steps, 0, static_cast<int>(UpgradeCosts.size()) - 1))];
 }
 
-float LuckyTurnModule::NextUpgradeTimes() const { return std::min(upgradeTimes_ + UPGRADE_VALUE, MAX_UPGRADE_VALUE); }
+float LuckyTurnModule::NextUpgradeTimes() const {
+    return std::min(upgradeTimes_ + UPGRADE_VALUE, MAX_UPGRADE_VALUE);
+}
 
 WheelUpgradeResult LuckyTurnModule::Upgrade() {
     GameModule* game = Client::Ins() ? Client::Ins()->Game : nullptr;
@@ -160,7 +171,9 @@ void LuckyTurnModule::OnRefreshInfo(const EventArgs&) {
     CheckNotify();
 }
 
-void LuckyTurnModule::CheckNotify() { notifyMark_.ChangeNotify(todayTurnTimes_ < MAX_TURNTIMES); }
+void LuckyTurnModule::CheckNotify() {
+    notifyMark_.ChangeNotify(todayTurnTimes_ < MAX_TURNTIMES);
+}
 
 void LuckyTurnModule::CheckMarkWithVideo() {
     auto ready = ProgressServices::IsVideoReady("");

@@ -19,7 +19,14 @@
 
 namespace GameClient {
 
-enum class LuckyTurnItemType : int { Coin_20 = 1, Coin_40 = 2, Coin_88 = 3, Diamond_8 = 4, Diamond_18 = 5, Diamond_88 = 6 };
+enum class LuckyTurnItemType : int {
+    Coin_20 = 1,
+    Coin_40 = 2,
+    Coin_88 = 3,
+    Diamond_8 = 4,
+    Diamond_18 = 5,
+    Diamond_88 = 6
+};
 
 // "Coin_20" ...; the decimal number for other values.
 std::string LuckyTurnItemTypeName(LuckyTurnItemType type);
