@@ -1,0 +1,121 @@
+#include "support/ProgressWorld.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "client/EventModule.h"
+#include "data/save/SaveStore.h"
+#include "data/table/JsonLiteDB.h"
+#include "game/CommonDefine.h"
+#include "progress/currency/GameModule.h"
+#include "progress/gift/DebuffModule.h"
+#include "progress/gift/GiftModule.h"
+#include "progress/sign/DailySignModule.h"
+#include "progress/skill/SkillModule.h"
+#include "progress/skin/SkinModule.h"
+#include "progress/tips/RandomTipModule.h"
+#include "progress/wheel/LuckyTurnModule.h"
+
+namespace testsupport {
+
+using namespace GameClient;
+using KaloPlugin::Data::Json::JObject;
+
+std::string ShippedTables() {
+    std::ifstream in(std::string(GAPRUSH_TEST_ASSETS) + "/Resources/Data.json", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+namespace {
+template <class T>
+T* AddTo(Client& client) {
+    auto module = std::make_unique<T>();
+    T* raw = module.get();
+    client.AddModuleForTest(std::move(module));
+    return raw;
+}
+}  // namespace
+
+ProgressWorld::ProgressWorld(std::string tables, int64_t unixNow)
+    : now_(unixNow),
+      timers_(Utility::Create(clock_)),
+      log_(std::make_unique<eng::LogCapture>()),
+      tables_(std::move(tables)) {
+    CommonDefine::Reload();
+}
+
+ProgressWorld::~ProgressWorld() {
+    Stop();
+    timers_->Destroy();
+    CommonDefine::Reload();
+}
+
+void ProgressWorld::Stop() {
+    if (!client_) return;
+    client_->Destroy();
+    GameClient::Client::FlushDestroyed();
+    client_ = nullptr;
+}
+
+void ProgressWorld::Start(std::string_view saveText) {
+    Stop();
+    GameClient::Client& client = GameClient::Client::Create();
+    client_ = &client;
+    client.Event = AddTo<EventModule>(client);
+    client.Gift = AddTo<GiftModule>(client);
+    client.Skill = AddTo<SkillModule>(client);
+    client.Game = AddTo<GameModule>(client);
+    client.Debuff = AddTo<DebuffModule>(client);
+    client.Skin = AddTo<SkinModule>(client);
+    client.Sign = AddTo<DailySignModule>(client);
+    client.LuckyTurn = AddTo<LuckyTurnModule>(client);
+    client.RandomTip = AddTo<RandomTipModule>(client);
+
+    client.Database().Load(tables_);
+    auto save = JObject::OptParse(saveText.empty() ? std::string_view("{}") : saveText, nullptr);
+    if (!save) save = JObject::New();
+    for (const auto& module : client.Modules()) {
+        bool called = false;
+        module->Init(client.Database(), save, [&called] { called = true; });
+        if (!called) throw std::logic_error("a module did not call back from Init");
+    }
+    for (const auto& module : client.Modules()) module->Ready();
+    client.Inited = true;
+}
+
+void ProgressWorld::Restart() {
+    client_->SaveData();
+    const std::string text = KaloPlugin::Data::SaveStore::ReadSaveText();
+    Stop();
+    CommonDefine::Reload();
+    Start(text);
+}
+
+std::string ProgressWorld::SaveText() {
+    client_->SaveData();
+    return KaloPlugin::Data::SaveStore::ReadSaveText();
+}
+
+void ProgressWorld::SetNow(int64_t unixNow) {
+    now_.Set(unixNow);
+}
+
+void ProgressWorld::RunTimers(double seconds) {
+    // Frames of a tenth of a second: the timers look at most once per second of real time.
+    for (int frame = 0; frame < static_cast<int>(seconds * 10 + 0.5); ++frame) {
+        clock_.Advance(0.1);
+        timers_->Update();
+    }
+}
+
+std::vector<std::string> ProgressWorld::Problems() const {
+    std::vector<std::string> lines;
+    for (const auto& line : log_->Lines()) {
+        if (line.starts_with("WARN ") || line.starts_with("ERROR ")) lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace testsupport
