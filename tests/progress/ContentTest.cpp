@@ -7,6 +7,7 @@
 #include <set>
 
 #include "data/table/JsonLiteDB.h"
+#include "platform/native/NativeModule.h"
 #include "engine/log/Log.h"
 #include "support/ProgressWorld.h"
 #include "support/ScratchDataDir.h"
@@ -72,6 +73,7 @@ TEST(Content, TheClientStartsAllModulesFromTheShippedAsset) {
         failure = e;
     });
     client.Update();
+    NativeModule::Poll();  // the platform plug-in answers "init" from the frame loop
     ASSERT_TRUE(done);
     EXPECT_FALSE(failure);
     for (const auto& line : log.Lines()) {

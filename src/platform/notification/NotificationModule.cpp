@@ -1,12 +1,12 @@
 #include "platform/notification/NotificationModule.h"
 
 #include "engine/log/Log.h"
-#include "engine/prefs/Preferences.h"
+#include "game/CommonDefine.h"
 
 namespace GameClient {
 
 bool NotificationModule::IsPushOn() const {
-    return eng::Preferences::Main().GetInt(kPushOnKey, 1) == 1;
+    return CommonDefine::Push_On();
 }
 
 void NotificationModule::Register() {

@@ -1,5 +1,5 @@
 // The daily reminder notification: scheduled while the game is in the background, cancelled when it
-// returns. The switch is the plain preference "_push_on" (1 = on; an absent key reads as on).
+// returns. The switch is the play setting CommonDefine::Push_On.
 #pragma once
 
 #include "client/BaseModule.h"
@@ -8,8 +8,6 @@ namespace GameClient {
 
 class NotificationModule : public StatelessModule {
 public:
-    static constexpr const char* kPushOnKey = "_push_on";
-
     bool IsPushOn() const;
     // Schedules the reminders (the game goes to the background).
     void Register();
