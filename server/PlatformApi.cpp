@@ -1,5 +1,6 @@
 // The platform envelope: POST /api with the form fields "A" (action) and "P" (JSON parameters);
-// answers {"P": payload} or {"E": error text}.
+// answers {"P": payload} or {"E": error text} (status 200; 413 for a body over the limit, 500 when
+// the store fails, so a client can tell an answer from a failed request).
 #include <ctime>
 
 #include "server/ServerContext.h"
@@ -166,13 +167,13 @@ void RegisterPlatformApi(httplib::Server& server, ServerContext& ctx) {
         }
         std::string action = Field(form, "A");
         if (action.empty()) {
-            ctx.Log("POST /api 400 no action");
-            return SendJson(res, {{"E", "Missing action"}}, 400);
+            ctx.Log("POST /api refused: no action");
+            return SendJson(res, {{"E", "Missing action"}});
         }
         auto p = ParseObject(Field(form, "P"));
         if (!p) {
-            ctx.Log("POST /api 400 A=" + LogSafe(action) + " bad P");
-            return SendJson(res, {{"E", "Bad parameters"}}, 400);
+            ctx.Log("POST /api refused A=" + LogSafe(action) + ": bad P");
+            return SendJson(res, {{"E", "Bad parameters"}});
         }
         Answer answer;
         try {

@@ -69,8 +69,8 @@ void RegisterUpdateApi(httplib::Server& server, ServerContext& ctx) {
         }
         auto p = ParseObject(Field(form, "P"));
         if (!p || !(*p)["version"].is_number_integer()) {
-            ctx.Log("POST /api/update/check 400");
-            return SendJson(res, {{"E", "Bad parameters: version"}}, 400);
+            ctx.Log("POST /api/update/check refused: bad P");
+            return SendJson(res, {{"E", "Bad parameters: version"}});
         }
         int64_t version = (*p)["version"].get<int64_t>();
         int64_t patchVersion = 0;
