@@ -1,6 +1,7 @@
 // The feedback page: GET /feedback?appId=&udid=&uid= lists the player's messages with the replies of
 // the game's support (seeing them clears the red point) and offers a form; POST /feedback stores a new
 // message. Every value shown is HTML-escaped.
+#include <cctype>
 #include <ctime>
 
 #include "server/ServerContext.h"
@@ -25,6 +26,23 @@ struct Who {
         return !appId.empty() && !uid.empty() && appId.size() <= kMaxId && udid.size() <= kMaxId && uid.size() <= kMaxId;
     }
 };
+
+// Percent-encoding of everything but RFC 3986's unreserved characters.
+std::string UrlEncode(std::string_view text) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string out;
+    for (char c : text) {
+        auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out.push_back(c);
+        } else {
+            out.push_back('%');
+            out.push_back(digits[u >> 4]);
+            out.push_back(digits[u & 15]);
+        }
+    }
+    return out;
+}
 
 std::string Hidden(const char* name, const std::string& value) {
     return std::string("<input type=\"hidden\" name=\"") + name + "\" value=\"" + HtmlEscape(value) + "\">";
@@ -97,9 +115,9 @@ void RegisterFeedbackPage(httplib::Server& server, ServerContext& ctx) {
         }
         ctx.Log("POST /feedback 303");
         res.status = 303;
-        res.set_header("Location", "/feedback?appId=" + httplib::detail::encode_query_param(who.appId) +
-                                       "&udid=" + httplib::detail::encode_query_param(who.udid) +
-                                       "&uid=" + httplib::detail::encode_query_param(who.uid));
+        res.set_header("Location", "/feedback?appId=" + UrlEncode(who.appId) +
+                                       "&udid=" + UrlEncode(who.udid) +
+                                       "&uid=" + UrlEncode(who.uid));
     });
 }
 

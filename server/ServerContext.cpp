@@ -14,6 +14,7 @@ std::filesystem::path PatchStore(const ServerOptions& options) {
 void ServerContext::Log(std::string_view line) {
     if (options.quiet) return;
     std::lock_guard lock(logMutex);
+    if (options.logSink) return options.logSink(line);
     std::fprintf(stderr, "[server] %.*s\n", static_cast<int>(line.size()), line.data());
 }
 

@@ -26,8 +26,10 @@ struct ServerOptions {
     std::string publicUrl;
     // Request bodies longer than this are refused with 413.
     size_t maxBodyBytes = 1u << 20;
-    // No request log lines (tests).
+    // No request log lines.
     bool quiet = false;
+    // Receives the request log lines instead of standard error (tests).
+    std::function<void(std::string_view)> logSink;
 };
 
 // Nesting deeper than this is refused before parsing (records are stored and written back out).
