@@ -10,6 +10,7 @@ ReferenceServer::ReferenceServer(ServerOptions options)
     server_.set_payload_max_length(options.maxBodyBytes);
     server_.set_read_timeout(10, 0);
     server_.set_write_timeout(10, 0);
+    server_.set_keep_alive_timeout(options.keepAliveSeconds);
     RegisterPlatformApi(server_, *ctx_);
     RegisterUpdateApi(server_, *ctx_);
     RegisterAccountApi(server_, *ctx_);

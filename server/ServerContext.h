@@ -26,6 +26,8 @@ struct ServerOptions {
     std::string publicUrl;
     // Request bodies longer than this are refused with 413.
     size_t maxBodyBytes = 1u << 20;
+    // How long an idle kept-alive connection stays open; stopping the server waits for it.
+    int keepAliveSeconds = 5;
     // No request log lines.
     bool quiet = false;
     // Receives the request log lines instead of standard error (tests).

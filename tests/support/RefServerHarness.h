@@ -57,6 +57,7 @@ private:
     refserver::ServerOptions Options() {
         refserver::ServerOptions options;
         options.dbFile = dir_ / "server.db";
+        options.keepAliveSeconds = 0;  // a test's stop must not wait for idle connections
         options.logSink = [this](std::string_view line) {
             std::lock_guard lock(logMutex_);
             log_.emplace_back(line);
