@@ -29,12 +29,14 @@ concept Range = requires(const T& v) {
     std::end(v);
 };
 
-// The text form of a value: text as it is, numbers in decimal, booleans "True"/"False", enumerations
+// The text form of a value: text (and a character) as it is, numbers in decimal, booleans "True"/"False", enumerations
 // by their number, token handles as their text, ranges as "[a, b]", else whatever << writes.
 template <class T>
 std::string Text(const T& value) {
     if constexpr (std::is_same_v<T, bool>) {
         return value ? "True" : "False";
+    } else if constexpr (std::is_same_v<T, char>) {
+        return std::string(1, value);
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
         return std::string(std::string_view(value));
     } else if constexpr (std::is_arithmetic_v<T>) {
