@@ -72,9 +72,10 @@ void TalkingDataGA::OnEvent(std::string_view actionId, const std::optional<Event
         line->Add("parameters", nullptr);
     } else {
         auto values = JObject::New();
-        for (const auto& [key, value] : parameters->Entries()) {
+        for (const auto& entry : parameters->Entries()) {
+            const std::string& key = entry.first;
             std::visit(
-                [&](const auto& v) {
+                [&values, &key](const auto& v) {
                     using T = std::decay_t<decltype(v)>;
                     if constexpr (std::is_same_v<T, uint64_t>)
                         // The document model has no unsigned kind: exact up to 2^63, text beyond.
@@ -83,7 +84,7 @@ void TalkingDataGA::OnEvent(std::string_view actionId, const std::optional<Event
                     else
                         values->Add(key, v);
                 },
-                value);
+                entry.second);
         }
         line->Add("parameters", values);
     }
