@@ -21,7 +21,7 @@ namespace {
 using KaloPlugin::KaloGameCenter;
 
 class BenchIdentity : public KaloPlugin::KaloGameConfig {
-public:
+  public:
     std::string AppID() const override { return "0123456789abcdef0123456789abcdef"; }
     std::string UDID() const override { return "bench"; }
     std::string PkgType() const override { return "desktop"; }
@@ -31,7 +31,7 @@ public:
 
 // Holds every report until it is destroyed; answers heartbeats at once.
 class HoldingServer {
-public:
+  public:
     HoldingServer() {
         server_.set_keep_alive_timeout(0);
         server_.Post("/api", [this](const httplib::Request& req, httplib::Response& res) {
@@ -56,7 +56,7 @@ public:
     }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
-private:
+  private:
     httplib::Server server_;
     std::thread thread_;
     int port_ = -1;

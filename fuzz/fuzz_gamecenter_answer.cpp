@@ -14,7 +14,7 @@
 namespace {
 
 class Identity : public KaloPlugin::KaloGameConfig {
-public:
+  public:
     std::string AppID() const override { return "0123456789abcdef0123456789abcdef"; }
     std::string UDID() const override { return "fuzz"; }
     std::string PkgType() const override { return "desktop"; }

@@ -13,7 +13,9 @@ namespace {
 
 constexpr size_t kMaxFieldLength = 256;
 
-int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
+int64_t Now() {
+    return static_cast<int64_t>(std::time(nullptr));
+}
 
 bool IsUserNameChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -23,8 +25,8 @@ bool IsUserNameChar(char c) {
 // "=" (61) to "_" (95) — so "@", "[", "\", "]", "^" are allowed and "-" is not; 6 to 16 of them.
 bool IsPasswordChar(char c) {
     auto u = static_cast<unsigned char>(c);
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '.' ||
-           c == ',' || c == '<' || c == '>' || c == '?' || (u >= 61 && u <= 95);
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '.' || c == ',' || c == '<' || c == '>' || c == '?' || (u >= 61 && u <= 95);
 }
 
 template <class Pred>
@@ -66,7 +68,8 @@ void VisitorLogin(ServerContext& ctx, const FormCheck& f, httplib::Response& res
     auto lock = ctx.db.Lock();
     ServerDb::Transaction tx(ctx.db);
     std::string password = RandomHex(6);
-    auto find = ctx.db.Prepare("SELECT id, username, open_id FROM accounts WHERE app_id = ?1 AND visitor_device = ?2");
+    auto find = ctx.db.Prepare(
+        "SELECT id, username, open_id FROM accounts WHERE app_id = ?1 AND visitor_device = ?2");
     find.Bind(1, f.appId).Bind(2, f.device);
     int64_t id;
     std::string username, openId;
@@ -74,12 +77,17 @@ void VisitorLogin(ServerContext& ctx, const FormCheck& f, httplib::Response& res
         id = find.Int(0);
         username = find.Text(1);
         openId = find.Text(2);
-        ctx.db.Prepare("UPDATE accounts SET password_hash = ?2 WHERE id = ?1").Bind(1, id).Bind(2, HashPassword(password)).Run();
+        ctx.db.Prepare("UPDATE accounts SET password_hash = ?2 WHERE id = ?1")
+            .Bind(1, id)
+            .Bind(2, HashPassword(password))
+            .Run();
     } else {
         username = "v_" + RandomHex(6);
         openId = RandomHex(16);
-        ctx.db.Prepare("INSERT INTO accounts(app_id, username, password_hash, open_id, visitor_device, created) "
-                       "VALUES(?1, ?2, ?3, ?4, ?5, ?6)")
+        ctx.db
+            .Prepare(
+                "INSERT INTO accounts(app_id, username, password_hash, open_id, visitor_device, created) "
+                "VALUES(?1, ?2, ?3, ?4, ?5, ?6)")
             .Bind(1, f.appId)
             .Bind(2, username)
             .Bind(3, HashPassword(password))
@@ -91,13 +99,15 @@ void VisitorLogin(ServerContext& ctx, const FormCheck& f, httplib::Response& res
     }
     std::string token = IssueToken(ctx.db, id);
     tx.Commit();
-    Reply(res, 0, "", {{"username", username}, {"password", password}, {"open_id", openId}, {"token", token}});
+    Reply(res, 0, "",
+          {{"username", username}, {"password", password}, {"open_id", openId}, {"token", token}});
 }
 
 void UserLogin(ServerContext& ctx, const FormCheck& f, httplib::Response& res) {
     if (f.appId.empty() || f.username.empty() || f.password.empty()) return Reply(res, 1, "参数错误");
     auto lock = ctx.db.Lock();
-    auto find = ctx.db.Prepare("SELECT id, username, open_id, password_hash FROM accounts WHERE app_id = ?1 AND username = ?2");
+    auto find = ctx.db.Prepare(
+        "SELECT id, username, open_id, password_hash FROM accounts WHERE app_id = ?1 AND username = ?2");
     find.Bind(1, f.appId).Bind(2, f.username);
     bool found = find.Step();
     // An unknown name costs the same hashing as a wrong password, so answers do not tell names apart.
@@ -120,8 +130,10 @@ void Register(ServerContext& ctx, const FormCheck& f, httplib::Response& res) {
     exists.Bind(1, f.appId).Bind(2, f.username);
     if (exists.Step()) return Reply(res, 5, "用户名已被注册");
     std::string openId = RandomHex(16);
-    ctx.db.Prepare("INSERT INTO accounts(app_id, username, password_hash, open_id, visitor_device, created) "
-                   "VALUES(?1, ?2, ?3, ?4, NULL, ?5)")
+    ctx.db
+        .Prepare(
+            "INSERT INTO accounts(app_id, username, password_hash, open_id, visitor_device, created) "
+            "VALUES(?1, ?2, ?3, ?4, NULL, ?5)")
         .Bind(1, f.appId)
         .Bind(2, f.username)
         .Bind(3, HashPassword(f.password))
@@ -173,7 +185,8 @@ void RegisterAccountApi(httplib::Server& server, ServerContext& ctx) {
     Route(server, ctx, "/ucenter/user/register_with_username", Register);
 
     server.Get("/ucenter/user/reset_password.html", [](const httplib::Request&, httplib::Response& res) {
-        Page(res, "Reset password", "<h1>Reset password</h1><p>Ask the game's support to reset your password.</p>");
+        Page(res, "Reset password",
+             "<h1>Reset password</h1><p>Ask the game's support to reset your password.</p>");
     });
     server.Get("/ucenter/user/license.html", [](const httplib::Request&, httplib::Response& res) {
         Page(res, "User agreement",
@@ -188,7 +201,8 @@ void RegisterAccountApi(httplib::Server& server, ServerContext& ctx) {
         if (!token.empty()) {
             auto lock = ctx.db.Lock();
             auto st = ctx.db.Prepare(
-                "SELECT a.username FROM account_tokens t JOIN accounts a ON a.id = t.account_id WHERE t.token_hash = ?1");
+                "SELECT a.username FROM account_tokens t JOIN accounts a ON a.id = t.account_id WHERE "
+                "t.token_hash = ?1");
             st.Bind(1, Sha256Hex(token));
             if (st.Step()) username = st.Text(0);
         }

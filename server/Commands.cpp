@@ -23,7 +23,8 @@ constexpr const char* kUsage =
     "usage:\n"
     "  gaprush-server --listen HOST:PORT --db FILE [--patch-dir DIR] [--public-url URL] [--quiet]\n"
     "  gaprush-server add-redeem --db FILE CODE COINS DIAMONDS [--uses N]\n"
-    "  gaprush-server add-patch --db FILE --version N --dir DIR [--info TEXT] [--delete NAME]... [--patch-dir DIR]\n"
+    "  gaprush-server add-patch --db FILE --version N --dir DIR [--info TEXT] [--delete NAME]... "
+    "[--patch-dir DIR]\n"
     "  gaprush-server add-main --db FILE --version N --url URL [--info TEXT]\n"
     "  gaprush-server add-ad --db FILE --type 1|2 --url URL --img URL\n"
     "  gaprush-server set-config --db FILE [--hb-time SECONDS] [--config JSON]\n"
@@ -89,7 +90,8 @@ int AddRedeem(const Args& args) {
     if (args.positional.size() != 3) throw UsageError("add-redeem needs CODE COINS DIAMONDS");
     const std::string& code = args.positional[0];
     if (code.empty() || code.size() > 64) throw UsageError("CODE must be 1 to 64 characters");
-    int64_t coins = ParseInt(args.positional[1], "COINS"), diamonds = ParseInt(args.positional[2], "DIAMONDS");
+    int64_t coins = ParseInt(args.positional[1], "COINS"),
+            diamonds = ParseInt(args.positional[2], "DIAMONDS");
     int64_t uses = ParseInt(args.Get("--uses", "1"), "--uses", 1);
     ServerDb db(StoreOptions(args).dbFile);
     auto st = db.Prepare(
@@ -117,7 +119,8 @@ int AddPatch(const Args& args) {
     auto deletions = args.All("--delete");
     for (const auto& name : deletions)
         if (!IsSafePatchName(name)) throw UsageError("unsafe patch name: " + name);
-    if (files.empty() && deletions.empty()) throw UsageError("no files in " + dir.string() + " and nothing deleted");
+    if (files.empty() && deletions.empty())
+        throw UsageError("no files in " + dir.string() + " and nothing deleted");
 
     ServerDb db(options.dbFile);
     ServerDb::Transaction tx(db);
@@ -131,16 +134,19 @@ int AddPatch(const Args& args) {
         .Bind(2, patchVersion)
         .Bind(3, args.Get("--info"))
         .Run();
-    db.Prepare("INSERT INTO patch_files(version, patch_version, name, file_version, size, md5) "
-               "SELECT version, ?3, name, file_version, size, md5 FROM patch_files WHERE version = ?1 AND patch_version = ?2")
+    db.Prepare(
+          "INSERT INTO patch_files(version, patch_version, name, file_version, size, md5) "
+          "SELECT version, ?3, name, file_version, size, md5 FROM patch_files WHERE version = ?1 AND "
+          "patch_version = ?2")
         .Bind(1, version)
         .Bind(2, previous)
         .Bind(3, patchVersion)
         .Run();
     auto put = [&](const std::string& name, int64_t size, const std::string& md5) {
-        db.Prepare("INSERT INTO patch_files(version, patch_version, name, file_version, size, md5) "
-                   "VALUES(?1, ?2, ?3, ?2, ?4, ?5) ON CONFLICT(version, patch_version, name) DO UPDATE SET "
-                   "file_version = ?2, size = ?4, md5 = ?5")
+        db.Prepare(
+              "INSERT INTO patch_files(version, patch_version, name, file_version, size, md5) "
+              "VALUES(?1, ?2, ?3, ?2, ?4, ?5) ON CONFLICT(version, patch_version, name) DO UPDATE SET "
+              "file_version = ?2, size = ?4, md5 = ?5")
             .Bind(1, version)
             .Bind(2, patchVersion)
             .Bind(3, name)
@@ -167,8 +173,9 @@ int AddPatch(const Args& args) {
 int AddMain(const Args& args) {
     int64_t version = ParseInt(args.Need("--version"), "--version");
     ServerDb db(StoreOptions(args).dbFile);
-    db.Prepare("INSERT INTO main_packages(version, url, info) VALUES(?1, ?2, ?3) "
-               "ON CONFLICT(version) DO UPDATE SET url = ?2, info = ?3")
+    db.Prepare(
+          "INSERT INTO main_packages(version, url, info) VALUES(?1, ?2, ?3) "
+          "ON CONFLICT(version) DO UPDATE SET url = ?2, info = ?3")
         .Bind(1, version)
         .Bind(2, args.Need("--url"))
         .Bind(3, args.Get("--info"))
@@ -192,7 +199,8 @@ int AddAd(const Args& args) {
 
 int SetConfig(const Args& args) {
     ServerDb db(StoreOptions(args).dbFile);
-    if (auto hb = args.Get("--hb-time"); !hb.empty()) db.SetSetting("hbTime", std::to_string(ParseInt(hb, "--hb-time")));
+    if (auto hb = args.Get("--hb-time"); !hb.empty())
+        db.SetSetting("hbTime", std::to_string(ParseInt(hb, "--hb-time")));
     if (auto config = args.Get("--config"); !config.empty()) {
         auto parsed = ParseObject(config);
         if (!parsed) throw UsageError("--config must be a JSON object");

@@ -15,15 +15,17 @@ constexpr size_t kMaxId = 128;
 
 void Page(httplib::Response& res, const std::string& body, int status = 200) {
     res.status = status;
-    res.set_content("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Feedback</title></head><body>" + body +
-                        "</body></html>",
-                    "text/html; charset=utf-8");
+    res.set_content(
+        "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Feedback</title></head><body>" + body +
+            "</body></html>",
+        "text/html; charset=utf-8");
 }
 
 struct Who {
     std::string appId, udid, uid;
     bool Valid() const {
-        return !appId.empty() && !uid.empty() && appId.size() <= kMaxId && udid.size() <= kMaxId && uid.size() <= kMaxId;
+        return !appId.empty() && !uid.empty() && appId.size() <= kMaxId && udid.size() <= kMaxId &&
+               uid.size() <= kMaxId;
     }
 };
 
@@ -52,14 +54,17 @@ void Show(ServerContext& ctx, const Who& who, httplib::Response& res) {
     std::string list;
     {
         auto lock = ctx.db.Lock();
-        auto st = ctx.db.Prepare("SELECT message, reply, created FROM feedback WHERE app_id = ?1 AND uid = ?2 ORDER BY id");
+        auto st = ctx.db.Prepare(
+            "SELECT message, reply, created FROM feedback WHERE app_id = ?1 AND uid = ?2 ORDER BY id");
         st.Bind(1, who.appId).Bind(2, who.uid);
         while (st.Step()) {
             list += "<li><p class=\"message\">" + HtmlEscape(st.Text(0)) + "</p>";
             if (!st.IsNull(1)) list += "<p class=\"reply\">" + HtmlEscape(st.Text(1)) + "</p>";
             list += "</li>";
         }
-        ctx.db.Prepare("UPDATE feedback SET reply_seen = 1 WHERE app_id = ?1 AND uid = ?2 AND reply IS NOT NULL")
+        ctx.db
+            .Prepare(
+                "UPDATE feedback SET reply_seen = 1 WHERE app_id = ?1 AND uid = ?2 AND reply IS NOT NULL")
             .Bind(1, who.appId)
             .Bind(2, who.uid)
             .Run();
@@ -67,7 +72,8 @@ void Show(ServerContext& ctx, const Who& who, httplib::Response& res) {
     Page(res, "<h1>Feedback</h1><p>Player " + HtmlEscape(who.uid) + "</p><ul>" + list +
                   "</ul><form method=\"post\" action=\"/feedback\">" + Hidden("appId", who.appId) +
                   Hidden("udid", who.udid) + Hidden("uid", who.uid) +
-                  "<textarea name=\"message\" maxlength=\"2000\"></textarea><button type=\"submit\">Send</button></form>");
+                  "<textarea name=\"message\" maxlength=\"2000\"></textarea><button "
+                  "type=\"submit\">Send</button></form>");
 }
 
 }  // namespace
@@ -102,7 +108,9 @@ void RegisterFeedbackPage(httplib::Server& server, ServerContext& ctx) {
         }
         try {
             auto lock = ctx.db.Lock();
-            ctx.db.Prepare("INSERT INTO feedback(app_id, udid, uid, message, created) VALUES(?1, ?2, ?3, ?4, ?5)")
+            ctx.db
+                .Prepare(
+                    "INSERT INTO feedback(app_id, udid, uid, message, created) VALUES(?1, ?2, ?3, ?4, ?5)")
                 .Bind(1, who.appId)
                 .Bind(2, who.udid)
                 .Bind(3, who.uid)
@@ -116,8 +124,7 @@ void RegisterFeedbackPage(httplib::Server& server, ServerContext& ctx) {
         ctx.Log("POST /feedback 303");
         res.status = 303;
         res.set_header("Location", "/feedback?appId=" + UrlEncode(who.appId) +
-                                       "&udid=" + UrlEncode(who.udid) +
-                                       "&uid=" + UrlEncode(who.uid));
+                                       "&udid=" + UrlEncode(who.udid) + "&uid=" + UrlEncode(who.uid));
     });
 }
 

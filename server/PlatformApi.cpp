@@ -11,7 +11,9 @@ namespace {
 
 constexpr int kDefaultHeartbeat = 60;
 
-int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
+int64_t Now() {
+    return static_cast<int64_t>(std::time(nullptr));
+}
 
 std::string Text(const Json& object, const char* key) {
     auto it = object.find(key);
@@ -45,7 +47,10 @@ struct Answer {
 std::string RedeemText(std::string_view lang, std::string_view what) {
     bool en = lang == "en", zht = lang == "zht";
     if (what == "unknown") return en ? "This code does not exist." : zht ? "兌換碼不存在" : "兑换码不存在";
-    if (what == "used") return en ? "You have already used this code." : zht ? "你已經使用過這個兌換碼" : "你已经使用过这个兑换码";
+    if (what == "used")
+        return en    ? "You have already used this code."
+               : zht ? "你已經使用過這個兌換碼"
+                     : "你已经使用过这个兑换码";
     return en ? "This code has been used up." : zht ? "兌換碼已被兌換完" : "兑换码已被兑换完";
 }
 
@@ -61,7 +66,8 @@ Answer Report(ServerContext& ctx, const Json& p) {
             continue;
         }
         auto st = ctx.db.Prepare(
-            "INSERT INTO report_logs(type, sid, uid, name, time, record, received) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+            "INSERT INTO report_logs(type, sid, uid, name, time, record, received) VALUES(?1, ?2, ?3, ?4, "
+            "?5, ?6, ?7)");
         st.Bind(1, record["type"].get<std::string>());
         BindTextOrNull(st, 2, record, "sid");
         BindTextOrNull(st, 3, record, "uid");
@@ -73,7 +79,8 @@ Answer Report(ServerContext& ctx, const Json& p) {
         std::string type = record["type"].get<std::string>(), sid = Text(record, "sid");
         if (sid.empty()) continue;
         if (type == "open") {
-            auto open = ctx.db.Prepare("INSERT OR IGNORE INTO sessions(sid, opened, last_alive) VALUES(?1, ?2, ?2)");
+            auto open =
+                ctx.db.Prepare("INSERT OR IGNORE INTO sessions(sid, opened, last_alive) VALUES(?1, ?2, ?2)");
             open.Bind(1, sid);
             BindTimeOrNull(open, 2, record);
             open.Run();
@@ -91,7 +98,8 @@ Answer Report(ServerContext& ctx, const Json& p) {
             "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?6) ON CONFLICT(app_id, udid) DO UPDATE SET "
             "pkg_type = ?3, pkg_version = ?4, info = ?5, last_seen = ?6");
         st.Bind(1, appId).Bind(2, udid).Bind(3, Text(p, "pkgType")).Bind(4, Text(p, "pkgVersion"));
-        st.Bind(5, p.contains("info") ? p["info"].dump(-1, ' ', false, Json::error_handler_t::replace) : "{}");
+        st.Bind(5,
+                p.contains("info") ? p["info"].dump(-1, ' ', false, Json::error_handler_t::replace) : "{}");
         st.Bind(6, now).Run();
     }
     tx.Commit();
@@ -111,7 +119,8 @@ Answer Alive(ServerContext& ctx, const Json& p) {
     std::string sid = Text(p, "sessionId");
     if (sid.empty()) return Answer::Fail("Bad parameters: sessionId");
     auto st = ctx.db.Prepare(
-        "INSERT INTO sessions(sid, last_alive) VALUES(?1, ?2) ON CONFLICT(sid) DO UPDATE SET last_alive = ?2");
+        "INSERT INTO sessions(sid, last_alive) VALUES(?1, ?2) ON CONFLICT(sid) DO UPDATE SET last_alive = "
+        "?2");
     st.Bind(1, sid).Bind(2, Now()).Run();
     return Answer::Ok(true);
 }
@@ -120,7 +129,8 @@ Answer RedPoint(ServerContext& ctx, const Json& p) {
     std::string appId = Text(p, "appId"), uid = Text(p, "uid");
     if (appId.empty() || uid.empty()) return Answer::Fail("Bad parameters: appId, uid");
     auto st = ctx.db.Prepare(
-        "SELECT COUNT(*) FROM feedback WHERE app_id = ?1 AND uid = ?2 AND reply IS NOT NULL AND reply_seen = 0");
+        "SELECT COUNT(*) FROM feedback WHERE app_id = ?1 AND uid = ?2 AND reply IS NOT NULL AND reply_seen = "
+        "0");
     st.Bind(1, appId).Bind(2, uid);
     st.Step();
     return Answer::Ok(st.Int(0) > 0);
@@ -138,7 +148,11 @@ Answer UseRedeemCode(ServerContext& ctx, const Json& p) {
     used.Bind(1, code).Bind(2, uid);
     if (used.Step()) return Answer::Fail(RedeemText(lang, "used"));
     if (usesLeft <= 0) return Answer::Fail(RedeemText(lang, "gone"));
-    ctx.db.Prepare("INSERT INTO redeem_uses(code, uid, time) VALUES(?1, ?2, ?3)").Bind(1, code).Bind(2, uid).Bind(3, Now()).Run();
+    ctx.db.Prepare("INSERT INTO redeem_uses(code, uid, time) VALUES(?1, ?2, ?3)")
+        .Bind(1, code)
+        .Bind(2, uid)
+        .Bind(3, Now())
+        .Run();
     ctx.db.Prepare("UPDATE redeem_codes SET uses_left = uses_left - 1 WHERE code = ?1").Bind(1, code).Run();
     tx.Commit();
     Json rewards = Json::array();

@@ -24,7 +24,11 @@ void GetAd(ServerContext& ctx, const httplib::Params& form, httplib::Response& r
     st.Bind(1, appId).Bind(2, udid);
     if (!st.Step()) return Reply(res, 0, "暂无广告");
     Reply(res, 1, "",
-          {{"id", st.Int(0)}, {"type", st.Int(1)}, {"url", st.Text(2)}, {"img", st.Text(3)}, {"rewarded", false}});
+          {{"id", st.Int(0)},
+           {"type", st.Int(1)},
+           {"url", st.Text(2)},
+           {"img", st.Text(3)},
+           {"rewarded", false}});
 }
 
 // A claim is due once per device and ad; a repeated claim answers "reward": false.
@@ -38,7 +42,8 @@ void GetReward(ServerContext& ctx, const httplib::Params& form, httplib::Respons
     auto ad = ctx.db.Prepare("SELECT 1 FROM ads WHERE id = ?1");
     ad.Bind(1, adId);
     if (!ad.Step()) return Reply(res, 0, "广告不存在");
-    auto claim = ctx.db.Prepare("INSERT OR IGNORE INTO ad_rewards(ad_id, app_id, udid, time) VALUES(?1, ?2, ?3, ?4)");
+    auto claim =
+        ctx.db.Prepare("INSERT OR IGNORE INTO ad_rewards(ad_id, app_id, udid, time) VALUES(?1, ?2, ?3, ?4)");
     claim.Bind(1, adId).Bind(2, appId).Bind(3, udid).Bind(4, static_cast<int64_t>(std::time(nullptr))).Run();
     Reply(res, 1, "", {{"reward", ctx.db.Changes() == 1}});
 }

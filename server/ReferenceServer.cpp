@@ -16,14 +16,17 @@ ReferenceServer::ReferenceServer(ServerOptions options)
     RegisterAccountApi(server_, *ctx_);
     RegisterPromoAdApi(server_, *ctx_);
     RegisterFeedbackPage(server_, *ctx_);
-    server_.set_exception_handler([this](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
-        ctx_->Log(req.method + " " + LogSafe(req.path) + " 500");
-        res.status = 500;
-        res.set_content("{\"E\":\"Server error\"}", "application/json");
-    });
+    server_.set_exception_handler(
+        [this](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
+            ctx_->Log(req.method + " " + LogSafe(req.path) + " 500");
+            res.status = 500;
+            res.set_content("{\"E\":\"Server error\"}", "application/json");
+        });
 }
 
-ReferenceServer::~ReferenceServer() { Stop(); }
+ReferenceServer::~ReferenceServer() {
+    Stop();
+}
 
 bool ReferenceServer::Bind(const std::string& host, int port) {
     if (port == 0) {

@@ -15,7 +15,7 @@
 namespace refserver {
 
 class ReferenceServer {
-public:
+  public:
     explicit ReferenceServer(ServerOptions options);
     ~ReferenceServer();
     ReferenceServer(const ReferenceServer&) = delete;
@@ -32,7 +32,7 @@ public:
     const std::string& BaseUrl() const { return ctx_->publicUrl; }
     ServerDb& Db() { return *db_; }
 
-private:
+  private:
     bool Bind(const std::string& host, int port);
 
     std::unique_ptr<ServerDb> db_;

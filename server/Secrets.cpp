@@ -39,8 +39,8 @@ std::optional<std::vector<unsigned char>> Unhex(std::string_view hex) {
     return out;
 }
 
-std::vector<unsigned char> Derive(std::string_view password, const std::vector<unsigned char>& salt, int iterations,
-                                  size_t length) {
+std::vector<unsigned char> Derive(std::string_view password, const std::vector<unsigned char>& salt,
+                                  int iterations, size_t length) {
     std::vector<unsigned char> out(length);
     if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
                           static_cast<int>(salt.size()), iterations, EVP_sha256(), static_cast<int>(length),

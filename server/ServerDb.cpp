@@ -41,21 +41,26 @@ Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
         throw DbError(std::string("prepare: ") + sqlite3_errmsg(db));
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+}
 
 Statement& Statement::Bind(int index, std::string_view text) {
-    if (sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+    if (sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) !=
+        SQLITE_OK)
         throw DbError(std::string("bind: ") + sqlite3_errmsg(db_));
     return *this;
 }
 
 Statement& Statement::Bind(int index, int64_t value) {
-    if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) throw DbError(std::string("bind: ") + sqlite3_errmsg(db_));
+    if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK)
+        throw DbError(std::string("bind: ") + sqlite3_errmsg(db_));
     return *this;
 }
 
 Statement& Statement::BindNull(int index) {
-    if (sqlite3_bind_null(stmt_, index) != SQLITE_OK) throw DbError(std::string("bind: ") + sqlite3_errmsg(db_));
+    if (sqlite3_bind_null(stmt_, index) != SQLITE_OK)
+        throw DbError(std::string("bind: ") + sqlite3_errmsg(db_));
     return *this;
 }
 
@@ -66,15 +71,20 @@ bool Statement::Step() {
     throw DbError(std::string("step: ") + sqlite3_errmsg(db_));
 }
 
-int64_t Statement::Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+int64_t Statement::Int(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
 
 std::string Statement::Text(int column) const {
     const auto* text = sqlite3_column_text(stmt_, column);
     if (!text) return {};
-    return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+    return std::string(reinterpret_cast<const char*>(text),
+                       static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
 }
 
-bool Statement::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+bool Statement::IsNull(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
 
 ServerDb::ServerDb(const std::filesystem::path& file) {
     if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -89,7 +99,9 @@ ServerDb::ServerDb(const std::filesystem::path& file) {
     Migrate();
 }
 
-ServerDb::~ServerDb() { sqlite3_close(db_); }
+ServerDb::~ServerDb() {
+    sqlite3_close(db_);
+}
 
 void ServerDb::Exec(const char* fixedSql) {
     char* error = nullptr;
@@ -100,9 +112,13 @@ void ServerDb::Exec(const char* fixedSql) {
     }
 }
 
-void ServerDb::Migrate() { Exec(kSchema); }
+void ServerDb::Migrate() {
+    Exec(kSchema);
+}
 
-ServerDb::Transaction::Transaction(ServerDb& db) : db_(db) { db_.Exec("BEGIN IMMEDIATE"); }
+ServerDb::Transaction::Transaction(ServerDb& db) : db_(db) {
+    db_.Exec("BEGIN IMMEDIATE");
+}
 
 ServerDb::Transaction::~Transaction() {
     if (!done_) sqlite3_exec(db_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -121,7 +137,8 @@ std::optional<std::string> ServerDb::Setting(std::string_view key) {
 }
 
 void ServerDb::SetSetting(std::string_view key, std::string_view value) {
-    auto st = Prepare("INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2");
+    auto st =
+        Prepare("INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2");
     st.Bind(1, key).Bind(2, value);
     st.Run();
 }

@@ -15,13 +15,13 @@
 namespace refserver {
 
 class DbError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // One prepared statement; Bind by position (1-based), Step through the rows, read columns (0-based).
 class Statement {
-public:
+  public:
     Statement(sqlite3* db, std::string_view sql);
     ~Statement();
     Statement(const Statement&) = delete;
@@ -42,13 +42,13 @@ public:
     std::string Text(int column) const;
     bool IsNull(int column) const;
 
-private:
+  private:
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
 };
 
 class ServerDb {
-public:
+  public:
     // Opens (creating when missing) and brings the schema up to date.
     explicit ServerDb(const std::filesystem::path& file);
     ~ServerDb();
@@ -60,12 +60,12 @@ public:
     Statement Prepare(std::string_view sql) { return Statement(db_, sql); }
     // A transaction that rolls back unless Commit is called.
     class Transaction {
-    public:
+      public:
         explicit Transaction(ServerDb& db);
         ~Transaction();
         void Commit();
 
-    private:
+      private:
         ServerDb& db_;
         bool done_ = false;
     };
@@ -77,7 +77,7 @@ public:
     std::optional<std::string> Setting(std::string_view key);
     void SetSetting(std::string_view key, std::string_view value);
 
-private:
+  private:
     void Exec(const char* fixedSql);
     void Migrate();
 

@@ -18,7 +18,8 @@ namespace {
 Json PatchSet(ServerContext& ctx, int64_t version, int64_t patchVersion, const std::string& info) {
     Json patches = Json::object();
     auto files = ctx.db.Prepare(
-        "SELECT name, file_version, size, md5 FROM patch_files WHERE version = ?1 AND patch_version = ?2 ORDER BY name");
+        "SELECT name, file_version, size, md5 FROM patch_files WHERE version = ?1 AND patch_version = ?2 "
+        "ORDER BY name");
     files.Bind(1, version).Bind(2, patchVersion);
     while (files.Step())
         patches[files.Text(0)] = {{"Version", files.Int(1)}, {"Size", files.Int(2)}, {"MD5", files.Text(3)}};
@@ -30,15 +31,21 @@ Json PatchSet(ServerContext& ctx, int64_t version, int64_t patchVersion, const s
 }
 
 Json Check(ServerContext& ctx, int64_t version, int64_t patchVersion) {
-    auto main = ctx.db.Prepare("SELECT version, url, info FROM main_packages WHERE version > ?1 ORDER BY version DESC LIMIT 1");
+    auto main = ctx.db.Prepare(
+        "SELECT version, url, info FROM main_packages WHERE version > ?1 ORDER BY version DESC LIMIT 1");
     main.Bind(1, version);
-    if (main.Step()) return {{"Type", 1}, {"Version", main.Int(0)}, {"URL", main.Text(1)}, {"Info", main.Text(2)}};
+    if (main.Step())
+        return {{"Type", 1}, {"Version", main.Int(0)}, {"URL", main.Text(1)}, {"Info", main.Text(2)}};
 
     auto latest = ctx.db.Prepare(
         "SELECT patch_version, info FROM patch_sets WHERE version = ?1 ORDER BY patch_version DESC LIMIT 1");
     latest.Bind(1, version);
     if (!latest.Step()) {
-        Json none = {{"Version", version}, {"PatchVersion", 0}, {"Info", ""}, {"URL", ""}, {"Patches", Json::object()}};
+        Json none = {{"Version", version},
+                     {"PatchVersion", 0},
+                     {"Info", ""},
+                     {"URL", ""},
+                     {"Patches", Json::object()}};
         none["Type"] = 0;
         return none;
     }
@@ -74,7 +81,8 @@ void RegisterUpdateApi(httplib::Server& server, ServerContext& ctx) {
         }
         int64_t version = (*p)["version"].get<int64_t>();
         int64_t patchVersion = 0;
-        if (auto it = p->find("patchVersion"); it != p->end() && it->is_number_integer()) patchVersion = it->get<int64_t>();
+        if (auto it = p->find("patchVersion"); it != p->end() && it->is_number_integer())
+            patchVersion = it->get<int64_t>();
         try {
             auto lock = ctx.db.Lock();
             Json answer = Check(ctx, version, patchVersion);
@@ -86,34 +94,38 @@ void RegisterUpdateApi(httplib::Server& server, ServerContext& ctx) {
         }
     });
 
-    server.Get(R"(/patches/(\d{1,9})/(\d{1,9})/([^/]+))", [&ctx](const httplib::Request& req, httplib::Response& res) {
-        std::string version = req.matches[1], fileVersion = req.matches[2], name = req.matches[3];
-        if (!IsSafePatchName(name)) {
-            ctx.Log("GET /patches 400 unsafe name");
-            res.status = 400;
-            return;
-        }
-        bool known = false;
-        {
-            auto lock = ctx.db.Lock();
-            auto st = ctx.db.Prepare(
-                "SELECT 1 FROM patch_files WHERE version = ?1 AND file_version = ?2 AND name = ?3 AND md5 <> ''");
-            st.Bind(1, static_cast<int64_t>(std::stoll(version))).Bind(2, static_cast<int64_t>(std::stoll(fileVersion))).Bind(3, name);
-            known = st.Step();
-        }
-        auto store = PatchStore(ctx.options);
-        auto file = store / version / fileVersion / name;
-        std::ifstream in(file, std::ios::binary);
-        if (!known || !WithinFolder(store, file) || !in) {
-            ctx.Log("GET /patches 404");
-            res.status = 404;
-            return;
-        }
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        ctx.Log("GET /patches 200");
-        res.set_content(bytes.str(), "application/octet-stream");
-    });
+    server.Get(R"(/patches/(\d{1,9})/(\d{1,9})/([^/]+))",
+               [&ctx](const httplib::Request& req, httplib::Response& res) {
+                   std::string version = req.matches[1], fileVersion = req.matches[2], name = req.matches[3];
+                   if (!IsSafePatchName(name)) {
+                       ctx.Log("GET /patches 400 unsafe name");
+                       res.status = 400;
+                       return;
+                   }
+                   bool known = false;
+                   {
+                       auto lock = ctx.db.Lock();
+                       auto st = ctx.db.Prepare(
+                           "SELECT 1 FROM patch_files WHERE version = ?1 AND file_version = ?2 AND name = ?3 "
+                           "AND md5 <> ''");
+                       st.Bind(1, static_cast<int64_t>(std::stoll(version)))
+                           .Bind(2, static_cast<int64_t>(std::stoll(fileVersion)))
+                           .Bind(3, name);
+                       known = st.Step();
+                   }
+                   auto store = PatchStore(ctx.options);
+                   auto file = store / version / fileVersion / name;
+                   std::ifstream in(file, std::ios::binary);
+                   if (!known || !WithinFolder(store, file) || !in) {
+                       ctx.Log("GET /patches 404");
+                       res.status = 404;
+                       return;
+                   }
+                   std::ostringstream bytes;
+                   bytes << in.rdbuf();
+                   ctx.Log("GET /patches 200");
+                   res.set_content(bytes.str(), "application/octet-stream");
+               });
 }
 
 }  // namespace refserver

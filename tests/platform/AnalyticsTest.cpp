@@ -25,7 +25,7 @@ namespace {
 enum class Mood { Calm = 3 };
 
 class AnalyticsTest : public testing::Test {
-protected:
+  protected:
     testsupport::ScratchDataDir data;
     testsupport::ScopedUnixNow clock{1'700'000'000};
     AnalytcsModule::PlatformInfo saved = AnalytcsModule::Platform();
@@ -71,7 +71,8 @@ TEST_F(AnalyticsTest, InitStartsThePlatformCentreThenTheSdkSessionThenReportsThe
     auto queue = JArray::OptParse(eng::Preferences::Main().GetString("KALO_SESSION_LOG"));
     ASSERT_EQ(queue->Count(), 2);
     EXPECT_EQ((*(*queue)[0])["type"]->OptString(), "open");
-    EXPECT_EQ((*queue)[1]->ToString(), R"({"type":"login","time":1700000000,"sid":")" + KaloGameCenter::SessionID() +
+    EXPECT_EQ((*queue)[1]->ToString(), R"({"type":"login","time":1700000000,"sid":")" +
+                                           KaloGameCenter::SessionID() +
                                            R"(","uid":"dev-42","name":"none"})");
     const auto* identity = KaloGameCenter::AppConfig();
     ASSERT_NE(identity, nullptr);
@@ -96,7 +97,8 @@ TEST_F(AnalyticsTest, ParamPairsKeysWithValuesAndKeepsNumbersAsNumbers) {
 
     log.Clear();
     std::vector<int> list = {1, 2};
-    auto mixed = StatEvent::Param("text", "hi", "u", 7u, "f", 1.5f, "mood", Mood::Calm, "list", list, "flag", true, 10, 'x');
+    auto mixed = StatEvent::Param("text", "hi", "u", 7u, "f", 1.5f, "mood", Mood::Calm, "list", list, "flag",
+                                  true, 10, 'x');
     EXPECT_FALSE(log.Contains("Param should be pair!"));
     EXPECT_EQ(std::get<std::string>(*mixed.Find("text")), "hi");
     EXPECT_EQ(std::get<uint64_t>(*mixed.Find("u")), 7u);
@@ -115,9 +117,11 @@ TEST_F(AnalyticsTest, StatEventReachesTheSdkThroughTheClientsModule) {
     StatEvent::DailyRuns().Trigger();
     auto lines = Lines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0]->ToString(),
-              R"({"call":"OnEvent","time":1700000000,"actionId":"玩家最高分","parameters":{"玩家最高分250":1}})");
-    EXPECT_EQ(lines[1]->ToString(), R"({"call":"OnEvent","time":1700000000,"actionId":"玩家每日游戏局数","parameters":null})");
+    EXPECT_EQ(
+        lines[0]->ToString(),
+        R"({"call":"OnEvent","time":1700000000,"actionId":"玩家最高分","parameters":{"玩家最高分250":1}})");
+    EXPECT_EQ(lines[1]->ToString(),
+              R"({"call":"OnEvent","time":1700000000,"actionId":"玩家每日游戏局数","parameters":null})");
     client.Destroy();
     GameClient::Client::FlushDestroyed();
 }

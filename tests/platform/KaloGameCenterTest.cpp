@@ -28,7 +28,7 @@ namespace {
 constexpr int64_t kNow = 1'700'000'000;
 
 class FakeGameConfig : public KaloPlugin::KaloGameConfig {
-public:
+  public:
     std::string appId = "0123456789abcdef0123456789abcdef";
     std::string udid = "device-1";
     std::string AppID() const override { return appId; }
@@ -40,7 +40,7 @@ public:
 
 // A platform server whose answers the test scripts, recording every request it gets.
 class ScriptedPlatform {
-public:
+  public:
     struct Seen {
         std::string action;
         JObjectPtr p;
@@ -48,7 +48,8 @@ public:
     ScriptedPlatform()
         : server_([this](httplib::Server& s, testsupport::LoopbackHttpServer&) {
               s.set_keep_alive_timeout(0);  // the client's kept-alive connection must not hold the stop
-              s.Post("/api", [this](const httplib::Request& req, httplib::Response& res) { Answer(req, res); });
+              s.Post("/api",
+                     [this](const httplib::Request& req, httplib::Response& res) { Answer(req, res); });
           }) {}
     std::string BaseUrl() const { return server_.Url(""); }
     // Answers for the coming reports, in order; once used up, reports get {"P":{"hbTime":0}}.
@@ -68,7 +69,7 @@ public:
         return raw_.size();
     }
 
-private:
+  private:
     void Answer(const httplib::Request& req, httplib::Response& res) {
         std::string mode = "ok";
         {
@@ -94,7 +95,8 @@ private:
             });
             return;
         }
-        if (mode.starts_with("hb:")) return res.set_content(R"({"P":{"hbTime":)" + mode.substr(3) + "}}", "application/json");
+        if (mode.starts_with("hb:"))
+            return res.set_content(R"({"P":{"hbTime":)" + mode.substr(3) + "}}", "application/json");
         if (mode == "empty") return res.set_content(R"({"P":{}})", "application/json");
         res.set_content(R"({"P":{"hbTime":0}})", "application/json");
     }
@@ -106,7 +108,7 @@ private:
 };
 
 class KaloGameCenterTest : public testing::Test {
-protected:
+  protected:
     testsupport::ScratchDataDir data;
     testsupport::ScopedUnixNow clock{kNow};
     std::shared_ptr<FakeGameConfig> config = std::make_shared<FakeGameConfig>();
@@ -135,7 +137,9 @@ protected:
         }
         return true;
     }
-    static bool Delivered() { return !KaloGameCenter::ReportInFlight() && KaloGameCenter::WaitingLogCount() == 0; }
+    static bool Delivered() {
+        return !KaloGameCenter::ReportInFlight() && KaloGameCenter::WaitingLogCount() == 0;
+    }
     static std::vector<std::string> Types(const JArrayPtr& logs) {
         std::vector<std::string> types;
         for (const JTokenPtr& record : logs) types.push_back((*record)["type"]->OptString());
@@ -153,7 +157,8 @@ TEST_F(KaloGameCenterTest, FirstReportCarriesTheIdentityAndLaterOnesDoNot) {
     UseBase(platform.BaseUrl());
     KaloGameCenter::Init(config);
     EXPECT_EQ(KaloGameCenter::SessionID().size(), 32u);
-    EXPECT_EQ(Prefs().GetString("KALO_SESSION_NOW"), KaloGameCenter::SessionID() + "," + std::to_string(kNow));
+    EXPECT_EQ(Prefs().GetString("KALO_SESSION_NOW"),
+              KaloGameCenter::SessionID() + "," + std::to_string(kNow));
     EXPECT_EQ(Types(StoredQueue()), (std::vector<std::string>{"open"}));
     ASSERT_TRUE(Frames([] { return Delivered(); }));
     EXPECT_EQ(StoredQueue()->Count(), 0);
@@ -204,7 +209,8 @@ TEST_F(KaloGameCenterTest, SessionRuleAtStart) {
         JArrayPtr queue = StoredQueue();
         EXPECT_EQ(Types(queue), c.records);
         if (c.records.size() == 2) {
-            EXPECT_EQ((*queue)[0]->ToString(), R"({"type":"close","sid":"aaaa","time":)" + std::to_string(c.alive) + "}");
+            EXPECT_EQ((*queue)[0]->ToString(),
+                      R"({"type":"close","sid":"aaaa","time":)" + std::to_string(c.alive) + "}");
             EXPECT_EQ((*(*queue)[1])["sid"]->OptString(), KaloGameCenter::SessionID());
         }
     }
@@ -320,7 +326,8 @@ TEST_F(KaloGameCenterTest, ServerConfigurationIsCachedAndReachesTheClient) {
     UseBase(ref.BaseUrl());
     GameClient::Client& client = GameClient::Client::Create();
     std::vector<std::string> seen;
-    int id = KaloGameCenter::OnConfigInited().Add([&](const JObjectPtr& c) { seen.push_back(c->ToString()); });
+    int id =
+        KaloGameCenter::OnConfigInited().Add([&](const JObjectPtr& c) { seen.push_back(c->ToString()); });
 
     KaloGameCenter::Init(config);
     ASSERT_TRUE(Frames([&] { return Delivered() && seen.size() == 2; }));
@@ -362,11 +369,12 @@ TEST_F(KaloGameCenterTest, OfflineRecordsWaitAndRequestsFailAtOnce) {
 
     std::optional<std::string> netErr, err;
     bool called = false;
-    KaloGameCenter::RequestAPI("Client.UseRedeemCode", JObject::New(), [&](const auto& n, const auto& e, const JTokenPtr&) {
-        called = true;
-        netErr = n;
-        err = e;
-    });
+    KaloGameCenter::RequestAPI("Client.UseRedeemCode", JObject::New(),
+                               [&](const auto& n, const auto& e, const JTokenPtr&) {
+                                   called = true;
+                                   netErr = n;
+                                   err = e;
+                               });
     eng::Net::Main().Poll();
     ASSERT_TRUE(called);
     EXPECT_TRUE(netErr.has_value());
@@ -392,7 +400,8 @@ TEST_F(KaloGameCenterTest, FeedbackAddressEscapesAndRedPointAsksTheServer) {
     config->udid = "d d";
     KaloGameCenter::Init(config);
     KaloGameCenter::SetAccount("u=1?#", "none");
-    EXPECT_EQ(KaloGameCenter::FeedBackURL(), ref.BaseUrl() + "/feedback?appId=a%26b&udid=d%20d&uid=u%3D1%3F%23");
+    EXPECT_EQ(KaloGameCenter::FeedBackURL(),
+              ref.BaseUrl() + "/feedback?appId=a%26b&udid=d%20d&uid=u%3D1%3F%23");
 
     std::optional<bool> lit;
     KaloGameCenter::CheckFeedbackRedPoint("ignored", [&](bool on) { lit = on; });
@@ -400,7 +409,11 @@ TEST_F(KaloGameCenterTest, FeedbackAddressEscapesAndRedPointAsksTheServer) {
     EXPECT_FALSE(*lit);
     {
         auto lock = ref.Db().Lock();
-        ref.Db().Prepare("INSERT INTO feedback(app_id, udid, uid, message, reply, created) VALUES('a&b', 'd d', 'u=1?#', 'm', 'r', 0)").Run();
+        ref.Db()
+            .Prepare(
+                "INSERT INTO feedback(app_id, udid, uid, message, reply, created) VALUES('a&b', 'd d', "
+                "'u=1?#', 'm', 'r', 0)")
+            .Run();
     }
     lit.reset();
     KaloGameCenter::CheckFeedbackRedPoint("ignored", [&](bool on) { lit = on; });
@@ -418,23 +431,40 @@ TEST(KaloGameCenterAnswer, EnvelopeReadsEachShapeOfAnswer) {
     } cases[] = {
         {"transport", {false, eng::HttpError::Transport, "reset", 0, "", {}}, true, std::nullopt, ""},
         {"error status", {true, eng::HttpError::None, "", 502, "<html>", {}}, true, std::nullopt, ""},
-        {"not JSON", {true, eng::HttpError::None, "", 200, "<html>", {}}, false, "Response format error!", ""},
+        {"not JSON",
+         {true, eng::HttpError::None, "", 200, "<html>", {}},
+         false,
+         "Response format error!",
+         ""},
         {"array", {true, eng::HttpError::None, "", 200, "[1]", {}}, false, "Response format error!", ""},
         {"empty", {true, eng::HttpError::None, "", 200, "", {}}, false, "Response format error!", ""},
-        {"error", {true, eng::HttpError::None, "", 200, R"({"E":"Unknown action"})", {}}, false, "Unknown action", ""},
-        {"non-text error", {true, eng::HttpError::None, "", 200, R"({"E":5,"P":true})", {}}, false, std::nullopt, "True"},
-        {"payload", {true, eng::HttpError::None, "", 200, R"({"P":[["coin",1]]})", {}}, false, std::nullopt, R"([["coin",1]])"},
+        {"error",
+         {true, eng::HttpError::None, "", 200, R"({"E":"Unknown action"})", {}},
+         false,
+         "Unknown action",
+         ""},
+        {"non-text error",
+         {true, eng::HttpError::None, "", 200, R"({"E":5,"P":true})", {}},
+         false,
+         std::nullopt,
+         "True"},
+        {"payload",
+         {true, eng::HttpError::None, "", 200, R"({"P":[["coin",1]]})", {}},
+         false,
+         std::nullopt,
+         R"([["coin",1]])"},
         {"no payload", {true, eng::HttpError::None, "", 200, R"({})", {}}, false, std::nullopt, "null"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         int calls = 0;
-        KaloGameCenter::InterpretAnswer(c.response, [&](const auto& netErr, const auto& err, const JTokenPtr& ret) {
-            ++calls;
-            EXPECT_EQ(netErr.has_value(), c.netErr);
-            EXPECT_EQ(err, c.err);
-            EXPECT_EQ(ret ? ret->ToString() : "", c.ret);
-        });
+        KaloGameCenter::InterpretAnswer(c.response,
+                                        [&](const auto& netErr, const auto& err, const JTokenPtr& ret) {
+                                            ++calls;
+                                            EXPECT_EQ(netErr.has_value(), c.netErr);
+                                            EXPECT_EQ(err, c.err);
+                                            EXPECT_EQ(ret ? ret->ToString() : "", c.ret);
+                                        });
         EXPECT_EQ(calls, 1);
     }
     eng::LogCapture log;

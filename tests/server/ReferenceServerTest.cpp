@@ -20,7 +20,7 @@ using testsupport::RefServerHarness;
 namespace {
 
 class ReferenceServerTest : public testing::Test {
-protected:
+  protected:
     RefServerHarness harness;
     httplib::Client http{"127.0.0.1", harness.Port()};
 
@@ -32,7 +32,9 @@ protected:
         if (status) *status = res->status;
         return Json::parse(res->body, nullptr, false);
     }
-    Json Api(const std::string& action, const std::string& p) { return PostForm("/api", {{"A", action}, {"P", p}}); }
+    Json Api(const std::string& action, const std::string& p) {
+        return PostForm("/api", {{"A", action}, {"P", p}});
+    }
     std::string FileText(const std::filesystem::path& file) {
         std::ifstream in(file, std::ios::binary);
         std::ostringstream text;
@@ -70,14 +72,16 @@ TEST_F(ReferenceServerTest, EnvelopeRefusesMalformedRequestsWithAnError) {
 
 TEST_F(ReferenceServerTest, BodiesOverTheLimitAreRefused) {
     std::string huge(2u << 20, 'a');
-    for (const char* path : {"/api", "/ucenter/user/login_with_username", "/api/Adv/get_adv", "/api/update/check"}) {
+    for (const char* path :
+         {"/api", "/ucenter/user/login_with_username", "/api/Adv/get_adv", "/api/update/check"}) {
         auto res = http.Post(path, "A=" + huge, "application/x-www-form-urlencoded");
         ASSERT_TRUE(res) << path;
         EXPECT_EQ(res->status, 413) << path;
     }
     // Well within the limit, a large report (beyond the usual 8 KiB form cap) is taken.
     Json logs = Json::array();
-    for (int i = 0; i < 500; ++i) logs.push_back({{"type", "login"}, {"sid", "s"}, {"uid", "u"}, {"time", i}});
+    for (int i = 0; i < 500; ++i)
+        logs.push_back({{"type", "login"}, {"sid", "s"}, {"uid", "u"}, {"time", i}});
     Json answer = Api("Client.Report", Json{{"logs", logs}, {"time", 1}}.dump());
     EXPECT_EQ(answer["P"]["accepted"], 500);
 }
@@ -135,8 +139,9 @@ TEST_F(ReferenceServerTest, RedeemCodesGrantOncePerPlayerUntilUsedUp) {
     ASSERT_EQ(harness.Command({"add-redeem", "--db", db, "DIAMONDS", "0", "5"}), 0);
     EXPECT_EQ(harness.Command({"add-redeem", "--db", db, "BAD", "-1", "5"}), 2);
     auto use = [&](const std::string& code, const std::string& uid, const std::string& lang = "en") {
-        return Api("Client.UseRedeemCode",
-                   Json{{"appId", "a"}, {"pkgType", "t"}, {"uid", uid}, {"code", code}, {"lang", lang}}.dump());
+        return Api(
+            "Client.UseRedeemCode",
+            Json{{"appId", "a"}, {"pkgType", "t"}, {"uid", uid}, {"code", code}, {"lang", lang}}.dump());
     };
     EXPECT_EQ(use("GIFT", "u1")["P"], Json::parse(R"([["coin",100],["diamond",10]])"));
     EXPECT_EQ(use("GIFT", "u1")["E"], "You have already used this code.");
@@ -149,7 +154,9 @@ TEST_F(ReferenceServerTest, RedeemCodesGrantOncePerPlayerUntilUsedUp) {
 }
 
 TEST_F(ReferenceServerTest, FeedbackPageEscapesAndRepliesLightTheRedPoint) {
-    httplib::Params form = {{"appId", "app"}, {"udid", "d<1>"}, {"uid", "<script>alert(1)</script>"},
+    httplib::Params form = {{"appId", "app"},
+                            {"udid", "d<1>"},
+                            {"uid", "<script>alert(1)</script>"},
                             {"message", "help & <b>bold</b>"}};
     auto posted = http.Post("/feedback", form);
     ASSERT_TRUE(posted);
@@ -159,10 +166,12 @@ TEST_F(ReferenceServerTest, FeedbackPageEscapesAndRepliesLightTheRedPoint) {
     EXPECT_EQ(location, "/feedback?appId=app&udid=d<1>&uid=<script>alert(1)</script>");
 
     auto redPoint = [&] {
-        return Api("Feedback.RedPoint", R"({"appId":"app","udid":"d","uid":"<script>alert(1)</script>"})")["P"];
+        return Api("Feedback.RedPoint",
+                   R"({"appId":"app","udid":"d","uid":"<script>alert(1)</script>"})")["P"];
     };
     EXPECT_EQ(redPoint(), false);
-    ASSERT_EQ(harness.Command({"reply-feedback", "--db", harness.DbFile().string(), "1", "We <i>fixed</i> it"}), 0);
+    ASSERT_EQ(
+        harness.Command({"reply-feedback", "--db", harness.DbFile().string(), "1", "We <i>fixed</i> it"}), 0);
     EXPECT_EQ(redPoint(), true);
 
     auto page = http.Get("/feedback?appId=app&udid=d%3C1%3E&uid=%3Cscript%3Ealert%281%29%3C%2Fscript%3E");
@@ -176,7 +185,9 @@ TEST_F(ReferenceServerTest, FeedbackPageEscapesAndRepliesLightTheRedPoint) {
     EXPECT_EQ(redPoint(), false);  // seen
 
     EXPECT_EQ(http.Get("/feedback?appId=app")->status, 400);
-    EXPECT_EQ(http.Post("/feedback", httplib::Params{{"appId", "a"}, {"uid", "u"}, {"message", std::string(2001, 'x')}})->status,
+    EXPECT_EQ(http.Post("/feedback",
+                        httplib::Params{{"appId", "a"}, {"uid", "u"}, {"message", std::string(2001, 'x')}})
+                  ->status,
               400);
 }
 
@@ -186,22 +197,25 @@ TEST_F(ReferenceServerTest, RegistrationFollowsTheClientsNameAndPasswordRules) {
         const char* password;
         int code;
     } cases[] = {
-        {"abcde", "secret1", 3},             // 5 characters
-        {"abc-def", "secret1", 3},           // hyphen
-        {"ab_12cdEF", "pa@ss[w]^\\", 0},     // 9 characters; @ [ ] ^ \ are in the allowed range
+        {"abcde", "secret1", 3},          // 5 characters
+        {"abc-def", "secret1", 3},        // hyphen
+        {"ab_12cdEF", "pa@ss[w]^\\", 0},  // 9 characters; @ [ ] ^ \ are in the allowed range
         {"user_two", "with-hyphen", 4},
         {"user_three", "bang!bang", 4},
         {"user_four", "12345678901234567", 4},  // 17 characters
         {"user_five", "<a>,b.c?d+e=", 0},
     };
     for (const auto& c : cases) {
-        Json answer = PostForm("/ucenter/user/register_with_username",
-                               {{"username", c.name}, {"pwd", c.password}, {"appid", "app"}, {"device", "d"},
-                                {"version", "1000000"}});
+        Json answer = PostForm("/ucenter/user/register_with_username", {{"username", c.name},
+                                                                        {"pwd", c.password},
+                                                                        {"appid", "app"},
+                                                                        {"device", "d"},
+                                                                        {"version", "1000000"}});
         EXPECT_EQ(answer.value("code", -1), c.code) << c.name << " " << c.password;
     }
-    Json again = PostForm("/ucenter/user/register_with_username",
-                          {{"username", "ab_12cdEF"}, {"pwd", "another1"}, {"appid", "app"}, {"device", "d"}});
+    Json again =
+        PostForm("/ucenter/user/register_with_username",
+                 {{"username", "ab_12cdEF"}, {"pwd", "another1"}, {"appid", "app"}, {"device", "d"}});
     EXPECT_EQ(again["code"], 5);
 }
 
@@ -215,8 +229,9 @@ TEST_F(ReferenceServerTest, PasswordsAreStoredHashedAndCheckedAndNothingSecretIs
     EXPECT_EQ(token.size(), 64u);
 
     auto login = [&](const std::string& name, const std::string& pwd) {
-        return PostForm("/ucenter/user/login_with_username",
-                        {{"username", name}, {"pwd", pwd}, {"appid", "app"}, {"device", "d"}, {"version", "1000000"}});
+        return PostForm(
+            "/ucenter/user/login_with_username",
+            {{"username", name}, {"pwd", pwd}, {"appid", "app"}, {"device", "d"}, {"version", "1000000"}});
     };
     Json ok = login("player_one", password);
     EXPECT_EQ(ok["code"], 0);
@@ -257,7 +272,8 @@ TEST_F(ReferenceServerTest, PasswordsAreStoredHashedAndCheckedAndNothingSecretIs
 
 TEST_F(ReferenceServerTest, VisitorLoginKeepsTheAccountAndRenewsItsPassword) {
     auto visit = [&] {
-        return PostForm("/ucenter/user/login_with_visitor", {{"appid", "app"}, {"device", "dev-1"}, {"version", "1000000"}});
+        return PostForm("/ucenter/user/login_with_visitor",
+                        {{"appid", "app"}, {"device", "dev-1"}, {"version", "1000000"}});
     };
     Json first = visit(), second = visit();
     ASSERT_EQ(first["code"], 0);
@@ -265,8 +281,10 @@ TEST_F(ReferenceServerTest, VisitorLoginKeepsTheAccountAndRenewsItsPassword) {
     EXPECT_EQ(first["data"]["username"], second["data"]["username"]);
     EXPECT_NE(first["data"]["password"], second["data"]["password"]);
     auto login = [&](const Json& pwd) {
-        return PostForm("/ucenter/user/login_with_username",
-                        {{"username", first["data"]["username"]}, {"pwd", pwd}, {"appid", "app"}, {"device", "x"}})["code"];
+        return PostForm("/ucenter/user/login_with_username", {{"username", first["data"]["username"]},
+                                                              {"pwd", pwd},
+                                                              {"appid", "app"},
+                                                              {"device", "x"}})["code"];
     };
     EXPECT_EQ(login(second["data"]["password"]), 0);
     EXPECT_EQ(login(first["data"]["password"]), 2);
@@ -300,8 +318,9 @@ TEST_F(ReferenceServerTest, PromotionAdsAreServedUntilRewarded) {
 TEST_F(ReferenceServerTest, UpdateCheckAnnouncesPatchSetsAndServesTheirFiles) {
     const std::string db = harness.DbFile().string();
     auto check = [&](int version, int patchVersion) {
-        return PostForm("/api/update/check",
-                        {{"P", Json{{"version", version}, {"patchVersion", patchVersion}, {"appId", "a"}}.dump()}});
+        return PostForm(
+            "/api/update/check",
+            {{"P", Json{{"version", version}, {"patchVersion", patchVersion}, {"appId", "a"}}.dump()}});
     };
     EXPECT_EQ(check(3, 0)["P"]["Type"], 0);
     EXPECT_EQ(PostForm("/api/update/check", {{"P", "{\"version\":\"3\"}"}})["E"], "Bad parameters: version");
@@ -310,8 +329,12 @@ TEST_F(ReferenceServerTest, UpdateCheckAnnouncesPatchSetsAndServesTheirFiles) {
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "UI_!_Main.json") << "{\"patched\":true}";
     std::ofstream(folder / "Data.json") << "{}";
-    ASSERT_EQ(harness.Command({"add-patch", "--db", db, "--version", "3", "--dir", folder.string(), "--info", "fixes"}), 0);
-    EXPECT_EQ(harness.Command({"add-patch", "--db", db, "--version", "3", "--dir", folder.string(), "--delete", "../db"}), 2);
+    ASSERT_EQ(harness.Command(
+                  {"add-patch", "--db", db, "--version", "3", "--dir", folder.string(), "--info", "fixes"}),
+              0);
+    EXPECT_EQ(harness.Command(
+                  {"add-patch", "--db", db, "--version", "3", "--dir", folder.string(), "--delete", "../db"}),
+              2);
 
     Json answer = check(3, 0)["P"];
     ASSERT_EQ(answer["Type"], 2) << answer.dump();
@@ -331,7 +354,9 @@ TEST_F(ReferenceServerTest, UpdateCheckAnnouncesPatchSetsAndServesTheirFiles) {
     // A second set carries the unchanged file over and deletes the other.
     std::filesystem::remove(folder / "Data.json");
     std::ofstream(folder / "UI_!_Main.json") << "{\"patched\":2}";
-    ASSERT_EQ(harness.Command({"add-patch", "--db", db, "--version", "3", "--dir", folder.string(), "--delete", "Data.json"}), 0);
+    ASSERT_EQ(harness.Command({"add-patch", "--db", db, "--version", "3", "--dir", folder.string(),
+                               "--delete", "Data.json"}),
+              0);
     Json second = check(3, 1)["P"];
     EXPECT_EQ(second["PatchVersion"], 2);
     EXPECT_EQ(second["Patches"]["Data.json"]["MD5"], "");
@@ -345,7 +370,9 @@ TEST_F(ReferenceServerTest, UpdateCheckAnnouncesPatchSetsAndServesTheirFiles) {
         EXPECT_TRUE(res->status == 404 || res->status == 400) << path << " " << res->status;
     }
 
-    ASSERT_EQ(harness.Command({"add-main", "--db", db, "--version", "4", "--url", "https://store.example/gaprush"}), 0);
+    ASSERT_EQ(
+        harness.Command({"add-main", "--db", db, "--version", "4", "--url", "https://store.example/gaprush"}),
+        0);
     Json main = check(3, 2)["P"];
     EXPECT_EQ(main["Type"], 1);
     EXPECT_EQ(main["URL"], "https://store.example/gaprush");
@@ -369,7 +396,8 @@ TEST(ReferenceServerProcess, ServesAndStopsOnSigterm) {
     std::optional<std::string> body;
     for (int i = 0; i < 300 && !body; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (auto res = http.Post("/api", httplib::Params{{"A", "Client.Alive"}, {"P", "{\"sessionId\":\"s\"}"}}))
+        if (auto res =
+                http.Post("/api", httplib::Params{{"A", "Client.Alive"}, {"P", "{\"sessionId\":\"s\"}"}}))
             body = res->body;
     }
     kill(pid, SIGTERM);

@@ -14,7 +14,7 @@
 namespace testsupport {
 
 class RefServerHarness {
-public:
+  public:
     RefServerHarness() : dir_(MakeDir()), server_(Options()) {
         if (server_.Start("127.0.0.1", 0) <= 0) throw std::runtime_error("reference server did not start");
     }
@@ -45,7 +45,7 @@ public:
         return refserver::ServerMain(static_cast<int>(argv.size()), argv.data());
     }
 
-private:
+  private:
     static std::filesystem::path MakeDir() {
         static std::atomic<int> counter{0};
         auto dir = std::filesystem::temp_directory_path() /

@@ -26,7 +26,8 @@ AnalytcsModule::PlatformInfo AnalytcsModule::DefaultPlatform() {
     info.TDAppID = [] { return DesktopPlugin("tdAppId", ""); };
     info.ChannelName = [] { return DesktopPlugin("channelName", ""); };
     info.DeviceID = [] {
-        return KaloPlugin::Security::PlayerPrefsAES::GetString(KaloPlugin::Data::PrefKeys::kDeviceId, "desktop");
+        return KaloPlugin::Security::PlayerPrefsAES::GetString(KaloPlugin::Data::PrefKeys::kDeviceId,
+                                                               "desktop");
     };
     info.PkgType = [] { return DesktopPlugin("Config.TypeName", "desktop"); };
     info.DeviceInfo = [] {
@@ -42,16 +43,24 @@ AnalytcsModule::PlatformInfo& AnalytcsModule::Platform() {
     return info;
 }
 
-std::string AnalytcsModule::GameConfig::AppID() const { return Defines::KALO_GAME_CENTER_APPID(); }
-std::string AnalytcsModule::GameConfig::UDID() const { return Platform().DeviceID(); }
-std::string AnalytcsModule::GameConfig::PkgType() const { return Platform().PkgType(); }
+std::string AnalytcsModule::GameConfig::AppID() const {
+    return Defines::KALO_GAME_CENTER_APPID();
+}
+std::string AnalytcsModule::GameConfig::UDID() const {
+    return Platform().DeviceID();
+}
+std::string AnalytcsModule::GameConfig::PkgType() const {
+    return Platform().PkgType();
+}
 
 std::string AnalytcsModule::GameConfig::PkgVersion() const {
     int versionCode = Client::Ins() ? Client::Ins()->Config.VersionCode : 0;
     return std::to_string(versionCode) + "." + std::to_string(Platform().PatchVersionCode());
 }
 
-KaloPlugin::Data::Json::JObjectPtr AnalytcsModule::GameConfig::DeviceInfo() const { return Platform().DeviceInfo(); }
+KaloPlugin::Data::Json::JObjectPtr AnalytcsModule::GameConfig::DeviceInfo() const {
+    return Platform().DeviceInfo();
+}
 
 void AnalytcsModule::Init(JsonLiteDB&, const JObjectPtr&, std::function<void()> done) {
     // The platform centre first, so its session and stored records are ready for the account record.
@@ -79,7 +88,9 @@ void AnalytcsModule::SetAccount(std::string_view id, std::string_view name) {
     if (TDGAAccount* account = TDGAAccount::SetAccount(id)) account->SetAccountName(name);
 }
 
-void AnalytcsModule::SetValid() { KaloGameCenter::SetTodayValid(); }
+void AnalytcsModule::SetValid() {
+    KaloGameCenter::SetTodayValid();
+}
 
 void AnalytcsModule::Event(std::string_view id, const std::optional<std::string>&,
                            const std::optional<KaloPlugin::Analytics::EventParams>& param) {

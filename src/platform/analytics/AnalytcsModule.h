@@ -20,14 +20,15 @@
 namespace GameClient {
 
 class AnalytcsModule : public BaseModule {
-public:
+  public:
     struct PlatformInfo {
         std::function<std::string()> TDAppID;      // default: desktopPlugin.tdAppId
         std::function<std::string()> ChannelName;  // default: desktopPlugin.channelName
         std::function<std::string()> DeviceID;     // default: the stored "UDID", else "desktop"
         std::function<std::string()> PkgType;      // default: desktopPlugin.Config.TypeName
-        std::function<KaloPlugin::Data::Json::JObjectPtr()> DeviceInfo;  // default: desktopPlugin.deviceInfo or {}
-        std::function<int()> PatchVersionCode;     // default: -1 (no patch index)
+        std::function<KaloPlugin::Data::Json::JObjectPtr()>
+            DeviceInfo;                         // default: desktopPlugin.deviceInfo or {}
+        std::function<int()> PatchVersionCode;  // default: -1 (no patch index)
     };
     // The seam; replace members to wire the native module and the update manager (or in tests).
     static PlatformInfo& Platform();
@@ -35,7 +36,7 @@ public:
 
     // The client's identity for the platform centre.
     class GameConfig : public KaloPlugin::KaloGameConfig {
-    public:
+      public:
         std::string AppID() const override;
         std::string UDID() const override;
         std::string PkgType() const override;
@@ -54,7 +55,7 @@ public:
                const std::optional<KaloPlugin::Analytics::EventParams>& param);
     bool SessionOpen() const { return sessionOpen_; }
 
-private:
+  private:
     bool sessionOpen_ = false;
 };
 

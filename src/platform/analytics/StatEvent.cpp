@@ -36,6 +36,8 @@ void StatEvent::Trigger(const std::optional<EventParams>& param) const {
     client->Analytcs->Event(_id, std::nullopt, param);
 }
 
-void StatEvent::LogOddParams() { eng::Log::Error("Param should be pair!"); }
+void StatEvent::LogOddParams() {
+    eng::Log::Error("Param should be pair!");
+}
 
 }  // namespace GameClient

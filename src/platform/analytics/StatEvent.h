@@ -22,15 +22,17 @@ using KaloPlugin::Analytics::EventValue;
 namespace statdetail {
 
 template <class T>
-concept Streamable = requires(std::ostream& out, const T& v) { out << v; };
+concept Streamable = requires(std::ostream& out, const T& v) {
+    out << v;
+};
 template <class T>
 concept Range = requires(const T& v) {
     std::begin(v);
     std::end(v);
 };
 
-// The text form of a value: text (and a character) as it is, numbers in decimal, booleans "True"/"False", enumerations
-// by their number, token handles as their text, ranges as "[a, b]", else whatever << writes.
+// The text form of a value: text (and a character) as it is, numbers in decimal, booleans "True"/"False",
+// enumerations by their number, token handles as their text, ranges as "[a, b]", else whatever << writes.
 template <class T>
 std::string Text(const T& value) {
     if constexpr (std::is_same_v<T, bool>) {
@@ -83,21 +85,21 @@ EventValue Value(const T& value) {
 }  // namespace statdetail
 
 class StatEvent {
-public:
+  public:
     explicit StatEvent(std::string id) : _id(std::move(id)) {}
 
-    static const StatEvent& BestScore();      // "玩家最高分"
-    static const StatEvent& DailyRuns();      // "玩家每日游戏局数"
-    static const StatEvent& DailyRevives();   // "玩家每天复活次数"
-    static const StatEvent& SkinCount();      // "玩家拥有皮肤数量"
-    static const StatEvent& GiftCoinsSpent(); // "天赋花费金币总额"
+    static const StatEvent& BestScore();       // "玩家最高分"
+    static const StatEvent& DailyRuns();       // "玩家每日游戏局数"
+    static const StatEvent& DailyRevives();    // "玩家每天复活次数"
+    static const StatEvent& SkinCount();       // "玩家拥有皮肤数量"
+    static const StatEvent& GiftCoinsSpent();  // "天赋花费金币总额"
 
     const std::string& Id() const { return _id; }
 
     // Alternating keys and values.
     template <class... A>
-        requires(sizeof...(A) > 0 && !(sizeof...(A) == 1 && (std::same_as<std::decay_t<A>, EventParams> && ...)))
-    void Trigger(const A&... p) const {
+    requires(sizeof...(A) > 0 && !(sizeof...(A) == 1 && (std::same_as<std::decay_t<A>, EventParams> &&
+                                                         ...))) void Trigger(const A&... p) const {
         Trigger(std::optional<EventParams>(Param(p...)));
     }
     void Trigger(const std::optional<EventParams>& param = std::nullopt) const;
@@ -121,7 +123,7 @@ public:
         return params;
     }
 
-private:
+  private:
     static void LogOddParams();
     std::string _id;
 };

@@ -63,7 +63,9 @@ void TalkingDataGA::OnStart(std::string_view appID, std::string_view channelId) 
     Append(line);
 }
 
-void TalkingDataGA::OnEnd() { Append(Line("OnEnd")); }
+void TalkingDataGA::OnEnd() {
+    Append(Line("OnEnd"));
+}
 
 void TalkingDataGA::OnEvent(std::string_view actionId, const std::optional<EventParams>& parameters) {
     auto line = Line("OnEvent");

@@ -19,31 +19,31 @@ namespace KaloPlugin::Analytics {
 using EventValue = std::variant<std::string, int64_t, uint64_t, double>;
 // Event parameters by name, in the order given; a repeated name replaces the earlier value.
 class EventParams {
-public:
+  public:
     void Set(std::string key, EventValue value);
     const std::vector<std::pair<std::string, EventValue>>& Entries() const { return entries_; }
     size_t Size() const { return entries_.size(); }
     const EventValue* Find(std::string_view key) const;
 
-private:
+  private:
     std::vector<std::pair<std::string, EventValue>> entries_;
 };
 
 class TalkingDataGA {
-public:
+  public:
     static void OnStart(std::string_view appID, std::string_view channelId);
     static void OnEnd();
     static void OnEvent(std::string_view actionId, const std::optional<EventParams>& parameters);
 };
 
 class TDGAAccount {
-public:
+  public:
     // The account of this id (the SDK keeps one current account).
     static TDGAAccount* SetAccount(std::string_view accountId);
     void SetAccountName(std::string_view accountName);
     const std::string& AccountId() const { return id_; }
 
-private:
+  private:
     std::string id_;
 };
 

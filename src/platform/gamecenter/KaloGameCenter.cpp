@@ -42,7 +42,9 @@ State& S() {
     return state;
 }
 
-eng::Preferences& Prefs() { return eng::Preferences::Main(); }
+eng::Preferences& Prefs() {
+    return eng::Preferences::Main();
+}
 
 std::optional<int64_t> ParseLong(std::string_view text) {
     int64_t value = 0;
@@ -79,8 +81,8 @@ std::string Escape(std::string_view text) {
     std::string out;
     for (char c : text) {
         auto u = static_cast<unsigned char>(c);
-        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || c == '-' ||
+            c == '_' || c == '.' || c == '~') {
             out.push_back(c);
         } else {
             out.push_back('%');
@@ -134,7 +136,8 @@ void KaloGameCenter::ReadValues() {
     std::string now = Prefs().GetString(PREF_SE_NOW);
     if (!now.empty()) {
         size_t comma = now.find(',');
-        auto start = comma == std::string::npos ? std::nullopt : ParseLong(std::string_view(now).substr(comma + 1));
+        auto start =
+            comma == std::string::npos ? std::nullopt : ParseLong(std::string_view(now).substr(comma + 1));
         if (start && comma > 0) {
             s.sessionID = now.substr(0, comma);
             s.sessionStart = *start;
@@ -225,20 +228,22 @@ void KaloGameCenter::WriteQueue() {
     Prefs().SetString(PREF_SE_LOG, queue->ToString());
 }
 
-void KaloGameCenter::WriteAlive() { Prefs().SetString(PREF_SE_ALIVE, std::to_string(eng::Clock::UnixNow())); }
+void KaloGameCenter::WriteAlive() {
+    Prefs().SetString(PREF_SE_ALIVE, std::to_string(eng::Clock::UnixNow()));
+}
 
 // --- the envelope ---
 
 void KaloGameCenter::RequestAPI(std::string_view a, const JObjectPtr& p, ApiCallback cb) {
     State& s = S();
-    eng::HttpRequest request = eng::HttpRequest::PostForm(
-        eng::HttpRequest::Address(s.baseUrl, "/api"),
-        {{"A", std::string(a)}, {"P", p ? p->ToString() : std::string("{}")}});
+    eng::HttpRequest request =
+        eng::HttpRequest::PostForm(eng::HttpRequest::Address(s.baseUrl, "/api"),
+                                   {{"A", std::string(a)}, {"P", p ? p->ToString() : std::string("{}")}});
     request.timeoutMs = kRequestTimeoutMs;
     request.maxBodyBytes = kMaxAnswerBytes;
-    auto handle = eng::Net::Main().Send(std::move(request), [cb = std::move(cb)](const eng::HttpResponse& response) {
-        InterpretAnswer(response, cb);
-    });
+    auto handle = eng::Net::Main().Send(
+        std::move(request),
+        [cb = std::move(cb)](const eng::HttpResponse& response) { InterpretAnswer(response, cb); });
     s.requests.push_back(std::move(handle));
 }
 
@@ -274,10 +279,11 @@ void KaloGameCenter::CheckFeedbackRedPoint(std::string_view, std::function<void(
     p->Add("appId", s.appConfig ? s.appConfig->AppID() : std::string());
     p->Add("udid", s.appConfig ? s.appConfig->UDID() : std::string());
     p->Add("uid", s.curUid);
-    RequestAPI("Feedback.RedPoint", p, [cb = std::move(cb)](const auto& netErr, const auto& err, const JTokenPtr& ret) {
-        bool lit = !netErr && !err && ret && ret->IsBool() && ret->AsBool();
-        if (cb) cb(lit);
-    });
+    RequestAPI("Feedback.RedPoint", p,
+               [cb = std::move(cb)](const auto& netErr, const auto& err, const JTokenPtr& ret) {
+                   bool lit = !netErr && !err && ret && ret->IsBool() && ret->AsBool();
+                   if (cb) cb(lit);
+               });
 }
 
 // --- reporting and heartbeats ---
@@ -314,8 +320,8 @@ void KaloGameCenter::SendLogs() {
     RequestAPI("Client.Report", p, OnReportAnswer);
 }
 
-void KaloGameCenter::OnReportAnswer(const std::optional<std::string>& netErr, const std::optional<std::string>& err,
-                                    const JTokenPtr& ret) {
+void KaloGameCenter::OnReportAnswer(const std::optional<std::string>& netErr,
+                                    const std::optional<std::string>& err, const JTokenPtr& ret) {
     State& s = S();
     if (!s.sendingList) return;  // nothing of ours is in flight (state was reset meanwhile)
     if (netErr) {
@@ -381,24 +387,43 @@ void KaloGameCenter::FireConfigInited() {
     }
 }
 
-std::string KaloGameCenter::CheckUpdateURL() { return eng::HttpRequest::Address(S().baseUrl, "/api/update/check"); }
+std::string KaloGameCenter::CheckUpdateURL() {
+    return eng::HttpRequest::Address(S().baseUrl, "/api/update/check");
+}
 
 std::string KaloGameCenter::FeedBackURL() {
     State& s = S();
     std::string base = eng::HttpRequest::Address(s.baseUrl, "/feedback");
     if (base.empty()) return base;
     return base + "?appId=" + Escape(s.appConfig ? s.appConfig->AppID() : "") +
-           "&udid=" + Escape(s.appConfig ? s.appConfig->UDID() : "") + "&uid=" + Escape(s.curUid.value_or(""));
+           "&udid=" + Escape(s.appConfig ? s.appConfig->UDID() : "") +
+           "&uid=" + Escape(s.curUid.value_or(""));
 }
 
-const KaloGameConfig* KaloGameCenter::AppConfig() { return S().appConfig.get(); }
-const std::optional<std::string>& KaloGameCenter::CurUid() { return S().curUid; }
-const JObjectPtr& KaloGameCenter::Config() { return S().config; }
-const std::string& KaloGameCenter::SessionID() { return S().sessionID; }
-int64_t KaloGameCenter::SessionStart() { return S().sessionStart; }
-int KaloGameCenter::HbInterval() { return S().hbInterval; }
-bool KaloGameCenter::ReportInFlight() { return S().sendingList.has_value(); }
-size_t KaloGameCenter::WaitingLogCount() { return S().logList.size(); }
+const KaloGameConfig* KaloGameCenter::AppConfig() {
+    return S().appConfig.get();
+}
+const std::optional<std::string>& KaloGameCenter::CurUid() {
+    return S().curUid;
+}
+const JObjectPtr& KaloGameCenter::Config() {
+    return S().config;
+}
+const std::string& KaloGameCenter::SessionID() {
+    return S().sessionID;
+}
+int64_t KaloGameCenter::SessionStart() {
+    return S().sessionStart;
+}
+int KaloGameCenter::HbInterval() {
+    return S().hbInterval;
+}
+bool KaloGameCenter::ReportInFlight() {
+    return S().sendingList.has_value();
+}
+size_t KaloGameCenter::WaitingLogCount() {
+    return S().logList.size();
+}
 
 // --- application life ---
 
@@ -415,7 +440,9 @@ void KaloGameCenter::OnApplicationQuit() {
     if (S().appConfig) WriteAlive();
 }
 
-void KaloGameCenter::SetHostWorld(eng::World* world) { S().hostWorld = world; }
+void KaloGameCenter::SetHostWorld(eng::World* world) {
+    S().hostWorld = world;
+}
 
 void KaloGameCenter::EnsureComponent() {
     State& s = S();
@@ -432,7 +459,9 @@ void KaloGameCenter::ResetForTest() {
     s.hostWorld = world;
 }
 
-void KaloGameCenterComponent::Update() { KaloGameCenter::Update(GetWorld().GetClock().UnscaledDeltaTime()); }
+void KaloGameCenterComponent::Update() {
+    KaloGameCenter::Update(GetWorld().GetClock().UnscaledDeltaTime());
+}
 
 void KaloGameCenterComponent::OnDestroy() {
     KaloGameCenter::OnApplicationQuit();

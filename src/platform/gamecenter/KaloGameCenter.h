@@ -36,7 +36,7 @@ using Data::Json::JObjectPtr;
 using Data::Json::JTokenPtr;
 
 class KaloGameCenter {
-public:
+  public:
     static constexpr int SESSION_INTERVAL = 30;
     static constexpr float ALIVE_INTERVAL = 10;
     static constexpr const char* PREF_SE_LOG = "KALO_SESSION_LOG";
@@ -57,12 +57,12 @@ public:
 
     // Listeners of the server configuration, called in the order added.
     class ConfigEvent {
-    public:
+      public:
         int Add(ConfigListener listener);
         void Remove(int id);
         void Fire(const JObjectPtr& config) const;
 
-    private:
+      private:
         std::list<std::pair<int, ConfigListener>> listeners_;
         int nextId_ = 1;
     };
@@ -105,10 +105,10 @@ public:
     // The envelope's reading of one answer (also the fuzzing entry); exceptions from cb are caught.
     static void InterpretAnswer(const eng::HttpResponse& response, const ApiCallback& cb);
     // What a report's answer does to the queue, the heartbeat and the configuration.
-    static void OnReportAnswer(const std::optional<std::string>& netErr, const std::optional<std::string>& err,
-                               const JTokenPtr& ret);
+    static void OnReportAnswer(const std::optional<std::string>& netErr,
+                               const std::optional<std::string>& err, const JTokenPtr& ret);
 
-private:
+  private:
     static void ReadValues();
     static void NewSession();
     static void SendLogs();
@@ -122,7 +122,7 @@ private:
 // The per-frame component: drives KaloGameCenter::Update from its world's clock and writes the alive
 // stamp when destroyed.
 class KaloGameCenterComponent : public eng::Behaviour {
-protected:
+  protected:
     void Update() override;
     void OnDestroy() override;
 };

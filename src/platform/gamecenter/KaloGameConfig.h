@@ -9,7 +9,7 @@
 namespace KaloPlugin {
 
 class KaloGameConfig {
-public:
+  public:
     virtual ~KaloGameConfig() = default;
     virtual std::string AppID() const = 0;
     virtual std::string UDID() const = 0;
