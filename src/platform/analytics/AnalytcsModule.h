@@ -1,20 +1,62 @@
-// Analytics sessions and events, and the platform centre's start.
-// The session follows the application: it ends when the game goes to the background and starts again
-// when it returns.
+// Analytics: starts the platform centre with the game's identity, keeps the analytics SDK's session in
+// step with the application (it ends when the game goes to the background and starts again when it
+// returns), reports the player account to both, and forwards named game events to the SDK.
+//
+// The plug-in's answers this module needs (device id, package type, device info, the analytics app id
+// and channel) come through PlatformInfo, a seam of plain functions; by default they read
+// Settings.json's "desktopPlugin" member, so the module does not depend on the native module's code.
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "client/BaseModule.h"
+#include "platform/analytics/TalkingDataGA.h"
+#include "platform/gamecenter/KaloGameConfig.h"
 
 namespace GameClient {
 
-class AnalytcsModule : public StatelessModule {
-public:
+class AnalytcsModule : public BaseModule {
+  public:
+    struct PlatformInfo {
+        std::function<std::string()> TDAppID;      // default: desktopPlugin.tdAppId
+        std::function<std::string()> ChannelName;  // default: desktopPlugin.channelName
+        std::function<std::string()> DeviceID;     // default: the stored "UDID", else "desktop"
+        std::function<std::string()> PkgType;      // default: desktopPlugin.Config.TypeName
+        std::function<KaloPlugin::Data::Json::JObjectPtr()>
+            DeviceInfo;                         // default: desktopPlugin.deviceInfo or {}
+        std::function<int()> PatchVersionCode;  // default: -1 (no patch index)
+    };
+    // The seam; replace members to wire the native module and the update manager (or in tests).
+    static PlatformInfo& Platform();
+    static PlatformInfo DefaultPlatform();
+
+    // The client's identity for the platform centre.
+    class GameConfig : public KaloPlugin::KaloGameConfig {
+      public:
+        std::string AppID() const override;
+        std::string UDID() const override;
+        std::string PkgType() const override;
+        // "<version code>.<patch version code>", e.g. "12.3".
+        std::string PkgVersion() const override;
+        KaloPlugin::Data::Json::JObjectPtr DeviceInfo() const override;
+    };
+
+    void Init(JsonLiteDB& db, const JObjectPtr& save, std::function<void()> done) override;
     void OnStart();
     void OnEnd();
+    void SetAccount(std::string_view id, std::string_view name);
+    void SetValid();
+    // `label` is not sent.
+    void Event(std::string_view id, const std::optional<std::string>& label,
+               const std::optional<KaloPlugin::Analytics::EventParams>& param);
     bool SessionOpen() const { return sessionOpen_; }
 
-private:
-    bool sessionOpen_ = true;
+  private:
+    bool sessionOpen_ = false;
 };
 
 }  // namespace GameClient
