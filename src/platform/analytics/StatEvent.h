@@ -109,15 +109,17 @@ class StatEvent {
     static EventParams Param(const A&... p) {
         if (sizeof...(A) % 2 != 0) LogOddParams();
         EventParams params;
-        std::optional<std::string> key;
+        std::string key;
+        bool haveKey = false;
         (
             [&] {
-                if (!key) {
+                if (!haveKey) {
                     key = statdetail::Text(p);
                 } else {
-                    params.Set(std::move(*key), statdetail::Value(p));
-                    key.reset();
+                    params.Set(std::move(key), statdetail::Value(p));
+                    key.clear();
                 }
+                haveKey = !haveKey;
             }(),
             ...);
         return params;
