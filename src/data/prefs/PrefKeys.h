@@ -15,8 +15,21 @@ inline constexpr std::string_view kAccountUserName = "RVPass_Username";
 inline constexpr std::string_view kLegacyAccountPassword = "RVPass_Password";
 
 // Every encrypted key name the game uses, so tools can show the entries by name. Add new names here.
-inline constexpr std::array<std::string_view, 4> kEncryptedKeyNames = {kLanguage, kDeviceId, kAccountUserName,
-                                                                       kLegacyAccountPassword};
+inline constexpr std::array<std::string_view, 12> kEncryptedKeyNames = {
+    kLanguage,
+    kDeviceId,
+    kAccountUserName,
+    kLegacyAccountPassword,
+    // Play values (GameClient::CommonDefine).
+    "_maxScore",
+    "_totalConsumInGift",
+    "_sound_on",
+    "_isMute",
+    "_hitExtraTime",
+    "_playtimesOneDay",
+    "_selectedSkinID",
+    "_reviveTime",
+};
 
 // Plain engine preferences of the platform centre.
 inline constexpr std::string_view kSessionLog = "KALO_SESSION_LOG";
