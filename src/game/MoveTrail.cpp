@@ -1,0 +1,38 @@
+#include "game/MoveTrail.h"
+
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+#include "game/BoardSkin.h"
+#include "game/BoardVisual.h"
+
+namespace GameClient {
+
+void MoveTrail::CopyTo(eng::Node& target) const { target.AddBehaviour<MoveTrail>(); }
+
+void MoveTrail::AddImage(const BoardSkin& skin) {
+    if (auto* visual = GetNode().GetBehaviour<BoardVisual>()) {
+        visual->atlas.clear();
+        visual->sprite = "Texture/" + skin.TrailName;
+    }
+}
+
+void MoveTrail::Init(float speed) {
+    moveSpeed = speed;
+    if (auto* visual = GetNode().GetBehaviour<BoardVisual>()) visual->progress = 0;
+    startMove = true;
+}
+
+void MoveTrail::RemoveSelf() {
+    if (auto* visual = GetNode().GetBehaviour<BoardVisual>()) visual->progress = 1;
+    startMove = false;
+}
+
+void MoveTrail::Update() {
+    if (!startMove) return;
+    eng::Node& node = GetNode();
+    eng::Vec3 at = node.LocalPosition();
+    at.y += GetWorld().GetClock().DeltaTime() * moveSpeed;
+    node.SetLocalPosition(at);
+}
+
+}  // namespace GameClient
