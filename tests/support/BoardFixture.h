@@ -84,8 +84,11 @@ class BoardFixture : public testing::Test {
     int ShotsInFlight() const {
         int flying = 0;
         const eng::Node* shots = shooter->parent.Get();
-        for (size_t i = 0; i < shots->ChildCount(); ++i)
-            if (shots->Child(i)->ActiveSelf() && !shots->Child(i)->IsDestroying()) ++flying;
+        for (size_t i = 0; i < shots->ChildCount(); ++i) {
+            const eng::Node* child = shots->Child(i);
+            const auto* block = child->GetBehaviour<GameClient::Item>();
+            if (block && child->ActiveSelf() && block->itemType == GameClient::ItemState::Moby) ++flying;
+        }
         return flying;
     }
 
