@@ -9,10 +9,10 @@
 
 #include "engine/runtime/SceneRuntime.h"
 
-namespace {
-bool g_counting = false;
-long long g_allocations = 0;
-}  // namespace
+#include "AllocationCounter.h"
+
+using benchalloc::g_allocations;
+using benchalloc::g_counting;
 
 // The replacements pair malloc with free; GCC cannot see that through inlining and warns.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"

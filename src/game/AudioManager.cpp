@@ -12,7 +12,8 @@ void AudioManager::OnAwake() {
 
 void AudioManager::PlayRandomMusic() {
     if (MusicList.empty()) return;
-    MusicPlayer.PlayLoop(MusicList[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(MusicList.size())))]);
+    MusicPlayer.PlayLoop(
+        MusicList[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(MusicList.size())))]);
 }
 
 void AudioManager::VideoPlayStart() {

@@ -14,7 +14,8 @@ namespace GameClient {
 
 class AudioPlayer {
   public:
-    explicit AudioPlayer(std::string key, float defaultVolume = 1) : saveKey(std::move(key)), defalutVol(defaultVolume) {}
+    explicit AudioPlayer(std::string key, float defaultVolume = 1)
+        : saveKey(std::move(key)), defalutVol(defaultVolume) {}
 
     // Connects the engine player (effects or voice) and applies the stored volume.
     void Bind(eng::Audio* audio, eng::SoundPlayer* player);

@@ -41,9 +41,9 @@ struct BoardHooks {
     std::function<void(int extraLife)> openRevive;  // first death of a run, after the shake
     std::function<void()> showResult;               // second death, after the shake
     std::function<void(std::string_view placement)> showInterstitial;
-    std::function<void()> onRevived;                // revive restart: play handlers and coin balance
-    std::function<void()> pause;                    // Space or P
-    std::function<void()> back;                     // Escape (the Back key)
+    std::function<void()> onRevived;  // revive restart: play handlers and coin balance
+    std::function<void()> pause;      // Space or P
+    std::function<void()> back;       // Escape (the Back key)
     // Whether a touch at these window pixels is over an on-screen button. Empty: never.
     std::function<bool(eng::Vec2 window)> isTouchButton;
 };

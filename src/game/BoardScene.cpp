@@ -20,7 +20,9 @@
 namespace GameClient {
 namespace {
 
-uint32_t Bit(int layer) { return 1u << layer; }
+uint32_t Bit(int layer) {
+    return 1u << layer;
+}
 
 eng::Node& MakeRowTemplate(eng::World& world, eng::Node& holder, const BoardSceneValues& v) {
     eng::Node& row = world.CreateNode("LineItem", &holder);
@@ -146,7 +148,8 @@ BoardScene BuildBoardScene(eng::World& world, const BoardSceneValues& v, const B
     board.redLine = &redLine;
     board.gameBgRaw = &background;
     board.turnedWithBoard.push_back(&shooterNode);
-    board.templates = {&rowTemplate, &blockTemplate, &coinTemplate, &explodeTemplate, &trailTemplate, &impactTemplate};
+    board.templates = {&rowTemplate,     &blockTemplate, &coinTemplate,
+                       &explodeTemplate, &trailTemplate, &impactTemplate};
     board.wrongClip = v.missSound;
     board.isTest = options.autoFire;
     scene.board = &board;

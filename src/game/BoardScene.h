@@ -42,6 +42,7 @@ struct BoardScene {
     eng::Node* templates = nullptr;
 };
 
-BoardScene BuildBoardScene(eng::World& world, const BoardSceneValues& values = {}, const BoardSceneOptions& options = {});
+BoardScene BuildBoardScene(eng::World& world, const BoardSceneValues& values = {},
+                           const BoardSceneOptions& options = {});
 
 }  // namespace GameClient

@@ -24,17 +24,17 @@ struct BoardSceneValues {
     int fallbackScreenHeight = 1920;
 
     // ---- rows (reference pixels, under the board object) ----
-    float itemInterval = 153;                                         // distance between rows
-    std::array<float, 4> columnX = {-405, -135, 135, 405};            // cell centres, column 0 at the left
-    eng::Vec2 cellSize = {262, 143};                                  // picture and trigger area of a cell
-    float rowEnergy = 2.5f;                                           // energy a cleared row gives
-    eng::Vec3 coinOnCell = {0, 10, 100};                              // a coin's place on its cell
+    float itemInterval = 153;                               // distance between rows
+    std::array<float, 4> columnX = {-405, -135, 135, 405};  // cell centres, column 0 at the left
+    eng::Vec2 cellSize = {262, 143};                        // picture and trigger area of a cell
+    float rowEnergy = 2.5f;                                 // energy a cleared row gives
+    eng::Vec3 coinOnCell = {0, 10, 100};                    // a coin's place on its cell
 
     // ---- shooter (world units) ----
-    float launchY = -8.6f;                                            // launch points under the columns
-    eng::Vec2 blockSize = {2.2f, 1.2f};                               // shot block picture and box
-    float blockSpeed = 60;                                            // climbing speed before ShootSpeed
-    float trailBelowBlock = 1;                                        // trail starts this far below a block
+    float launchY = -8.6f;               // launch points under the columns
+    eng::Vec2 blockSize = {2.2f, 1.2f};  // shot block picture and box
+    float blockSpeed = 60;               // climbing speed before ShootSpeed
+    float trailBelowBlock = 1;           // trail starts this far below a block
 
     // ---- "Shoot" line: rows that reach it end the run (world units) ----
     float shootLineY = -7.3f;
@@ -46,14 +46,14 @@ struct BoardSceneValues {
     float redLinePushMargin = 1;
 
     // ---- effects (world units, seconds) ----
-    float explodeDuration = 0.5f;                                     // cell explosion particles
-    float bulletExplodeDuration = 0.3f;                               // shot impact particles
+    float explodeDuration = 0.5f;        // cell explosion particles
+    float bulletExplodeDuration = 0.3f;  // shot impact particles
     eng::Vec2 explodeSize = {2.6f, 2.6f};
     eng::Vec2 bulletExplodeSize = {1.6f, 1.6f};
     eng::Vec2 trailSize = {0.6f, 2.0f};
-    eng::Vec2 coinSize = {60, 60};                                    // pixels: drawn on its cell
+    eng::Vec2 coinSize = {60, 60};  // pixels: drawn on its cell
     float coinSpinDegreesPerSecond = 500;
-    float coinRiseSpeed = 10;                                         // world units per second
+    float coinRiseSpeed = 10;  // world units per second
     float coinFlightTime = 1;
 
     // ---- shake of the rows' parent (reference pixels) ----

@@ -8,12 +8,16 @@
 
 namespace GameClient {
 
+void BulletExplode::Awake() {
+    visual_ = GetNode().GetBehaviour<BoardVisual>();
+}
+
 void BulletExplode::CopyTo(eng::Node& target) const {
     target.AddBehaviour<BulletExplode>().particleDuration = particleDuration;
 }
 
 void BulletExplode::AddImage(const BoardSkin& skin) {
-    if (auto* visual = GetNode().GetBehaviour<BoardVisual>()) {
+    if (BoardVisual* visual = visual_) {
         visual->atlas.clear();
         visual->sprite = "Texture/" + skin.ExplodeName;
     }
@@ -22,14 +26,14 @@ void BulletExplode::AddImage(const BoardSkin& skin) {
 void BulletExplode::Init(eng::Vec3 at) {
     GetNode().SetWorldPosition(at);
     duration = particleDuration;
-    if (auto* visual = GetNode().GetBehaviour<BoardVisual>()) visual->progress = 0;
+    if (BoardVisual* visual = visual_) visual->progress = 0;
     isDestroy = true;
 }
 
 void BulletExplode::Update() {
     if (!isDestroy) return;
     duration -= GetWorld().GetClock().DeltaTime();
-    if (auto* visual = GetNode().GetBehaviour<BoardVisual>())
+    if (BoardVisual* visual = visual_)
         visual->progress = particleDuration > 0 ? 1 - duration / particleDuration : 1;
     if (duration > 0.01f) return;
     isDestroy = false;

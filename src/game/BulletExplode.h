@@ -9,6 +9,7 @@
 namespace GameClient {
 
 struct BoardSkin;
+class BoardVisual;
 
 class BulletExplode : public eng::Behaviour, public CopyableBehaviour {
   public:
@@ -23,7 +24,11 @@ class BulletExplode : public eng::Behaviour, public CopyableBehaviour {
     void CopyTo(eng::Node& target) const override;
 
   protected:
+    void Awake() override;
     void Update() override;
+
+  private:
+    BoardVisual* visual_ = nullptr;
 };
 
 }  // namespace GameClient

@@ -9,12 +9,16 @@
 
 namespace GameClient {
 
+void ExplodeParticle::Awake() {
+    visual_ = GetNode().GetBehaviour<BoardVisual>();
+}
+
 void ExplodeParticle::CopyTo(eng::Node& target) const {
     target.AddBehaviour<ExplodeParticle>().particleDuration = particleDuration;
 }
 
 void ExplodeParticle::AddImage(const BoardSkin& skin) {
-    if (auto* visual = GetNode().GetBehaviour<BoardVisual>()) {
+    if (BoardVisual* visual = visual_) {
         visual->atlas.clear();
         visual->sprite = "Texture/" + skin.BlockBgName;
     }
@@ -25,14 +29,14 @@ void ExplodeParticle::Init(eng::Vec3 at, bool destroyWhenDone) {
     destroySelf = destroyWhenDone;
     startLifetime = eng::Random::Range(0.9f, 1.1f);
     duration = particleDuration;
-    if (auto* visual = GetNode().GetBehaviour<BoardVisual>()) visual->progress = 0;
+    if (BoardVisual* visual = visual_) visual->progress = 0;
     isDestroy = true;
 }
 
 void ExplodeParticle::Update() {
     if (!isDestroy) return;
     duration -= GetWorld().GetClock().DeltaTime();
-    if (auto* visual = GetNode().GetBehaviour<BoardVisual>())
+    if (BoardVisual* visual = visual_)
         visual->progress = particleDuration > 0 ? 1 - duration / particleDuration : 1;
     if (duration > 0.01f) return;
     isDestroy = false;

@@ -10,6 +10,7 @@
 namespace GameClient {
 
 struct BoardSkin;
+class BoardVisual;
 
 class ExplodeParticle : public eng::Behaviour, public CopyableBehaviour {
   public:
@@ -27,7 +28,11 @@ class ExplodeParticle : public eng::Behaviour, public CopyableBehaviour {
     void CopyTo(eng::Node& target) const override;
 
   protected:
+    void Awake() override;
     void Update() override;
+
+  private:
+    BoardVisual* visual_ = nullptr;
 };
 
 }  // namespace GameClient

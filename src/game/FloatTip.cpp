@@ -26,9 +26,13 @@ void FloatTip::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void FloatTip::ReloadHitExtraTime() { hitExtraTime_ = CommonDefine::HitExtraTime(); }
+void FloatTip::ReloadHitExtraTime() {
+    hitExtraTime_ = CommonDefine::HitExtraTime();
+}
 
-void FloatTip::UpdateMultiplier() { CommonDefine::ScoreTimes = MultiplierFor(hitIndex); }
+void FloatTip::UpdateMultiplier() {
+    CommonDefine::ScoreTimes = MultiplierFor(hitIndex);
+}
 
 void FloatTip::ResetWidget() {
     seq.Kill();

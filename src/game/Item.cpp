@@ -15,31 +15,46 @@ namespace {
 
 eng::ColorF KindColor(LineItemType type) {
     switch (type) {
-        case LineItemType::Orange: return {1, 0.92f, 0.016f, 1};
-        case LineItemType::Blue: return {0, 0, 1, 1};
-        case LineItemType::Red: return {1, 0, 0, 1};
-        case LineItemType::Green: return {0, 1, 0, 1};
-        case LineItemType::Normal: break;
+        case LineItemType::Orange:
+            return {1, 0.92f, 0.016f, 1};
+        case LineItemType::Blue:
+            return {0, 0, 1, 1};
+        case LineItemType::Red:
+            return {1, 0, 0, 1};
+        case LineItemType::Green:
+            return {0, 1, 0, 1};
+        case LineItemType::Normal:
+            break;
     }
     return {1, 1, 1, 1};
 }
 
 BoardPattern KindPattern(LineItemType type) {
     switch (type) {
-        case LineItemType::Red: return BoardPattern::Stripes;
-        case LineItemType::Green: return BoardPattern::Waves;
-        case LineItemType::Blue: return BoardPattern::Dots;
-        case LineItemType::Orange: return BoardPattern::Chevrons;
-        case LineItemType::Normal: break;
+        case LineItemType::Red:
+            return BoardPattern::Stripes;
+        case LineItemType::Green:
+            return BoardPattern::Waves;
+        case LineItemType::Blue:
+            return BoardPattern::Dots;
+        case LineItemType::Orange:
+            return BoardPattern::Chevrons;
+        case LineItemType::Normal:
+            break;
     }
     return BoardPattern::None;
 }
 
-ObjectPoolManager* Pools() { return ObjectPoolManager::Ins(); }
+ObjectPoolManager* Pools() {
+    return ObjectPoolManager::Ins();
+}
 
 }  // namespace
 
-void Item::Awake() { visual_ = GetNode().GetBehaviour<BoardVisual>(); }
+void Item::Awake() {
+    visual_ = GetNode().GetBehaviour<BoardVisual>();
+    box_ = GetNode().GetBehaviour<eng::BoxCollider2D>();
+}
 
 void Item::CopyTo(eng::Node& target) const {
     auto& copy = target.AddBehaviour<Item>();
@@ -48,6 +63,7 @@ void Item::CopyTo(eng::Node& target) const {
     copy.lineItemType = lineItemType;
     copy.speed = speed;
     copy.visual_ = target.GetBehaviour<BoardVisual>();
+    copy.box_ = target.GetBehaviour<eng::BoxCollider2D>();
 }
 
 void Item::ShowItemType(LineItemType type) {
@@ -111,7 +127,8 @@ void Item::Init(int column) {
         at.y -= board ? board->values.trailBelowBlock : 1;
         trail->SetWorldPosition(at);
         trail->SetActive(true);
-        if (auto* moveTrail = trail->GetBehaviour<MoveTrail>()) moveTrail->Init(speed * CommonDefine::ShootSpeed);
+        if (auto* moveTrail = trail->GetBehaviour<MoveTrail>())
+            moveTrail->Init(speed * CommonDefine::ShootSpeed);
         movePath = trail;
     }
     if (eng::Node* impact = pools->GetPooled(PoolType::BulletExplodePool)) {
@@ -123,8 +140,7 @@ void Item::Init(int column) {
 }
 
 float Item::BoxHeight() const {
-    const auto* box = GetNode().GetBehaviour<eng::BoxCollider2D>();
-    return box ? box->Size().y * GetNode().LocalScale().y : 0;
+    return box_ ? box_->Size().y * GetNode().LocalScale().y : 0;
 }
 
 void Item::Update() {
@@ -150,6 +166,12 @@ void Item::Fly(float dt) {
     // The look-ahead from the new position over one more step, cast from the old position so the
     // stretch just flown is covered as well; only row cells stop a block, and a cell that appeared
     // around the block (a burst behind a freshly filled or inserted row) counts as met at once.
+    // A block far below the lowest shown cell of its column cannot meet anything this frame: the ray
+    // is cast only once that cell is within reach.
+    if (board && !board->CellWithinReach(columnIndex, p0.y + step * 2)) {
+        if (p1.y > board->BlockCeilingY()) Retire();
+        return;
+    }
     const uint32_t cells = board ? (1u << board->values.cellLayer) : eng::kAllLayers;
     const bool startInside = physics->queriesStartInColliders;
     physics->queriesStartInColliders = true;
@@ -167,7 +189,8 @@ void Item::Fly(float dt) {
 }
 
 void Item::Land(Item& cell) {
-    if (MoveBoardController* board = MoveBoardController::instance) board->DetectIsFilled(cell.lineIndex, columnIndex);
+    if (MoveBoardController* board = MoveBoardController::instance)
+        board->DetectIsFilled(cell.lineIndex, columnIndex);
     ObjectPoolManager* pools = Pools();
     if (eng::Node* trail = movePath.Get()) {
         if (auto* moveTrail = trail->GetBehaviour<MoveTrail>()) moveTrail->RemoveSelf();

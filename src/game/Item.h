@@ -42,6 +42,8 @@ class Item : public eng::Behaviour, public CopyableBehaviour, public eng::Trigge
     // Picture = the skin's block sprite.
     void SetImage(const BoardSkin& skin);
     void Init(int column);
+    // The cell's trigger area (or the block's box).
+    const eng::BoxCollider2D* Box() const { return box_; }
     // Height of the block's box, for stacking a burst below the launch point.
     float BoxHeight() const;
 
@@ -60,6 +62,7 @@ class Item : public eng::Behaviour, public CopyableBehaviour, public eng::Trigge
     void Retire();
 
     BoardVisual* visual_ = nullptr;  // the cell's picture (curCpriteRenderer)
+    eng::BoxCollider2D* box_ = nullptr;
 };
 
 }  // namespace GameClient

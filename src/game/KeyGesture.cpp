@@ -7,7 +7,9 @@
 
 namespace GameClient {
 
-int KeyGesture::ColumnOfQuarter(int quarter) { return CommonDefine::IsMirror ? 3 - quarter : quarter; }
+int KeyGesture::ColumnOfQuarter(int quarter) {
+    return CommonDefine::IsMirror ? 3 - quarter : quarter;
+}
 
 void KeyGesture::Update() {
     MoveBoardController* board = MoveBoardController::instance;

@@ -19,7 +19,8 @@ namespace GameClient {
 
 class KeyGesture : public eng::Behaviour {
   public:
-    explicit KeyGesture(bool tvMode = false, eng::Input& input = eng::Input::Main()) : tvMode(tvMode), input_(input) {}
+    explicit KeyGesture(bool tvMode = false, eng::Input& input = eng::Input::Main())
+        : tvMode(tvMode), input_(input) {}
 
     bool tvMode;
     int cursorQuarter = 0;  // TV cursor, in screen quarters from the left

@@ -169,7 +169,8 @@ void LineItem::ReleaseCoin() {
     coin.Reset();
     if (!held) return;
     if (EventManager* events = EventManager::Ins()) events->OnReleaseCoin.Raise(held);
-    if (ShooterController* shooter = ShooterController::instance) held->GetNode().SetParent(&shooter->GetNode(), true);
+    if (ShooterController* shooter = ShooterController::instance)
+        held->GetNode().SetParent(&shooter->GetNode(), true);
     held->StartMove();
 }
 

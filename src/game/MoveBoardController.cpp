@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log/Log.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/random/Random.h"
 #include "engine/scene/World.h"
 #include "engine/screen/Screen.h"
@@ -74,7 +75,8 @@ void MoveBoardController::InitGame() {
     comboHit = 0;
     multyHit = 0;
     RetireShotsInFlight();
-    for (ObjectPool* pool : {itemPool, lineItemPool, coinPool, particlePool, movePSPool, bulletParticlePool}) {
+    for (ObjectPool* pool :
+         {itemPool, lineItemPool, coinPool, particlePool, movePSPool, bulletParticlePool}) {
         if (!pool) continue;
         if (eng::Node* old = pool->Template()) old->Destroy();
         pool->SetTemplate(nullptr);
@@ -93,7 +95,8 @@ void MoveBoardController::InitGame() {
     CommonDefine::ScoreTimes = 1;
     beforeDeadSpeed = 0;
     for (int i = 0; i < kFirstRows; ++i) AddLine();
-    for (auto it = lineItems.rbegin(); it != lineItems.rend(); ++it) (*it)->Init((*it)->lineIndex, LineItemType::Normal);
+    for (auto it = lineItems.rbegin(); it != lineItems.rend(); ++it)
+        (*it)->Init((*it)->lineIndex, LineItemType::Normal);
     GetNode().SetLocalPosition({0, 0, 0});
     CommonDefine::GainCoinExtra = 1;
     CommonDefine::GainEnergyExtra = 1;
@@ -223,10 +226,12 @@ void MoveBoardController::AddLine() {
     LineItem* row = TakeRow();
     if (!row) return;
     LineItemType kind = DrawKind();
-    if ((isActiveSpecial && (kind == LineItemType::Green || kind == LineItemType::Blue)) || CommonDefine::isSameType)
+    if ((isActiveSpecial && (kind == LineItemType::Green || kind == LineItemType::Blue)) ||
+        CommonDefine::isSameType)
         kind = LineItemType::Normal;
     row->Init(static_cast<int>(lineItems.size()), kind);
-    const eng::Vec3 below = lineItems.empty() ? eng::Vec3{0, 0, 0} : lineItems.back()->GetNode().LocalPosition();
+    const eng::Vec3 below =
+        lineItems.empty() ? eng::Vec3{0, 0, 0} : lineItems.back()->GetNode().LocalPosition();
     lineItems.push_back(row);
     AddItem(*row);
     row->GetNode().SetLocalPosition({below.x, below.y + itemInterval, below.z});
@@ -243,7 +248,8 @@ void MoveBoardController::AddMultiLine(int addCount) {
         int column = eng::Random::Range(0, LineItem::kCells);
         while (column == topGap) column = eng::Random::Range(0, LineItem::kCells);
         row->SetBlock(column);
-        const eng::Vec3 below = lineItems.empty() ? eng::Vec3{0, 0, 0} : lineItems.back()->GetNode().LocalPosition();
+        const eng::Vec3 below =
+            lineItems.empty() ? eng::Vec3{0, 0, 0} : lineItems.back()->GetNode().LocalPosition();
         lineItems.push_back(row);
         AddItem(*row);
         row->GetNode().SetLocalPosition({below.x, below.y + itemInterval, below.z});
@@ -301,6 +307,16 @@ float MoveBoardController::BlockCeilingY() const {
     return top + 2 * itemInterval / values.pixelsPerUnit;
 }
 
+bool MoveBoardController::CellWithinReach(int column, float top) const {
+    if (column < 0 || column >= 4) return true;
+    for (const Item* cell : columnItems[static_cast<size_t>(column)]) {
+        if (!cell->IsShown()) continue;
+        const eng::BoxCollider2D* box = cell->Box();
+        return !box || box->WorldBounds().min.y <= top;
+    }
+    return false;
+}
+
 int MoveBoardController::GetFirstElementIndex(int column) const {
     if (column < 0 || column >= 4) return 0;
     for (const Item* cell : columnItems[static_cast<size_t>(column)])
@@ -320,7 +336,9 @@ void MoveBoardController::SetRealSpeed() {
     realMoveSpeed = (moveSpeed + speedByScore) * moveSpeedExtraRatio * (1 - CommonDefine::SpeedAddSlow());
 }
 
-float MoveBoardController::BoardWorldY() const { return GetNode().WorldPosition().y; }
+float MoveBoardController::BoardWorldY() const {
+    return GetNode().WorldPosition().y;
+}
 
 void MoveBoardController::MoveBoardY(float dy) {
     eng::Node& node = GetNode();
@@ -417,8 +435,8 @@ void MoveBoardController::Shake(std::function<void()> callBack) {
     }
     tweens->Kill(*rows);
     rows->SetLocalPosition({0, 0, 0});
-    eng::Tween shake = tweens->ShakePosition(*rows, values.shakeDuration, values.shakeStrength, values.shakeVibrato,
-                                             values.shakeRandomness, true, true);
+    eng::Tween shake = tweens->ShakePosition(*rows, values.shakeDuration, values.shakeStrength,
+                                             values.shakeVibrato, values.shakeRandomness, true, true);
     if (callBack) shake.OnComplete(std::move(callBack));
 }
 
@@ -464,7 +482,8 @@ void MoveBoardController::ShowResultAfterDeath() {
 void MoveBoardController::Restart() {
     if (hooks.onRevived) hooks.onRevived();
     if (eng::Node* line = redLine.Get())
-        if (eng::TweenManager* tweens = eng::TweenManager::Of(GetWorld())) tweens->MoveWorldY(*line, redLineOrginY, 0.5f);
+        if (eng::TweenManager* tweens = eng::TweenManager::Of(GetWorld()))
+            tweens->MoveWorldY(*line, redLineOrginY, 0.5f);
     TweenBoardBy(camWorldPosY - BottomCellWorldY() - offSetYTop, 0.5f, [this] {
         alreadyMirror = false;
         curGameState = GameState::Start;
@@ -527,7 +546,8 @@ void MoveBoardController::EndTimedSkill() {
     moveSpeedExtraRatio = 1;
     CommonDefine::isSameType = false;
     CommonDefine::ShootSpeed = 1;
-    if (CommonDefine::SelectedSkillID() == static_cast<int>(SkillType::SpeedLow)) realMoveSpeed = beforeDeadSpeed;
+    if (CommonDefine::SelectedSkillID() == static_cast<int>(SkillType::SpeedLow))
+        realMoveSpeed = beforeDeadSpeed;
     CommonDefine::isImmune = false;
     if (hooks.hideSkillText) hooks.hideSkillText();
     SetRealSpeed();

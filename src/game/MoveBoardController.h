@@ -43,11 +43,11 @@ class MoveBoardController : public eng::Behaviour {
     eng::NodeRef m_parent;        // rows' parent, shaken
     eng::NodeRef particleParent;  // cell explosions
     eng::NodeRef redLine;
-    eng::NodeRef gameBgRaw;                // background picture (BoardVisual)
+    eng::NodeRef gameBgRaw;                     // background picture (BoardVisual)
     std::vector<eng::NodeRef> turnedWithBoard;  // turned with the board (the shooter)
     struct Templates {
         eng::NodeRef lineItem, item, coin, explodeParticle, moveTrail, bulletParticle;
-    } templates;  // the editor templates, copied at every run start
+    } templates;            // the editor templates, copied at every run start
     std::string wrongClip;  // miss sound
     BoardHooks hooks;
     // Automatic fire every 0.2 s while running (a test switch; the scene turns it off for players).
@@ -62,8 +62,8 @@ class MoveBoardController : public eng::Behaviour {
     ObjectPool* movePSPool = nullptr;
 
     // ---- run state ----
-    std::vector<LineItem*> lineItems;                  // bottom row first
-    std::array<std::vector<Item*>, 4> columnItems;     // firstItems .. fourthItems, bottom cell first
+    std::vector<LineItem*> lineItems;               // bottom row first
+    std::array<std::vector<Item*>, 4> columnItems;  // firstItems .. fourthItems, bottom cell first
     float itemInterval = 153;
     GameState curGameState = GameState::None;
     float moveSpeed = 1.2f;
@@ -148,6 +148,9 @@ class MoveBoardController : public eng::Behaviour {
 
     // World y of the bottom row's column-0 cell (0 without rows).
     float BottomCellWorldY() const;
+    // Whether the lowest shown cell of `column` starts at or below world y `top` (a block whose reach
+    // ends below it cannot meet any cell of its column). False when the column shows no cell.
+    bool CellWithinReach(int column, float top) const;
     // Above this a shot block has nothing left to meet and leaves.
     float BlockCeilingY() const;
     // The screen's top edge in world units for a screen of that many pixels.

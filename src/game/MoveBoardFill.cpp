@@ -22,7 +22,8 @@ void MoveBoardController::DetectIsFilled(int lineIndex, int columnIndex) {
         }
         LineItem& bottom = *lineItems.front();
         if (!CommonDefine::isImmune && bottom.lineItemType == LineItemType::Red) bottom.RemoveRedColumn();
-        if (lineIndex == 0 && IsEnergyFull() && hooks.missSkill && hooks.missSkill(lineIndex, columnIndex)) return;
+        if (lineIndex == 0 && IsEnergyFull() && hooks.missSkill && hooks.missSkill(lineIndex, columnIndex))
+            return;
         if (multyHit > 1) {
             const float c = BottomCellWorldY();
             PushRedLineTo(c >= limitYTop ? limitYTop + values.redLinePushMargin : c, 0.2f);
@@ -87,7 +88,8 @@ void MoveBoardController::DeleteLine(LineItem& lineItem, bool isCombo) {
     }
     if (static_cast<int>(lineItems.size()) <= kMaxRowsForNewLine) AddLine();
     JudgeDistanceTop();
-    if (FloatTip* tip = FloatTip::instance) tip->Show(lineItem.Cell(lineItem.tempValue).GetNode().WorldPosition());
+    if (FloatTip* tip = FloatTip::instance)
+        tip->Show(lineItem.Cell(lineItem.tempValue).GetNode().WorldPosition());
     if (EventManager* events = EventManager::Ins()) events->OnGainScore.Raise();
     lineItem.DestroyItem();
     StartShortPause();

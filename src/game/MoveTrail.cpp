@@ -7,10 +7,16 @@
 
 namespace GameClient {
 
-void MoveTrail::CopyTo(eng::Node& target) const { target.AddBehaviour<MoveTrail>(); }
+void MoveTrail::Awake() {
+    visual_ = GetNode().GetBehaviour<BoardVisual>();
+}
+
+void MoveTrail::CopyTo(eng::Node& target) const {
+    target.AddBehaviour<MoveTrail>();
+}
 
 void MoveTrail::AddImage(const BoardSkin& skin) {
-    if (auto* visual = GetNode().GetBehaviour<BoardVisual>()) {
+    if (BoardVisual* visual = visual_) {
         visual->atlas.clear();
         visual->sprite = "Texture/" + skin.TrailName;
     }
@@ -18,12 +24,12 @@ void MoveTrail::AddImage(const BoardSkin& skin) {
 
 void MoveTrail::Init(float speed) {
     moveSpeed = speed;
-    if (auto* visual = GetNode().GetBehaviour<BoardVisual>()) visual->progress = 0;
+    if (BoardVisual* visual = visual_) visual->progress = 0;
     startMove = true;
 }
 
 void MoveTrail::RemoveSelf() {
-    if (auto* visual = GetNode().GetBehaviour<BoardVisual>()) visual->progress = 1;
+    if (BoardVisual* visual = visual_) visual->progress = 1;
     startMove = false;
 }
 

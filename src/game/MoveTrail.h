@@ -8,6 +8,7 @@
 namespace GameClient {
 
 struct BoardSkin;
+class BoardVisual;
 
 class MoveTrail : public eng::Behaviour, public CopyableBehaviour {
   public:
@@ -23,7 +24,11 @@ class MoveTrail : public eng::Behaviour, public CopyableBehaviour {
     void CopyTo(eng::Node& target) const override;
 
   protected:
+    void Awake() override;
     void Update() override;
+
+  private:
+    BoardVisual* visual_ = nullptr;
 };
 
 }  // namespace GameClient

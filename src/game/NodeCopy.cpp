@@ -52,6 +52,8 @@ eng::Node& CopyTree(const eng::Node& original, eng::Node* parent) {
 
 }  // namespace
 
-eng::Node& Instantiate(const eng::Node& original, eng::Node* parent) { return CopyTree(original, parent); }
+eng::Node& Instantiate(const eng::Node& original, eng::Node* parent) {
+    return CopyTree(original, parent);
+}
 
 }  // namespace GameClient

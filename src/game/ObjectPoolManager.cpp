@@ -5,7 +5,9 @@
 
 namespace GameClient {
 
-void ObjectPoolManager::OnAwake() { eng::Log::Info("创建对象池"); }
+void ObjectPoolManager::OnAwake() {
+    eng::Log::Info("创建对象池");
+}
 
 void ObjectPoolManager::OnDestroy() {
     for (auto& pool : m_PoolDic) pool.reset();

@@ -16,12 +16,18 @@ enum class PoolType : int {
 
 constexpr std::string_view PoolTypeName(PoolType type) {
     switch (type) {
-        case PoolType::CoinPool: return "CoinPool";
-        case PoolType::ExplodeParticlePool: return "ExplodeParticlePool";
-        case PoolType::BulletExplodePool: return "BulletExplodePool";
-        case PoolType::MoveTrailPool: return "MoveTrailPool";
-        case PoolType::ItemPool: return "ItemPool";
-        case PoolType::LineItemPool: return "LineItemPool";
+        case PoolType::CoinPool:
+            return "CoinPool";
+        case PoolType::ExplodeParticlePool:
+            return "ExplodeParticlePool";
+        case PoolType::BulletExplodePool:
+            return "BulletExplodePool";
+        case PoolType::MoveTrailPool:
+            return "MoveTrailPool";
+        case PoolType::ItemPool:
+            return "ItemPool";
+        case PoolType::LineItemPool:
+            return "LineItemPool";
     }
     return "UnknownPool";
 }

@@ -5,6 +5,15 @@
 
 namespace GameClient {
 
-enum class SkillType : int { Explode = 0, MultiCoin = 1, Block = 2, SpeedLow = 3, Score = 4, Same = 5, Auto = 6, Immune = 7 };
+enum class SkillType : int {
+    Explode = 0,
+    MultiCoin = 1,
+    Block = 2,
+    SpeedLow = 3,
+    Score = 4,
+    Same = 5,
+    Auto = 6,
+    Immune = 7
+};
 
 }  // namespace GameClient

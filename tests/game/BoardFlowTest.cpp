@@ -27,7 +27,8 @@ TEST_F(BoardFlow, ARunStartsWithSixteenPlainRowsTheBottomOneAtTwoFifthsOfTheScre
     EXPECT_NEAR(board->camWorldPosY, 9.6f, 1e-4);
     EXPECT_NEAR(board->BottomCellWorldY(), 2 * 9.6f / 5, 1e-3);
     EXPECT_NEAR(scene.redLine->WorldPosition().y, board->redLineOrginY, 1e-3);
-    EXPECT_NEAR(Row(1).Cell(0).GetNode().WorldPosition().y - Row(0).Cell(0).GetNode().WorldPosition().y, 1.53f, 1e-3);
+    EXPECT_NEAR(Row(1).Cell(0).GetNode().WorldPosition().y - Row(0).Cell(0).GetNode().WorldPosition().y,
+                1.53f, 1e-3);
     EXPECT_NEAR(Row(0).Cell(3).GetNode().WorldPosition().x, 4.05f, 1e-3);
     Frames(60);
     EXPECT_NEAR(board->BottomCellWorldY(), 2 * 9.6f / 5, 1e-3) << "nothing moves before the first touch";
@@ -70,7 +71,8 @@ TEST_F(BoardFlow, TheBoardScrollsAndTheRedLineOutrunsItAboveTheMiddleThenSettles
     EXPECT_NEAR(lineStep, 1.15f * boardStep, 1e-3);
     scene.redLine->SetWorldPosition({0, board->redLineEndY - 0.5f, 0});
     Frame(0.1f);
-    EXPECT_GT(scene.redLine->WorldPosition().y, board->redLineEndY - 0.5f) << "below its end the line rises back";
+    EXPECT_GT(scene.redLine->WorldPosition().y, board->redLineEndY - 0.5f)
+        << "below its end the line rises back";
 }
 
 TEST_F(BoardFlow, ReachingTheShootLineEndsTheRunFirstWithAReviveThenWithTheResult) {

@@ -25,7 +25,8 @@ TEST_F(BoardInput, QuartersMapToColumnsAndMirrorRightToLeft) {
         float x;
         int plain, mirrored;
     };
-    for (const Case c : {Case{0, 0, 3}, {269, 0, 3}, {270, 1, 2}, {539, 1, 2}, {540, 2, 1}, {810, 3, 0}, {1079, 3, 0}}) {
+    for (const Case c :
+         {Case{0, 0, 3}, {269, 0, 3}, {270, 1, 2}, {539, 1, 2}, {540, 2, 1}, {810, 3, 0}, {1079, 3, 0}}) {
         CommonDefine::IsMirror = false;
         EXPECT_EQ(scene.touch->GetTouchDistrictIndex(c.x), c.plain) << c.x;
         CommonDefine::IsMirror = true;
@@ -62,7 +63,8 @@ TEST_F(BoardInput, TapAndVerticalDragFireTheWholeNeedOfTheColumn) {
     EXPECT_EQ(ShotsInFlight(), 4) << "1 + 3 blocks";
     MouseUp(402, 1400);
     Settle();
-    EXPECT_EQ(score.scoreNumber, 4) << "each fills the next row down; the bottom clears and takes the rest along";
+    EXPECT_EQ(score.scoreNumber, 4)
+        << "each fills the next row down; the bottom clears and takes the rest along";
 }
 
 TEST_F(BoardInput, HorizontalDragsAndNeedsOfOneFireNothingMore) {
@@ -114,9 +116,16 @@ TEST_F(BoardInput, NumberAndLetterKeysFireTheFourQuartersMirroredLikeTouches) {
         bool mirror;
         int column;
     };
-    for (const Case c : {Case{SDLK_1, false, 0}, {SDLK_2, false, 1}, {SDLK_3, false, 2}, {SDLK_4, false, 3},
-                         {SDLK_d, false, 0}, {SDLK_f, false, 1}, {SDLK_j, false, 2}, {SDLK_k, false, 3},
-                         {SDLK_1, true, 3}, {SDLK_k, true, 0}}) {
+    for (const Case c : {Case{SDLK_1, false, 0},
+                         {SDLK_2, false, 1},
+                         {SDLK_3, false, 2},
+                         {SDLK_4, false, 3},
+                         {SDLK_d, false, 0},
+                         {SDLK_f, false, 1},
+                         {SDLK_j, false, 2},
+                         {SDLK_k, false, 3},
+                         {SDLK_1, true, 3},
+                         {SDLK_k, true, 0}}) {
         SCOPED_TRACE(c.key);
         CommonDefine::IsMirror = c.mirror;
         ShapeNeed(c.column, 1);

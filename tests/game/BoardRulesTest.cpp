@@ -128,7 +128,8 @@ TEST_F(BoardRules, AMissAddsAOneCellRowAtTheBottomAndEndsTheStreak) {
     EXPECT_EQ(ShownCells(0), 1);
     EXPECT_TRUE(Row(0).Cell(0).IsShown());
     EXPECT_EQ(Row(0).Cell(0).itemType, GameClient::ItemState::Stand);
-    EXPECT_NEAR(Row(1).GetNode().LocalPosition().y - Row(0).GetNode().LocalPosition().y, values.itemInterval, 1e-3);
+    EXPECT_NEAR(Row(1).GetNode().LocalPosition().y - Row(0).GetNode().LocalPosition().y, values.itemInterval,
+                1e-3);
     EXPECT_EQ(board->comboHit, 0);
     EXPECT_EQ(scene.floatTip->hitIndex, 0);
     EXPECT_EQ(scene.audio->SfxPlayer.LastRequested(), values.missSound);
@@ -148,7 +149,7 @@ TEST_F(BoardRules, TheTenRowClearFollowsTheConfiguredChainCountOnly) {
         score.Reset();
         for (int i = 0; i < c.chainClears; ++i) board->RemoveBottomRow(true);
         EXPECT_EQ(score.scoreNumber, c.expectedScore);
-        EXPECT_EQ(energyEvents > 0, true);
+        EXPECT_EQ(energyEvents, c.expectedScore) << "every cleared row gives its energy";
         energyEvents = 0;
     }
 }

@@ -4,9 +4,8 @@
 // so touches, drags and keys take the same path as in the game.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <SDL_events.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
@@ -47,7 +46,8 @@ class BoardFixture : public testing::Test {
         shooter = scene.shooter;
         score.addCoin = [this](int n) { coinsCredited += n; };
         score.AddEvent(*events);
-        energyListener = GameClient::Listener<GameClient::LineItem*>([this](GameClient::LineItem*) { ++energyEvents; });
+        energyListener =
+            GameClient::Listener<GameClient::LineItem*>([this](GameClient::LineItem*) { ++energyEvents; });
         events->OnGainEnergy.Append(energyListener);
         board->hooks.openRevive = [this](int) { ++revives; };
         board->hooks.showResult = [this] { ++results; };

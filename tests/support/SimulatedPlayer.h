@@ -19,7 +19,8 @@ class SimulatedPlayer {
     int Decide(const GameClient::MoveBoardController& board, float dt) {
         wait_ -= dt;
         if (wait_ > 0 || board.lineItems.empty()) return -1;
-        if (board.curGameState != GameClient::GameState::Running && board.curGameState != GameClient::GameState::Start)
+        if (board.curGameState != GameClient::GameState::Running &&
+            board.curGameState != GameClient::GameState::Start)
             return -1;
         const GameClient::LineItem& bottom = *board.lineItems.front();
         for (int column = 0; column < GameClient::LineItem::kCells; ++column) {
