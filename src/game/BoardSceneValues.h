@@ -1,0 +1,83 @@
+// Every value the board's scene carries: sizes, positions, effect timings and physics layers. The game's
+// code takes them from here and nowhere else, so tuning the look of the board happens in this one place.
+//
+// Units: one world unit is 100 pixels of the 1080x1920 portrait reference screen, x = 0 at the screen
+// centre, y grows upwards. The board object is scaled by 1/100, so everything under it (the rows' parent,
+// rows, cells, the coins sitting on cells) is in reference pixels; the shooter, the "Shoot" line, the red
+// line, effects and the hit counter live in world units.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/math/Vec.h"
+
+namespace GameClient {
+
+struct BoardSceneValues {
+    // ---- screen and camera ----
+    float pixelsPerUnit = 100;
+    // World width the screen shows; the height follows the window's aspect (19.2 at 9:16).
+    float worldWidth = 10.8f;
+    // Used when the screen reports no size yet (headless tests before a window exists).
+    int fallbackScreenWidth = 1080;
+    int fallbackScreenHeight = 1920;
+
+    // ---- rows (reference pixels, under the board object) ----
+    float itemInterval = 153;                               // distance between rows
+    std::array<float, 4> columnX = {-405, -135, 135, 405};  // cell centres, column 0 at the left
+    eng::Vec2 cellSize = {262, 143};                        // picture and trigger area of a cell
+    float rowEnergy = 2.5f;                                 // energy a cleared row gives
+    eng::Vec3 coinOnCell = {0, 10, 100};                    // a coin's place on its cell
+
+    // ---- shooter (world units) ----
+    float launchY = -8.6f;               // launch points under the columns
+    eng::Vec2 blockSize = {2.2f, 1.2f};  // shot block picture and box
+    float blockSpeed = 60;               // climbing speed before ShootSpeed
+    float trailBelowBlock = 1;           // trail starts this far below a block
+
+    // ---- "Shoot" line: rows that reach it end the run (world units) ----
+    float shootLineY = -7.3f;
+    eng::Vec2 shootLineSize = {10.8f, 0.2f};
+
+    // ---- red line marker (world units) ----
+    eng::Vec2 redLineSize = {10.8f, 0.08f};
+    // Chains push the red line to just above 2/5 of the screen when the bottom row is that high.
+    float redLinePushMargin = 1;
+
+    // ---- effects (world units, seconds) ----
+    float explodeDuration = 0.5f;        // cell explosion particles
+    float bulletExplodeDuration = 0.3f;  // shot impact particles
+    eng::Vec2 explodeSize = {2.6f, 2.6f};
+    eng::Vec2 bulletExplodeSize = {1.6f, 1.6f};
+    eng::Vec2 trailSize = {0.6f, 2.0f};
+    eng::Vec2 coinSize = {60, 60};  // pixels: drawn on its cell
+    float coinSpinDegreesPerSecond = 500;
+    float coinRiseSpeed = 10;  // world units per second
+    float coinFlightTime = 1;
+
+    // ---- shake of the rows' parent (reference pixels) ----
+    float shakeDuration = 0.2f;
+    eng::Vec3 shakeStrength = {0, 50, 0};
+    int shakeVibrato = 30;
+    float shakeRandomness = 20;
+
+    // ---- physics layers ----
+    int cellLayer = 8;
+    int blockLayer = 9;
+    int shootLayer = 10;
+
+    // ---- sounds ----
+    std::string missSound = "Audio/Wrong";
+    std::string overSound = "Audio/Over";
+    std::string autoShootSound = "Audio/Shoot";
+
+    // ---- TV cursor (world units) ----
+    eng::Vec2 cursorSize = {2.6f, 0.25f};
+    float cursorY = -7.9f;
+
+    // World x of a column's centre on the unturned board.
+    float ColumnWorldX(int column) const { return columnX[static_cast<size_t>(column)] / pixelsPerUnit; }
+};
+
+}  // namespace GameClient

@@ -1,0 +1,582 @@
+#include "game/MoveBoardController.h"
+
+#include <algorithm>
+
+#include "engine/log/Log.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/random/Random.h"
+#include "engine/scene/World.h"
+#include "engine/screen/Screen.h"
+#include "engine/tween/TweenManager.h"
+#include "game/AudioManager.h"
+#include "game/BoardSkin.h"
+#include "game/BoardVisual.h"
+#include "game/BulletExplode.h"
+#include "game/CommonDefine.h"
+#include "game/ExplodeParticle.h"
+#include "game/FloatTip.h"
+#include "game/Item.h"
+#include "game/LineItem.h"
+#include "game/MoveTrail.h"
+#include "game/NodeCopy.h"
+#include "game/ObjectPoolManager.h"
+#include "game/ShooterController.h"
+#include "game/SkillType.h"
+
+namespace GameClient {
+
+// ---- creation ----
+
+void MoveBoardController::Awake() {
+    instance = this;
+    CommonDefine::curOperateType = OperateType::Manual;
+    curGameState = GameState::None;
+    curShortPauseTime = shortPauseTime;
+    itemInterval = values.itemInterval;
+    // A gift value of 1 or more would divide by zero or turn the board round; such a value keeps the base.
+    const float firstSpeedKeep = 1 - CommonDefine::FirstSpeedMinus();
+    if (firstSpeedKeep > 0.01f) moveSpeed = moveSpeed / firstSpeedKeep;
+    ExtraLifeCount = CommonDefine::ResurrectionCount();
+}
+
+void MoveBoardController::Start() {
+    EnsurePools();
+    if (curGameState == GameState::None)
+        if (eng::Node* line = redLine.Get()) line->SetActive(false);
+}
+
+void MoveBoardController::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void MoveBoardController::EnsurePools() {
+    if (itemPool) return;
+    ObjectPoolManager* pools = ObjectPoolManager::Ins();
+    if (!pools) {
+        eng::Log::Error("The board has no pool manager: nothing can be made");
+        return;
+    }
+    itemPool = &pools->CreateObjectPool(PoolType::ItemPool);
+    lineItemPool = &pools->CreateObjectPool(PoolType::LineItemPool);
+    coinPool = &pools->CreateObjectPool(PoolType::CoinPool);
+    particlePool = &pools->CreateObjectPool(PoolType::ExplodeParticlePool);
+    movePSPool = &pools->CreateObjectPool(PoolType::MoveTrailPool);
+    bulletParticlePool = &pools->CreateObjectPool(PoolType::BulletExplodePool);
+}
+
+// ---- new run ----
+
+void MoveBoardController::InitGame() {
+    EnsurePools();
+    firstGreenValue = eng::Random::Range(20, 30);
+    secondGreenValue = eng::Random::Range(60, 70);
+    DestroyAllRows();
+    ClearAllColumnItem();
+    comboHit = 0;
+    multyHit = 0;
+    RetireShotsInFlight();
+    for (ObjectPool* pool :
+         {itemPool, lineItemPool, coinPool, particlePool, movePSPool, bulletParticlePool}) {
+        if (!pool) continue;
+        if (eng::Node* old = pool->Template()) old->Destroy();
+        pool->SetTemplate(nullptr);
+        pool->Destroy();
+    }
+    Score = 0;
+    RefreshGameBg();
+    SetUpTemplates();
+    if (FloatTip* tip = FloatTip::instance) {
+        tip->ReloadHitExtraTime();
+        tip->BreakHit();
+    }
+    speedByScore = 0;
+    if (eng::Node* line = redLine.Get()) line->SetActive(true);
+    isRevived = false;
+    CommonDefine::ScoreTimes = 1;
+    beforeDeadSpeed = 0;
+    for (int i = 0; i < kFirstRows; ++i) AddLine();
+    for (auto it = lineItems.rbegin(); it != lineItems.rend(); ++it)
+        (*it)->Init((*it)->lineIndex, LineItemType::Normal);
+    GetNode().SetLocalPosition({0, 0, 0});
+    CommonDefine::GainCoinExtra = 1;
+    CommonDefine::GainEnergyExtra = 1;
+    CommonDefine::GainScoreExtra = 1;
+    MeasureGeometry();
+    if (eng::TweenManager* tweens = eng::TweenManager::Of(GetWorld())) {
+        if (eng::Node* line = redLine.Get()) tweens->MoveWorldY(*line, redLineOrginY, 0.3f);
+        TweenBoardBy(camWorldPosY - BottomCellWorldY() - offSetYTop, 0.3f, {});
+    }
+    SetRealSpeed();
+    realMoveSpeed *= 1 - CommonDefine::FirstSpeedMinus();
+    CommonDefine::ShootSpeed = 1;
+    alreadyMirror = false;
+    isRandomDisturb = false;
+    isshortPause = false;
+    curShortPauseTime = shortPauseTime;
+    curGameState = GameState::Start;
+}
+
+void MoveBoardController::SelectedSkill() {
+    if (hooks.selectedSkill) hooks.selectedSkill();
+}
+
+void MoveBoardController::SetUpTemplates() {
+    const BoardSkin skin = BoardSkin::Selected();
+    auto copy = [this](const eng::NodeRef& editor, ObjectPool* pool, const char* name) -> eng::Node* {
+        if (!editor || !pool || !pool->Holder()) return nullptr;
+        eng::Node& made = Instantiate(*editor, pool->Holder());
+        made.SetName(name);
+        made.SetActive(false);
+        pool->SetTemplate(&made);
+        return &made;
+    };
+    if (eng::Node* n = copy(templates.explodeParticle, particlePool, "ExplodeParticle"))
+        if (auto* effect = n->GetBehaviour<ExplodeParticle>()) effect->AddImage(skin);
+    if (eng::Node* n = copy(templates.item, itemPool, "Bullet"))
+        if (auto* block = n->GetBehaviour<Item>()) block->SetImage(skin);
+    if (eng::Node* n = copy(templates.lineItem, lineItemPool, "LineItem"))
+        if (auto* row = n->GetBehaviour<LineItem>()) row->AddItemsImage(skin);
+    copy(templates.coin, coinPool, "Coin");
+    if (eng::Node* n = copy(templates.moveTrail, movePSPool, "Trail"))
+        if (auto* trail = n->GetBehaviour<MoveTrail>()) trail->AddImage(skin);
+    if (eng::Node* n = copy(templates.bulletParticle, bulletParticlePool, "BulletParticle"))
+        if (auto* impact = n->GetBehaviour<BulletExplode>()) impact->AddImage(skin);
+    if (ShooterController* shooter = ShooterController::instance) shooter->SetAudioClip(skin.SoundName);
+}
+
+void MoveBoardController::RefreshGameBg() {
+    eng::Node* bg = gameBgRaw.Get();
+    BoardVisual* visual = bg ? bg->GetBehaviour<BoardVisual>() : nullptr;
+    if (!visual) return;
+    visual->atlas.clear();
+    visual->sprite = "Texture/" + BoardSkin::Selected().GameBgName;
+}
+
+float MoveBoardController::CameraTopFor(int screenWidth, int screenHeight) const {
+    if (screenWidth <= 0 || screenHeight <= 0) {
+        screenWidth = values.fallbackScreenWidth;
+        screenHeight = values.fallbackScreenHeight;
+    }
+    return values.worldWidth * static_cast<float>(screenHeight) / static_cast<float>(screenWidth) / 2;
+}
+
+void MoveBoardController::MeasureGeometry() {
+    const eng::Screen& screen = eng::Screen::Main();
+    const float g = CameraTopFor(screen.Width(), screen.Height());
+    camWorldPosY = g;
+    offSetYTop = 3 * g / 5;
+    limitYTop = 2 * g / 5;
+    redLineOrginY = 2 * g * 5 / 7 - g;
+    redLineEndY = 2 * g * 2 / 7 - g;
+    redMiddleY = 2 * g * 4.5f / 7 - g;
+}
+
+// ---- rows ----
+
+LineItem* MoveBoardController::TakeRow() {
+    eng::Node* node = lineItemPool ? lineItemPool->Get() : nullptr;
+    if (!node) return nullptr;
+    LineItem* row = node->GetBehaviour<LineItem>();
+    if (!row) {
+        lineItemPool->Remove(node);
+        return nullptr;
+    }
+    if (eng::Node* parent = m_parent.Get()) node->SetParent(parent, false);
+    node->SetLocalScale({1, 1, 1});
+    return row;
+}
+
+LineItemType MoveBoardController::GreenIfFree() {
+    if (isRandomDisturb || alreadyMirror) return LineItemType::Normal;
+    isRandomDisturb = true;
+    return LineItemType::Green;
+}
+
+LineItemType MoveBoardController::DrawKind() {
+    const int s = Score;
+    if (s > 300) {
+        if (eng::Random::Value() >= 0.35f) return LineItemType::Normal;
+        const float r2 = eng::Random::Value();
+        if (r2 > 0.9f) return GreenIfFree();
+        if (r2 < 0.55f) return LineItemType::Red;
+        if (r2 < 0.9f) return LineItemType::Orange;
+        // Exactly 0.9: the one way to a blue row.
+        if (isRandomDisturb || alreadyMirror) return LineItemType::Normal;
+        alreadyMirror = true;
+        return LineItemType::Blue;
+    }
+    if (s >= 181) {
+        if (eng::Random::Value() >= 0.25f) return LineItemType::Normal;
+        const float r2 = eng::Random::Value();
+        if (r2 < 0.3f) return GreenIfFree();
+        return r2 < 0.7f ? LineItemType::Red : LineItemType::Orange;
+    }
+    if (s >= 81 && s <= 89) {
+        if (eng::Random::Value() >= 0.25f) return LineItemType::Normal;
+        return eng::Random::Value() < 0.5f ? GreenIfFree() : LineItemType::Red;
+    }
+    if ((s >= 61 && s <= 69 && s == secondGreenValue) || (s >= 21 && s <= 29 && s == firstGreenValue)) {
+        isRandomDisturb = true;
+        return LineItemType::Green;
+    }
+    return LineItemType::Normal;
+}
+
+void MoveBoardController::AddLine() {
+    LineItem* row = TakeRow();
+    if (!row) return;
+    LineItemType kind = DrawKind();
+    if ((isActiveSpecial && (kind == LineItemType::Green || kind == LineItemType::Blue)) ||
+        CommonDefine::isSameType)
+        kind = LineItemType::Normal;
+    row->Init(static_cast<int>(lineItems.size()), kind);
+    const eng::Vec3 below =
+        lineItems.empty() ? eng::Vec3{0, 0, 0} : lineItems.back()->GetNode().LocalPosition();
+    lineItems.push_back(row);
+    AddItem(*row);
+    row->GetNode().SetLocalPosition({below.x, below.y + itemInterval, below.z});
+    row->Show(Score > 20);
+    if (kind == LineItemType::Orange) AddMultiLine(2);
+}
+
+void MoveBoardController::AddMultiLine(int addCount) {
+    for (int i = 0; i < addCount; ++i) {
+        LineItem* row = TakeRow();
+        if (!row) return;
+        row->Init(static_cast<int>(lineItems.size()), LineItemType::Normal);
+        const int topGap = lineItems.empty() ? -1 : lineItems.back()->tempValue;
+        int column = eng::Random::Range(0, LineItem::kCells);
+        while (column == topGap) column = eng::Random::Range(0, LineItem::kCells);
+        row->SetBlock(column);
+        const eng::Vec3 below =
+            lineItems.empty() ? eng::Vec3{0, 0, 0} : lineItems.back()->GetNode().LocalPosition();
+        lineItems.push_back(row);
+        AddItem(*row);
+        row->GetNode().SetLocalPosition({below.x, below.y + itemInterval, below.z});
+        ResetLineItems();
+    }
+}
+
+void MoveBoardController::AddItem(LineItem& row) {
+    for (int k = 0; k < LineItem::kCells; ++k) columnItems[static_cast<size_t>(k)].push_back(&row.Cell(k));
+}
+
+void MoveBoardController::InsertFirstItem(LineItem& row) {
+    for (int k = 0; k < LineItem::kCells; ++k) {
+        auto& column = columnItems[static_cast<size_t>(k)];
+        column.insert(column.begin(), &row.Cell(k));
+    }
+}
+
+void MoveBoardController::RemoveFirstItem() {
+    for (auto& column : columnItems)
+        if (!column.empty()) column.erase(column.begin());
+}
+
+void MoveBoardController::ResetLineItems() {
+    for (int index = static_cast<int>(lineItems.size()) - 1; index >= 0; --index)
+        lineItems[static_cast<size_t>(index)]->ResetLineItem(index);
+}
+
+void MoveBoardController::ClearAllColumnItem() {
+    for (auto& column : columnItems) column.clear();
+}
+
+void MoveBoardController::DestroyAllRows() {
+    while (!lineItems.empty()) {
+        lineItems.back()->GetNode().Destroy();
+        lineItems.pop_back();
+    }
+}
+
+void MoveBoardController::RetireShotsInFlight() {
+    ShooterController* shooter = ShooterController::instance;
+    eng::Node* shots = shooter ? shooter->parent.Get() : nullptr;
+    if (!shots) return;
+    for (size_t i = 0; i < shots->ChildCount(); ++i) shots->Child(i)->Destroy();
+}
+
+float MoveBoardController::BottomCellWorldY() const {
+    if (lineItems.empty()) return 0;
+    return lineItems.front()->Cell(0).GetNode().WorldPosition().y;
+}
+
+float MoveBoardController::BlockCeilingY() const {
+    float top = camWorldPosY;
+    if (!lineItems.empty()) top = std::max(top, lineItems.back()->Cell(0).GetNode().WorldPosition().y);
+    return top + 2 * itemInterval / values.pixelsPerUnit;
+}
+
+bool MoveBoardController::CellWithinReach(int column, float top) const {
+    if (column < 0 || column >= 4) return true;
+    for (const Item* cell : columnItems[static_cast<size_t>(column)]) {
+        if (!cell->IsShown()) continue;
+        const eng::BoxCollider2D* box = cell->Box();
+        return !box || box->WorldBounds().min.y <= top;
+    }
+    return false;
+}
+
+int MoveBoardController::GetFirstElementIndex(int column) const {
+    if (column < 0 || column >= 4) return 0;
+    for (const Item* cell : columnItems[static_cast<size_t>(column)])
+        if (cell->IsShown()) return cell->lineIndex;
+    return 0;
+}
+
+float MoveBoardController::GetShootPosXBegin() const {
+    for (const auto& column : columnItems)
+        if (!column.empty() && !column.front()->IsShown()) return column.front()->GetNode().WorldPosition().x;
+    return 0;
+}
+
+// ---- speed, scrolling, red line ----
+
+void MoveBoardController::SetRealSpeed() {
+    realMoveSpeed = (moveSpeed + speedByScore) * moveSpeedExtraRatio * (1 - CommonDefine::SpeedAddSlow());
+}
+
+float MoveBoardController::BoardWorldY() const {
+    return GetNode().WorldPosition().y;
+}
+
+void MoveBoardController::MoveBoardY(float dy) {
+    eng::Node& node = GetNode();
+    if (!node.Parent()) {
+        eng::Vec3 at = node.LocalPosition();
+        at.y += dy;
+        node.SetLocalPosition(at);
+        return;
+    }
+    eng::Vec3 at = node.WorldPosition();
+    at.y += dy;
+    node.SetWorldPosition(at);
+}
+
+void MoveBoardController::TweenBoardBy(float dy, float duration, std::function<void()> done) {
+    eng::TweenManager* tweens = eng::TweenManager::Of(GetWorld());
+    if (!tweens) return;
+    eng::Tween move = tweens->MoveWorldY(GetNode(), BoardWorldY() + dy, duration);
+    if (done) move.OnComplete(std::move(done));
+}
+
+void MoveBoardController::MoveRedLine(float dt) {
+    eng::Node* line = redLine.Get();
+    if (!line) return;
+    eng::Vec3 at = line->WorldPosition();
+    const float span = redMiddleY - redLineEndY;
+    const float a = span != 0 ? (at.y - redLineEndY) / span : 1;
+    const float factor = a > 1 ? 1.15f : a;
+    at.y -= factor * realMoveSpeed * dt;
+    line->SetWorldPosition(at);
+}
+
+void MoveBoardController::Update() {
+    if (curGameState != GameState::Running) return;
+    const float dt = GetWorld().GetClock().DeltaTime();
+    speedByScore += 0.1f * dt;
+    if (isTest && !isShortActive) AutoFireTick(dt);
+    if (isActiveSkill)
+        TimedSkillStep(dt);
+    else
+        SetRealSpeed();
+    if (isActiveSpecial) DebuffStep(dt);
+    if (realMoveSpeed < beforeDeadSpeed)
+        realMoveSpeed += 2 * dt;
+    else
+        beforeDeadSpeed = 0;
+    if (!isshortPause) {
+        MoveRedLine(dt);
+        MoveBoardY(-realMoveSpeed * dt);
+        return;
+    }
+    curShortPauseTime -= dt;
+    if (eng::Node* line = redLine.Get(); line && line->WorldPosition().y < redLineOrginY) {
+        eng::Vec3 at = line->WorldPosition();
+        at.y += 2 * dt;
+        line->SetWorldPosition(at);
+    }
+    MoveBoardY(2 * dt);
+    if (curShortPauseTime < 0.001f) {
+        isshortPause = false;
+        curShortPauseTime = shortPauseTime;
+    }
+}
+
+void MoveBoardController::StartShortPause() {
+    isshortPause = true;
+    curShortPauseTime = shortPauseTime;
+}
+
+void MoveBoardController::JudgeDistanceTop() {
+    Shake({});
+    if (lineItems.empty()) return;
+    const float c = BottomCellWorldY();
+    if (!(limitYTop > camWorldPosY - c)) return;
+    tweener.Kill();
+    eng::TweenManager* tweens = eng::TweenManager::Of(GetWorld());
+    if (!tweens) return;
+    tweener = tweens->MoveWorldY(GetNode(), BoardWorldY() + (camWorldPosY - c - limitYTop), 0.15f);
+    tweener.OnComplete([this] { tweener = eng::Tween(); });
+}
+
+void MoveBoardController::PushRedLineTo(float y, float duration) {
+    eng::Node* line = redLine.Get();
+    eng::TweenManager* tweens = eng::TweenManager::Of(GetWorld());
+    if (line && tweens) tweens->MoveWorldY(*line, y, duration);
+}
+
+void MoveBoardController::Shake(std::function<void()> callBack) {
+    eng::Node* rows = m_parent.Get();
+    eng::TweenManager* tweens = eng::TweenManager::Of(GetWorld());
+    if (!rows || !tweens) {
+        if (callBack) callBack();
+        return;
+    }
+    tweens->Kill(*rows);
+    rows->SetLocalPosition({0, 0, 0});
+    eng::Tween shake = tweens->ShakePosition(*rows, values.shakeDuration, values.shakeStrength,
+                                             values.shakeVibrato, values.shakeRandomness, true, true);
+    if (callBack) shake.OnComplete(std::move(callBack));
+}
+
+// ---- game over, revive, replay, leaving ----
+
+void MoveBoardController::PlaySfx(const std::string& path) {
+    if (AudioManager* audio = AudioManager::Ins()) audio->SfxPlayer.Play(path);
+}
+
+void MoveBoardController::GameOver() {
+    PlaySfx(values.overSound);
+    beforeDeadSpeed = realMoveSpeed;
+    if (hooks.disableWave) hooks.disableWave();
+    if (isActiveSkill) EndTimedSkill();
+    if (isActiveSpecial) {
+        isActiveSpecial = false;
+        CommonDefine::IsMirror = false;
+        SetBoardTurned(false);
+        if (hooks.hideSpecialText) hooks.hideSpecialText();
+    }
+    speedByScore = 0;
+    SetRealSpeed();
+    realMoveSpeed *= 1 - CommonDefine::SpeedDownAfterRevive();
+    if (!isRevived) {
+        isRevived = true;
+        Shake([this] {
+            if (hooks.openRevive) hooks.openRevive(ExtraLifeCount);
+        });
+        return;
+    }
+    Shake([this] { ShowResultAfterDeath(); });
+}
+
+void MoveBoardController::ShowResultAfterDeath() {
+    CommonDefine::ResultADTime += 1;
+    if (hooks.showResult) hooks.showResult();
+    if (CommonDefine::ResultADTime > 1) {
+        if (hooks.showInterstitial) hooks.showInterstitial("pause");
+        CommonDefine::ResultADTime = 0;
+    }
+}
+
+void MoveBoardController::Restart() {
+    if (hooks.onRevived) hooks.onRevived();
+    if (eng::Node* line = redLine.Get())
+        if (eng::TweenManager* tweens = eng::TweenManager::Of(GetWorld()))
+            tweens->MoveWorldY(*line, redLineOrginY, 0.5f);
+    TweenBoardBy(camWorldPosY - BottomCellWorldY() - offSetYTop, 0.5f, [this] {
+        alreadyMirror = false;
+        curGameState = GameState::Start;
+    });
+}
+
+void MoveBoardController::RestartGame() {
+    while (!lineItems.empty()) {
+        LineItem* row = lineItems.back();
+        lineItems.pop_back();
+        row->ClearItem();
+    }
+    ClearAllColumnItem();
+    curGameState = GameState::Start;
+}
+
+void MoveBoardController::BackToMain() {
+    curGameState = GameState::None;
+    DestroyAllRows();
+    RetireShotsInFlight();
+    if (hooks.disableWave) hooks.disableWave();
+    lineItems.clear();
+    if (eng::Node* line = redLine.Get()) line->SetActive(false);
+    ClearAllColumnItem();
+}
+
+// ---- skills and debuffs: the board's side ----
+
+bool MoveBoardController::IsBlockSkillReady() const {
+    return IsEnergyFull() && CommonDefine::SelectedSkillID() == static_cast<int>(SkillType::Block);
+}
+
+void MoveBoardController::ResetEnergy() {
+    if (hooks.resetEnergy) hooks.resetEnergy();
+}
+
+void MoveBoardController::TimedSkillStep(float dt) {
+    if (hooks.skillStep) {
+        hooks.skillStep(dt);
+        return;
+    }
+    duraTime -= dt;
+    const int skill = CommonDefine::SelectedSkillID();
+    if (skill == static_cast<int>(SkillType::Auto)) {
+        if (!isShortActive) AutoFireTick(dt);
+    } else if (skill == static_cast<int>(SkillType::SpeedLow)) {
+        realMoveSpeed += dt * beforeDeadSpeed / 500;
+    } else {
+        SetRealSpeed();
+    }
+    if (duraTime < 0.01f) EndTimedSkill();
+}
+
+void MoveBoardController::EndTimedSkill() {
+    isActiveSkill = false;
+    CommonDefine::GainScoreExtra = 1;
+    CommonDefine::GainCoinExtra = 1;
+    CommonDefine::GainEnergyExtra = 1;
+    CommonDefine::curOperateType = OperateType::Manual;
+    moveSpeedExtraRatio = 1;
+    CommonDefine::isSameType = false;
+    CommonDefine::ShootSpeed = 1;
+    if (CommonDefine::SelectedSkillID() == static_cast<int>(SkillType::SpeedLow))
+        realMoveSpeed = beforeDeadSpeed;
+    CommonDefine::isImmune = false;
+    if (hooks.hideSkillText) hooks.hideSkillText();
+    SetRealSpeed();
+    duraTime = 0;
+}
+
+void MoveBoardController::DebuffStep(float dt) {
+    specialDuration -= dt;
+    if (specialDuration < 0.01f) EndSpecial();
+}
+
+void MoveBoardController::EndSpecial() {
+    isActiveSpecial = false;
+    SetBoardTurned(false);
+    CommonDefine::IsMirror = false;
+    CommonDefine::isImmune = false;
+    CommonDefine::GainScoreExtra = 1;
+    if (hooks.disableWave) hooks.disableWave();
+    if (lastLineItemType == LineItemType::Blue) alreadyMirror = false;
+    if (lastLineItemType == LineItemType::Green) isRandomDisturb = false;
+    if (hooks.hideSpecialText) hooks.hideSpecialText();
+    specialDuration = 0;
+}
+
+void MoveBoardController::SetBoardTurned(bool turned) {
+    const float angle = turned ? 180.0f : 0.0f;
+    GetNode().SetRotationY(angle);
+    for (const eng::NodeRef& other : turnedWithBoard)
+        if (eng::Node* node = other.Get()) node->SetRotationY(angle);
+}
+
+}  // namespace GameClient

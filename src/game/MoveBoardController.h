@@ -1,0 +1,185 @@
+// The board of a run: the rows (bottom first) and the four column lists, setting up a run (pools,
+// templates with the selected skin, the first sixteen rows, the screen geometry), new rows by score, the
+// speed law and the downward scroll, the red line, the short pause after a clear, the catch-up scroll,
+// the shake, game over (first death offers a revive, the second shows the result), the revive restart
+// and leaving. It also holds the play logic of a landed block: filling, chains, the ten-row clear, the
+// miss row, and automatic fire. Reached through the static `instance`; everything runs on the main
+// thread inside the frame's update and the callbacks of tweens and screens.
+//
+// Geometry: `camWorldPosY` (g) is the world y of the screen's top edge, with y = 0 at the screen centre;
+// a run starts with the bottom row at 2g/5 and ends when a row cell reaches the "Shoot" line.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Node.h"
+#include "engine/tween/Tween.h"
+#include "game/BoardHooks.h"
+#include "game/BoardSceneValues.h"
+#include "game/GameState.h"
+#include "game/LineItemType.h"
+
+namespace GameClient {
+
+class Item;
+class LineItem;
+class ObjectPool;
+
+class MoveBoardController : public eng::Behaviour {
+  public:
+    static inline MoveBoardController* instance = nullptr;
+    static constexpr int kFirstRows = 16;
+    static constexpr int kMaxRowsForNewLine = 24;
+    static constexpr int kTenRowClear = 10;
+
+    explicit MoveBoardController(BoardSceneValues sceneValues = {}) : values(std::move(sceneValues)) {}
+
+    // ---- scene ----
+    BoardSceneValues values;
+    eng::NodeRef m_parent;        // rows' parent, shaken
+    eng::NodeRef particleParent;  // cell explosions
+    eng::NodeRef redLine;
+    eng::NodeRef gameBgRaw;                     // background picture (BoardVisual)
+    std::vector<eng::NodeRef> turnedWithBoard;  // turned with the board (the shooter)
+    struct Templates {
+        eng::NodeRef lineItem, item, coin, explodeParticle, moveTrail, bulletParticle;
+    } templates;            // the editor templates, copied at every run start
+    std::string wrongClip;  // miss sound
+    BoardHooks hooks;
+    // Automatic fire every 0.2 s while running (a test switch; the scene turns it off for players).
+    bool isTest = true;
+
+    // ---- pools (made on the first frame) ----
+    ObjectPool* lineItemPool = nullptr;
+    ObjectPool* itemPool = nullptr;
+    ObjectPool* coinPool = nullptr;
+    ObjectPool* particlePool = nullptr;
+    ObjectPool* bulletParticlePool = nullptr;
+    ObjectPool* movePSPool = nullptr;
+
+    // ---- run state ----
+    std::vector<LineItem*> lineItems;               // bottom row first
+    std::array<std::vector<Item*>, 4> columnItems;  // firstItems .. fourthItems, bottom cell first
+    float itemInterval = 153;
+    GameState curGameState = GameState::None;
+    float moveSpeed = 1.2f;
+    float moveSpeedExtraRatio = 1.1f;
+    float speedByScore = 0;
+    float realMoveSpeed = 0;
+    float beforeDeadSpeed = 0;
+    bool isshortPause = false;
+    float shortPauseTime = 0.13f;
+    float curShortPauseTime = 0.1f;
+    eng::Tween tweener;
+    bool isRevived = false;
+    int Score = 0;
+    int firstGreenValue = 0;
+    int secondGreenValue = 0;
+    bool isRandomDisturb = false;
+    bool alreadyMirror = false;
+    bool isActiveSpecial = false;
+    float specialDuration = 0;
+    LineItemType lastLineItemType = LineItemType::Normal;
+    bool isActiveSkill = false;
+    float duraTime = 0;
+    bool isShortActive = false;
+    float shortActiveInterval = 0;
+    float maxShortActiveInterval = 0.2f;
+    int comboHit = 0;
+    int multyHit = 0;
+    int ExtraLifeCount = 0;
+
+    // ---- geometry, measured at run start ----
+    float camWorldPosY = 9.6f;
+    float offSetYTop = 0, limitYTop = 0;
+    float redLineOrginY = 0, redMiddleY = 0, redLineEndY = 0;
+
+    // ---- run flow (game screen, revive screen, cells) ----
+    void InitGame();
+    void SelectedSkill();
+    void RestartGame();
+    void BackToMain();
+    void Restart();
+    void GameOver();
+    void Shake(std::function<void()> callBack);
+    float GetShootPosXBegin() const;
+    void RefreshGameBg();
+
+    // ---- rows ----
+    void AddLine();
+    void AddMultiLine(int addCount);
+    void AddItem(LineItem& row);
+    void InsertFirstItem(LineItem& row);
+    void RemoveFirstItem();
+    void ResetLineItems();
+    void ClearAllColumnItem();
+    void JudgeDistanceTop();
+    void SetRealSpeed();
+
+    // ---- landing, clearing, scoring ----
+    void DetectIsFilled(int lineIndex, int columnIndex);
+    void FilledLineItems(int index, int columnIndex, bool isBlock);
+    void InsertLine(int index, int columnIndex);
+    void DeleteLine(LineItem& lineItem, bool isCombo);
+    // Takes the bottom row out and clears it (with rewards).
+    void RemoveBottomRow(bool isCombo);
+    void StartShortPause();
+
+    // ---- aiming and automatic fire ----
+    int GetFirstElementIndex(int column) const;
+    void AutoShoot();
+    void AutoFireTick(float dt);
+
+    // ---- skills and debuffs: the board's side ----
+    bool IsEnergyFull() const { return hooks.isEnergyFull && hooks.isEnergyFull(); }
+    // The energy bar is full and the selected skill is Block.
+    bool IsBlockSkillReady() const;
+    void ResetEnergy();
+    // Ends a timed skill: every run modifier back to normal (its timer ran out, or game over).
+    void EndTimedSkill();
+    // Ends the debuff in force: board unturned, input unmirrored, wave off.
+    void EndSpecial();
+    // Turns the board (and what turns with it) 180 degrees about its vertical axis, or back.
+    void SetBoardTurned(bool turned);
+
+    // World y of the bottom row's column-0 cell (0 without rows).
+    float BottomCellWorldY() const;
+    // Whether the lowest shown cell of `column` starts at or below world y `top` (a block whose reach
+    // ends below it cannot meet any cell of its column). False when the column shows no cell.
+    bool CellWithinReach(int column, float top) const;
+    // Above this a shot block has nothing left to meet and leaves.
+    float BlockCeilingY() const;
+    // The screen's top edge in world units for a screen of that many pixels.
+    float CameraTopFor(int screenWidth, int screenHeight) const;
+
+  protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    void EnsurePools();
+    void SetUpTemplates();
+    void MeasureGeometry();
+    LineItemType DrawKind();
+    LineItemType GreenIfFree();
+    LineItem* TakeRow();
+    void DestroyAllRows();
+    void RetireShotsInFlight();
+    void MoveBoardY(float dy);
+    void MoveRedLine(float dt);
+    void TimedSkillStep(float dt);
+    void DebuffStep(float dt);
+    void PushRedLineTo(float y, float duration);
+    void PlaySfx(const std::string& path);
+    void ShowResultAfterDeath();
+    float BoardWorldY() const;
+    void TweenBoardBy(float dy, float duration, std::function<void()> done);
+};
+
+}  // namespace GameClient

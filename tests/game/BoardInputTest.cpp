@@ -1,0 +1,194 @@
+// Touches, mouse drags, keys and the TV cursor fire the right columns, mirrored while the board is turned.
+#include <gtest/gtest.h>
+
+#include "support/BoardFixture.h"
+
+namespace {
+
+using GameClient::CommonDefine;
+using GameClient::GameState;
+using GameClient::LineItemType;
+
+class BoardInput : public testsupport::BoardFixture {
+  protected:
+    explicit BoardInput(GameClient::BoardSceneOptions options = {}) : BoardFixture(options) {}
+    void SetUp() override { NewRun(); }
+    // Rows 0..need-1 have their gap in `column`, row `need` does not: the column needs `need` blocks.
+    void ShapeNeed(int column, int need) {
+        for (int i = 0; i < need; ++i) SetRow(i, LineItemType::Normal, column);
+        SetRow(need, LineItemType::Normal, (column + 1) % 4);
+    }
+};
+
+TEST_F(BoardInput, QuartersMapToColumnsAndMirrorRightToLeft) {
+    struct Case {
+        float x;
+        int plain, mirrored;
+    };
+    for (const Case c :
+         {Case{0, 0, 3}, {269, 0, 3}, {270, 1, 2}, {539, 1, 2}, {540, 2, 1}, {810, 3, 0}, {1079, 3, 0}}) {
+        CommonDefine::IsMirror = false;
+        EXPECT_EQ(scene.touch->GetTouchDistrictIndex(c.x), c.plain) << c.x;
+        CommonDefine::IsMirror = true;
+        EXPECT_EQ(scene.touch->GetTouchDistrictIndex(c.x), c.mirrored) << c.x;
+    }
+}
+
+TEST_F(BoardInput, TheFirstTouchStartsTheRunAndAlsoFires) {
+    int guides = 0;
+    board->hooks.hideGuide = [&] { ++guides; };
+    ShapeNeed(2, 1);
+    Tap(2);
+    EXPECT_EQ(board->curGameState, GameState::Running);
+    EXPECT_EQ(guides, 1);
+    Settle();
+    EXPECT_EQ(score.scoreNumber, 1);
+}
+
+TEST_F(BoardInput, ATouchOverAButtonNeitherStartsNorFires) {
+    board->hooks.isTouchButton = [](eng::Vec2 at) { return at.x > 900; };
+    Tap(3);
+    EXPECT_EQ(board->curGameState, GameState::Start);
+    EXPECT_EQ(ShotsInFlight(), 0);
+}
+
+TEST_F(BoardInput, TapAndVerticalDragFireTheWholeNeedOfTheColumn) {
+    StartRunning();
+    ShapeNeed(1, 4);
+    MouseDown(400, 1500);
+    Frame();
+    EXPECT_EQ(scene.touch->curLineItemIndex, 4);
+    MouseMove(402, 1400);
+    Frame();
+    EXPECT_EQ(ShotsInFlight(), 4) << "1 + 3 blocks";
+    MouseUp(402, 1400);
+    Settle();
+    EXPECT_EQ(score.scoreNumber, 4)
+        << "each fills the next row down; the bottom clears and takes the rest along";
+}
+
+TEST_F(BoardInput, HorizontalDragsAndNeedsOfOneFireNothingMore) {
+    StartRunning();
+    ShapeNeed(0, 3);
+    MouseDown(100, 1500);
+    Frame();
+    MouseMove(200, 1500);  // sideways only
+    Frame();
+    EXPECT_EQ(ShotsInFlight(), 1);
+    MouseUp(200, 1500);
+    Settle();
+    ShapeNeed(3, 1);
+    MouseDown(900, 1500);
+    Frame();
+    MouseMove(900, 1300);
+    Frame();
+    EXPECT_EQ(ShotsInFlight(), 1) << "a need of 1: the tap fills it, the slide adds nothing";
+    MouseUp(900, 1300);
+    Settle();
+}
+
+TEST_F(BoardInput, MirroredTapsFireTheColumnDrawnUnderTheFinger) {
+    StartRunning();
+    ShapeNeed(3, 1);
+    CommonDefine::IsMirror = true;
+    board->SetBoardTurned(true);
+    // Column 3 is drawn at the left now; its launch point turned with the board.
+    EXPECT_NEAR(Row(0).Cell(3).GetNode().WorldPosition().x, -4.05f, 1e-3);
+    EXPECT_NEAR(shooter->parents[3]->WorldPosition().x, -4.05f, 1e-3);
+    Tap(0);
+    Settle();
+    EXPECT_EQ(score.scoreNumber, 1);
+}
+
+TEST_F(BoardInput, TouchesAreIgnoredWhileTheBoardFiresByItself) {
+    StartRunning();
+    CommonDefine::curOperateType = GameClient::OperateType::Auto;
+    Tap(1);
+    EXPECT_EQ(ShotsInFlight(), 0);
+    PressKey(SDLK_2);
+    EXPECT_EQ(ShotsInFlight(), 0);
+}
+
+TEST_F(BoardInput, NumberAndLetterKeysFireTheFourQuartersMirroredLikeTouches) {
+    StartRunning();
+    struct Case {
+        SDL_Keycode key;
+        bool mirror;
+        int column;
+    };
+    for (const Case c : {Case{SDLK_1, false, 0},
+                         {SDLK_2, false, 1},
+                         {SDLK_3, false, 2},
+                         {SDLK_4, false, 3},
+                         {SDLK_d, false, 0},
+                         {SDLK_f, false, 1},
+                         {SDLK_j, false, 2},
+                         {SDLK_k, false, 3},
+                         {SDLK_1, true, 3},
+                         {SDLK_k, true, 0}}) {
+        SCOPED_TRACE(c.key);
+        CommonDefine::IsMirror = c.mirror;
+        ShapeNeed(c.column, 1);
+        const int before = score.scoreNumber;
+        PressKey(c.key);
+        Settle();
+        EXPECT_EQ(score.scoreNumber, before + 1);
+    }
+}
+
+TEST_F(BoardInput, ShiftWithAKeyFiresTheRestOfTheNeedAsASlideDoes) {
+    StartRunning();
+    ShapeNeed(2, 3);
+    PressKey(SDLK_j, true);
+    EXPECT_EQ(ShotsInFlight(), 3);
+    Settle();
+    EXPECT_EQ(score.scoreNumber, 3);
+}
+
+TEST_F(BoardInput, TheFirstKeyStartsTheRunAndPauseAndBackGoToTheScreen) {
+    int pauses = 0, backs = 0;
+    board->hooks.pause = [&] { ++pauses; };
+    board->hooks.back = [&] { ++backs; };
+    PressKey(SDLK_SPACE);
+    PressKey(SDLK_p);
+    PressKey(SDLK_ESCAPE);
+    EXPECT_EQ(pauses, 2);
+    EXPECT_EQ(backs, 1);
+    EXPECT_EQ(board->curGameState, GameState::Start) << "pausing keys do not start the run";
+    PressKey(SDLK_3);
+    EXPECT_EQ(board->curGameState, GameState::Running);
+}
+
+class TvInput : public BoardInput {
+  protected:
+    TvInput() : BoardInput(GameClient::BoardSceneOptions{.tvMode = true}) {}
+};
+
+TEST_F(TvInput, TheCursorMovesOverTheQuartersAndOkAndDownFire) {
+    StartRunning();
+    GameClient::KeyGesture& keys = *scene.keys;
+    EXPECT_TRUE(keys.cursor->ActiveSelf());
+    PressKey(SDLK_LEFT);
+    EXPECT_EQ(keys.cursorQuarter, 0) << "the cursor stops at the edge";
+    PressKey(SDLK_RIGHT);
+    PressKey(SDLK_RIGHT);
+    EXPECT_EQ(keys.cursorQuarter, 2);
+    EXPECT_NEAR(keys.cursor->WorldPosition().x, values.ColumnWorldX(2), 1e-4);
+    ShapeNeed(2, 3);
+    PressKey(SDLK_RETURN);
+    EXPECT_EQ(ShotsInFlight(), 1);
+    PressKey(SDLK_DOWN);
+    EXPECT_EQ(ShotsInFlight(), 3);
+    Settle();
+    EXPECT_EQ(score.scoreNumber, 3);
+    PressKey(SDLK_DOWN);
+    EXPECT_EQ(ShotsInFlight(), 0) << "Down fires the rest of one OK only once";
+    // Mirrored: the cursor's quarter still fires the column drawn there.
+    CommonDefine::IsMirror = true;
+    ShapeNeed(1, 1);
+    PressKey(SDLK_RETURN);
+    Settle();
+    EXPECT_EQ(score.scoreNumber, 4);
+}
+
+}  // namespace
