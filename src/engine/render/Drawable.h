@@ -29,6 +29,10 @@ struct DrawContext {
     // pixels, y up, origin at the screen centre unless a camera says otherwise).
     Affine2D worldToPixels;
     uint64_t frame = 0;
+    // The target being drawn into (nullptr: the window) and the clip in force, so that drawables that
+    // make textures mid-frame can come back to both.
+    Texture* target = nullptr;
+    std::optional<IntRect> clip;
 };
 
 class Drawable : public Behaviour {
@@ -43,6 +47,14 @@ class Drawable : public Behaviour {
 
   private:
     uint64_t version_ = 1;
+};
+
+// Work a world wants done just before it is drawn (the UI lays out its rectangles). A world service; the
+// scene renderer calls it first thing in every frame.
+class DrawPreparer {
+  public:
+    virtual ~DrawPreparer() = default;
+    virtual void PrepareDraw() = 0;
 };
 
 // FNV-1a style mixing for draw signatures.

@@ -61,7 +61,7 @@ class SceneRenderer {
 
   private:
     uint64_t Signature(std::span<const DrawItem> items, int w, int h);
-    void DrawItems(std::span<const DrawItem> items, const Affine2D& view);
+    void DrawItems(std::span<const DrawItem> items, const Affine2D& view, Texture* target);
 
     World& world_;
     Renderer& renderer_;
@@ -76,7 +76,7 @@ class SceneRenderer {
     uint64_t lastSignature_ = 0;
     bool valid_ = false;
     SceneRenderStats stats_;
-    std::vector<Drawable*> drawables_;
+    std::vector<std::pair<size_t, Drawable*>> drawables_;  // (draw list index, drawable) of this frame
 };
 
 }  // namespace eng

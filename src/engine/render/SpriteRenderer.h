@@ -26,6 +26,7 @@ class SpriteRenderer : public Drawable {
     void SetFlip(bool x, bool y);
 
     void Draw(DrawContext& context, const DrawItem& item) override;
+    uint64_t DrawSignature() const override;
 
   private:
     std::string spriteName_;
@@ -34,6 +35,9 @@ class SpriteRenderer : public Drawable {
     Vec2 pivot_{0.5f, 0.5f};
     bool flipX_ = false, flipY_ = false;
     std::optional<Sprite> resolved_;
+    int lastW_ = -1, lastH_ = -1;
+    bool directLast_ = false;
+    mutable uint64_t settleNonce_ = 0;
 };
 
 // Splits "Atlas/Sprite" (a bare name means the "UI" atlas).

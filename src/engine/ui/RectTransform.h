@@ -16,6 +16,7 @@
 #include "engine/math/Vec.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Node.h"
 
 namespace eng {
 
@@ -74,6 +75,12 @@ class RectTransform : public Behaviour {
     void SetDrivenSize(Vec2 size);
 
   private:
+    friend class UIGridLayout;
+    friend void ApplyLayoutTree(Node& node);
+    // Places the node from the parent's rectangle, without touching the subtree.
+    void PlaceSelf();
+    // A layout group sets the fields; its own pass places the child afterwards.
+    void SetByLayoutGroup(Vec2 anchor, Vec2 size, Vec2 position);
     LocalRect ParentRect() const;
     Vec2 AnchorReference(const LocalRect& parent) const;
     void Changed() { ++version_; }

@@ -39,15 +39,18 @@ class UIImage : public UIGraphic {
     const std::optional<Sprite>& ResolvedSprite() const { return sprite_; }
 
     void Draw(DrawContext& context, const DrawItem& item) override;
+    uint64_t DrawSignature() const override;
 
   private:
     const Sprite* Resolve(DrawContext& context);
-    void DrawPicture(DrawContext& context, const Affine2D& quad, const QuadStyle& style, int fullW,
-                     int fullH, float fillFraction);
+    void DrawPlain(DrawContext& context, const Affine2D& quad, const QuadStyle& style);
 
     std::string spriteName_;
     std::shared_ptr<Texture> texture_;
     std::optional<Sprite> sprite_;
+    std::optional<Sprite> textureSprite_;
+    bool directLast_ = false;
+    mutable uint64_t settleNonce_ = 0;
     bool resolved_ = false;
     ImageType type_ = ImageType::Simple;
     float fill_ = 1;

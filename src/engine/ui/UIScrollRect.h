@@ -44,7 +44,8 @@ class UIScrollRect : public Behaviour, public PointerHandler {
     LocalRect ContentBounds() const;
     LocalRect ViewBounds() const;
     Vec2 ClampOffset(Vec2 position) const;
-    void MoveContentTo(Vec2 anchoredPosition);
+    Vec2 ViewToContentParent(Vec2 viewDelta) const;
+    void MoveContentBy(Vec2 viewDelta);
     Vec2 LocalDelta(Vec2 windowDelta) const;
 
     Handle<RectTransform> content_;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/render/Drawable.h"
 #include "engine/screen/Screen.h"
 #include "engine/scene/World.h"
 #include "engine/ui/PointerEvents.h"
@@ -21,10 +22,10 @@ namespace eng {
 class Canvas;
 class UIInputField;
 
-class UISystem {
+class UISystem final : public DrawPreparer {
   public:
     explicit UISystem(World& world, Input& input = Input::Main(), Screen& screen = Screen::Main());
-    ~UISystem();
+    ~UISystem() override;
     UISystem(const UISystem&) = delete;
     UISystem& operator=(const UISystem&) = delete;
 
@@ -39,6 +40,7 @@ class UISystem {
     void Update();
     // Fits every root canvas to the screen and lays out all rectangles.
     void RefreshLayout();
+    void PrepareDraw() override { RefreshLayout(); }
 
     // The topmost node whose graphic takes raycasts at a window point, or nullptr.
     Node* Raycast(Vec2 windowPoint);
