@@ -17,6 +17,8 @@ void ClientHost::Update() {
     if (GameClient::Client* client = GameClient::Client::Ins()) client->Update();
 }
 
-void ClientHost::LateUpdate() { GameClient::Client::FlushDestroyed(); }
+void ClientHost::LateUpdate() {
+    GameClient::Client::FlushDestroyed();
+}
 
 }  // namespace KaloUI

@@ -9,11 +9,11 @@
 namespace KaloUI {
 
 class ClientHost : public eng::Behaviour {
-public:
+  public:
     // The host of the world, made on first use on a persistent node "Client".
     static ClientHost& Ensure(eng::World& world);
 
-protected:
+  protected:
     void Update() override;
     void LateUpdate() override;
 };

@@ -1,7 +1,7 @@
 #include "ui/DialogAnimation.h"
 
-#include "engine/screen/Screen.h"
 #include "engine/scene/World.h"
+#include "engine/screen/Screen.h"
 #include "engine/tween/TweenManager.h"
 
 namespace GameClient {

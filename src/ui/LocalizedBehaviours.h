@@ -13,22 +13,22 @@
 namespace KaloUI {
 
 class TextHelper : public eng::Behaviour {
-public:
+  public:
     KaloPlugin::Localization::TextHelper helper;
     // Writes the key's text now (layouts that set the key after waking, language tests).
     void Apply();
 
-protected:
+  protected:
     void Awake() override { Apply(); }
 };
 
 class ShowByLang : public eng::Behaviour {
-public:
+  public:
     KaloPlugin::Localization::ShowByLang rule;
     std::vector<eng::NodeRef> Targets;
     void Apply();
 
-protected:
+  protected:
     void Awake() override { Apply(); }
 };
 

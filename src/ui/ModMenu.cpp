@@ -35,8 +35,8 @@ void ClientReady(std::exception_ptr error) {
 }  // namespace
 
 void ModMenu::Start() {
-    std::optional<std::string> stored = KaloPlugin::Security::PlayerPrefsAES::GetString(
-        KaloPlugin::Data::PrefKeys::kLanguage);
+    std::optional<std::string> stored =
+        KaloPlugin::Security::PlayerPrefsAES::GetString(KaloPlugin::Data::PrefKeys::kLanguage);
     std::optional<std::string_view> storedView;
     if (stored) storedView = *stored;
     L10n::Localization::Init(L10n::Localization::ChooseStartLanguage(storedView));
@@ -45,6 +45,7 @@ void ModMenu::Start() {
 
     GameClient::Client& client = GameClient::Client::Create();
     ClientHost::Ensure(GetWorld());
+    if (PrepareClient) PrepareClient(client);
     if (InitUpdateCheck)
         InitUpdateCheck(client.Config.VersionCode);
     else

@@ -10,17 +10,23 @@
 
 #include "ui/UIMod.h"
 
+namespace GameClient {
+class Client;
+}
+
 namespace KaloUI {
 
 class ModMenu : public UIMod<ModMenu> {
-public:
+  public:
     // Seams for the pieces that come from other parts of the game; each default logs what it would do.
+    // Runs right after the client is created, before its Init (tests give it their own modules).
+    static inline std::function<void(GameClient::Client&)> PrepareClient;
     static inline std::function<void(int versionCode)> InitUpdateCheck;
     static inline std::function<void()> InitLeaderboard;
     // Opens the first screen once the client is ready (default: the main board on its page 1).
     static inline std::function<void()> OpenFirstScreen;
 
-protected:
+  protected:
     void Start() override;
     void OnDestroy() override;
 };

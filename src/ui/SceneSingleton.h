@@ -8,16 +8,16 @@ namespace KaloUI {
 
 template <class T, class Base = eng::Behaviour>
 class SceneSingleton : public Base {
-public:
+  public:
     static T* Ins() { return ins_; }
 
-protected:
+  protected:
     void Awake() override { ins_ = static_cast<T*>(this); }
     void OnDestroy() override {
         if (ins_ == static_cast<T*>(this)) ins_ = nullptr;
     }
 
-private:
+  private:
     inline static T* ins_ = nullptr;
 };
 

@@ -17,26 +17,32 @@ std::string SafeAreaText(const eng::IntRect& r) {
            ", height:" + std::to_string(r.h) + ")";
 }
 
-// The device's safe area in centred layout units, cut to the game area (empty when they do not meet).
+// The device's safe area in centred layout units (y up, like the canvas), cut to the game area; empty
+// when they do not meet.
 eng::Rect SafeRect(const ScreenFitInput& in, double s, eng::Vec2 gameArea) {
-    eng::IntRect px = in.safeArea;
     const double screenW = in.screen.x, screenH = in.screen.y;
-    if (!in.bottomMargin && px.y + px.h < screenH) px.h = static_cast<int>(screenH) - px.y;
-    const double x = (px.x - screenW * 0.5) * s, y = (px.y - screenH * 0.5) * s;
-    const double w = px.w * s, h = px.h * s;
+    const eng::IntRect& px = in.safeArea;
+    double bottom = screenH - (px.y + px.h);  // distance of the safe area from the screen's bottom
+    double height = px.h;
+    if (!in.bottomMargin && bottom > 0) {
+        height += bottom;
+        bottom = 0;
+    }
+    const double x = (px.x - screenW * 0.5) * s, y = (bottom - screenH * 0.5) * s;
+    const double w = px.w * s, h = height * s;
     const double gx = -gameArea.x * 0.5, gy = -gameArea.y * 0.5;
-    const double left = std::max(x, gx), top = std::max(y, gy);
-    const double right = std::min(x + w, gx + gameArea.x), bottom = std::min(y + h, gy + gameArea.y);
-    if (right <= left || bottom <= top) return {};
-    return {static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
-            static_cast<float>(bottom - top)};
+    const double left = std::max(x, gx), low = std::max(y, gy);
+    const double right = std::min(x + w, gx + gameArea.x), high = std::min(y + h, gy + gameArea.y);
+    if (right <= left || high <= low) return {};
+    return {static_cast<float>(left), static_cast<float>(low), static_cast<float>(right - left),
+            static_cast<float>(high - low)};
 }
 
 }  // namespace
 
 std::optional<ScreenFitResult> ComputeScreenFit(const ScreenFitInput& in) {
-    if (in.screen.x <= 0 || in.screen.y <= 0 || in.reference.x <= 0 || in.reference.y <= 0 || in.tall.x <= 0 ||
-        in.wide.x <= 0)
+    if (in.screen.x <= 0 || in.screen.y <= 0 || in.reference.x <= 0 || in.reference.y <= 0 ||
+        in.tall.x <= 0 || in.wide.x <= 0)
         return std::nullopt;
     const double w = in.screen.x, h = in.screen.y;
     const double refW = in.reference.x, refH = in.reference.y;
@@ -91,9 +97,13 @@ std::optional<ScreenFitResult> ComputeScreenFit(const ScreenFitInput& in) {
     return out;
 }
 
-void ScreenFit::OnEnable() { Fit(); }
+void ScreenFit::OnEnable() {
+    Fit();
+}
 
-void ScreenFit::Update() { Fit(); }
+void ScreenFit::Update() {
+    Fit();
+}
 
 void ScreenFit::Fit() {
     if (GetWorld().GetClock().FrameCount() == 0 || !screen) return;
@@ -108,12 +118,13 @@ void ScreenFit::Fit() {
     if (size.x <= 0 || size.y <= 0) return;  // a minimised window: keep the last layout
     if (size == lastSize) return;
     lastSize = size;
-    eng::Log::Info("ScreenFit: " + std::to_string(screen->Width()) + " x " + std::to_string(screen->Height()));
+    eng::Log::Info("ScreenFit: " + std::to_string(screen->Width()) + " x " +
+                   std::to_string(screen->Height()));
 
     for (eng::NodeRef* edge : {&LeftEdge, &RightEdge, &TopEdge, &BottomEdge}) (*edge)->SetActive(false);
     const eng::IntRect safe = screen->SafeArea();
     if (SafeArea) eng::Log::Info("SafeArea: " + SafeAreaText(safe));
-    last_ = ComputeScreenFit({size, ReferenceResolution, Tall, Wide, safe, BottomMargin});
+    last_ = ComputeScreenFit({size, ReferenceResolutionOf(*Canvas), Tall, Wide, safe, BottomMargin});
     if (!last_) return;
 
     if (last_->topBottomBar > 0) {
@@ -130,7 +141,7 @@ void ScreenFit::Fit() {
     }
     SetRectSize(*GameArea, last_->gameArea);
     if (SafeArea && last_->safeSize.x > 0) {
-        SafeArea->SetLocalPosition({last_->safeCentre.x, last_->safeCentre.y, 0});
+        SetRectPosition(*SafeArea, last_->safeCentre);
         SafeArea->SetLocalScale({last_->safeScale, last_->safeScale, 1});
         SetRectSize(*SafeArea, last_->safeSize);
     }

@@ -10,7 +10,8 @@
 // bottom, and the game area is 1080×2338.56. A 1920×1080 screen is wider: s = 1920/1080, the scaled
 // screen is 3413.3×1920, and side bars of ceiling((3413.3 − 1440) × 0.5) = 987 leave a 1440×1920 area.
 //
-// Layout units here are centred on the screen centre, y down like the screen.
+// Layout units here are centred on the screen centre, y up like the canvas; the device's safe area comes
+// in pixels with a top-left origin, as the screen reports it.
 #pragma once
 
 #include <optional>
@@ -33,27 +34,26 @@ struct ScreenFitInput {
 };
 
 struct ScreenFitResult {
-    float scale = 1;                 // layout units per pixel
-    eng::Vec2 scaledScreen;          // the screen in layout units
-    eng::Vec2 gameArea;              // size of GameArea
-    float topBottomBar = 0;          // height of TopEdge and BottomEdge (0: hidden)
-    float leftRightBar = 0;          // width of LeftEdge and RightEdge (0: hidden)
-    eng::Rect safeRect;              // the safe area within GameArea, centred coordinates (empty: none)
-    eng::Vec2 safeCentre;            // where SafeArea goes
-    float safeScale = 1;             // SafeArea's uniform scale
-    eng::Vec2 safeSize;              // SafeArea's size
+    float scale = 1;         // layout units per pixel
+    eng::Vec2 scaledScreen;  // the screen in layout units
+    eng::Vec2 gameArea;      // size of GameArea
+    float topBottomBar = 0;  // height of TopEdge and BottomEdge (0: hidden)
+    float leftRightBar = 0;  // width of LeftEdge and RightEdge (0: hidden)
+    eng::Rect safeRect;      // the safe area within GameArea: (x, y) its bottom-left corner
+    eng::Vec2 safeCentre;    // where SafeArea goes
+    float safeScale = 1;     // SafeArea's uniform scale
+    eng::Vec2 safeSize;      // SafeArea's size
 };
 
 // Nothing when the limits contradict each other (Tall flatter than Wide) or a size is not positive.
 std::optional<ScreenFitResult> ComputeScreenFit(const ScreenFitInput& input);
 
 class ScreenFit : public SceneSingleton<ScreenFit> {
-public:
+  public:
     static constexpr const char* kRatioError = "ScreenFit: Tall rate < Wide rate!";
 
-    // The canvas node (its presence is required) and its reference resolution.
+    // The node of the root canvas, whose reference resolution the layout is made for (required).
     eng::NodeRef Canvas;
-    eng::Vec2 ReferenceResolution{1080, 1920};
     eng::Vec2 Tall{1125, 2436};
     eng::Vec2 Wide{3, 4};
     bool BottomMargin = true;
@@ -68,11 +68,11 @@ public:
     void Fit();
     const std::optional<ScreenFitResult>& LastFit() const { return last_; }
 
-protected:
+  protected:
     void OnEnable() override;
     void Update() override;
 
-private:
+  private:
     std::optional<ScreenFitResult> last_;
 };
 

@@ -1,5 +1,7 @@
 #include "ui/ScreenHelpers.h"
 
+#include <utility>
+
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenManager.h"
@@ -11,7 +13,9 @@
 namespace GameClient {
 
 namespace {
-eng::TweenManager* TweensOf(const eng::Behaviour& b) { return eng::TweenManager::Of(b.GetWorld()); }
+eng::TweenManager* TweensOf(const eng::Behaviour& b) {
+    return eng::TweenManager::Of(b.GetWorld());
+}
 }  // namespace
 
 // --- CommonTip ---
@@ -36,7 +40,8 @@ void CommonTip::Play(std::string_view text) {
     eng::Node& node = GetNode();
     node.SetActive(true);
     text_ = text;
-    if (eng::Node* label = KaloUI::FindDescendant(node, LabelName)) KaloUI::SetText(*label, text);
+    if (!label) label = KaloUI::FindDescendant(node, LabelName);
+    if (label) KaloUI::SetText(*label, text);
     node.SetAlpha(0);
     animation_.Kill();
     eng::TweenManager* tweens = TweensOf(*this);
@@ -56,13 +61,19 @@ void CommonTip::Play(std::string_view text) {
 void WaitTip::Awake() {
     SceneSingleton::Awake();
     GetNode().SetAlpha(0);
+    hideOnEnable_ = true;
     GetNode().SetActive(false);
+}
+
+void WaitTip::OnEnable() {
+    if (std::exchange(hideOnEnable_, false)) GetNode().SetActive(false);
 }
 
 void WaitTip::Show() {
     WaitTip* tip = Ins();
     if (!tip) return;
     if (tip->routine_) eng::StopRoutine(tip->GetWorld(), tip->routine_);
+    tip->hideOnEnable_ = false;
     tip->GetNode().SetActive(true);
     tip->routine_ = eng::StartRoutine(*tip, tip->AppearLater());
 }
@@ -91,7 +102,12 @@ void WaitTip::OnDisable() {
 
 void Black::Awake() {
     SceneSingleton::Awake();
+    hideOnEnable_ = true;
     GetNode().SetActive(false);
+}
+
+void Black::OnEnable() {
+    if (std::exchange(hideOnEnable_, false)) GetNode().SetActive(false);
 }
 
 void Black::FadeIn(float duration, std::function<void()> onFadeIn) {
@@ -105,6 +121,7 @@ void Black::FadeIn(float duration, std::function<void()> onFadeIn) {
 void Black::Play(float duration, std::function<void()> onFadeIn) {
     fade_.Kill();
     eng::Node& node = GetNode();
+    hideOnEnable_ = false;
     node.SetActive(true);
     node.SetAlpha(1);
     eng::TweenManager* tweens = TweensOf(*this);
@@ -135,10 +152,18 @@ void TweenAnimation::Make() {
     if (!tweens) return;
     eng::Node& node = GetNode();
     switch (kind) {
-        case Kind::Move: tween_ = tweens->Move(node, to, duration); break;
-        case Kind::Scale: tween_ = tweens->Scale(node, to, duration); break;
-        case Kind::Fade: tween_ = tweens->Fade(node, to.x, duration); break;
-        case Kind::RotateZ: tween_ = tweens->RotateZ(node, to.x, duration); break;
+        case Kind::Move:
+            tween_ = tweens->Move(node, to, duration);
+            break;
+        case Kind::Scale:
+            tween_ = tweens->Scale(node, to, duration);
+            break;
+        case Kind::Fade:
+            tween_ = tweens->Fade(node, to.x, duration);
+            break;
+        case Kind::RotateZ:
+            tween_ = tweens->RotateZ(node, to.x, duration);
+            break;
     }
     tween_.SetEase(ease).SetDelay(delay).SetLoops(loops, loopType).SetUpdate(realTime).SetAutoKill(false);
 }
@@ -154,7 +179,9 @@ void TweenAnimation::Replay() {
         Make();
 }
 
-void TweenAnimation::OnDestroy() { tween_.Kill(); }
+void TweenAnimation::OnDestroy() {
+    tween_.Kill();
+}
 
 void TweenOnUIShow::OnUIShow(const KaloUI::UIArgs&) {
     eng::Node& node = GetNode();
@@ -172,7 +199,9 @@ void AutoAudioBtn::Awake() {
     });
 }
 
-void AutoAudioBtn::OnClick() { KaloUI::PlayEffect(GetWorld(), AudioClipPath); }
+void AutoAudioBtn::OnClick() {
+    KaloUI::PlayEffect(GetWorld(), AudioClipPath);
+}
 
 void PlaySfxOnEnable::OnEnable() {
     if (!clip.empty()) KaloUI::PlayEffect(GetWorld(), clip);

@@ -11,19 +11,19 @@ namespace KaloUI {
 
 template <class T>
 class SingletonHost : public eng::Behaviour {
-public:
+  public:
     template <class... Args>
     explicit SingletonHost(Args&&... args) : object_(std::make_unique<T>(std::forward<Args>(args)...)) {}
     T& Object() const { return *object_; }
 
-protected:
+  protected:
     void Awake() override { object_->Awake(); }
     void Update() override {
         if constexpr (requires(T & t) { t.Update(); }) object_->Update();
     }
     void OnDestroy() override { object_->Destroy(); }
 
-private:
+  private:
     std::unique_ptr<T> object_;
 };
 

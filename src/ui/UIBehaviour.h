@@ -14,7 +14,7 @@ namespace KaloUI {
 using UIArgs = std::vector<std::any>;
 
 class IUIStackBehaviour {
-public:
+  public:
     virtual ~IUIStackBehaviour() = default;
     virtual void OnUIShow(const UIArgs& args) = 0;
     virtual void OnUIClose() = 0;
@@ -28,14 +28,14 @@ public:
 };
 
 class IUIPoolBehaviour {
-public:
+  public:
     virtual ~IUIPoolBehaviour() = default;
     virtual void OnUISpawned() = 0;
     virtual void OnUIDespawn() = 0;
 };
 
 class UIBehaviour : public eng::Behaviour, public IUIStackBehaviour, public IUIPoolBehaviour {
-public:
+  public:
     void OnUISpawned() override {}
     void OnUIDespawn() override {}
     void OnUIShow(const UIArgs&) override {}
@@ -48,7 +48,7 @@ public:
 // (or until it is destroyed while still shown), and null otherwise.
 template <class T>
 class SingleUiBehaviour : public UIBehaviour {
-public:
+  public:
     static T* Ins() { return ins_; }
 
     void OnUIShow(const UIArgs& args) override {
@@ -60,11 +60,11 @@ public:
         ClearIfCurrent();
     }
 
-protected:
+  protected:
     // A screen destroyed while on the stack (scene change) must not leave Ins pointing at it.
     void OnDestroy() override { ClearIfCurrent(); }
 
-private:
+  private:
     void ClearIfCurrent() {
         if (ins_ == static_cast<T*>(this)) ins_ = nullptr;
     }

@@ -19,9 +19,13 @@ std::optional<std::string> UIModBase::GetTemplate(const std::string& name) {
     return text;
 }
 
-void UIModBase::SetDefaultFactory(TemplateFactory factory) { DefaultFactorySlot() = std::move(factory); }
+void UIModBase::SetDefaultFactory(TemplateFactory factory) {
+    DefaultFactorySlot() = std::move(factory);
+}
 
-TemplateFactory UIModBase::DefaultFactory() { return DefaultFactorySlot(); }
+TemplateFactory UIModBase::DefaultFactory() {
+    return DefaultFactorySlot();
+}
 
 void UIModBase::Awake() {
     UIStack::Awake();

@@ -15,7 +15,7 @@
 namespace KaloUI {
 
 class UIModBase : public UIStack {
-public:
+  public:
     // The template's layout text, or nothing (logged) when neither path holds it.
     static std::optional<std::string> GetTemplate(const std::string& name);
 
@@ -38,16 +38,16 @@ public:
     static void SetDefaultFactory(TemplateFactory factory);
     static TemplateFactory DefaultFactory();
 
-protected:
+  protected:
     void Awake() override;
 };
 
 template <class T>
 class UIMod : public UIModBase {
-public:
+  public:
     static T* Ins() { return ins_; }
 
-protected:
+  protected:
     void Awake() override {
         UIModBase::Awake();
         ins_ = static_cast<T*>(this);
@@ -57,7 +57,7 @@ protected:
         if (ins_ == static_cast<T*>(this)) ins_ = nullptr;
     }
 
-private:
+  private:
     inline static T* ins_ = nullptr;
 };
 

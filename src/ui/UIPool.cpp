@@ -5,14 +5,16 @@
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "localization/CompositeFormat.h"
-#include "ui/UIComponents.h"
 #include "ui/UIBehaviour.h"
+#include "ui/UIComponents.h"
 
 namespace KaloUI {
 
 namespace {
 
-bool Alive(const eng::NodeRef& ref) { return ref && !ref->IsDestroying(); }
+bool Alive(const eng::NodeRef& ref) {
+    return ref && !ref->IsDestroying();
+}
 
 void Tell(eng::Node& object, bool spawned) {
     auto receivers = CollectReceivers<IUIPoolBehaviour>(object);

@@ -22,7 +22,7 @@ using TemplateFactory = std::function<eng::Node*(const std::string& templateName
 
 // The objects of one template: handed out, and waiting to be handed out again.
 class UIPoolObjList {
-public:
+  public:
     explicit UIPoolObjList(std::string templateName) : TemplateName(std::move(templateName)) {}
     const std::string TemplateName;
     std::vector<eng::NodeRef> _spawned;
@@ -30,7 +30,7 @@ public:
 };
 
 class UIPool : public eng::Behaviour {
-public:
+  public:
     static constexpr std::string_view kDestroyedInstanceError =
         "生成物体:{0}时出错，回收池中的一个实例为空，你是否手动的销毁了该物体";
 
@@ -50,11 +50,11 @@ public:
     // Whether `object` is handed out by this pool right now.
     bool IsSpawned(const eng::Node* object) const;
 
-protected:
+  protected:
     // Makes a new object; the default asks the factory.
     virtual eng::Node* MakeObject(const std::string& templateName);
 
-private:
+  private:
     struct Record {
         eng::NodeRef object;
         UIPoolObjList* list = nullptr;

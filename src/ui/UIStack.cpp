@@ -57,7 +57,8 @@ void UIStack::BackTo(const UIGroup* group, bool destroy) {
     Run([this, group, destroy] { DoBackTo(group, destroy); });
 }
 
-void UIStack::DoCover(const UIGroupRef& group, const std::vector<std::string>& templates, const UIArgs& args) {
+void UIStack::DoCover(const UIGroupRef& group, const std::vector<std::string>& templates,
+                      const UIArgs& args) {
     group->pending_ = false;
     if (UIPage* top = TopPage()) {
         Send(*top, Message::BeenCovered);
@@ -163,12 +164,12 @@ void UIStack::UpdateCanvasOrder() {
     if (!CreateCanvasPerObject) return;
     UIPage* top = TopPage();
     if (!top) return;
-    const eng::Node& base = ThisCanvas ? *ThisCanvas : GetNode();
+    const auto [layer, order] = SortingOf(ThisCanvas ? *ThisCanvas : GetNode());
     int k = 0;
     for (const UIGroupRef& group : top->Groups) {
         for (const UIItem& item : group->Items) {
             if (!item.Instance || !item.Instance->ActiveSelf() || !item.InstanceCanvas) continue;
-            item.InstanceCanvas->SetSorting(base.SortLayer(), base.SortOrder() + CanvasSortOffset * k);
+            SetSortingOf(*item.InstanceCanvas, layer, order + CanvasSortOffset * k);
             ++k;
         }
     }

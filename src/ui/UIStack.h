@@ -40,7 +40,7 @@ struct UIItem {
 
 // Screen objects shown and removed together.
 class UIGroup {
-public:
+  public:
     std::vector<UIItem> Items;
     // The empty full-screen node "Group" the objects sit under, when the stack makes one.
     eng::NodeRef Container;
@@ -48,7 +48,7 @@ public:
     // True while the operation that builds it waits in the stack's queue.
     bool IsPending() const { return pending_; }
 
-private:
+  private:
     friend class UIStack;
     bool pending_ = false;
 };
@@ -61,14 +61,15 @@ struct UIPage {
 };
 
 class UIStack : public UIPool {
-public:
+  public:
     static constexpr std::string_view kBackEmptyError = "没有任何界面可以回退";
     static constexpr std::string_view kBackToEmptyError = "fail";
 
     bool CreateGroupObject = true;
     bool CreateCanvasPerObject = true;
     int CanvasSortOffset = 20;
-    // The node whose sorting is the base of the stack's draw orders (the stack's own node by default).
+    // The node whose sorting (its canvas's, when it has one) is the base of the stack's draw orders; the
+    // stack's own node by default.
     eng::NodeRef ThisCanvas;
 
     UIGroupRef Cover(std::span<const std::string> templates, UIArgs args = {});
@@ -83,12 +84,12 @@ public:
     UIPage* TopPage() const { return pages_.empty() ? nullptr : pages_.back().get(); }
     bool IsDispatching() const { return dispatching_; }
 
-protected:
+  protected:
     void Awake() override;
     // Drops every page and pooled object without messages (the stack goes away).
     void TearDown();
 
-private:
+  private:
     // Runs `op` now, or queues it when an operation is already running.
     void Run(std::function<void()> op);
     void DoCover(const UIGroupRef& group, const std::vector<std::string>& templates, const UIArgs& args);

@@ -19,7 +19,7 @@ namespace testsupport {
 using UiJournal = std::vector<std::string>;
 
 class UiProbe : public KaloUI::UIBehaviour {
-public:
+  public:
     explicit UiProbe(UiJournal& journal) : journal_(journal) {}
     void OnUISpawned() override { Note("Spawned"); }
     void OnUIDespawn() override { Note("Despawn"); }
@@ -37,7 +37,7 @@ public:
     std::function<void(const KaloUI::UIArgs&)> onShow;
     std::function<void(const KaloUI::UIArgs&)> onShowArgs;
 
-private:
+  private:
     void Note(const std::string& what) { journal_.push_back(GetNode().Name() + ":" + what); }
     UiJournal& journal_;
 };

@@ -11,7 +11,7 @@ using testing::ElementsAre;
 namespace {
 
 class UIPoolTest : public testsupport::SceneFixture {
-protected:
+  protected:
     UIPoolTest() { pool.SetFactory(factory.Factory()); }
     testsupport::UiJournal log;
     testsupport::ProbeFactory factory{log};

@@ -13,13 +13,15 @@ using testsupport::UiProbe;
 namespace {
 
 class UIStackTest : public testsupport::SceneFixture {
-protected:
-    UIStackTest() {
-        stack.SetFactory(factory.Factory());
-    }
+  protected:
+    UIStackTest() { stack.SetFactory(factory.Factory()); }
     using Names = std::vector<std::string>;
-    KaloUI::UIGroupRef Cover(Names names, KaloUI::UIArgs args = {}) { return stack.Cover(names, std::move(args)); }
-    KaloUI::UIGroupRef Overlay(Names names, KaloUI::UIArgs args = {}) { return stack.Overlay(names, std::move(args)); }
+    KaloUI::UIGroupRef Cover(Names names, KaloUI::UIArgs args = {}) {
+        return stack.Cover(names, std::move(args));
+    }
+    KaloUI::UIGroupRef Overlay(Names names, KaloUI::UIArgs args = {}) {
+        return stack.Overlay(names, std::move(args));
+    }
     eng::Node& Obj(const KaloUI::UIGroupRef& group, size_t i = 0) { return *group->Items.at(i).Instance; }
     // The journal from now on.
     UiJournal Take() { return std::exchange(log, {}); }
@@ -65,7 +67,8 @@ TEST_F(UIStackTest, BackOnTheLastGroupEmptiesTheStackAndEmptyStacksLogTheirError
     eng::LogCapture capture;
     stack.Back(true);
     stack.BackTo(a, true);
-    EXPECT_THAT(capture.Lines(), ElementsAre(testing::HasSubstr("没有任何界面可以回退"), testing::HasSubstr("fail")));
+    EXPECT_THAT(capture.Lines(),
+                ElementsAre(testing::HasSubstr("没有任何界面可以回退"), testing::HasSubstr("fail")));
     Frame();
     EXPECT_FALSE(objectA);  // destroyed at the safe point
 }
@@ -175,9 +178,9 @@ TEST_F(UIStackTest, AStackChangeAskedForDuringADispatchRunsAfterIt) {
         };
     };
     Cover({"UI/Board", "UI/Bar"});
-    EXPECT_THAT(log, ElementsAre("Board:Spawned", "Bar:Spawned", "Board:Show0", "Bar:Show0", "Board:PauseOverlay",
-                                 "Bar:PauseOverlay", "AlphaBlack:Spawned", "Sign:Spawned", "AlphaBlack:Show0",
-                                 "Sign:Show0"));
+    EXPECT_THAT(log, ElementsAre("Board:Spawned", "Bar:Spawned", "Board:Show0", "Bar:Show0",
+                                 "Board:PauseOverlay", "Bar:PauseOverlay", "AlphaBlack:Spawned",
+                                 "Sign:Spawned", "AlphaBlack:Show0", "Sign:Show0"));
     ASSERT_TRUE(dialog);
     EXPECT_FALSE(dialog->IsPending());
     EXPECT_EQ(dialog->Items.size(), 2u);
@@ -207,7 +210,9 @@ TEST_F(UIStackTest, ATemplateThatCannotBeMadeIsLeftOutOfItsGroup) {
 TEST_F(UIStackTest, HandlerErrorsAreLoggedAndTheOtherScreensStillHearTheMessage) {
     factory.onMake = [&](eng::Node& node) {
         if (node.Name() == "Bad")
-            node.GetBehaviour<UiProbe>()->onShow = [](const KaloUI::UIArgs&) { throw std::runtime_error("boom"); };
+            node.GetBehaviour<UiProbe>()->onShow = [](const KaloUI::UIArgs&) {
+                throw std::runtime_error("boom");
+            };
     };
     eng::LogCapture capture;
     Cover({"UI/Bad", "UI/Good"});

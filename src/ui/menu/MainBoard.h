@@ -18,7 +18,7 @@
 namespace GameClient {
 
 class MainBoard : public KaloUI::SingleUiBehaviour<MainBoard> {
-public:
+  public:
     static constexpr const char* kTemplate = "UI/MainBoard";
     // Bound nodes, by path or name inside the layout.
     static constexpr const char* kStartButton = "StartBtn";
@@ -50,10 +50,10 @@ public:
     bool isMoveEnd = false;
     int PageID() const { return pageID_; }
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     eng::NodeRef coinText_, diamondText_;
     int pageID_ = 0;
 };
