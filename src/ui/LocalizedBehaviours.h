@@ -1,6 +1,7 @@
 // The localization helpers as behaviours of layout nodes: TextHelper puts the text of its key into the
-// node's text widget when the node wakes; ShowByLang shows or hides its targets (its own node when it
-// names none) by the current language when it wakes.
+// node's text widget, ShowByLang shows or hides its targets (its own node when it names none) by the
+// current language. Both act once their layout settings are bound, which is while the layout is made,
+// before anything of it is enabled; code that adds them by hand sets the fields and calls Apply().
 #pragma once
 
 #include <vector>
@@ -15,11 +16,7 @@ namespace KaloUI {
 class TextHelper : public eng::Behaviour {
   public:
     KaloPlugin::Localization::TextHelper helper;
-    // Writes the key's text now (layouts that set the key after waking, language tests).
     void Apply();
-
-  protected:
-    void Awake() override { Apply(); }
 };
 
 class ShowByLang : public eng::Behaviour {
@@ -27,9 +24,6 @@ class ShowByLang : public eng::Behaviour {
     KaloPlugin::Localization::ShowByLang rule;
     std::vector<eng::NodeRef> Targets;
     void Apply();
-
-  protected:
-    void Awake() override { Apply(); }
 };
 
 }  // namespace KaloUI

@@ -6,6 +6,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
+#include "engine/ui/UISystem.h"
+#include "localization/LocalizedUtil.h"
 #include "ui/LayoutFactory.h"
 #include "ui/ModMenu.h"
 #include "ui/ModTip.h"
@@ -54,6 +56,9 @@ void LayoutLayer(const TemplateFactory& factory, const char* templateName, eng::
 
 void BuildMenuScene(eng::World& world) {
     RegisterUIBehaviours();
+    if (eng::UISystem* ui = eng::UISystem::Of(world))
+        ui->SetLocalizer(
+            [](std::string_view key) { return KaloPlugin::Localization::LocalizedUtil::T(key); });
     TemplateFactory factory = UIModBase::DefaultFactory();
     if (!factory) factory = MakeLayoutFactory(world);
 

@@ -8,6 +8,7 @@
 #include "data/prefs/PlayerPrefsAES.h"
 #include "data/prefs/PrefKeys.h"
 #include "engine/log/Log.h"
+#include "engine/ui/UISystem.h"
 #include "localization/LString.h"
 #include "localization/Localization.h"
 #include "localization/LocalizedDict.h"
@@ -42,6 +43,7 @@ void ModMenu::Start() {
     L10n::Localization::Init(L10n::Localization::ChooseStartLanguage(storedView));
     L10n::LString::Load_ScriptText();
     L10n::LString::Load_UIPrefabText();
+    if (eng::UISystem* ui = eng::UISystem::Of(GetWorld())) ui->Relocalize();  // texts made before the load
 
     GameClient::Client& client = GameClient::Client::Create();
     ClientHost::Ensure(GetWorld());

@@ -106,6 +106,23 @@ TEST_F(MenuLayoutTest, EveryLayoutParsesCleanlyAndEveryTextKeyHasTextInEveryLang
     }
 }
 
+TEST_F(MenuLayoutTest, TextHelperAndShowByLangApplyTheirLayoutSettings) {
+    auto layout = eng::LayoutTemplate::Parse(R"({"name": "Box", "children": [
+        {"name": "Label", "components": [{"type": "Text", "text": "typed"},
+                                         {"type": "TextHelper", "Key": "U_LACKCOIN", "OriginStringValue": "typed"}]},
+        {"name": "ZhOnly", "components": [{"type": "ShowByLang", "langs": ["zh", 1001], "show": true}]},
+        {"name": "Switch", "components": [{"type": "ShowByLang", "langs": ["EN"], "show": false,
+                                           "Targets": ["/ZhOnly2"]}]},
+        {"name": "ZhOnly2"}]})",
+                                             "Box");
+    ASSERT_TRUE(layout->Ok()) << layout->Error();
+    eng::Node& box = layout->Instantiate(world, nullptr);
+    EXPECT_EQ(box.Find("Label")->GetBehaviour<eng::UIText>()->Text(), L10n::LocalizedUtil::T("U_LACKCOIN"));
+    EXPECT_FALSE(box.Find("ZhOnly")->ActiveSelf());  // English now
+    EXPECT_FALSE(box.Find("ZhOnly2")->ActiveSelf());
+    EXPECT_TRUE(box.Find("Switch")->ActiveSelf());
+}
+
 TEST_F(MenuLayoutTest, TheMainBoardShowsTheCountsAndItsButtonsGoThroughTheirSeams) {
     eng::Node& menuNode = world.CreateNode("ModMenu");
     KaloUI::ModMenu& menu = menuNode.AddBehaviour<KaloUI::ModMenu>();
