@@ -1,13 +1,19 @@
 #include "ui/DialogAnimation.h"
 
+#include <algorithm>
+
 #include "engine/scene/World.h"
 #include "engine/screen/Screen.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
 
 namespace GameClient {
 
 eng::Sequence UI_DialogAnimation_1(eng::Node& content) {
-    return UI_DialogAnimation_1(content, static_cast<float>(eng::Screen::Main().Height()));
+    // On a window smaller than the layout, a pixel height would leave the dialog partly in view.
+    float height = static_cast<float>(eng::Screen::Main().Height());
+    if (const eng::Canvas* canvas = eng::Canvas::RootOf(content)) height = std::max(height, canvas->Size().y);
+    return UI_DialogAnimation_1(content, height);
 }
 
 eng::Sequence UI_DialogAnimation_1(eng::Node& content, float screenHeight) {

@@ -9,8 +9,10 @@
 
 namespace GameClient {
 
-// Uses the screen height in pixels of eng::Screen::Main(). Returns the sequence (inactive when the
-// content's world has no tween manager; the content is then put straight at its rest position).
+// Starts at the screen height in pixels of eng::Screen::Main(), or at the height of the content's canvas
+// when that is larger (a desktop window smaller than the layout), so it always starts out of view. Returns
+// the sequence (inactive when the content's world has no tween manager; the content is then put straight at
+// its rest position).
 eng::Sequence UI_DialogAnimation_1(eng::Node& content);
 eng::Sequence UI_DialogAnimation_1(eng::Node& content, float screenHeight);
 

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/log/Log.h"
+#include "engine/screen/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UIText.h"
 #include "support/SceneFixture.h"
 #include "ui/DialogAnimation.h"
@@ -173,6 +175,16 @@ TEST_F(ScreenHelpersTest, DialogPopInEndsAtRestOnRealTimeWhileTheGameIsPaused) {
     EXPECT_NEAR(content.LocalPosition().y, -100, 1e-3);
     Run(0.1);
     EXPECT_EQ(content.LocalPosition(), (eng::Vec3{0, 0, 0}));
+}
+
+TEST_F(ScreenHelpersTest, DialogPopInStartsOutOfViewOnAWindowSmallerThanTheLayout) {
+    eng::Node& root = world.CreateNode("UIRoot");
+    root.AddBehaviour<eng::Canvas>().Fit(540, 1170);  // 1080×2340 canvas units
+    eng::Node& content = world.CreateNode("Content", &root);
+    eng::Screen::Main().OverrideSize(std::pair{540, 1170});
+    GameClient::UI_DialogAnimation_1(content);
+    eng::Screen::Main().OverrideSize(std::nullopt);
+    EXPECT_FLOAT_EQ(content.LocalPosition().y, 2340);
 }
 
 TEST_F(BlackTest, UIFadeInFadesOnShowUnlessOnlyOnResumeAndWhenACoverGoes) {
