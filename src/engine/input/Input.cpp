@@ -75,6 +75,8 @@ void Input::SetReferenceMapping(std::function<Vec2(Vec2)> windowToReference) {
 void Input::BeginFrame() {
     down_.clear();
     up_.clear();
+    typed_ = std::move(injectedText_);
+    injectedText_.clear();
     focusLost_ = focusGained_ = minimisedEdge_ = restoredEdge_ = false;
     phaseChanged_ = false;
     if (touch_.phase == TouchPhase::Began || touch_.phase == TouchPhase::Moved)
@@ -183,6 +185,9 @@ void Input::HandleEvent(const SDL_Event& e) {
         case SDL_KEYUP:
             shift_ = (e.key.keysym.mod & KMOD_SHIFT) != 0;
             Key(e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+            break;
+        case SDL_TEXTINPUT:
+            typed_ += e.text.text;
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {

@@ -1,6 +1,6 @@
 // What the player is doing this frame, filled from SDL events by the frame loop: the first touch
 // (left mouse button or first finger) with its phase, keys with their down and up edges and held state,
-// window focus and minimise changes, and a quit request. Escape is the Android Back key. Input can also be
+// typed text, window focus and minimise changes, and a quit request. Escape is the Android Back key. Input can also be
 // injected (scripted runs, the autoplay player) and then behaves exactly like the real thing.
 //
 // LIMITATIONS: one touch only (further fingers are ignored until the first lifts); a press and release
@@ -64,6 +64,8 @@ class Input {
     bool KeyHeld(std::string_view name) const { return KeyHeld(KeyFromName(name)); }
     bool ShiftHeld() const { return shift_; }
     bool AnyKeyDown() const { return !down_.empty(); }
+    // Text typed this frame (UTF-8 from the system's text input, SDL_TEXTINPUT), in order.
+    const std::string& TypedText() const { return typed_; }
     // The Back key (Escape): pressed is the down edge, released the up edge, this frame.
     bool BackPressed() const { return KeyDown(SDLK_ESCAPE); }
     bool BackReleased() const { return KeyUp(SDLK_ESCAPE); }
@@ -83,6 +85,8 @@ class Input {
     void InjectTap(float x, float y);
     // A key press: down on the next frame, up on the one after. False for an unknown name.
     bool InjectKey(std::string_view name);
+    // Typed text, seen as TypedText() on the next frame.
+    void InjectText(std::string_view utf8) { injectedText_ += utf8; }
 
     // Forgets everything (tests, scene restarts); the reference mapping stays.
     void Reset();
@@ -119,6 +123,7 @@ class Input {
     int windowW_ = 0, windowH_ = 0;  // for finger coordinates, which SDL gives as 0..1
 
     std::set<SDL_Keycode> down_, up_, held_;
+    std::string typed_, injectedText_;
     bool shift_ = false;
     bool focusLost_ = false, focusGained_ = false, hasFocus_ = true;
     bool minimisedEdge_ = false, restoredEdge_ = false, minimised_ = false;

@@ -172,6 +172,27 @@ void TextSystem::Evict() {
     }
 }
 
+Vec2 TextSystem::MeasureOnly(std::string_view text, const TextStyle& requested) {
+    if (!font_ || text.empty()) return {0, 0};
+    TextStyle style = Normalised(requested);
+    std::string clean = SanitizeUtf8(text);
+    TTF_SetFontSize(font_, style.size);
+    TTF_SetFontStyle(font_, (style.bold ? TTF_STYLE_BOLD : 0) | (style.italic ? TTF_STYLE_ITALIC : 0));
+    TTF_SetFontOutline(font_, 0);
+    auto measure = [this](std::string_view line) {
+        if (line.empty()) return 0;
+        int w = 0, h = 0;
+        std::string z(line);
+        return TTF_SizeUTF8(font_, z.c_str(), &w, &h) == 0 ? w : 0;
+    };
+    std::vector<std::string> lines = WrapLines(clean, style.wrapWidth, measure);
+    int width = 0;
+    for (const auto& line : lines) width = std::max(width, measure(line));
+    if (lines.empty()) return {0, 0};
+    int height = static_cast<int>(lines.size() - 1) * TTF_FontLineSkip(font_) + TTF_FontHeight(font_);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
 Vec2 TextSystem::Measure(std::string_view text, const TextStyle& style) {
     const TextBlock* block = Get(text, style);
     if (!block) return {0, 0};

@@ -87,6 +87,8 @@ class TextSystem {
     const TextBlock* Get(std::string_view text, const TextStyle& style);
     // Width and height of the block (without outline) that Draw would place.
     Vec2 Measure(std::string_view text, const TextStyle& style);
+    // The same size worked out from the font's metrics without rasterising (best fit tries many sizes).
+    Vec2 MeasureOnly(std::string_view text, const TextStyle& style);
     // Draws the text aligned inside `box` (style.align horizontally, `valign` vertically); returns the
     // rectangle the fill covers.
     Rect Draw(std::string_view text, const TextStyle& style, const Rect& box, const TextLook& look = {},

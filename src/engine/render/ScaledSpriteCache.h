@@ -1,0 +1,77 @@
+// Copies of sprites (9-sliced where they have borders) already scaled to the pixel size they are drawn
+// at, so that steady frames blit them unscaled: SDL's software renderer is several times slower at
+// scaled, blended copies than at plain ones, and scales with nearest sampling, which loses the art's
+// smooth edges. A copy is resampled on the CPU (area averaging on premultiplied colour) from the sprite's
+// pixels, read back once per sprite; copies unused for a while go first when the cache is over budget.
+//
+// LIMITATIONS: one copy per (sprite cell, slicing, pixel size, border scale); a sprite whose size changes
+// every frame (a scale animation) is not worth caching: DrawSpriteQuad draws it directly until it
+// settles. Copies larger than 4096 pixels a side are not made.
+// DEPENDENCIES: Renderer render targets and read-back, Atlas sprites.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <tuple>
+
+#include "engine/render/Atlas.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+struct ScaledSpriteStats {
+    size_t made = 0;
+    size_t hits = 0;
+    size_t evicted = 0;
+    size_t entries = 0;
+    size_t bytes = 0;
+};
+
+class ScaledSpriteCache {
+  public:
+    explicit ScaledSpriteCache(Renderer& renderer, size_t maxBytes = 48u << 20)
+        : renderer_(renderer), maxBytes_(maxBytes) {}
+
+    // The copy of `sprite` at w x h pixels (sliced: its borders scaled by borderScale), made on first
+    // use; nullptr when the sprite is missing, the size empty or too large.
+    const Texture* Get(const Sprite& sprite, int w, int h, bool sliced, float borderScale, DrawContext& context);
+    void Clear();
+    const ScaledSpriteStats& Stats() const { return stats_; }
+
+  private:
+    using Key = std::tuple<const Texture*, int, int, int, int, int, int, int, int, int, int, int>;
+    struct Entry {
+        TexturePtr texture;
+        uint64_t lastUsed = 0;
+        size_t bytes = 0;
+    };
+    const Image* SourcePixels(const Sprite& sprite, DrawContext& context);
+    void Evict(uint64_t frame);
+
+    Renderer& renderer_;
+    size_t maxBytes_;
+    std::map<Key, Entry> entries_;
+    std::map<std::tuple<const Texture*, int, int, int, int>, Image> sources_;
+    ScaledSpriteStats stats_;
+};
+
+// Resamples `src` (a rectangle of `from`) into `dst` (a rectangle of `to`) by area averaging.
+void Resample(const Image& from, IntRect src, Image& to, IntRect dst);
+// The sprite's pixels (a cell of `source`) at w x h, 9-sliced with borders scaled by borderScale.
+Image ScaleSprite(const Image& source, const Border& border, bool sliced, int w, int h, float borderScale);
+
+// How a picture is drawn through a quad (the unit square's image in output pixels).
+struct PictureDraw {
+    bool sliced = false;
+    float borderScale = 1;    // output pixels per sprite pixel for 9-slice borders
+    bool useCache = true;     // false while the size is animating
+    float fill = 1;           // fraction shown along the quad's top edge
+    bool fillFromEnd = false;  // show the end of the picture instead of its start
+};
+// Draws a sprite (or its magenta stand-in) through `quad`, from a scaled copy when it can.
+void DrawSpriteQuad(DrawContext& context, const Sprite& sprite, const Affine2D& quad, const QuadStyle& style,
+                    const PictureDraw& how);
+
+}  // namespace eng

@@ -1,0 +1,82 @@
+// Draws a world: every drawable behaviour of the draw list (World::CollectDrawList: active nodes by
+// sorting layer and order, ties in tree order) with its node's world transform and inherited colour.
+// UI nodes under a canvas are in window pixels already; other nodes are in world units, one unit = 100
+// reference pixels, y up, centred on the camera. A node turned about the y axis draws mirrored.
+//
+// Retained drawing: the frame is drawn into an off-screen target. When the next frame's draw list hashes
+// the same (nodes, transforms, colours, sorting, every drawable's signature, output size), the previous
+// frame is presented again with one plain copy instead of being redrawn, which is what keeps an idle
+// menu cheap on the software renderer. Anything that changes what is drawn changes the hash, so there is
+// nothing to invalidate by hand; Invalidate() exists for drawing the renderer does not know about.
+//
+// LIMITATIONS: the hash covers transforms, colours and drawables' own state, not a mask rectangle that
+// resizes while its contents stay put; drawing is one pass with no batching.
+// DEPENDENCIES: World, Renderer, AtlasSet, TextSystem (optional), the UI system for layout when present.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Atlas.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScaledSpriteCache.h"
+#include "engine/scene/World.h"
+
+namespace eng {
+
+class TextSystem;
+
+struct SceneRenderStats {
+    uint64_t frames = 0;
+    uint64_t redrawn = 0;      // frames drawn from the draw list
+    uint64_t represented = 0;  // frames that re-presented the previous one
+    size_t lastDrawables = 0;  // drawables drawn in the last redraw
+};
+
+class SceneRenderer {
+  public:
+    SceneRenderer(World& world, Renderer& renderer, AtlasSet* atlases, TextSystem* text);
+
+    void SetClearColor(Color color) { clear_ = color; }
+    // Off turns retained drawing off (every frame redraws straight into the output).
+    void SetRetained(bool retained) { retained_ = retained; }
+    bool Retained() const { return retained_; }
+    // Where world units are looked at from, and how many reference pixels a unit spans.
+    void SetCamera(Vec2 centre, float referencePixelsPerUnit = 100) {
+        cameraCentre_ = centre;
+        pixelsPerUnit_ = referencePixelsPerUnit;
+    }
+    // World units to output pixels for an output of w x h (reference 1080 x 1920, fitted like a canvas).
+    Affine2D WorldToPixels(int w, int h) const;
+
+    // Draws the frame into the current output (the window, or `into` when given). Returns true when it
+    // redrew, false when it presented the previous frame again.
+    bool Render(Texture* into = nullptr);
+    // The next Render redraws.
+    void Invalidate() { valid_ = false; }
+
+    const SceneRenderStats& Stats() const { return stats_; }
+    ScaledSpriteCache& Sprites() { return sprites_; }
+
+  private:
+    uint64_t Signature(std::span<const DrawItem> items, int w, int h);
+    void DrawItems(std::span<const DrawItem> items, const Affine2D& view, Texture* target);
+
+    World& world_;
+    Renderer& renderer_;
+    AtlasSet* atlases_;
+    TextSystem* text_;
+    ScaledSpriteCache sprites_;
+    Color clear_{0, 0, 0, 255};
+    bool retained_ = true;
+    Vec2 cameraCentre_;
+    float pixelsPerUnit_ = 100;
+    TexturePtr frame_;
+    uint64_t lastSignature_ = 0;
+    bool valid_ = false;
+    SceneRenderStats stats_;
+    std::vector<std::pair<size_t, Drawable*>> drawables_;  // (draw list index, drawable) of this frame
+};
+
+}  // namespace eng

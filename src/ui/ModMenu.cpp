@@ -1,0 +1,64 @@
+#include "ui/ModMenu.h"
+
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "client/Client.h"
+#include "data/prefs/PlayerPrefsAES.h"
+#include "data/prefs/PrefKeys.h"
+#include "engine/log/Log.h"
+#include "engine/ui/UISystem.h"
+#include "localization/LString.h"
+#include "localization/Localization.h"
+#include "localization/LocalizedDict.h"
+#include "ui/ClientHost.h"
+#include "ui/menu/MainBoard.h"
+
+namespace KaloUI {
+
+namespace L10n = KaloPlugin::Localization;
+
+namespace {
+
+void ClientReady(std::exception_ptr error) {
+    if (error) return;  // the client has logged it; without a working client there is no menu
+    if (ModMenu::InitLeaderboard)
+        ModMenu::InitLeaderboard();
+    else
+        eng::Log::Info("ModMenu: leaderboard start is not wired yet");
+    if (ModMenu::OpenFirstScreen)
+        ModMenu::OpenFirstScreen();
+    else
+        GameClient::MainBoard::Show(1);
+}
+
+}  // namespace
+
+void ModMenu::Start() {
+    std::optional<std::string> stored =
+        KaloPlugin::Security::PlayerPrefsAES::GetString(KaloPlugin::Data::PrefKeys::kLanguage);
+    std::optional<std::string_view> storedView;
+    if (stored) storedView = *stored;
+    L10n::Localization::Init(L10n::Localization::ChooseStartLanguage(storedView));
+    L10n::LString::Load_ScriptText();
+    L10n::LString::Load_UIPrefabText();
+    if (eng::UISystem* ui = eng::UISystem::Of(GetWorld())) ui->Relocalize();  // texts made before the load
+
+    GameClient::Client& client = GameClient::Client::Create();
+    ClientHost::Ensure(GetWorld());
+    if (PrepareClient) PrepareClient(client);
+    if (InitUpdateCheck)
+        InitUpdateCheck(client.Config.VersionCode);
+    else
+        eng::Log::Info("ModMenu: update check is not wired yet (version code " +
+                       std::to_string(client.Config.VersionCode) + ")");
+    client.Init(ClientReady);
+}
+
+void ModMenu::OnDestroy() {
+    UIMod<ModMenu>::OnDestroy();
+    L10n::LocalizedDict::Instance().UnLoad();
+}
+
+}  // namespace KaloUI

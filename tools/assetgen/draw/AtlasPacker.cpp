@@ -1,0 +1,64 @@
+#include "draw/AtlasPacker.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+namespace gen {
+
+void AtlasPacker::Add(std::string name, Bitmap bitmap, std::optional<std::array<int, 4>> border) {
+    entries_.push_back({std::move(name), std::move(bitmap), border});
+}
+
+bool AtlasPacker::Write(const std::filesystem::path& folder, const std::string& name) const {
+    constexpr int kGap = 2;
+    std::vector<size_t> order(entries_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return entries_[a].bitmap.Height() > entries_[b].bitmap.Height();
+    });
+    struct Place {
+        int x, y;
+    };
+    std::vector<Place> places(entries_.size());
+    int x = 0, y = 0, shelf = 0;
+    for (size_t i : order) {
+        const Bitmap& b = entries_[i].bitmap;
+        if (x + b.Width() > width_) {
+            x = 0;
+            y += shelf + kGap;
+            shelf = 0;
+        }
+        places[i] = {x, y};
+        x += b.Width() + kGap;
+        shelf = std::max(shelf, b.Height());
+    }
+    // Only as tall as the shelves need (SDL has no power-of-two rule), rounded to a multiple of 4.
+    int height = std::max(4, (y + shelf + 3) / 4 * 4);
+    Bitmap atlas(width_, height);
+    std::string json = "{\"sprites\": {\n";
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        atlas.Blit(e.bitmap, places[i].x, places[i].y);
+        json += "  \"" + e.name + "\": {\"x\": " + std::to_string(places[i].x) + ", \"y\": " +
+                std::to_string(places[i].y) + ", \"w\": " + std::to_string(e.bitmap.Width()) +
+                ", \"h\": " + std::to_string(e.bitmap.Height());
+        if (e.border) {
+            const auto& b = *e.border;
+            json += ", \"border\": [" + std::to_string(b[0]) + ", " + std::to_string(b[1]) + ", " +
+                    std::to_string(b[2]) + ", " + std::to_string(b[3]) + "]";
+        }
+        json += i + 1 < entries_.size() ? "},\n" : "}\n";
+    }
+    json += "}}\n";
+    if (!atlas.SavePng(folder / (name + ".png"))) return false;
+    std::ofstream out(folder / (name + ".json"), std::ios::binary);
+    out << json;
+    if (!out) {
+        std::fprintf(stderr, "assetgen: cannot write %s.json\n", name.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace gen

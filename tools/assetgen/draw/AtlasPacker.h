@@ -1,0 +1,34 @@
+// Packs named bitmaps into one atlas texture (shelves, tallest first, 2 px apart so filtering never
+// bleeds between cells) and writes "<name>.png" with its index "<name>.json" in the game's atlas format:
+//   {"sprites": {"btn_green": {"x": 0, "y": 0, "w": 160, "h": 128, "border": [48, 48, 48, 48]}}}
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "draw/Raster.h"
+
+namespace gen {
+
+class AtlasPacker {
+  public:
+    explicit AtlasPacker(int width = 2048) : width_(width) {}
+    // border: left, top, right, bottom (a 9-slice sprite).
+    void Add(std::string name, Bitmap bitmap, std::optional<std::array<int, 4>> border = std::nullopt);
+    bool Write(const std::filesystem::path& folder, const std::string& name) const;
+    size_t Count() const { return entries_.size(); }
+
+  private:
+    struct Entry {
+        std::string name;
+        Bitmap bitmap;
+        std::optional<std::array<int, 4>> border;
+    };
+    int width_;
+    std::vector<Entry> entries_;
+};
+
+}  // namespace gen
