@@ -1,7 +1,6 @@
 #include "app/GameHost.h"
 
 #include "client/Client.h"
-#include "client/Utility.h"
 #include "engine/log/Log.h"
 #include "engine/net/Net.h"
 #include "engine/prefs/Preferences.h"
@@ -11,13 +10,23 @@ namespace GameApp {
 
 using GameClient::Client;
 
-GameHost::GameHost(SceneSetup menuScene)
+GameHost::GameHost(eng::App& app, SceneSetup menuScene)
     : runtime_(std::make_unique<eng::SceneRuntime>()), menuScene_(std::move(menuScene)) {
-    runtime_->world.RegisterScene("Menu", [this](eng::World& world) { menuScene_(world); });
+    eng::World& world = runtime_->world;
+    world.SetService<eng::Audio>(&app.GetAudio());
+    ui_ = std::make_unique<eng::UISystem>(world, app.GetInput(), app.GetScreen());
+    sceneRenderer_ =
+        std::make_unique<eng::SceneRenderer>(world, app.GetRenderer(), &app.GetAtlases(), &app.GetText());
+    sceneRenderer_->SetClearColor(eng::Color{18, 22, 38, 255});
+    world.RegisterScene("Menu", [this](eng::World& w) { menuScene_(w); });
     Client::SetSceneLoader([this](const std::string& scene) { runtime_->world.LoadScene(scene); });
 }
 
-GameHost::~GameHost() { Client::SetSceneLoader({}); }
+GameHost::~GameHost() {
+    Client::SetSceneLoader({});
+    // The scene goes before the UI system and renderer that its behaviours may still reach.
+    runtime_.reset();
+}
 
 void GameHost::Start() { runtime_->world.LoadScene("Menu"); }
 
@@ -25,19 +34,15 @@ void GameHost::Update(eng::App& app) {
     script_.Step(app, app.FramesRun());
     eng::Net::Main().Poll();
     GameClient::NativeModule::Poll();  // plug-in answers arrive here, also while the game is paused
+    ui_->Update();
     runtime_->BeforeRender();
-    if (Client* client = Client::Ins()) client->Update();
-    if (GameClient::Utility* utility = GameClient::Utility::Ins()) utility->Update();
     for (auto& hook : hooks_) hook(app);
 }
 
-void GameHost::Render(eng::Renderer& renderer) {
-    renderer.Clear(eng::Color{18, 22, 38, 255});
-}
+void GameHost::Render(eng::Renderer&) { sceneRenderer_->Render(); }
 
 void GameHost::EndFrame(eng::App&) {
     runtime_->AfterRender();
-    Client::FlushDestroyed();
     eng::Preferences::Main().FlushIfDirty();
 }
 

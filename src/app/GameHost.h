@@ -1,13 +1,17 @@
-// The game on the engine's frame loop: the scene runtime, the client, the network, the preferences and
-// the scripted input, each stepped in the engine's order. Knows which scene starts the game ("Menu").
+// The game on the engine's frame loop: the scene runtime with its UI system and renderer, the network,
+// the platform plug-in, the preferences and the scripted input, each stepped in the engine's order.
+// Knows which scene starts the game ("Menu"); the client itself is hosted by that scene.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/ScriptPlayer.h"
 #include "engine/app/App.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/runtime/SceneRuntime.h"
+#include "engine/ui/UISystem.h"
 
 namespace GameApp {
 
@@ -15,7 +19,7 @@ class GameHost : public eng::FrameClient {
 public:
     using SceneSetup = std::function<void(eng::World&)>;
 
-    explicit GameHost(SceneSetup menuScene);
+    GameHost(eng::App& app, SceneSetup menuScene);
     ~GameHost() override;
 
     // Loads the "Menu" scene; its set-up starts the client.
@@ -33,6 +37,8 @@ public:
 
 private:
     std::unique_ptr<eng::SceneRuntime> runtime_;
+    std::unique_ptr<eng::UISystem> ui_;
+    std::unique_ptr<eng::SceneRenderer> sceneRenderer_;
     SceneSetup menuScene_;
     ScriptPlayer script_;
     std::vector<std::function<void(eng::App&)>> hooks_;

@@ -2,6 +2,8 @@
 
 #include "client/EventManager.h"
 #include "client/Utility.h"
+#include "client/Client.h"
+#include "data/save/SaveStore.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -92,6 +94,9 @@ void BuildMenuScene(eng::World& world) {
     eng::Node& singletons = world.CreateNode("Singletons");
     singletons.AddBehaviour<SingletonHost<GameClient::Utility>>(world.GetClock());
     singletons.AddBehaviour<SingletonHost<GameClient::EventManager>>();
+    // Timers run only once the client has started; the full reset is the data layer's.
+    if (auto* utility = GameClient::Utility::Ins()) utility->SetRunGate(&GameClient::Client::IsInited);
+    GameClient::EventManager::SetFullReset(&KaloPlugin::Data::ResetAllPlayerData);
 }
 
 }  // namespace KaloUI

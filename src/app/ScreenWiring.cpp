@@ -1,0 +1,29 @@
+#include "app/ScreenWiring.h"
+
+#include "client/Client.h"
+#include "progress/currency/GameModule.h"
+#include "ui/menu/MainBoard.h"
+
+namespace GameApp {
+
+using GameClient::Client;
+
+namespace {
+GameClient::GameModule* Currency() {
+    Client* client = Client::Ins();
+    return client ? client->Game : nullptr;
+}
+}  // namespace
+
+void WireScreens() {
+    GameClient::MainBoard::coinCount = [] {
+        auto* game = Currency();
+        return game ? static_cast<int64_t>(game->Coin()) : 0;
+    };
+    GameClient::MainBoard::diamondCount = [] {
+        auto* game = Currency();
+        return game ? static_cast<int64_t>(game->Diamond()) : 0;
+    };
+}
+
+}  // namespace GameApp

@@ -1,0 +1,87 @@
+// gaprush: the game's entry. Reads the command line, places the data and asset folders, opens the log
+// and the preferences, then runs the frame loop from the "Menu" scene until quit.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "BuildInfo.h"
+#include "app/CommandLine.h"
+#include "app/GameHost.h"
+#include "app/ScreenWiring.h"
+#include "client/Settings.h"
+#include "engine/fs/Paths.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/random/Random.h"
+#include "engine/browser/Browser.h"
+#include "platform/native/NativeModule.h"
+#include "platform/native/desktop/DesktopPlugin.h"
+#include "ui/MenuScene.h"
+
+namespace {
+
+void PlaceFolders(const GameApp::Options& options) {
+    std::filesystem::path data =
+        options.dataDir.empty() ? eng::Paths::DefaultDataDir() : std::filesystem::path(options.dataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(data, ec);
+    eng::Paths::SetDataDir(data);
+    if (!options.assetsDir.empty()) eng::Paths::SetAssetDirs({options.assetsDir, eng::build::kGeneratedAssets});
+    eng::Log::SetFile(data / "log.txt");
+    eng::Preferences::OpenMain(data / "prefs.json");
+}
+
+eng::AppOptions ToAppOptions(const GameApp::Options& options) {
+    eng::AppOptions app;
+    app.headless = options.headless;
+    app.frames = static_cast<uint64_t>(options.frames);
+    app.dt = options.dt;
+    app.width = options.windowWidth;
+    app.height = options.windowHeight;
+    app.screenshot = options.screenshot;
+    return app;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto parsed = GameApp::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "gaprush: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    const GameApp::Options& options = parsed.options;
+    if (options.help) {
+        std::cout << GameApp::UsageText();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "gaprush " << eng::build::kVersion << "\n";
+        return 0;
+    }
+    // Headless runs (tests, the gallery) never touch the desktop keyring.
+    if (options.headless) setenv("GAPRUSH_CREDENTIAL_STORE", "file", 0);
+
+    PlaceFolders(options);
+    for (const auto& [key, value] : options.settings) GameClient::Settings::Override(key, value);
+    if (options.seed) eng::Random::Seed(*options.seed);
+
+    try {
+        eng::App app(ToAppOptions(options));
+        GameClient::DesktopPluginSeams seams;
+        seams.openBrowser = [](const std::string& url) { return eng::Browser::System().Open(url); };
+        seams.quit = [&app] { app.RequestQuit(); };
+        GameClient::NativeModule::SetPlugin(std::make_unique<GameClient::DesktopPlugin>(std::move(seams)));
+        GameApp::WireScreens();
+        GameApp::GameHost host(app, &KaloUI::BuildMenuScene);
+        if (!options.script.empty() && !host.Script().Load(options.script)) return 2;
+        host.Start();
+        return app.Run(host);
+    } catch (const std::exception& e) {
+        eng::Log::Exception("gaprush cannot start", e);
+        return 1;
+    }
+}
