@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The real game, headless: it starts from the menu scene, reaches the main menu, writes a screenshot of
+# it, quits through the normal path (which saves), and leaves readable files behind. A scripted tap on
+# the start button reaches the button.
+set -euo pipefail
+build="$1"
+game="$build/gaprush"
+tool="$build/gaprush-tool"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*" >&2; [ -f "$tmp/data/log.txt" ] && tail -20 "$tmp/data/log.txt" >&2; exit 1; }
+
+# 540x960 window: the start button sits at the middle of the screen, a little below the centre.
+printf '{"frame":60,"tap":[270,510]}\n' > "$tmp/script.jsonl"
+LC_ALL=fr_FR.UTF-8 "$game" --headless --frames 120 --data-dir "$tmp/data" --seed 1 \
+    --script "$tmp/script.jsonl" --screenshot "$tmp/shot.png" 2>/dev/null || fail "game exited with $?"
+
+log="$tmp/data/log.txt"
+grep -q "客户端开始初始化" "$log" || fail "client start not logged"
+grep -q "\[客户端\]初始化完成" "$log" || fail "client start-up did not finish"
+grep -q "设置语言:en" "$log" || fail "a French system language should give en"
+grep -q "MainBoard: the game screen" "$log" || fail "the start button was not reached"
+grep -q "\[Save Data\]" "$log" || fail "quitting did not save"
+"$tool" json-check "$tmp/data/SaveData" >/dev/null || fail "SaveData does not parse"
+"$tool" json-check "$tmp/data/prefs.json" >/dev/null || fail "prefs.json does not parse"
+[ -s "$tmp/shot.png" ] || fail "no screenshot"
+if command -v identify >/dev/null; then
+    [ "$(identify -format '%wx%h' "$tmp/shot.png")" = "540x960" ] || fail "screenshot size"
+fi
+
+# Bad command lines: one line on standard error and exit code 2.
+set +e
+"$game" --frames nope >/dev/null 2>"$tmp/err"; code=$?
+set -e
+[ "$code" = 2 ] || fail "malformed option gave exit $code"
+[ "$(wc -l < "$tmp/err")" = 1 ] || fail "malformed option printed more than one line"
+"$game" --version | grep -q "^gaprush " || fail "--version"
+echo "headless start tests passed"
