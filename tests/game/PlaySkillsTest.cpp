@@ -4,6 +4,7 @@
 
 #include "engine/log/Log.h"
 #include "support/PlaySkillsFixture.h"
+#include "support/SimulatedPlayer.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ TEST_F(PlaySkills, BlockLetsARedRowClearWithOneHitAndEmptiesTheBar) {
     SetRow(1, LineItemType::Normal, 0);
     Fire(2);
     EXPECT_EQ(score.scoreNumber, 1);
-    EXPECT_LT(Energy(), 100) << "used up (the cleared row's energy came first)";
+    EXPECT_EQ(Energy(), 2.5f) << "used up by the fill; the cleared row then gave its energy";
 }
 
 TEST_F(PlaySkills, GiftsLengthenSkillsAndLeaveEnergyAfterAReset) {
@@ -235,6 +236,40 @@ TEST_F(PlaySkills, TakingTheHooksOffLeavesThePlainBoard) {
     EXPECT_TRUE(board->hooks.showResult) << "the screen's hooks stay";
     ClearBottomRow(LineItemType::Green);
     EXPECT_FALSE(board->isActiveSpecial);
+}
+
+TEST_F(PlaySkills, WholeRunsWithEverySkillEndCleanly) {
+    for (int id = 0; id <= static_cast<int>(SkillType::Immune); ++id) {
+        SCOPED_TRACE(id);
+        NewRun();
+        score.Reset();
+        Select(static_cast<SkillType>(id), 4, 2);
+        eng::LogCapture log;
+        testsupport::SimulatedPlayer player(0.25f);
+        const float dt = 1.0f / 60;
+        for (float played = 0; played < 300 && board->curGameState != GameState::Over; played += dt) {
+            const int quarter = player.Decide(*board, dt);
+            if (quarter >= 0)
+                Tap(quarter);
+            else
+                Frame(dt);
+        }
+        ASSERT_EQ(board->curGameState, GameState::Over);
+        EXPECT_GT(score.scoreNumber, 40) << "the bar was full at least once";
+        const bool firesAtOnce = id == 1 || id == 4 || id == 5 || id == 7;
+        if (firesAtOnce) {
+            EXPECT_TRUE(log.Contains("激活技能:"));
+        }
+        EXPECT_FALSE(board->isActiveSkill);
+        EXPECT_FALSE(board->isActiveSpecial);
+        EXPECT_FALSE(play.curTwist.Enabled());
+        EXPECT_FALSE(CommonDefine::IsMirror);
+        EXPECT_FALSE(CommonDefine::isImmune);
+        EXPECT_FALSE(CommonDefine::isSameType);
+        EXPECT_EQ(CommonDefine::curOperateType, OperateType::Manual);
+        Frames(40);
+        board->curGameState = GameState::Start;
+    }
 }
 
 }  // namespace
