@@ -1,0 +1,27 @@
+#include "game/skills/EnergyBars.h"
+
+#include "engine/random/Random.h"
+#include "game/CommonDefine.h"
+
+namespace GameClient {
+
+void EnergyBars::ChangeHP(float num) {
+    bottomLeft.ChangeHP(num);
+    bottomRight.ChangeHP(num);
+}
+
+void EnergyBars::ResetEnergy() {
+    const float r = eng::Random::Value();
+    const float energy =
+        r < CommonDefine::RevoverEnegyRate() ? CommonDefine::RecoverEnegyPercentage() * kFull : 0;
+    SetBoth(energy);
+}
+
+void EnergyBars::SetBoth(float energy) {
+    for (MultyPlayerHPCtrl* bar : {&bottomLeft, &bottomRight}) {
+        bar->SetLayerNum(0);
+        bar->SetCurrentHP(energy);
+    }
+}
+
+}  // namespace GameClient
