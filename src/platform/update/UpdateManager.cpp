@@ -320,7 +320,17 @@ void UpdateManager::GotoPatchUpdate() {
     bool nothingInstalled = patchIndexLocal_.Patches.empty();
     for (const auto& [name, patch] : patchIndexNew_->Patches) {
         const Patch* installed = patchIndexLocal_.Find(name);
+        if (patch.MD5.empty()) {
+            std::error_code ec;
+            if (installed || fs::exists(DownloadFolder() / name, ec)) download.queue.emplace_back(name, patch);
+            continue;
+        }
         if (nothingInstalled || !installed || !installed->SameAs(patch)) download.queue.emplace_back(name, patch);
+    }
+    // A server that keeps announcing what is installed would otherwise be asked again and again.
+    if (download.queue.empty() && patchIndexNew_->PatchVersion == patchIndexLocal_.PatchVersion) {
+        eng::Log::Info(std::string(kTag) + "the announced patch set is already installed");
+        return;
     }
     download_ = std::move(download);
     FetchNext();
