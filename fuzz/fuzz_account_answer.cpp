@@ -82,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (!KaloPlugin::Update::UpdateManager::IsSafePatchName(name)) __builtin_trap();
         updates.ResetForTest();
     } else {
-        auto result = GameClient::RVPassLogin::RequestCallback(GameClient::HttpManager::ErrorOf(response), response);
+        auto result =
+            GameClient::RVPassLogin::RequestCallback(GameClient::HttpManager::ErrorOf(response), response);
         if (result && result["type"]->OptString() != "zuno") __builtin_trap();
     }
     return 0;

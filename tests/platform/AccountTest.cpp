@@ -76,20 +76,20 @@ TEST(RVPassChecks, RegistrationChecksInOrder) {
         {"", "", "", "UI_RVPASSUI_DOLOGIN"},
         {"player_01", "", "", "UI_RVPASSUI_DOLOGIN_1"},
         {"player_01", "secret1", "", "UI_RVPASSUI_DOREGISTER"},
-        {"playr", "secret1", "secret1", "UI_RVPASSUI_DOREGISTER_1"},           // 5 characters
-        {"play-er01", "secret1", "secret1", "UI_RVPASSUI_DOREGISTER_1"},       // hyphen
+        {"playr", "secret1", "secret1", "UI_RVPASSUI_DOREGISTER_1"},              // 5 characters
+        {"play-er01", "secret1", "secret1", "UI_RVPASSUI_DOREGISTER_1"},          // hyphen
         {"abcdefghijklmnopq", "secret1", "secret1", "UI_RVPASSUI_DOREGISTER_1"},  // 17
-        {"player_01", "sec-ret1", "sec-ret1", "UI_RVPASSUI_DOREGISTER_2"},     // hyphen
-        {"player_01", "secret!1", "secret!1", "UI_RVPASSUI_DOREGISTER_2"},     // exclamation mark
+        {"player_01", "sec-ret1", "sec-ret1", "UI_RVPASSUI_DOREGISTER_2"},        // hyphen
+        {"player_01", "secret!1", "secret!1", "UI_RVPASSUI_DOREGISTER_2"},        // exclamation mark
         {"player_01", "abcdefghijklmnopq", "abcdefghijklmnopq", "UI_RVPASSUI_DOREGISTER_2"},  // 17
-        {"player_01", "short", "short", "UI_RVPASSUI_DOREGISTER_2"},           // 5
-        {"player_01", "secret 1", "secret 1", "UI_RVPASSUI_DOREGISTER_2"},     // space
-        {"player_01", "se\xc3\xa9ret1", "se\xc3\xa9ret1", "UI_RVPASSUI_DOREGISTER_2"},  // non-ASCII
+        {"player_01", "short", "short", "UI_RVPASSUI_DOREGISTER_2"},                          // 5
+        {"player_01", "secret 1", "secret 1", "UI_RVPASSUI_DOREGISTER_2"},                    // space
+        {"player_01", "se\xc3\xa9ret1", "se\xc3\xa9ret1", "UI_RVPASSUI_DOREGISTER_2"},        // non-ASCII
         {"player_01", "secret1", "secret2", "UI_RVPASSUI_DOREGISTER_3"},
-        {"player_01", "secret1", "secret1", nullptr},                          // 9 characters, one underscore
-        {"abcdefghijklmnop", "abcdefghijklmnop", "abcdefghijklmnop", nullptr}, // 16 each
-        {"player_01", "me@home", "me@home", nullptr},                          // at sign
-        {"player_01", "[a\\b]^_=", "[a\\b]^_=", nullptr},                      // the rest of 61..95
+        {"player_01", "secret1", "secret1", nullptr},  // 9 characters, one underscore
+        {"abcdefghijklmnop", "abcdefghijklmnop", "abcdefghijklmnop", nullptr},  // 16 each
+        {"player_01", "me@home", "me@home", nullptr},                           // at sign
+        {"player_01", "[a\\b]^_=", "[a\\b]^_=", nullptr},                       // the rest of 61..95
         {"player_01", "+.,<>?ab", "+.,<>?ab", nullptr},
     };
     for (const Case& c : cases) {
@@ -123,7 +123,8 @@ TEST_F(AccountTest, VisitorLoginKeepsThePasswordOutOfPrefsAndLogs) {
     EXPECT_FALSE(result["openid"]->OptString().empty());
     EXPECT_EQ(result["token"]->OptString(), RVPassLogin::Token());
     EXPECT_EQ(waits, 1);
-    EXPECT_TRUE(capture.Contains("[RVPass] QuickLogin: AppID=rvpass-app Device=engine-device-id Version=1000000"));
+    EXPECT_TRUE(
+        capture.Contains("[RVPass] QuickLogin: AppID=rvpass-app Device=engine-device-id Version=1000000"));
 
     std::string username = RVPassLogin::Username();
     std::string password = RVPassLogin::Password();
@@ -136,8 +137,10 @@ TEST_F(AccountTest, VisitorLoginKeepsThePasswordOutOfPrefsAndLogs) {
     Outcome automatic;
     RVPassLogin::AutoLogin(automatic.Catch());
     ASSERT_TRUE(Await(automatic));
-    EXPECT_TRUE(capture.Contains("[RVPass] Login: AppID=rvpass-app Device=engine-device-id Version=1000000 "
-                                 "Username=" + username));
+    EXPECT_TRUE(
+        capture.Contains("[RVPass] Login: AppID=rvpass-app Device=engine-device-id Version=1000000 "
+                         "Username=" +
+                         username));
 
     ASSERT_TRUE(eng::Preferences::Main().Flush());
     std::string prefs = ReadText(data / "prefs.json");
@@ -182,7 +185,8 @@ TEST_F(AccountTest, LegacyPasswordMovesIntoTheCredentialStoreOnce) {
     EXPECT_EQ(credentials->Get(RVPassLogin::RVPASS_PASSWORD).value_or(""), "oldpass1");
     EXPECT_FALSE(eng::Preferences::Main().HasKey(PlayerPrefsAES::StoredKey(RVPassLogin::RVPASS_PASSWORD)));
     int moves = 0;
-    for (const auto& line : capture.Lines()) moves += line.find("moved to the credential store") != std::string::npos;
+    for (const auto& line : capture.Lines())
+        moves += line.find("moved to the credential store") != std::string::npos;
     EXPECT_EQ(moves, 1);
     EXPECT_EQ(RVPassLogin::Username(), "player_01");
 }
@@ -232,15 +236,18 @@ TEST_F(AccountTest, LoginFormReportsOneResult) {
     JObjectPtr got;
     int closes = 0;
     {
-        RVPassForm form(kAppId, [&](const JObjectPtr& r) {
-            ++calls;
-            got = r;
-        }, [&] { ++closes; });
+        RVPassForm form(
+            kAppId,
+            [&](const JObjectPtr& r) {
+                ++calls;
+                got = r;
+            },
+            [&] { ++closes; });
         EXPECT_EQ(form.Panel(), RVPassForm::PanelKind::Login);
         form.DoLogin("", "x");
         form.DoLogin("player_01", "");
         EXPECT_EQ(tips, (std::vector<std::string>{LocalizedUtil::T("UI_RVPASSUI_DOLOGIN"),
-                                                   LocalizedUtil::T("UI_RVPASSUI_DOLOGIN_1")}));
+                                                  LocalizedUtil::T("UI_RVPASSUI_DOLOGIN_1")}));
         form.DoRegister("player-01", "secret1", "secret1");
         EXPECT_EQ(tips.back(), LocalizedUtil::T("UI_RVPASSUI_DOREGISTER_1"));
         EXPECT_EQ(GameClient::HttpManager::PendingCount(), 0u);
@@ -253,10 +260,13 @@ TEST_F(AccountTest, LoginFormReportsOneResult) {
 
     // A successful request ends the form with the result and closes the screen, once.
     calls = 0;
-    RVPassForm form(kAppId, [&](const JObjectPtr& r) {
-        ++calls;
-        got = r;
-    }, [&] { ++closes; });
+    RVPassForm form(
+        kAppId,
+        [&](const JObjectPtr& r) {
+            ++calls;
+            got = r;
+        },
+        [&] { ++closes; });
     form.DoQuickLogin();
     ASSERT_TRUE(Frames([&] { return calls > 0; }));
     form.OnClose();
@@ -312,23 +322,28 @@ class BadAccountServer {
     BadAccountServer()
         : server_([](httplib::Server& s, testsupport::LoopbackHttpServer& self) {
               s.set_keep_alive_timeout(0);
-              s.Post("/slow/ucenter/user/login_with_visitor", [&self](const httplib::Request&, httplib::Response& res) {
-                  self.Hold(std::chrono::milliseconds(5000));
-                  res.set_content(R"({"code":0,"data":{}})", "application/json");
-              });
-              s.Post("/html/ucenter/user/login_with_visitor", [](const httplib::Request&, httplib::Response& res) {
-                  res.set_content("<html>captive portal</html>", "text/html");
-              });
-              s.Post("/status/ucenter/user/login_with_visitor", [](const httplib::Request&, httplib::Response& res) {
-                  res.status = 503;
-                  res.set_content(R"({"code":0,"data":{"token":"t"}})", "application/json");
-              });
-              s.Post("/shape/ucenter/user/login_with_visitor", [](const httplib::Request&, httplib::Response& res) {
-                  res.set_content(R"({"code":"zero","msg":["x"],"data":7})", "application/json");
-              });
-              s.Post("/nodata/ucenter/user/login_with_visitor", [](const httplib::Request&, httplib::Response& res) {
-                  res.set_content(R"({"code":0,"data":[1,2]})", "application/json");
-              });
+              s.Post("/slow/ucenter/user/login_with_visitor",
+                     [&self](const httplib::Request&, httplib::Response& res) {
+                         self.Hold(std::chrono::milliseconds(5000));
+                         res.set_content(R"({"code":0,"data":{}})", "application/json");
+                     });
+              s.Post("/html/ucenter/user/login_with_visitor",
+                     [](const httplib::Request&, httplib::Response& res) {
+                         res.set_content("<html>captive portal</html>", "text/html");
+                     });
+              s.Post("/status/ucenter/user/login_with_visitor",
+                     [](const httplib::Request&, httplib::Response& res) {
+                         res.status = 503;
+                         res.set_content(R"({"code":0,"data":{"token":"t"}})", "application/json");
+                     });
+              s.Post("/shape/ucenter/user/login_with_visitor",
+                     [](const httplib::Request&, httplib::Response& res) {
+                         res.set_content(R"({"code":"zero","msg":["x"],"data":7})", "application/json");
+                     });
+              s.Post("/nodata/ucenter/user/login_with_visitor",
+                     [](const httplib::Request&, httplib::Response& res) {
+                         res.set_content(R"({"code":0,"data":[1,2]})", "application/json");
+                     });
           }) {}
     std::string Base(const std::string& mode) const { return server_.Url("/" + mode); }
 
@@ -363,7 +378,8 @@ TEST_F(AccountTest, FailuresTakeTheirPaths) {
         RVPassLogin::QuickLogin(outcome.Catch());
         ASSERT_TRUE(Frames([&] { return outcome.done; })) << c.base;
         EXPECT_EQ(static_cast<bool>(outcome.result), c.result) << c.base;
-        EXPECT_EQ(tips, c.tip.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.tip}) << c.base;
+        EXPECT_EQ(tips, c.tip.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.tip})
+            << c.base;
     }
     EXPECT_EQ(RVPassLogin::OpenID(), "");
 }

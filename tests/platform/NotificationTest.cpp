@@ -93,7 +93,8 @@ TEST_F(NotificationTest, TimeRules) {
     EXPECT_EQ(thisHour.ToDateTime(), kNineInTheEvening);
 
     NotificationTime morning{.Hour = 7, .Minute = 5, .Second = 9};
-    EXPECT_EQ(morning.ToDateTime(), kNineInTheEvening - 14 * 3600 + 5 * 60 + 9);  // earlier today, not tomorrow
+    EXPECT_EQ(morning.ToDateTime(),
+              kNineInTheEvening - 14 * 3600 + 5 * 60 + 9);  // earlier today, not tomorrow
 }
 
 TEST_F(NotificationTest, OneOffNotificationIsNotRepeated) {

@@ -35,9 +35,9 @@ class RedeemTest : public platform_test::ServicesFixture {
         KaloGameCenter::SetAccount("device-1", "");
         game().SetCoin(0);
         game().SetDiamond(0);
-        board = std::make_unique<ExchangeCodeBoardLogic>(ExchangeCodeBoardLogic::Seams{
-            [this](std::string text) { tips.push_back(std::move(text)); }, [this] { ++closes; },
-            [this] { ++refreshes; }});
+        board = std::make_unique<ExchangeCodeBoardLogic>(
+            ExchangeCodeBoardLogic::Seams{[this](std::string text) { tips.push_back(std::move(text)); },
+                                          [this] { ++closes; }, [this] { ++refreshes; }});
     }
     void TearDown() override {
         board.reset();
@@ -100,9 +100,10 @@ TEST_F(RedeemTest, EmptyInputNeverReachesTheServer) {
 
 TEST_F(RedeemTest, RequestCarriesTheFiveParametersInOrder) {
     auto p = ExchangeCodeBoardLogic::RequestParams("ABC");
-    EXPECT_EQ(p->ToString(), R"({"appId":"0123456789abcdef0123456789abcdef","pkgType":"desktop","uid":"device-1",)"
-                             R"("code":"ABC","lang":")" +
-                                 p["lang"]->OptString() + "\"}");
+    EXPECT_EQ(p->ToString(),
+              R"({"appId":"0123456789abcdef0123456789abcdef","pkgType":"desktop","uid":"device-1",)"
+              R"("code":"ABC","lang":")" +
+                  p["lang"]->OptString() + "\"}");
 }
 
 TEST_F(RedeemTest, AnswerShapes) {

@@ -95,9 +95,10 @@ class RefServerUpdateTest : public UpdateTest {
     void AddPatchSet(const std::map<std::string, std::string>& files) {
         testsupport::TempDir dir;
         for (const auto& [name, bytes] : files) std::ofstream(dir / name, std::ios::binary) << bytes;
-        ASSERT_EQ(server.Command({"add-patch", "--db", server.DbFile().string(), "--version",
-                                  std::to_string(kVersion), "--dir", dir.Path().string(), "--info", "new art"}),
-                  0);
+        ASSERT_EQ(
+            server.Command({"add-patch", "--db", server.DbFile().string(), "--version",
+                            std::to_string(kVersion), "--dir", dir.Path().string(), "--info", "new art"}),
+            0);
     }
     std::string ReadUpdate(const std::string& name) const { return data.ReadFile("Update/" + name); }
 
@@ -107,8 +108,8 @@ class RefServerUpdateTest : public UpdateTest {
 TEST_F(RefServerUpdateTest, PatchDownloadsVerifiesAndRestarts) {
     AddPatchSet({{"UI_!_MainBoard", R"({"name":"board"})"}, {"Data", std::string(300000, 'd')}});
     RunCheck();
-    EXPECT_EQ(listener->events, (std::vector<std::string>{"patch:new art:300016", "finish", "verify", "verify-ok",
-                                                          "pass"}));
+    EXPECT_EQ(listener->events,
+              (std::vector<std::string>{"patch:new art:300016", "finish", "verify", "verify-ok", "pass"}));
     EXPECT_EQ(loads, std::vector<std::string>{"Menu"});
     EXPECT_EQ(listener->hasPatch, MenuUpdateListener::kNoPatch);
     EXPECT_EQ(MenuUpdateListener::passUpdateTime, kNow);
@@ -143,8 +144,8 @@ TEST_F(RefServerUpdateTest, DamagedPatchIsFetchedAgain) {
 
     listener = std::make_shared<RecordingListener>();
     RunCheck();
-    EXPECT_EQ(listener->events, (std::vector<std::string>{"verify", "patch:new art:6", "verify-fail", "finish",
-                                                          "verify", "verify-ok", "pass"}));
+    EXPECT_EQ(listener->events, (std::vector<std::string>{"verify", "patch:new art:6", "verify-fail",
+                                                          "finish", "verify", "verify-ok", "pass"}));
     EXPECT_EQ(ReadUpdate("Data"), "tables");
     EXPECT_EQ(loads.size(), 2u);
 }
@@ -256,9 +257,9 @@ TEST_F(ScriptedUpdateTest, RefusedNamesDeletionsAndATamperedFile) {
     scripted.Serve("good", "hello");
     scripted.Serve("bad", "tampered");
     std::string md5Good = Md5("hello");
-    scripted.Answer(R"({"P":{"Type":2,"Version":7,"PatchVersion":3,"Info":"i","URL":")" + scripted.PatchPattern() +
-                    R"(","Patches":{"../victim":{"Version":1,"Size":5,"MD5":")" + md5Good +
-                    R"("},"/tmp/abs":{"Version":1,"Size":5,"MD5":")" + md5Good +
+    scripted.Answer(R"({"P":{"Type":2,"Version":7,"PatchVersion":3,"Info":"i","URL":")" +
+                    scripted.PatchPattern() + R"(","Patches":{"../victim":{"Version":1,"Size":5,"MD5":")" +
+                    md5Good + R"("},"/tmp/abs":{"Version":1,"Size":5,"MD5":")" + md5Good +
                     R"("},"a/b":{"Version":1,"Size":5,"MD5":")" + md5Good +
                     R"("},"a\\b":{"Version":1,"Size":5,"MD5":")" + md5Good +
                     R"("},"..":{"Version":1,"Size":5,"MD5":")" + md5Good +
@@ -268,7 +269,8 @@ TEST_F(ScriptedUpdateTest, RefusedNamesDeletionsAndATamperedFile) {
     eng::LogCapture capture;
     RunCheck();
     int refused = 0;
-    for (const auto& line : capture.Lines()) refused += line.find("refused a patch name") != std::string::npos;
+    for (const auto& line : capture.Lines())
+        refused += line.find("refused a patch name") != std::string::npos;
     EXPECT_EQ(refused, 6);
     EXPECT_EQ(scripted.Fetched(), (std::vector<std::string>{"good", "bad"}));
     EXPECT_EQ(listener->events, (std::vector<std::string>{"patch:i:13", "fail"}));
@@ -289,7 +291,8 @@ TEST_F(ScriptedUpdateTest, CheckSendsVersionsAndCustomData) {
     RunCheck();
     auto p = JObject::Parse(scripted.LastP());
     ASSERT_TRUE(p);
-    EXPECT_EQ(p->Keys().ToVector(), (std::vector<std::string>{"version", "patchVersion", "appId", "pkgType", "udid"}));
+    EXPECT_EQ(p->Keys().ToVector(),
+              (std::vector<std::string>{"version", "patchVersion", "appId", "pkgType", "udid"}));
     EXPECT_EQ(p["version"]->OptInt(0), kVersion);
     EXPECT_EQ(p["udid"]->OptString(), "engine-device-id");
 }
@@ -351,7 +354,8 @@ TEST(UpdateNames, OnlyPlainNamesInsideTheFolder) {
     for (const char* name : {"", ".", "..", "../x", "/abs", "a/b", "a\\b", ".patchIndex"})
         EXPECT_FALSE(UpdateManager::IsSafePatchName(name)) << name;
     EXPECT_FALSE(UpdateManager::IsSafePatchName(std::string_view("a\0b", 3)));
-    EXPECT_EQ(UpdateManager::PatchURL("http://h/p/{1}/{0}", "UI_!_Main Board", 4), "http://h/p/4/UI_%21_Main%20Board");
+    EXPECT_EQ(UpdateManager::PatchURL("http://h/p/{1}/{0}", "UI_!_Main Board", 4),
+              "http://h/p/4/UI_%21_Main%20Board");
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 namespace GameClient {
 
 class HttpManager {
-public:
+  public:
     static constexpr long kTimeoutMs = 20000;
     static constexpr const char* kTimeOutError = "TimeOut";
     // Account answers are small; anything longer is refused as a transport error.

@@ -15,9 +15,10 @@
 namespace GameClient {
 
 class LoginModule : public StatelessModule {
-public:
+  public:
     // Opens the account login screen for this RVPass app id; the screen reports its one result to `cb`.
-    using RVPassScreenOpener = std::function<void(const std::string& zunoAppID, RVPassLogin::LoginCallback cb)>;
+    using RVPassScreenOpener =
+        std::function<void(const std::string& zunoAppID, RVPassLogin::LoginCallback cb)>;
 
     // Module start: ready at once.
     using StatelessModule::Init;
@@ -38,7 +39,7 @@ public:
 
     ~LoginModule() override { *self_ = nullptr; }
 
-private:
+  private:
     // An automatic login's answer that comes after the module is gone is dropped.
     std::shared_ptr<LoginModule*> self_ = std::make_shared<LoginModule*>(this);
     Listener<const JObjectPtr&> logoutListener_{[](const JObjectPtr&) {}};

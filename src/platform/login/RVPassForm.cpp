@@ -86,7 +86,8 @@ void RVPassForm::DoLogin(std::string_view username, std::string_view password) {
     username_ = username;
     password_ = password;
     if (username.empty() || password.empty()) {
-        RVPassLogin::ShowTip(LocalizedUtil::T(username.empty() ? "UI_RVPASSUI_DOLOGIN" : "UI_RVPASSUI_DOLOGIN_1"));
+        RVPassLogin::ShowTip(
+            LocalizedUtil::T(username.empty() ? "UI_RVPASSUI_DOLOGIN" : "UI_RVPASSUI_DOLOGIN_1"));
         ShowLogin();
         return;
     }

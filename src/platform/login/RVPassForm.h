@@ -18,7 +18,7 @@
 namespace GameClient {
 
 class RVPassForm {
-public:
+  public:
     enum class PanelKind { None, Login, Register, FindPassword };
 
     static constexpr const char* kUserNamePattern = "^[a-zA-Z0-9_]{6,16}$";
@@ -59,7 +59,7 @@ public:
 
     bool HasOnLogin() const { return static_cast<bool>(onLogin_); }
 
-private:
+  private:
     RVPassLogin::LoginCallback Answer();
 
     RVPassLogin::LoginCallback onLogin_;

@@ -8,8 +8,8 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "localization/LocalizedUtil.h"
-#include "platform/login/HttpManager.h"
 #include "platform/common/UrlText.h"
+#include "platform/login/HttpManager.h"
 #include "platform/native/NativeModule.h"
 
 namespace GameClient {
@@ -44,10 +44,18 @@ std::string Base(const char* setting) {
 
 }  // namespace
 
-void RVPassLogin::SetAppID(std::string_view appID) { S().appId = appID; }
-const std::string& RVPassLogin::AppID() { return S().appId; }
-const std::string& RVPassLogin::OpenID() { return S().openId; }
-const std::string& RVPassLogin::Token() { return S().token; }
+void RVPassLogin::SetAppID(std::string_view appID) {
+    S().appId = appID;
+}
+const std::string& RVPassLogin::AppID() {
+    return S().appId;
+}
+const std::string& RVPassLogin::OpenID() {
+    return S().openId;
+}
+const std::string& RVPassLogin::Token() {
+    return S().token;
+}
 
 std::string RVPassLogin::Username() {
     return PlayerPrefsAES::GetString(RVPASS_USERNAME, "");
@@ -128,15 +136,15 @@ void RVPassLogin::QuickLogin(LoginCallback cb) {
 
 void RVPassLogin::Login(std::string_view username, std::string_view password, LoginCallback cb) {
     if (LogOn())
-        eng::Log::Info("[RVPass] Login: AppID=" + AppID() + " Device=" + DeviceId() + " Version=" +
-                       RVPASS_VERSION + " Username=" + std::string(username));
+        eng::Log::Info("[RVPass] Login: AppID=" + AppID() + " Device=" + DeviceId() +
+                       " Version=" + RVPASS_VERSION + " Username=" + std::string(username));
     Post(kLoginPath, AccountForm(username, password), std::move(cb));
 }
 
 void RVPassLogin::Register(std::string_view username, std::string_view password, LoginCallback cb) {
     if (LogOn())
-        eng::Log::Info("[RVPass] Register: AppID=" + AppID() + " Device=" + DeviceId() + " Version=" +
-                       RVPASS_VERSION + " Username=" + std::string(username));
+        eng::Log::Info("[RVPass] Register: AppID=" + AppID() + " Device=" + DeviceId() +
+                       " Version=" + RVPASS_VERSION + " Username=" + std::string(username));
     ShowWait(true);
     Post(kRegisterPath, AccountForm(username, password), std::move(cb));
 }
@@ -220,7 +228,9 @@ void RVPassLogin::ShowTip(const std::string& text) {
     }
 }
 
-void RVPassLogin::SetWaitIndicator(std::function<void(bool)> wait) { S().wait = std::move(wait); }
+void RVPassLogin::SetWaitIndicator(std::function<void(bool)> wait) {
+    S().wait = std::move(wait);
+}
 
 void RVPassLogin::ShowWait(bool shown) {
     if (S().wait) S().wait(shown);
@@ -238,7 +248,9 @@ void RVPassLogin::ShowQrCode(const std::string& url) {
     }
 }
 
-void RVPassLogin::SetDeviceIdSource(std::function<std::string()> source) { S().deviceId = std::move(source); }
+void RVPassLogin::SetDeviceIdSource(std::function<std::string()> source) {
+    S().deviceId = std::move(source);
+}
 
 std::string RVPassLogin::DeviceId() {
     if (S().deviceId) return S().deviceId();
@@ -246,7 +258,9 @@ std::string RVPassLogin::DeviceId() {
     return client && client->Native ? client->Native->GetDeviceID() : std::string();
 }
 
-void RVPassLogin::SetCredentialStore(eng::CredentialStore* store) { S().store = store; }
+void RVPassLogin::SetCredentialStore(eng::CredentialStore* store) {
+    S().store = store;
+}
 
 void RVPassLogin::ResetForTest() {
     S() = State{};

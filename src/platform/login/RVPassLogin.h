@@ -26,7 +26,7 @@ namespace GameClient {
 using KaloPlugin::Data::Json::JObjectPtr;
 
 class RVPassLogin {
-public:
+  public:
     static constexpr const char* RVPASS_NAME = "zuno";
     static constexpr const char* RVPASS_APPID = "RVPass_AppID";
     static constexpr const char* RVPASS_VERSION = "1000000";
@@ -90,7 +90,7 @@ public:
     // Forgets the session and every seam (tests).
     static void ResetForTest();
 
-private:
+  private:
     static void Post(std::string_view path, eng::HttpFields form, LoginCallback cb);
     static eng::HttpFields AccountForm(std::string_view username, std::string_view password);
     static bool LogOn();

@@ -75,7 +75,8 @@ void NotificationModule::Send(NotificationInfo info) {
 
 void NotificationModule::Schedule(const std::string& title, const std::string& message, NotificationTime time,
                                   bool isRepeatDay) {
-    if (NativeModule* native = Native()) native->LocalNotification(title, message, time.ToTimeMillis(), isRepeatDay);
+    if (NativeModule* native = Native())
+        native->LocalNotification(title, message, time.ToTimeMillis(), isRepeatDay);
 }
 
 void NotificationModule::Clean() {

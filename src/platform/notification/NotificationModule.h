@@ -37,7 +37,7 @@ struct NotificationInfo {
 };
 
 class NotificationModule : public BaseModule {
-public:
+  public:
     static constexpr int kReminderHour = 20;
     static constexpr int kReminderMinute = 30;
 
@@ -60,7 +60,7 @@ public:
 
     const std::vector<NotificationInfo>& RepeatDayMessage() const { return repeatDayMessage_; }
 
-private:
+  private:
     std::vector<NotificationInfo> repeatDayMessage_;
 };
 

@@ -23,7 +23,7 @@ using KaloPlugin::Data::Json::JObjectPtr;
 using KaloPlugin::Data::Json::JTokenPtr;
 
 class ExchangeCodeBoardLogic {
-public:
+  public:
     static constexpr const char* kAction = "Client.UseRedeemCode";
 
     struct Seams {
@@ -58,7 +58,7 @@ public:
 
     bool RequestInFlight() const { return inFlight_; }
 
-private:
+  private:
     void ShowTip(const std::string& text) const;
 
     Seams seams_;

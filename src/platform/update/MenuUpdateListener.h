@@ -15,7 +15,7 @@ namespace GameClient {
 
 class MenuUpdateListener : public KaloPlugin::Update::IUpdateListener,
                            public std::enable_shared_from_this<MenuUpdateListener> {
-public:
+  public:
     static constexpr int64_t kCheckIntervalSeconds = 10800;
 
     enum PatchState { kNoPatch = 0, kFetching = 1, kRestartDue = 2 };

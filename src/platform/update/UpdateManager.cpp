@@ -24,7 +24,8 @@ constexpr const char* kTag = "[UpdateManager] ";
 
 bool SameDigest(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -40,7 +41,8 @@ void ReadPatches(const JObjectPtr& patches, PatchIndex& index) {
     if (!patches) return;
     for (const std::string& name : patches->Keys()) {
         if (!UpdateManager::IsSafePatchName(name)) {
-            eng::Log::Warning(std::string(kTag) + "refused a patch name that would leave the download folder");
+            eng::Log::Warning(std::string(kTag) +
+                              "refused a patch name that would leave the download folder");
             continue;
         }
         JObjectPtr entry = (*patches)[name]->GetObject();
@@ -268,7 +270,8 @@ void UpdateManager::OnCheckAnswer(const eng::HttpResponse& response) {
         case static_cast<int>(UpdateType::Patch):
             updateType_ = UpdateType::Patch;
             patchIndexNew_ = PatchIndex::FromAnswer(p);
-            if (listener_) listener_->OnFindPatchUpdate(patchIndexNew_->PatchInfo, patchIndexNew_->TotalPatchSize);
+            if (listener_)
+                listener_->OnFindPatchUpdate(patchIndexNew_->PatchInfo, patchIndexNew_->TotalPatchSize);
             break;
         default:
             break;
@@ -282,7 +285,8 @@ void UpdateManager::OnVerify(const PatchIndex& serverSet) {
     for (const auto& [name, patch] : serverSet.Patches) {
         fs::path file = DownloadFolder() / name;
         std::error_code ec;
-        bool good = patch.MD5.empty() ? !fs::exists(file, ec) : SameDigest(FileMd5(file).value_or(""), patch.MD5);
+        bool good =
+            patch.MD5.empty() ? !fs::exists(file, ec) : SameDigest(FileMd5(file).value_or(""), patch.MD5);
         if (good) continue;
         bad.push_back(name);
         badSize += patch.Size;
@@ -322,10 +326,12 @@ void UpdateManager::GotoPatchUpdate() {
         const Patch* installed = patchIndexLocal_.Find(name);
         if (patch.MD5.empty()) {
             std::error_code ec;
-            if (installed || fs::exists(DownloadFolder() / name, ec)) download.queue.emplace_back(name, patch);
+            if (installed || fs::exists(DownloadFolder() / name, ec))
+                download.queue.emplace_back(name, patch);
             continue;
         }
-        if (nothingInstalled || !installed || !installed->SameAs(patch)) download.queue.emplace_back(name, patch);
+        if (nothingInstalled || !installed || !installed->SameAs(patch))
+            download.queue.emplace_back(name, patch);
     }
     // A server that keeps announcing what is installed would otherwise be asked again and again.
     if (download.queue.empty() && patchIndexNew_->PatchVersion == patchIndexLocal_.PatchVersion) {
@@ -349,7 +355,8 @@ void UpdateManager::FetchNext() {
     if (d.next >= d.queue.size()) return FinishDownloads();
 
     const auto& [name, patch] = d.queue[d.next];
-    eng::HttpRequest request = eng::HttpRequest::Get(PatchURL(patchIndexNew_->PatchBaseURL, name, patch.Version));
+    eng::HttpRequest request =
+        eng::HttpRequest::Get(PatchURL(patchIndexNew_->PatchBaseURL, name, patch.Version));
     request.maxBodyBytes = kMaxPatchBytes;
     d.lastProgress = -1;
     d.handle = eng::Net::Main().Send(std::move(request),
@@ -371,8 +378,10 @@ void UpdateManager::OnPatchFetched(const eng::HttpResponse& response) {
     Download& d = *download_;
     d.handle.Detach();
     const auto [name, patch] = d.queue[d.next];
-    if (!response.ok) return FailDownloads(response.errorText.empty() ? "Transport error" : response.errorText);
-    if (!response.IsSuccess()) return FailDownloads("HTTP " + std::to_string(response.status) + " for " + name);
+    if (!response.ok)
+        return FailDownloads(response.errorText.empty() ? "Transport error" : response.errorText);
+    if (!response.IsSuccess())
+        return FailDownloads("HTTP " + std::to_string(response.status) + " for " + name);
     auto digest = eng::crypto::Md5Hex(response.body);
     if (!digest || !SameDigest(*digest, patch.MD5)) {
         eng::Log::Warning(std::string(kTag) + "downloaded patch does not match its MD5: " + name);
@@ -381,7 +390,8 @@ void UpdateManager::OnPatchFetched(const eng::HttpResponse& response) {
     eng::FileResult written = eng::AtomicFile::Write(DownloadFolder() / name, response.body);
     if (!written) return FailDownloads("cannot write " + name + ": " + written.error);
     if (listener_)
-        listener_->OnPatchDownloadProgress(name, 1.0f, static_cast<int>(d.next) + 1, static_cast<int>(d.queue.size()));
+        listener_->OnPatchDownloadProgress(name, 1.0f, static_cast<int>(d.next) + 1,
+                                           static_cast<int>(d.queue.size()));
     // The entries belong to this version code from the first one on, so a later start keeps them.
     patchIndexLocal_.Version = versionCode_;
     patchIndexLocal_.Put(name, patch);

@@ -68,13 +68,13 @@ struct PatchIndex {
 
 // The outcome of checks and downloads, in the order the operations happen.
 class IUpdateListener {
-public:
+  public:
     virtual ~IUpdateListener() = default;
     virtual void OnPassUpdate() = 0;
     virtual void OnFindMainUpdate(const std::string& info) = 0;
     virtual void OnFindPatchUpdate(const std::string& info, float size) = 0;
-    virtual void OnPatchDownloadProgress(const std::string& patchName, float currentProgress, int currentPatch,
-                                         int totalPatch) = 0;
+    virtual void OnPatchDownloadProgress(const std::string& patchName, float currentProgress,
+                                         int currentPatch, int totalPatch) = 0;
     virtual void OnPatchDownloadFail(const std::string& error) = 0;
     virtual void OnPatchDownloadFinish() = 0;
     virtual void OnVerifyStart() = 0;
@@ -84,7 +84,7 @@ public:
 };
 
 class UpdateManager {
-public:
+  public:
     static constexpr const char* INDEX_FILE_NAME = ".patchIndex";
     // A patch file larger than this fails to download instead of filling memory.
     static constexpr size_t kMaxPatchBytes = 256u << 20;
@@ -94,7 +94,8 @@ public:
     // Sets the version code and reconciles the local index with it: an index of another version code
     // (the app itself was updated) deletes every downloaded patch file and starts an empty index.
     void Init(int versionCode);
-    void CheckUpdate(const std::string& url, JObjectPtr customData, std::shared_ptr<IUpdateListener> listener);
+    void CheckUpdate(const std::string& url, JObjectPtr customData,
+                     std::shared_ptr<IUpdateListener> listener);
     // Opens the full package's page in the system browser, when a full-package answer is held.
     void GoToMainUpdate();
     // Fetches the announced patches that differ from the installed ones, one after another.
@@ -126,7 +127,7 @@ public:
     // Forgets everything and cancels requests (tests).
     void ResetForTest();
 
-private:
+  private:
     struct Download {
         std::vector<std::pair<std::string, Patch>> queue;
         size_t next = 0;
