@@ -7,8 +7,11 @@
 #include <set>
 
 #include "data/table/JsonLiteDB.h"
-#include "platform/native/NativeModule.h"
 #include "engine/log/Log.h"
+#include "localization/LString.h"
+#include "localization/Localization.h"
+#include "localization/LocalizedDict.h"
+#include "platform/native/NativeModule.h"
 #include "support/ProgressWorld.h"
 #include "support/ScratchDataDir.h"
 
@@ -65,6 +68,10 @@ TEST(Content, TheClientStartsAllModulesFromTheShippedAsset) {
     eng::Clock clock;
     auto timers = Utility::Create(clock);  // the scene object the host makes before the client
     eng::LogCapture log;
+    // The menu loads the texts before it makes the client; the reminder module reads two of them.
+    const auto language = KaloPlugin::Localization::Localization::Language();
+    KaloPlugin::Localization::Localization::Init(KaloPlugin::Localization::LanguageEnum::zh);
+    KaloPlugin::Localization::LString::Load_ScriptText();
     Client& client = Client::Create();
     bool done = false;
     std::exception_ptr failure;
@@ -92,6 +99,8 @@ TEST(Content, TheClientStartsAllModulesFromTheShippedAsset) {
     Client::FlushDestroyed();
     EXPECT_EQ(timers->UpdateTimerCount(), 0u) << "the modules took their timers with them";
     timers->Destroy();
+    KaloPlugin::Localization::LocalizedDict::Instance().UnLoad();
+    KaloPlugin::Localization::Localization::SetLanguage(language);
 }
 
 TEST(Content, SkinsAreCompleteThemes) {

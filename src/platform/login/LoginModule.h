@@ -1,14 +1,48 @@
-// Platform login and the account service.
+// The login module: holds the platform's login data handed over with the plug-in's start answer, and
+// chooses between the platform login of the plug-in and the game's own account service (RVPass, when
+// the configuration's UseZuno is on or an RVPass user name is stored). Its operations are what a screen
+// calls to sign the player in, open the user centre or sign out; the module saves nothing.
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "client/BaseModule.h"
+#include "client/Listener.h"
+#include "platform/login/RVPassLogin.h"
 
 namespace GameClient {
 
 class LoginModule : public StatelessModule {
   public:
-    // The platform's login data handed over with the plug-in's start answer; null when it gave none.
+    // Opens the account login screen for this RVPass app id; the screen reports its one result to `cb`.
+    using RVPassScreenOpener =
+        std::function<void(const std::string& zunoAppID, RVPassLogin::LoginCallback cb)>;
+
+    // Module start: ready at once.
+    using StatelessModule::Init;
+    // Account start: RVPass automatic login when RVPass is in use (its result becomes LoginData).
+    void Init(std::function<void()> cb);
+    // RVPass: the login screen; otherwise the plug-in's login with {"autoVisitor": isAuto}.
+    void Login(bool isAuto, RVPassLogin::LoginCallback cb);
+    void Logout();
+    void OpenUserCenter();
+    void DoLogout() {}
+
+    // The UI wires the RVPass screen here; without one, an RVPass login reports none at once.
+    static void SetRVPassScreenOpener(RVPassScreenOpener opener);
+
+    // The platform's login data handed over with the plug-in's start answer, or an RVPass automatic
+    // login's result; null when there is none.
     JObjectPtr LoginData;
+
+    ~LoginModule() override { *self_ = nullptr; }
+
+  private:
+    // An automatic login's answer that comes after the module is gone is dropped.
+    std::shared_ptr<LoginModule*> self_ = std::make_shared<LoginModule*>(this);
+    Listener<const JObjectPtr&> logoutListener_{[](const JObjectPtr&) {}};
 };
 
 }  // namespace GameClient
