@@ -4,7 +4,9 @@
 #include "engine/log/Log.h"
 #include "engine/net/Net.h"
 #include "engine/prefs/Preferences.h"
+#include "platform/gamecenter/KaloGameCenter.h"
 #include "platform/native/NativeModule.h"
+#include "platform/update/UpdateManager.h"
 
 namespace GameApp {
 
@@ -18,12 +20,14 @@ GameHost::GameHost(eng::App& app, SceneSetup menuScene)
     sceneRenderer_ =
         std::make_unique<eng::SceneRenderer>(world, app.GetRenderer(), &app.GetAtlases(), &app.GetText());
     sceneRenderer_->SetClearColor(eng::Color{18, 22, 38, 255});
+    KaloPlugin::KaloGameCenter::SetHostWorld(&world);
     world.RegisterScene("Menu", [this](eng::World& w) { menuScene_(w); });
     Client::SetSceneLoader([this](const std::string& scene) { runtime_->world.LoadScene(scene); });
 }
 
 GameHost::~GameHost() {
     Client::SetSceneLoader({});
+    KaloPlugin::KaloGameCenter::SetHostWorld(nullptr);
     // The scene goes before the UI system and renderer that its behaviours may still reach.
     runtime_.reset();
 }
@@ -34,6 +38,7 @@ void GameHost::Update(eng::App& app) {
     script_.Step(app, app.FramesRun());
     eng::Net::Main().Poll();
     GameClient::NativeModule::Poll();  // plug-in answers arrive here, also while the game is paused
+    KaloPlugin::Update::UpdateManager::Ins().Update();
     ui_->Update();
     runtime_->BeforeRender();
     for (auto& hook : hooks_) hook(app);

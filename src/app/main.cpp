@@ -10,7 +10,7 @@
 #include "BuildInfo.h"
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
-#include "app/ScreenWiring.h"
+#include "app/AppWiring.h"
 #include "client/Settings.h"
 #include "engine/fs/Paths.h"
 #include "engine/log/Log.h"

@@ -1,7 +1,10 @@
-#include "app/ScreenWiring.h"
+#include "app/AppWiring.h"
 
 #include "client/Client.h"
 #include "progress/currency/GameModule.h"
+#include "platform/native/NativeModule.h"
+#include "platform/update/UpdateManager.h"
+#include "ui/ModMenu.h"
 #include "ui/menu/MainBoard.h"
 
 namespace GameApp {
@@ -16,6 +19,13 @@ GameClient::GameModule* Currency() {
 }  // namespace
 
 void WireScreens() {
+    KaloUI::ModMenu::InitUpdateCheck = [](int versionCode) {
+        KaloPlugin::Update::UpdateManager::Ins().Init(versionCode);
+    };
+    KaloUI::ModMenu::InitLeaderboard = [] {
+        Client* client = Client::Ins();
+        if (client && client->Native) client->Native->InitLeaderboard();
+    };
     GameClient::MainBoard::coinCount = [] {
         auto* game = Currency();
         return game ? static_cast<int64_t>(game->Coin()) : 0;
