@@ -120,7 +120,7 @@ class DrawnAdPresenterTest : public testsupport::SceneFixture {
     float Progress(AdKind kind) const {
         eng::Node* node = presenter.CardNode(kind);
         eng::Node* fill = node ? node->Find("Panel/Progress/Fill") : nullptr;
-        return fill ? fill->GetBehaviour<eng::UIImage>()->FillAmount() : -1;
+        return fill ? eng::RectTransform::Ensure(*fill).AnchorMax().x : -1;
     }
 
     std::vector<std::filesystem::path> savedAssets;

@@ -1,5 +1,6 @@
 // The behaviour at the root of a drawn advert's layout: it binds the countdown label, the progress bar
-// and the close button named by the layout, shows the seconds left through a localized format text, and
+// (a node stretched over its track, which the card narrows to the time gone) and the close button named
+// by the layout, shows the seconds left through a localized format text, and
 // tells its owner when the player asks to close the card.
 //   {"type": "SimulatedAdCard", "countdown": "Panel/Timer/Text", "countdownKey": "SimulatedAd_Video_Countdown",
 //    "progress": "Panel/Progress/Fill", "close": "Panel/CloseBtn"}
@@ -14,7 +15,6 @@
 #include "engine/ui/ComponentData.h"
 
 namespace eng {
-class UIImage;
 class UIText;
 }  // namespace eng
 
@@ -42,7 +42,9 @@ class SimulatedAdCard : public eng::Behaviour {
   private:
     eng::Handle<eng::UIText> countdown_;
     std::string countdownKey_;
-    eng::Handle<eng::UIImage> progress_;
+    static void ShowProgress(eng::Node& bar, float progress);
+
+    eng::NodeRef progress_;
     eng::NodeRef close_;
     int shownSeconds_ = -1;
 };
