@@ -24,8 +24,8 @@
 #include "localization/LocalizedUtil.h"
 #include "platform/native/desktop/DesktopPlugin.h"
 #include "support/LocalizationFixtures.h"
-#include "support/ScratchDataDir.h"
 #include "support/SceneFixture.h"
+#include "support/ScratchDataDir.h"
 #include "ui/MenuScene.h"
 #include "ui/UIRegistry.h"
 #include "ui/ads/DrawnAdPresenter.h"
@@ -169,6 +169,12 @@ TEST_F(DrawnAdPresenterTest, ClosingAFullScreenCardEarlyEndsItUnwatched) {
         {"video close button", AdKind::RewardedVideo,
          [this] { ASSERT_TRUE(Card(AdKind::RewardedVideo)->ClickClose()); }},
         {"video Back key", AdKind::RewardedVideo, [this] { Back(); }},
+        {"video close button tapped", AdKind::RewardedVideo,
+         [this] {
+             const eng::Vec3 at =
+                 presenter.CardNode(AdKind::RewardedVideo)->Find("Panel/CloseBtn")->WorldPosition();
+             Tap(at.x, at.y);
+         }},
         {"interstitial close button", AdKind::Interstitial,
          [this] { ASSERT_TRUE(Card(AdKind::Interstitial)->ClickClose()); }},
         {"interstitial Back key", AdKind::Interstitial, [this] { Back(); }},
@@ -250,9 +256,10 @@ TEST_F(DrawnAdPresenterTest, ACardWithoutASceneStillRunsOutAndIsDrawnOnceASceneI
     presenter.Show(AdKind::RewardedVideo, 5, outcome.Callback());
     Seconds(2);
     EXPECT_EQ(presenter.CardNode(AdKind::RewardedVideo), nullptr);
-    EXPECT_EQ(std::count_if(capture.Lines().begin(), capture.Lines().end(),
-                            [](const std::string& line) { return line.find("runs out unseen") != line.npos; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(capture.Lines().begin(), capture.Lines().end(),
+                      [](const std::string& line) { return line.find("runs out unseen") != line.npos; }),
+        1);
 
     host = savedHost;  // the scene is there now, as after a scene load
     Frame();
@@ -298,7 +305,8 @@ TEST_F(DrawnAdPresenterTest, ThroughTheDesktopPluginTheGameStopsForTheCardAndHea
     EXPECT_EQ(clock.TimeScale(), 0);
     step(2);
     ASSERT_NE(presenterOf()->CardNode(AdKind::RewardedVideo), nullptr);
-    ASSERT_TRUE(presenterOf()->CardNode(AdKind::RewardedVideo)->GetBehaviour<SimulatedAdCard>()->ClickClose());
+    ASSERT_TRUE(
+        presenterOf()->CardNode(AdKind::RewardedVideo)->GetBehaviour<SimulatedAdCard>()->ClickClose());
     step(0.2);
     EXPECT_EQ(clock.TimeScale(), 1.5f);
     ASSERT_EQ(heard->answers.size(), 2u);

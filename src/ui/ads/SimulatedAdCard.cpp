@@ -34,7 +34,8 @@ void SimulatedAdCard::Bind(const eng::ComponentData& data) {
 }
 
 void SimulatedAdCard::ShowTime(double secondsLeft, double progress) {
-    if (eng::Node* bar = progress_.Get()) ShowProgress(*bar, static_cast<float>(std::clamp(progress, 0.0, 1.0)));
+    if (eng::Node* bar = progress_.Get())
+        ShowProgress(*bar, static_cast<float>(std::clamp(progress, 0.0, 1.0)));
     eng::UIText* label = countdown_.Get();
     if (!label) return;
     const int seconds = static_cast<int>(std::ceil(std::max(secondsLeft, 0.0)));

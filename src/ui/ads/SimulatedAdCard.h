@@ -1,10 +1,10 @@
 // The behaviour at the root of a drawn advert's layout: it binds the countdown label, the progress bar
 // (a node stretched over its track, which the card narrows to the time gone) and the close button named
-// by the layout, shows the seconds left through a localized format text, and
-// tells its owner when the player asks to close the card.
-//   {"type": "SimulatedAdCard", "countdown": "Panel/Timer/Text", "countdownKey": "SimulatedAd_Video_Countdown",
-//    "progress": "Panel/Progress/Fill", "close": "Panel/CloseBtn"}
-// Every setting is optional: a banner has none of them.
+// by the layout, shows the seconds left through a localized format text, and tells its owner when the
+// player asks to close the card. Every setting is optional (a banner has none of them):
+//   {"type": "SimulatedAdCard", "countdown": "Panel/Timer/Text",
+//    "countdownKey": "SimulatedAd_Video_Countdown", "progress": "Panel/Progress/Fill",
+//    "close": "Panel/CloseBtn"}
 #pragma once
 
 #include <functional>
