@@ -20,6 +20,7 @@
 #include "platform/native/NativeModule.h"
 #include "platform/native/desktop/DesktopPlugin.h"
 #include "ui/MenuScene.h"
+#include "ui/ads/DrawnAdPresenter.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
         GameClient::DesktopPluginSeams seams;
         seams.openBrowser = [](const std::string& url) { return eng::Browser::System().Open(url); };
         seams.quit = [&app] { app.RequestQuit(); };
+        seams.presenter = std::make_unique<KaloUI::DrawnAdPresenter>();
         GameClient::NativeModule::SetPlugin(std::make_unique<GameClient::DesktopPlugin>(std::move(seams)));
         GameApp::WireScreens();
         GameApp::GameHost host(app, &KaloUI::BuildMenuScene);

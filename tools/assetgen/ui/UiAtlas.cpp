@@ -1,7 +1,9 @@
-// The "UI" atlas: panels and dialog frames, buttons, the dimming backdrop, the menu background and the
-// icons the menus use. Sizes are reference pixels of the 1080 x 1920 layout.
+// The "UI" atlas: panels and dialog frames, buttons, the dimming backdrop, the menu background, the
+// icons the menus use and the pictures of the simulated adverts. Sizes are reference pixels of the
+// 1080 x 1920 layout.
 #include "ui/UiAtlas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "draw/AtlasPacker.h"
@@ -113,6 +115,60 @@ Bitmap MenuBackground() {
             return c;
         },
         1);
+    return b;
+}
+
+// The game in miniature for the simulated adverts: the calm menu sky, four columns of rows with one gap
+// each, and a block flying up a column towards its gap.
+Bitmap MiniBoard(int w, int h, float radius) {
+    Bitmap b(w, h);
+    const uint32_t rowColours[] = {0x5E8BFF, 0xFFD23F, 0x3BCEAC, 0xFF6B6B, 0xB07CFF};
+    const int gaps[] = {2, 0, 3, 1, 2};
+    const float margin = w * 0.1f, cell = (w - 2 * margin) / 4, rowH = std::min(cell * 0.62f, h * 0.13f);
+    const float top = h * 0.12f;
+    b.Paint([&](Vec p) {
+        Rgba c;
+        float frame = Box(p, {w / 2.f, h / 2.f}, {w / 2.f - 2, h / 2.f - 2}, radius);
+        if (frame > 0) return c;
+        c = Mix(Hex(0x3B8CF0), Hex(0x7A4ED6), p.y / h);
+        c = Shade(c, 1 + 0.05f * Smoothstep(0.6f, 1.f, std::sin((p.x + p.y * 0.6f) * 0.05f)));
+        for (int r = 0; r < 5; ++r) {
+            float cy = top + rowH * 0.5f + r * (rowH + 6);
+            for (int col = 0; col < 4; ++col) {
+                if (col == gaps[r]) continue;
+                Vec centre{margin + cell * (col + 0.5f), cy};
+                float d = Box(p, centre, {cell / 2 - 4, rowH / 2 - 2}, rowH * 0.28f);
+                if (d > 0) continue;
+                Rgba face = Hex(rowColours[r]);
+                Rgba block = Mix(Shade(face, 1.3f), Shade(face, 0.85f), (p.y - cy + rowH / 2) / rowH);
+                if (d > -3) block = Shade(face, 0.55f);
+                c = Over(block, c);
+            }
+        }
+        // The shooter's block on its way up the gap of the bottom row, with a fading trail.
+        const float bx = margin + cell * (gaps[4] + 0.5f), by = h * 0.76f;
+        float trail = Box(p, {bx, by + h * 0.08f}, {cell * 0.18f, h * 0.09f}, cell * 0.1f);
+        if (trail <= 0) c = Over({1, 1, 1, 0.35f * Smoothstep(by + h * 0.17f, by, p.y)}, c);
+        float shot = Box(p, {bx, by}, {cell / 2 - 8, rowH / 2 - 2}, rowH * 0.28f);
+        if (shot <= 0) c = Over(shot > -3 ? Hex(0xB06A00) : Mix(Hex(0xFFF1A8), Hex(0xFFB020), (p.y - by + rowH / 2) / rowH), c);
+        float shooter = Box(p, {w / 2.f, h * 0.93f}, {w * 0.36f, h * 0.02f}, h * 0.02f);
+        if (shooter <= 0) c = Over({1, 1, 1, 0.55f}, c);
+        if (frame > -3) c = Over({1, 1, 1, 0.75f}, c);
+        c.a = 1;
+        return c;
+    });
+    return b;
+}
+
+// The banner advert's strip: an opaque night-blue band with a gold line along its top edge.
+Bitmap AdStrip() {
+    const int w = 64, h = 64;
+    Bitmap b(w, h);
+    b.Paint([&](Vec p) {
+        Rgba c = Mix(Hex(0x2B3168), Hex(0x171A38), p.y / h);
+        if (p.y < 5) c = Mix(Hex(0xFFE27A), Hex(0xF0A000), p.y / 5);
+        return c;
+    }, 1);
     return b;
 }
 
@@ -282,6 +338,10 @@ bool WriteUiAtlas(const std::filesystem::path& assets) {
               std::array<int, 4>{36, 34, 36, 34});
     atlas.Add("bar_bg", Capsule(96, 40, Hex(0x1B1F3F), Hex(0x2D335E), Hex(0x0E1024)), std::array<int, 4>{20, 18, 20, 18});
     atlas.Add("bar_fill", Capsule(96, 40, Hex(0x9BF06A), Hex(0x3DBE3A), Hex(0x2A8A28)), std::array<int, 4>{20, 18, 20, 18});
+    atlas.Add("ad_badge", Capsule(96, 56, Hex(0xFFC83D), Hex(0xFF8A00), Hex(0xB35A00)), std::array<int, 4>{28, 26, 28, 26});
+    atlas.Add("ad_strip", AdStrip(), std::array<int, 4>{8, 8, 8, 8});
+    atlas.Add("ad_art", MiniBoard(480, 360, 36));
+    atlas.Add("ad_icon", MiniBoard(128, 128, 28));
     AddIcons(atlas);
     return atlas.Write(assets / "Atlas", "UI");
 }
