@@ -18,7 +18,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/time/Clock.h"
-#include "platform/native/desktop/AdPresenter.h"
+#include "ui/ads/AdPresenter.h"
 
 namespace KaloUI {
 

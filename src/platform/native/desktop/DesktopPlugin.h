@@ -32,7 +32,7 @@
 
 #include "engine/time/Clock.h"
 #include "platform/native/INativePlugin.h"
-#include "platform/native/desktop/AdPresenter.h"
+#include "ui/ads/AdPresenter.h"
 #include "platform/native/desktop/LocalLeaderboard.h"
 
 namespace GameClient {

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "engine/time/Clock.h"
-#include "platform/native/desktop/AdPresenter.h"
+#include "ui/ads/AdPresenter.h"
 
 namespace GameClient {
 
