@@ -105,7 +105,8 @@ void UIImage::Draw(DrawContext& context, const DrawItem& item) {
     lastH_ = h;
     directLast_ = !settled;
     PictureDraw how;
-    how.sliced = type_ == ImageType::Sliced;
+    // A filled bar keeps its rounded ends: the slice is made first, then cut to the fill.
+    how.sliced = type_ == ImageType::Sliced || (type_ == ImageType::FilledHorizontal && sprite->border.Any());
     how.borderScale = std::min(std::hypot(quad.a, quad.b) / r.w, std::hypot(quad.c, quad.d) / r.h);
     how.useCache = settled;
     if (type_ == ImageType::FilledHorizontal) {
