@@ -103,7 +103,6 @@ void UIImage::Draw(DrawContext& context, const DrawItem& item) {
     bool settled = lastW_ < 0 || (w == lastW_ && h == lastH_);
     lastW_ = w;
     lastH_ = h;
-    directLast_ = !settled;
     PictureDraw how;
     // A filled bar keeps its rounded ends: the slice is made first, then cut to the fill.
     how.sliced = type_ == ImageType::Sliced || (type_ == ImageType::FilledHorizontal && sprite->border.Any());
@@ -113,7 +112,7 @@ void UIImage::Draw(DrawContext& context, const DrawItem& item) {
         how.fill = fill_;
         how.fillFromEnd = origin_ == FillOrigin::Right;
     }
-    DrawSpriteQuad(context, *sprite, quad, style, how);
+    directLast_ = !DrawSpriteQuad(context, *sprite, quad, style, how);
 }
 
 void UIImage::DrawPlain(DrawContext& context, const Affine2D& quad, const QuadStyle& style) {
