@@ -68,7 +68,8 @@ class UiFixture : public testing::Test {
     void Tap(eng::Vec2 at) { Drag(at, at, 0); }
 
     // A node with a rectangle (and a plain image, so it takes hits) under `parent` (the canvas by default).
-    eng::Node& Box(const char* name, eng::Vec2 pos, eng::Vec2 size, eng::Node* parent = nullptr, bool image = true) {
+    eng::Node& Box(const char* name, eng::Vec2 pos, eng::Vec2 size, eng::Node* parent = nullptr,
+                   bool image = true) {
         eng::Node& node = world.CreateNode(name, parent ? parent : canvasNode);
         auto& rect = eng::RectTransform::Ensure(node);
         rect.SetSizeDelta(size);

@@ -37,7 +37,8 @@ Taps MakeTaps(int srcLen, int dstLen) {
             double lo = i * scale, hi = (i + 1) * scale;
             j0 = static_cast<int>(std::floor(lo));
             int j1 = std::min(srcLen, static_cast<int>(std::ceil(hi)));
-            for (int j = j0; j < j1; ++j) w.push_back((std::min(hi, j + 1.0) - std::max(lo, double(j))) / scale);
+            for (int j = j0; j < j1; ++j)
+                w.push_back((std::min(hi, j + 1.0) - std::max(lo, double(j))) / scale);
         } else {
             // Growing: linear between the two nearest source pixels.
             double centre = (i + 0.5) * scale - 0.5;
@@ -209,7 +210,8 @@ const Image* ScaledSpriteCache::SourcePixels(const Sprite& sprite, DrawContext& 
     const auto& rgba = source.pixels.rgba;
     bool same = true;
     for (size_t i = 4; i < rgba.size() && same; i += 4)
-        same = rgba[i] == rgba[0] && rgba[i + 1] == rgba[1] && rgba[i + 2] == rgba[2] && rgba[i + 3] == rgba[3];
+        same =
+            rgba[i] == rgba[0] && rgba[i + 1] == rgba[1] && rgba[i + 2] == rgba[2] && rgba[i + 3] == rgba[3];
     if (same) source.uniform = Color{rgba[0], rgba[1], rgba[2], rgba[3]};
     source.opaque = true;
     for (size_t i = 3; i < rgba.size() && source.opaque; i += 4) source.opaque = rgba[i] == 255;
@@ -228,8 +230,18 @@ const Texture* ScaledSpriteCache::Get(const Sprite& sprite, int w, int h, bool s
     sliced = sliced && sprite.border.Any();
     const Border& b = sprite.border;
     int scaleKey = sliced ? static_cast<int>(std::lround(borderScale * 1000)) : 0;
-    Key key{sprite.texture, sprite.rect.x, sprite.rect.y, sprite.rect.w, sprite.rect.h, sliced ? b.left : -1,
-            b.top, b.right, b.bottom, w, h, scaleKey};
+    Key key{sprite.texture,
+            sprite.rect.x,
+            sprite.rect.y,
+            sprite.rect.w,
+            sprite.rect.h,
+            sliced ? b.left : -1,
+            b.top,
+            b.right,
+            b.bottom,
+            w,
+            h,
+            scaleKey};
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsed = context.frame;
         ++stats_.hits;
@@ -246,8 +258,10 @@ const Texture* ScaledSpriteCache::Get(const Sprite& sprite, int w, int h, bool s
     TexturePtr texture = renderer_.CreateTexture(ScaleSprite(*source, b, sliced, w, h, borderScale));
     spentMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     if (!texture) return nullptr;
-    auto sourceKey = std::make_tuple(sprite.texture, sprite.rect.x, sprite.rect.y, sprite.rect.w, sprite.rect.h);
-    Entry entry{std::move(texture), sources_.at(sourceKey).opaque, context.frame, static_cast<size_t>(w) * h * 4};
+    auto sourceKey =
+        std::make_tuple(sprite.texture, sprite.rect.x, sprite.rect.y, sprite.rect.w, sprite.rect.h);
+    Entry entry{std::move(texture), sources_.at(sourceKey).opaque, context.frame,
+                static_cast<size_t>(w) * h * 4};
     if (opaque) *opaque = entry.opaque;
     stats_.bytes += entry.bytes;
     ++stats_.made;
@@ -270,7 +284,8 @@ void ScaledSpriteCache::Evict(uint64_t frame) {
     while (stats_.bytes > maxBytes_ && entries_.size() > 1) {
         auto oldest = entries_.end();
         for (auto it = entries_.begin(); it != entries_.end(); ++it)
-            if (it->second.lastUsed < frame && (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed))
+            if (it->second.lastUsed < frame &&
+                (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed))
                 oldest = it;
         if (oldest == entries_.end()) break;  // everything is in use this frame
         stats_.bytes -= oldest->second.bytes;
@@ -305,9 +320,10 @@ void DrawSlicedDirect(Renderer& renderer, const Sprite& s, const Rect& dst, floa
     SliceEdges(s.rect.h, s.border.top, s.border.bottom, h, scale, sy, dy);
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
-            style.src = {s.rect.x + sx[col], s.rect.y + sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
-            Rect piece{std::round(dst.x) + dx[col], std::round(dst.y) + dy[row], static_cast<float>(dx[col + 1] - dx[col]),
-                       static_cast<float>(dy[row + 1] - dy[row])};
+            style.src = {s.rect.x + sx[col], s.rect.y + sy[row], sx[col + 1] - sx[col],
+                         sy[row + 1] - sy[row]};
+            Rect piece{std::round(dst.x) + dx[col], std::round(dst.y) + dy[row],
+                       static_cast<float>(dx[col + 1] - dx[col]), static_cast<float>(dy[row + 1] - dy[row])};
             if (style.src.Empty() || piece.w <= 0 || piece.h <= 0) continue;
             renderer.DrawTexture(*s.texture, piece, style);
         }
@@ -332,17 +348,21 @@ bool DrawSpriteQuad(DrawContext& context, const Sprite& sprite, const Affine2D& 
         if (std::optional<Color> plain = context.sprites->Uniform(sprite, context)) {
             Affine2D q = Cropped(quad, fill, how.fillFromEnd);
             float x0 = std::min(q.tx, q.tx + q.a), y0 = std::min(q.ty, q.ty + q.d);
-            Color c{static_cast<uint8_t>(plain->r * style.tint.r / 255), static_cast<uint8_t>(plain->g * style.tint.g / 255),
+            Color c{static_cast<uint8_t>(plain->r * style.tint.r / 255),
+                    static_cast<uint8_t>(plain->g * style.tint.g / 255),
                     static_cast<uint8_t>(plain->b * style.tint.b / 255),
-                    static_cast<uint8_t>(std::clamp(plain->a * style.alpha * style.tint.a / 255.f + 0.5f, 0.f, 255.f))};
-            context.renderer.FillRect({std::round(x0), std::round(y0), std::round(std::abs(q.a)), std::round(std::abs(q.d))}, c);
+                    static_cast<uint8_t>(
+                        std::clamp(plain->a * style.alpha * style.tint.a / 255.f + 0.5f, 0.f, 255.f))};
+            context.renderer.FillRect(
+                {std::round(x0), std::round(y0), std::round(std::abs(q.a)), std::round(std::abs(q.d))}, c);
             return true;
         }
     }
     bool opaque = false;
-    const Texture* copy = how.useCache && context.sprites
-                              ? context.sprites->Get(sprite, w, h, how.sliced, how.borderScale, context, &opaque)
-                              : nullptr;
+    const Texture* copy =
+        how.useCache && context.sprites
+            ? context.sprites->Get(sprite, w, h, how.sliced, how.borderScale, context, &opaque)
+            : nullptr;
     if (copy) {
         Affine2D q = quad;
         if (axisAligned) {

@@ -42,8 +42,8 @@ class ScaledSpriteCache {
 
     // The copy of `sprite` at w x h pixels (sliced: its borders scaled by borderScale), made on first
     // use; nullptr when the sprite is missing, the size empty or too large.
-    const Texture* Get(const Sprite& sprite, int w, int h, bool sliced, float borderScale, DrawContext& context,
-                       bool* opaque = nullptr);
+    const Texture* Get(const Sprite& sprite, int w, int h, bool sliced, float borderScale,
+                       DrawContext& context, bool* opaque = nullptr);
     // The one colour every pixel of the sprite has (plain tints such as the dimming backdrop), which is
     // drawn as a filled rectangle instead of a scaled copy; std::nullopt for ordinary pictures.
     std::optional<Color> Uniform(const Sprite& sprite, DrawContext& context);
@@ -86,9 +86,9 @@ Image ScaleSprite(const Image& source, const Border& border, bool sliced, int w,
 // How a picture is drawn through a quad (the unit square's image in output pixels).
 struct PictureDraw {
     bool sliced = false;
-    float borderScale = 1;    // output pixels per sprite pixel for 9-slice borders
-    bool useCache = true;     // false while the size is animating
-    float fill = 1;           // fraction shown along the quad's top edge
+    float borderScale = 1;     // output pixels per sprite pixel for 9-slice borders
+    bool useCache = true;      // false while the size is animating
+    float fill = 1;            // fraction shown along the quad's top edge
     bool fillFromEnd = false;  // show the end of the picture instead of its start
 };
 // Draws a sprite (or its magenta stand-in) through `quad`, from a scaled copy when it can. Returns false

@@ -35,7 +35,8 @@ uint64_t SceneRenderer::Signature(std::span<const DrawItem> items, int w, int h)
             uint64_t own = MixHash(0x7a3, reinterpret_cast<uintptr_t>(drawable));
             own = MixHash(own, drawable->DrawSignature());
             const Affine2D& m = item.world;
-            for (float f : {m.a, m.b, m.c, m.d, m.tx, m.ty, item.color.r, item.color.g, item.color.b, item.color.a})
+            for (float f :
+                 {m.a, m.b, m.c, m.d, m.tx, m.ty, item.color.r, item.color.g, item.color.b, item.color.a})
                 own = MixHash(own, f);
             hashes_.push_back(own);
             hash = MixHash(hash, own);
@@ -44,8 +45,8 @@ uint64_t SceneRenderer::Signature(std::span<const DrawItem> items, int w, int h)
     return hash;
 }
 
-void SceneRenderer::DrawRange(std::span<const DrawItem> items, const Affine2D& view, Texture* target, size_t from,
-                              size_t to) {
+void SceneRenderer::DrawRange(std::span<const DrawItem> items, const Affine2D& view, Texture* target,
+                              size_t from, size_t to) {
     DrawContext context{renderer_, atlases_, text_, &sprites_, view, stats_.frames, target, std::nullopt};
     renderer_.SetClip(std::nullopt);
     for (size_t k = from; k < to; ++k) {
@@ -65,7 +66,8 @@ void SceneRenderer::CopyInto(Texture& target, Texture& source) {
     renderer_.SetClip(std::nullopt);
     QuadStyle copy;
     copy.blend = Blend::None;
-    renderer_.DrawTexture(source, {0, 0, static_cast<float>(source.Width()), static_cast<float>(source.Height())}, copy);
+    renderer_.DrawTexture(
+        source, {0, 0, static_cast<float>(source.Width()), static_cast<float>(source.Height())}, copy);
 }
 
 void SceneRenderer::Redraw(std::span<const DrawItem> items, const Affine2D& view) {

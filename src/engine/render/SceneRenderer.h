@@ -68,7 +68,8 @@ class SceneRenderer {
 
   private:
     uint64_t Signature(std::span<const DrawItem> items, int w, int h);
-    void DrawRange(std::span<const DrawItem> items, const Affine2D& view, Texture* target, size_t from, size_t to);
+    void DrawRange(std::span<const DrawItem> items, const Affine2D& view, Texture* target, size_t from,
+                   size_t to);
     void Redraw(std::span<const DrawItem> items, const Affine2D& view);
     void CopyInto(Texture& target, Texture& source);
     void EnsureBase();

@@ -70,7 +70,8 @@ class ComponentData {
         Node* node = FindNode(key);
         if (!node) return nullptr;
         T* found = node->GetBehaviour<T>();
-        if (!found) Problem(std::string(key), "names node \"" + node->Name() + "\" without the component needed");
+        if (!found)
+            Problem(std::string(key), "names node \"" + node->Name() + "\" without the component needed");
         return found;
     }
 

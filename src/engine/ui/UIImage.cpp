@@ -126,7 +126,8 @@ void UIImage::DrawPlain(DrawContext& context, const Affine2D& quad, const QuadSt
     if (type_ == ImageType::FilledHorizontal && origin_ == FillOrigin::Right) x0 = x1 - width;
     eng::Color colour = style.tint;
     colour.a = static_cast<uint8_t>(std::lround(std::clamp(style.alpha, 0.f, 1.f) * 255));
-    context.renderer.FillRect({std::round(x0), std::round(y0), std::round(width), std::round(y1 - y0)}, colour);
+    context.renderer.FillRect({std::round(x0), std::round(y0), std::round(width), std::round(y1 - y0)},
+                              colour);
 }
 
 }  // namespace eng

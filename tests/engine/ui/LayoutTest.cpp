@@ -20,7 +20,14 @@ struct RectCase {
 
 TEST_F(LayoutTest, RectsFollowAnchorsPivotAndSizeInACanvas) {
     const RectCase cases[] = {
-        {"centre point", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 300}, {200, 100}, {-100, -50, 200, 100}, {0, 300}},
+        {"centre point",
+         {.5f, .5f},
+         {.5f, .5f},
+         {.5f, .5f},
+         {0, 300},
+         {200, 100},
+         {-100, -50, 200, 100},
+         {0, 300}},
         {"stretched inset", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-40, -40}, {-520, -940, 1040, 1880}, {0, 0}},
         {"top bar", {0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {0, 160}, {-540, -160, 1080, 160}, {0, 960}},
         {"bottom-left pivot", {0, 0}, {0, 0}, {0, 0}, {20, 30}, {100, 50}, {0, 0, 100, 50}, {-520, -930}},
@@ -87,7 +94,9 @@ struct FitCase {
 TEST_F(LayoutTest, RootCanvasMatchesTheTighterAxisAndGrowsAlongTheOther) {
     eng::Node& full = world.CreateNode("Full", canvasNode);
     eng::RectTransform::Ensure(full).Stretch();
-    const FitCase cases[] = {{540, 960, {1080, 1920}, .5f}, {1080, 2340, {1080, 2340}, 1}, {1536, 2048, {1440, 1920}, 2048.f / 1920}};
+    const FitCase cases[] = {{540, 960, {1080, 1920}, .5f},
+                             {1080, 2340, {1080, 2340}, 1},
+                             {1536, 2048, {1440, 1920}, 2048.f / 1920}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         screen.OverrideSize(std::make_pair(c.w, c.h));

@@ -20,7 +20,8 @@ class RenderTest : public testsupport::UiFixture {
   protected:
     RenderTest() {
         eng::Paths::SetAssetDirs({GAPRUSH_TEST_ASSETS, std::string(GAPRUSH_BINARY_DIR) + "/assets"});
-        scene = std::make_unique<eng::SceneRenderer>(world, app.GetRenderer(), &app.GetAtlases(), &app.GetText());
+        scene =
+            std::make_unique<eng::SceneRenderer>(world, app.GetRenderer(), &app.GetAtlases(), &app.GetText());
         scene->SetClearColor({10, 20, 30, 255});
     }
     eng::Color Pixel(int x, int y) {
@@ -68,6 +69,33 @@ TEST_F(RenderTest, IdleFramesArePresentedAgainAndChangesRedraw) {
     EXPECT_FALSE(Render());
 }
 
+TEST_F(RenderTest, AStillScreenUnderAChangingDialogIsKeptAndComesBackWhole) {
+    eng::Node& screenBox = Box("Screen", {0, 0}, {1080, 1920});
+    screenBox.GetBehaviour<eng::UIImage>()->SetColor({1, 0, 0, 1});
+    Render();
+    eng::Node& dialog = Box("Dialog", {0, 0}, {400, 400});
+    dialog.GetBehaviour<eng::UIImage>()->SetColor({0, 0, 1, 1});
+    EXPECT_TRUE(Render());
+    EXPECT_EQ(scene->Stats().partial, 1u) << "drawn over the last frame";
+    EXPECT_EQ(Pixel(270, 480), (eng::Color{0, 0, 255, 255}));
+    const eng::Color red{255, 0, 0, 255};
+    EXPECT_EQ(Pixel(20, 20), red);
+
+    eng::RectTransform::Of(dialog)->SetAnchoredPosition({200, 0});  // 100 px right
+    EXPECT_TRUE(Render());
+    EXPECT_EQ(scene->Stats().partial, 2u) << "the screen below is reused";
+    EXPECT_EQ(Pixel(200, 480), red) << "where the dialog was, the screen shows again";
+    EXPECT_EQ(Pixel(330, 480), (eng::Color{0, 0, 255, 255}));
+
+    dialog.Destroy();
+    Frame();
+    EXPECT_TRUE(Render());
+    EXPECT_EQ(Pixel(330, 480), red);
+    screenBox.GetBehaviour<eng::UIImage>()->SetColor({0, 1, 0, 1});
+    EXPECT_TRUE(Render());
+    EXPECT_EQ(Pixel(330, 480), (eng::Color{0, 255, 0, 255})) << "a change at the bottom redraws everything";
+}
+
 TEST_F(RenderTest, TurnedSpritesDrawMirroredInWorldUnits) {
     // A 2 x 1 unit sprite whose left half is a missing (magenta) sprite and right half plain: use two
     // nodes under one parent and turn the parent round the y axis.
@@ -103,7 +131,8 @@ TEST_F(RenderTest, BestFitShrinksLongTextsUntilTheyFit) {
     style.size = static_cast<int>(std::lround(size * canvas->ScaleFactor()));
     EXPECT_LE(app.GetText().MeasureOnly(text.Text(), style).x, 300 * canvas->ScaleFactor() + 0.5f);
     style.size = static_cast<int>(std::lround((size + 1) * canvas->ScaleFactor())) + 1;
-    EXPECT_GT(app.GetText().MeasureOnly(text.Text(), style).x, 300 * canvas->ScaleFactor()) << "the largest that fits";
+    EXPECT_GT(app.GetText().MeasureOnly(text.Text(), style).x, 300 * canvas->ScaleFactor())
+        << "the largest that fits";
 
     text.SetWrap(true);
     text.SetText("这是一段很长的中文说明文字，需要换行显示才能完整地放进这个小框里面去");

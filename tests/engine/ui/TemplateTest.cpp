@@ -99,7 +99,8 @@ TEST_F(TemplateTest, BrokenFilesGiveALogLineAndAVisibleFallback) {
         EXPECT_FALSE(layout->Ok());
         EXPECT_GE(Count("layout UI/Broken: " + std::string(f.logged)), 1u);
         eng::Node& root = layout->Instantiate(world, canvasNode);
-        ASSERT_NE(root.GetBehaviour<eng::UIImage>(), nullptr) << "the fallback shows where the screen should be";
+        ASSERT_NE(root.GetBehaviour<eng::UIImage>(), nullptr)
+            << "the fallback shows where the screen should be";
         EXPECT_FALSE(root.GetBehaviour<eng::UIImage>()->RaycastTarget());
         auto* text = root.Find("Problem")->GetBehaviour<eng::UIText>();
         EXPECT_NE(text->Text().find(f.logged), std::string::npos);

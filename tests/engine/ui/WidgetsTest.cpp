@@ -79,10 +79,17 @@ struct GridCase {
 
 TEST_F(WidgetsTest, GridPlacesCellsRowByRowFromTheTopLeft) {
     const GridCase cases[] = {
-        {"three columns", eng::GridConstraint::FixedColumnCount, 3, 5,
+        {"three columns",
+         eng::GridConstraint::FixedColumnCount,
+         3,
+         5,
          {{60, -45}, {170, -45}, {280, -45}, {60, -105}, {170, -105}}},
         {"two rows", eng::GridConstraint::FixedRowCount, 2, 3, {{60, -45}, {170, -45}, {60, -105}}},
-        {"as many as fit 400 units", eng::GridConstraint::Flexible, 0, 4, {{60, -45}, {170, -45}, {280, -45}, {60, -105}}},
+        {"as many as fit 400 units",
+         eng::GridConstraint::Flexible,
+         0,
+         4,
+         {{60, -45}, {170, -45}, {280, -45}, {60, -105}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
