@@ -69,7 +69,10 @@ Taps MakeTaps(int srcLen, int dstLen) {
 }  // namespace
 
 // Hot when a screen full of new pictures appears: built with full optimisation whatever the build type.
-__attribute__((optimize("O3"))) void Resample(const Image& from, IntRect src, Image& to, IntRect dst) {
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("O3")))
+#endif
+void Resample(const Image& from, IntRect src, Image& to, IntRect dst) {
     if (src.Empty() || dst.Empty()) return;
     if (src.w == dst.w && src.h == dst.h) {
         for (int y = 0; y < src.h; ++y) {

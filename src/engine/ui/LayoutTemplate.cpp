@@ -53,8 +53,8 @@ struct Reader {
         } else if (v.IsObject()) {
             out.kind = TemplateValue::Kind::Object;
             for (const auto& m : v.GetObject())
-                out.members.emplace_back(std::string(m.name.GetString(), m.name.GetStringLength()),
-                                         Value(m.value, depth + 1, where));
+                out.members.push_back({std::string(m.name.GetString(), m.name.GetStringLength()),
+                                       Value(m.value, depth + 1, where)});
         }
         return out;
     }
@@ -128,13 +128,12 @@ struct Reader {
                 Warn(where, "\"components\" should be an array");
             } else {
                 for (const auto& c : it->value.GetArray()) {
-                    auto type = c.IsObject() ? c.FindMember("type") : c.MemberEnd();
-                    if (!c.IsObject() || type == c.MemberEnd() || !type->value.IsString()) {
+                    if (!c.IsObject() || !c.HasMember("type") || !c["type"].IsString()) {
                         Warn(where, "a component needs a \"type\" string; skipped");
                         continue;
                     }
                     LayoutTemplate::ComponentSpec spec;
-                    spec.type.assign(type->value.GetString(), type->value.GetStringLength());
+                    spec.type.assign(c["type"].GetString(), c["type"].GetStringLength());
                     spec.props = Value(c, 1, where);
                     node.components.push_back(std::move(spec));
                 }
