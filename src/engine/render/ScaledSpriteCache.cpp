@@ -1,6 +1,7 @@
 #include "engine/render/ScaledSpriteCache.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -9,43 +10,57 @@ namespace {
 
 constexpr int kMaxCopySide = 4096;
 
-// For each output index along one axis: the source indices it reads and their weights.
+// For each output index along one axis: the source indices it reads and their weights (fixed point,
+// summing to kOne).
+constexpr int kShift = 12;
+constexpr int kOne = 1 << kShift;
+
 struct Taps {
     std::vector<int> first;
     std::vector<int> count;
-    std::vector<float> weight;  // count[i] weights per output, packed
     std::vector<int> offset;
+    std::vector<uint32_t> weight;
 };
 
 Taps MakeTaps(int srcLen, int dstLen) {
     Taps taps;
     const double scale = static_cast<double>(srcLen) / dstLen;
+    taps.first.reserve(dstLen);
+    taps.count.reserve(dstLen);
+    taps.offset.reserve(dstLen);
+    std::vector<double> w;
     for (int i = 0; i < dstLen; ++i) {
-        taps.offset.push_back(static_cast<int>(taps.weight.size()));
+        w.clear();
+        int j0 = 0;
         if (scale >= 1) {
             // Shrinking: the average of the source pixels the output pixel covers.
             double lo = i * scale, hi = (i + 1) * scale;
-            int j0 = static_cast<int>(std::floor(lo)), j1 = std::min(srcLen, static_cast<int>(std::ceil(hi)));
-            taps.first.push_back(j0);
-            taps.count.push_back(j1 - j0);
+            j0 = static_cast<int>(std::floor(lo));
+            int j1 = std::min(srcLen, static_cast<int>(std::ceil(hi)));
             for (int j = j0; j < j1; ++j)
-                taps.weight.push_back(static_cast<float>((std::min(hi, j + 1.0) - std::max(lo, double(j))) / scale));
+                w.push_back((std::min(hi, j + 1.0) - std::max(lo, double(j))) / scale);
         } else {
             // Growing: linear between the two nearest source pixels.
             double centre = (i + 0.5) * scale - 0.5;
-            int j0 = static_cast<int>(std::floor(centre));
-            float t = static_cast<float>(centre - j0);
-            int a = std::clamp(j0, 0, srcLen - 1), b = std::clamp(j0 + 1, 0, srcLen - 1);
-            if (a == b) {
-                taps.first.push_back(a);
-                taps.count.push_back(1);
-                taps.weight.push_back(1);
+            int a = static_cast<int>(std::floor(centre));
+            double t = centre - a;
+            if (a < 0) {
+                j0 = 0, w = {1.0};
+            } else if (a + 1 >= srcLen) {
+                j0 = srcLen - 1, w = {1.0};
             } else {
-                taps.first.push_back(a);
-                taps.count.push_back(2);
-                taps.weight.push_back(1 - t);
-                taps.weight.push_back(t);
+                j0 = a, w = {1 - t, t};
             }
+        }
+        taps.first.push_back(j0);
+        taps.count.push_back(static_cast<int>(w.size()));
+        taps.offset.push_back(static_cast<int>(taps.weight.size()));
+        // Rounded so the weights sum to exactly one: flat areas stay exactly flat.
+        uint32_t sum = 0;
+        for (size_t k = 0; k < w.size(); ++k) {
+            uint32_t q = k + 1 < w.size() ? static_cast<uint32_t>(std::lround(w[k] * kOne)) : kOne - sum;
+            sum += q;
+            taps.weight.push_back(q);
         }
     }
     return taps;
@@ -53,6 +68,10 @@ Taps MakeTaps(int srcLen, int dstLen) {
 
 }  // namespace
 
+// Hot when a screen full of new pictures appears: built with full optimisation whatever the build type.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("O3")))
+#endif
 void Resample(const Image& from, IntRect src, Image& to, IntRect dst) {
     if (src.Empty() || dst.Empty()) return;
     if (src.w == dst.w && src.h == dst.h) {
@@ -63,52 +82,74 @@ void Resample(const Image& from, IntRect src, Image& to, IntRect dst) {
         }
         return;
     }
-    // Premultiplied, so transparent pixels do not darken the edges they are averaged with.
-    std::vector<float> source(static_cast<size_t>(src.w) * src.h * 4);
+    // Premultiplied (colour times alpha, alpha times 255: all 0..65025), so transparent pixels do not
+    // darken the edges they are averaged with.
+    std::vector<uint16_t> source(static_cast<size_t>(src.w) * src.h * 4);
     for (int y = 0; y < src.h; ++y) {
         const uint8_t* s = &from.rgba[(static_cast<size_t>(src.y + y) * from.width + src.x) * 4];
-        float* d = &source[static_cast<size_t>(y) * src.w * 4];
-        for (int x = 0; x < src.w; ++x) {
-            float a = s[x * 4 + 3] / 255.f;
-            d[x * 4 + 0] = s[x * 4 + 0] * a;
-            d[x * 4 + 1] = s[x * 4 + 1] * a;
-            d[x * 4 + 2] = s[x * 4 + 2] * a;
-            d[x * 4 + 3] = a;
+        uint16_t* d = &source[static_cast<size_t>(y) * src.w * 4];
+        for (int x = 0; x < src.w; ++x, s += 4, d += 4) {
+            uint32_t a = s[3];
+            d[0] = static_cast<uint16_t>(s[0] * a);
+            d[1] = static_cast<uint16_t>(s[1] * a);
+            d[2] = static_cast<uint16_t>(s[2] * a);
+            d[3] = static_cast<uint16_t>(a * 255);
         }
     }
-    Taps tx = MakeTaps(src.w, dst.w), ty = MakeTaps(src.h, dst.h);
-    std::vector<float> rows(static_cast<size_t>(dst.w) * src.h * 4, 0.f);
+    const Taps tx = MakeTaps(src.w, dst.w), ty = MakeTaps(src.h, dst.h);
+    std::vector<uint16_t> rows(static_cast<size_t>(dst.w) * src.h * 4);
     for (int y = 0; y < src.h; ++y) {
-        const float* s = &source[static_cast<size_t>(y) * src.w * 4];
-        float* d = &rows[static_cast<size_t>(y) * dst.w * 4];
-        for (int x = 0; x < dst.w; ++x) {
-            float acc[4] = {0, 0, 0, 0};
-            const float* w = &tx.weight[tx.offset[x]];
-            for (int k = 0; k < tx.count[x]; ++k) {
-                const float* p = s + static_cast<size_t>(tx.first[x] + k) * 4;
-                for (int c = 0; c < 4; ++c) acc[c] += p[c] * w[k];
+        const uint16_t* s = &source[static_cast<size_t>(y) * src.w * 4];
+        uint16_t* d = &rows[static_cast<size_t>(y) * dst.w * 4];
+        for (int x = 0; x < dst.w; ++x, d += 4) {
+            uint32_t acc0 = 0, acc1 = 0, acc2 = 0, acc3 = 0;
+            const uint32_t* w = &tx.weight[tx.offset[x]];
+            const uint16_t* p = s + static_cast<size_t>(tx.first[x]) * 4;
+            for (int k = 0; k < tx.count[x]; ++k, p += 4) {
+                acc0 += p[0] * w[k], acc1 += p[1] * w[k], acc2 += p[2] * w[k], acc3 += p[3] * w[k];
             }
-            for (int c = 0; c < 4; ++c) d[x * 4 + c] = acc[c];
+            d[0] = static_cast<uint16_t>((acc0 + kOne / 2) >> kShift);
+            d[1] = static_cast<uint16_t>((acc1 + kOne / 2) >> kShift);
+            d[2] = static_cast<uint16_t>((acc2 + kOne / 2) >> kShift);
+            d[3] = static_cast<uint16_t>((acc3 + kOne / 2) >> kShift);
         }
     }
+    const size_t stride = static_cast<size_t>(dst.w) * 4;
+    std::vector<uint32_t> acc(stride);
     for (int y = 0; y < dst.h; ++y) {
+        // Every output pixel of a row mixes the same source rows with the same weights: one flat loop
+        // per source row, which the compiler turns into vector code.
+        std::fill(acc.begin(), acc.end(), kOne / 2);
+        const uint32_t* w = &ty.weight[ty.offset[y]];
+        for (int k = 0; k < ty.count[y]; ++k) {
+            const uint16_t* row = &rows[static_cast<size_t>(ty.first[y] + k) * stride];
+            const uint32_t weight = w[k];
+            uint32_t* a = acc.data();
+            for (size_t i = 0; i < stride; ++i) a[i] += row[i] * weight;
+        }
         uint8_t* out = &to.rgba[(static_cast<size_t>(dst.y + y) * to.width + dst.x) * 4];
-        const float* w = &ty.weight[ty.offset[y]];
-        for (int x = 0; x < dst.w; ++x) {
-            float acc[4] = {0, 0, 0, 0};
-            for (int k = 0; k < ty.count[y]; ++k) {
-                const float* p = &rows[(static_cast<size_t>(ty.first[y] + k) * dst.w + x) * 4];
-                for (int c = 0; c < 4; ++c) acc[c] += p[c] * w[k];
-            }
-            float a = std::clamp(acc[3], 0.f, 1.f);
-            uint8_t* o = out + x * 4;
-            if (a <= 0) {
-                o[0] = o[1] = o[2] = o[3] = 0;
+        for (int x = 0; x < dst.w; ++x, out += 4) {
+            const uint32_t* p = &acc[static_cast<size_t>(x) * 4];
+            uint32_t a = p[3] >> kShift;  // alpha times 255
+            if (a >= 65025) {
+                // Opaque (most pixels): the colour is the premultiplied value over 255, no division.
+                out[0] = static_cast<uint8_t>(((p[0] >> kShift) + 127) / 255);
+                out[1] = static_cast<uint8_t>(((p[1] >> kShift) + 127) / 255);
+                out[2] = static_cast<uint8_t>(((p[2] >> kShift) + 127) / 255);
+                out[3] = 255;
                 continue;
             }
-            for (int c = 0; c < 3; ++c)
-                o[c] = static_cast<uint8_t>(std::clamp(std::lround(acc[c] / a), 0l, 255l));
-            o[3] = static_cast<uint8_t>(std::lround(a * 255));
+            if (a == 0) {
+                out[0] = out[1] = out[2] = out[3] = 0;
+                continue;
+            }
+            // One division a pixel: colour = premultiplied * 255 / (alpha * 255), by a reciprocal.
+            const uint64_t inv = (static_cast<uint64_t>(255) << 24) / a;
+            for (int c = 0; c < 3; ++c) {
+                uint64_t v = (static_cast<uint64_t>(p[c] >> kShift) * inv + (1u << 23)) >> 24;
+                out[c] = static_cast<uint8_t>(v > 255 ? 255 : v);
+            }
+            out[3] = static_cast<uint8_t>((a + 127) / 255);
         }
     }
 }
@@ -152,7 +193,7 @@ Image ScaleSprite(const Image& source, const Border& border, bool sliced, int w,
 
 const Image* ScaledSpriteCache::SourcePixels(const Sprite& sprite, DrawContext& context) {
     auto key = std::make_tuple(sprite.texture, sprite.rect.x, sprite.rect.y, sprite.rect.w, sprite.rect.h);
-    if (auto it = sources_.find(key); it != sources_.end()) return &it->second;
+    if (auto it = sources_.find(key); it != sources_.end()) return &it->second.pixels;
     // The texture's pixels live in the back end: copy the cell unscaled into a target and read it back.
     TexturePtr target = renderer_.CreateRenderTarget(sprite.rect.w, sprite.rect.h);
     if (!target) return nullptr;
@@ -168,27 +209,63 @@ const Image* ScaledSpriteCache::SourcePixels(const Sprite& sprite, DrawContext& 
     renderer_.SetRenderTarget(context.target);
     renderer_.SetClip(context.clip);
     if (pixels.Empty()) return nullptr;
-    return &sources_.emplace(key, std::move(pixels)).first->second;
+    Source source{std::move(pixels), std::nullopt};
+    const auto& rgba = source.pixels.rgba;
+    bool same = true;
+    for (size_t i = 4; i < rgba.size() && same; i += 4)
+        same =
+            rgba[i] == rgba[0] && rgba[i + 1] == rgba[1] && rgba[i + 2] == rgba[2] && rgba[i + 3] == rgba[3];
+    if (same) source.uniform = Color{rgba[0], rgba[1], rgba[2], rgba[3]};
+    source.opaque = true;
+    for (size_t i = 3; i < rgba.size() && source.opaque; i += 4) source.opaque = rgba[i] == 255;
+    return &sources_.emplace(key, std::move(source)).first->second.pixels;
+}
+
+std::optional<Color> ScaledSpriteCache::Uniform(const Sprite& sprite, DrawContext& context) {
+    if (!sprite.Valid() || !SourcePixels(sprite, context)) return std::nullopt;
+    auto key = std::make_tuple(sprite.texture, sprite.rect.x, sprite.rect.y, sprite.rect.w, sprite.rect.h);
+    return sources_.at(key).uniform;
 }
 
 const Texture* ScaledSpriteCache::Get(const Sprite& sprite, int w, int h, bool sliced, float borderScale,
-                                      DrawContext& context) {
+                                      DrawContext& context, bool* opaque) {
     if (!sprite.Valid() || w <= 0 || h <= 0 || w > kMaxCopySide || h > kMaxCopySide) return nullptr;
     sliced = sliced && sprite.border.Any();
     const Border& b = sprite.border;
     int scaleKey = sliced ? static_cast<int>(std::lround(borderScale * 1000)) : 0;
-    Key key{sprite.texture, sprite.rect.x, sprite.rect.y, sprite.rect.w, sprite.rect.h, sliced ? b.left : -1,
-            b.top, b.right, b.bottom, w, h, scaleKey};
+    Key key{sprite.texture,
+            sprite.rect.x,
+            sprite.rect.y,
+            sprite.rect.w,
+            sprite.rect.h,
+            sliced ? b.left : -1,
+            b.top,
+            b.right,
+            b.bottom,
+            w,
+            h,
+            scaleKey};
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsed = context.frame;
         ++stats_.hits;
+        if (opaque) *opaque = it->second.opaque;
         return it->second.texture.get();
     }
+    if (OverBudget(context.frame)) {
+        ++stats_.deferred;
+        return nullptr;
+    }
+    auto started = std::chrono::steady_clock::now();
     const Image* source = SourcePixels(sprite, context);
     if (!source) return nullptr;
     TexturePtr texture = renderer_.CreateTexture(ScaleSprite(*source, b, sliced, w, h, borderScale));
+    spentMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     if (!texture) return nullptr;
-    Entry entry{std::move(texture), context.frame, static_cast<size_t>(w) * h * 4};
+    auto sourceKey =
+        std::make_tuple(sprite.texture, sprite.rect.x, sprite.rect.y, sprite.rect.w, sprite.rect.h);
+    Entry entry{std::move(texture), sources_.at(sourceKey).opaque, context.frame,
+                static_cast<size_t>(w) * h * 4};
+    if (opaque) *opaque = entry.opaque;
     stats_.bytes += entry.bytes;
     ++stats_.made;
     const Texture* raw = entry.texture.get();
@@ -198,11 +275,20 @@ const Texture* ScaledSpriteCache::Get(const Sprite& sprite, int w, int h, bool s
     return raw;
 }
 
+bool ScaledSpriteCache::OverBudget(uint64_t frame) {
+    if (frame != budgetFrame_) {
+        budgetFrame_ = frame;
+        spentMs_ = 0;
+    }
+    return spentMs_ >= budgetMs_;
+}
+
 void ScaledSpriteCache::Evict(uint64_t frame) {
     while (stats_.bytes > maxBytes_ && entries_.size() > 1) {
         auto oldest = entries_.end();
         for (auto it = entries_.begin(); it != entries_.end(); ++it)
-            if (it->second.lastUsed < frame && (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed))
+            if (it->second.lastUsed < frame &&
+                (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed))
                 oldest = it;
         if (oldest == entries_.end()) break;  // everything is in use this frame
         stats_.bytes -= oldest->second.bytes;
@@ -237,9 +323,10 @@ void DrawSlicedDirect(Renderer& renderer, const Sprite& s, const Rect& dst, floa
     SliceEdges(s.rect.h, s.border.top, s.border.bottom, h, scale, sy, dy);
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
-            style.src = {s.rect.x + sx[col], s.rect.y + sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
-            Rect piece{std::round(dst.x) + dx[col], std::round(dst.y) + dy[row], static_cast<float>(dx[col + 1] - dx[col]),
-                       static_cast<float>(dy[row + 1] - dy[row])};
+            style.src = {s.rect.x + sx[col], s.rect.y + sy[row], sx[col + 1] - sx[col],
+                         sy[row + 1] - sy[row]};
+            Rect piece{std::round(dst.x) + dx[col], std::round(dst.y) + dy[row],
+                       static_cast<float>(dx[col + 1] - dx[col]), static_cast<float>(dy[row + 1] - dy[row])};
             if (style.src.Empty() || piece.w <= 0 || piece.h <= 0) continue;
             renderer.DrawTexture(*s.texture, piece, style);
         }
@@ -248,21 +335,37 @@ void DrawSlicedDirect(Renderer& renderer, const Sprite& s, const Rect& dst, floa
 
 }  // namespace
 
-void DrawSpriteQuad(DrawContext& context, const Sprite& sprite, const Affine2D& quad, const QuadStyle& style,
+bool DrawSpriteQuad(DrawContext& context, const Sprite& sprite, const Affine2D& quad, const QuadStyle& style,
                     const PictureDraw& how) {
     float fill = std::clamp(how.fill, 0.f, 1.f);
-    if (fill <= 0 || style.alpha <= 0) return;
+    if (fill <= 0 || style.alpha <= 0) return true;
     if (!sprite.Valid()) {
         DrawSprite(context.renderer, sprite, Cropped(quad, fill, how.fillFromEnd), style);
-        return;
+        return true;
     }
     const int w = static_cast<int>(std::lround(std::hypot(quad.a, quad.b)));
     const int h = static_cast<int>(std::lround(std::hypot(quad.c, quad.d)));
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0) return true;
     const bool axisAligned = std::abs(quad.b) < 1e-3f && std::abs(quad.c) < 1e-3f;
-    const Texture* copy = how.useCache && context.sprites
-                              ? context.sprites->Get(sprite, w, h, how.sliced, how.borderScale, context)
-                              : nullptr;
+    if (axisAligned && context.sprites) {
+        if (std::optional<Color> plain = context.sprites->Uniform(sprite, context)) {
+            Affine2D q = Cropped(quad, fill, how.fillFromEnd);
+            float x0 = std::min(q.tx, q.tx + q.a), y0 = std::min(q.ty, q.ty + q.d);
+            Color c{static_cast<uint8_t>(plain->r * style.tint.r / 255),
+                    static_cast<uint8_t>(plain->g * style.tint.g / 255),
+                    static_cast<uint8_t>(plain->b * style.tint.b / 255),
+                    static_cast<uint8_t>(
+                        std::clamp(plain->a * style.alpha * style.tint.a / 255.f + 0.5f, 0.f, 255.f))};
+            context.renderer.FillRect(
+                {std::round(x0), std::round(y0), std::round(std::abs(q.a)), std::round(std::abs(q.d))}, c);
+            return true;
+        }
+    }
+    bool opaque = false;
+    const Texture* copy =
+        how.useCache && context.sprites
+            ? context.sprites->Get(sprite, w, h, how.sliced, how.borderScale, context, &opaque)
+            : nullptr;
     if (copy) {
         Affine2D q = quad;
         if (axisAligned) {
@@ -273,11 +376,13 @@ void DrawSpriteQuad(DrawContext& context, const Sprite& sprite, const Affine2D& 
             q.ty = std::round(quad.ty);
         }
         QuadStyle s = style;
+        // An opaque picture at full opacity is a plain copy: much cheaper than blending in software.
+        if (opaque && s.alpha >= 1 && s.tint.a == 255 && s.blend == Blend::Alpha) s.blend = Blend::None;
         int shown = fill >= 1 ? w : static_cast<int>(std::lround(w * fill));
-        if (shown <= 0) return;
+        if (shown <= 0) return true;
         s.src = how.fillFromEnd ? IntRect{w - shown, 0, shown, h} : IntRect{0, 0, shown, h};
         context.renderer.DrawQuad(*copy, Cropped(q, static_cast<float>(shown) / w, how.fillFromEnd), s);
-        return;
+        return true;
     }
     Sprite s = sprite;
     if (!how.sliced || fill < 1) s.border = {};
@@ -289,9 +394,10 @@ void DrawSpriteQuad(DrawContext& context, const Sprite& sprite, const Affine2D& 
     Affine2D q = Cropped(quad, fill, how.fillFromEnd);
     if (s.border.Any() && axisAligned && q.a > 0 && q.d > 0) {
         DrawSlicedDirect(context.renderer, s, {q.tx, q.ty, q.a, q.d}, how.borderScale, style);
-        return;
+        return false;
     }
     DrawSprite(context.renderer, s, q, style);
+    return false;
 }
 
 }  // namespace eng

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "engine/render/Atlas.h"
@@ -23,6 +24,7 @@ namespace eng {
 
 struct ScaledSpriteStats {
     size_t made = 0;
+    size_t deferred = 0;  // copies put off to a later frame by the time budget
     size_t hits = 0;
     size_t evicted = 0;
     size_t entries = 0;
@@ -34,9 +36,17 @@ class ScaledSpriteCache {
     explicit ScaledSpriteCache(Renderer& renderer, size_t maxBytes = 48u << 20)
         : renderer_(renderer), maxBytes_(maxBytes) {}
 
+    // Time a frame may spend making copies; past it, Get answers nullptr (the caller draws directly this
+    // frame and asks again next frame), so a screen full of new pictures never stalls one frame.
+    void SetMakeBudget(double milliseconds) { budgetMs_ = milliseconds; }
+
     // The copy of `sprite` at w x h pixels (sliced: its borders scaled by borderScale), made on first
     // use; nullptr when the sprite is missing, the size empty or too large.
-    const Texture* Get(const Sprite& sprite, int w, int h, bool sliced, float borderScale, DrawContext& context);
+    const Texture* Get(const Sprite& sprite, int w, int h, bool sliced, float borderScale,
+                       DrawContext& context, bool* opaque = nullptr);
+    // The one colour every pixel of the sprite has (plain tints such as the dimming backdrop), which is
+    // drawn as a filled rectangle instead of a scaled copy; std::nullopt for ordinary pictures.
+    std::optional<Color> Uniform(const Sprite& sprite, DrawContext& context);
     void Clear();
     const ScaledSpriteStats& Stats() const { return stats_; }
 
@@ -44,16 +54,27 @@ class ScaledSpriteCache {
     using Key = std::tuple<const Texture*, int, int, int, int, int, int, int, int, int, int, int>;
     struct Entry {
         TexturePtr texture;
+        bool opaque = false;
         uint64_t lastUsed = 0;
         size_t bytes = 0;
     };
     const Image* SourcePixels(const Sprite& sprite, DrawContext& context);
     void Evict(uint64_t frame);
 
+    bool OverBudget(uint64_t frame);
+
     Renderer& renderer_;
     size_t maxBytes_;
+    double budgetMs_ = 2.0;
+    uint64_t budgetFrame_ = ~0ull;
+    double spentMs_ = 0;
     std::map<Key, Entry> entries_;
-    std::map<std::tuple<const Texture*, int, int, int, int>, Image> sources_;
+    struct Source {
+        Image pixels;
+        std::optional<Color> uniform;
+        bool opaque = false;
+    };
+    std::map<std::tuple<const Texture*, int, int, int, int>, Source> sources_;
     ScaledSpriteStats stats_;
 };
 
@@ -65,13 +86,14 @@ Image ScaleSprite(const Image& source, const Border& border, bool sliced, int w,
 // How a picture is drawn through a quad (the unit square's image in output pixels).
 struct PictureDraw {
     bool sliced = false;
-    float borderScale = 1;    // output pixels per sprite pixel for 9-slice borders
-    bool useCache = true;     // false while the size is animating
-    float fill = 1;           // fraction shown along the quad's top edge
+    float borderScale = 1;     // output pixels per sprite pixel for 9-slice borders
+    bool useCache = true;      // false while the size is animating
+    float fill = 1;            // fraction shown along the quad's top edge
     bool fillFromEnd = false;  // show the end of the picture instead of its start
 };
-// Draws a sprite (or its magenta stand-in) through `quad`, from a scaled copy when it can.
-void DrawSpriteQuad(DrawContext& context, const Sprite& sprite, const Affine2D& quad, const QuadStyle& style,
+// Draws a sprite (or its magenta stand-in) through `quad`, from a scaled copy when it can. Returns false
+// when it drew a direct stand-in for the copy (animating, or the copy waits for a later frame's budget).
+bool DrawSpriteQuad(DrawContext& context, const Sprite& sprite, const Affine2D& quad, const QuadStyle& style,
                     const PictureDraw& how);
 
 }  // namespace eng

@@ -22,6 +22,7 @@ Affine2D SceneRenderer::WorldToPixels(int w, int h) const {
 
 uint64_t SceneRenderer::Signature(std::span<const DrawItem> items, int w, int h) {
     drawables_.clear();
+    hashes_.clear();
     uint64_t hash = MixHash(MixHash(0x51ed, static_cast<uint64_t>(w)), static_cast<uint64_t>(h));
     hash = MixHash(MixHash(MixHash(hash, cameraCentre_.x), cameraCentre_.y), pixelsPerUnit_);
     for (size_t index = 0; index < items.size(); ++index) {
@@ -31,20 +32,25 @@ uint64_t SceneRenderer::Signature(std::span<const DrawItem> items, int w, int h)
             auto* drawable = dynamic_cast<Drawable*>(node.BehaviourAt(i));
             if (!drawable || !drawable->IsActiveAndEnabled()) continue;
             drawables_.push_back({index, drawable});
-            hash = MixHash(hash, reinterpret_cast<uintptr_t>(drawable));
-            hash = MixHash(hash, drawable->DrawSignature());
+            uint64_t own = MixHash(0x7a3, reinterpret_cast<uintptr_t>(drawable));
+            own = MixHash(own, drawable->DrawSignature());
             const Affine2D& m = item.world;
-            for (float f : {m.a, m.b, m.c, m.d, m.tx, m.ty, item.color.r, item.color.g, item.color.b, item.color.a})
-                hash = MixHash(hash, f);
+            for (float f :
+                 {m.a, m.b, m.c, m.d, m.tx, m.ty, item.color.r, item.color.g, item.color.b, item.color.a})
+                own = MixHash(own, f);
+            hashes_.push_back(own);
+            hash = MixHash(hash, own);
         }
     }
     return hash;
 }
 
-void SceneRenderer::DrawItems(std::span<const DrawItem> items, const Affine2D& view, Texture* target) {
+void SceneRenderer::DrawRange(std::span<const DrawItem> items, const Affine2D& view, Texture* target,
+                              size_t from, size_t to) {
     DrawContext context{renderer_, atlases_, text_, &sprites_, view, stats_.frames, target, std::nullopt};
     renderer_.SetClip(std::nullopt);
-    for (const auto& [index, drawable] : drawables_) {
+    for (size_t k = from; k < to; ++k) {
+        auto [index, drawable] = drawables_[k];
         std::optional<IntRect> clip = drawable->Clip();
         if (clip != context.clip) {
             renderer_.SetClip(clip);
@@ -53,7 +59,69 @@ void SceneRenderer::DrawItems(std::span<const DrawItem> items, const Affine2D& v
         drawable->Draw(context, items[index]);
     }
     renderer_.SetClip(std::nullopt);
-    stats_.lastDrawables = drawables_.size();
+}
+
+void SceneRenderer::CopyInto(Texture& target, Texture& source) {
+    renderer_.SetRenderTarget(&target);
+    renderer_.SetClip(std::nullopt);
+    QuadStyle copy;
+    copy.blend = Blend::None;
+    renderer_.DrawTexture(
+        source, {0, 0, static_cast<float>(source.Width()), static_cast<float>(source.Height())}, copy);
+}
+
+void SceneRenderer::Redraw(std::span<const DrawItem> items, const Affine2D& view) {
+    const size_t n = drawables_.size();
+    // How many drawables, from the bottom, are exactly as they were in the last drawn frame.
+    size_t same = 0;
+    while (same < n && same < lastHashes_.size() && hashes_[same] == lastHashes_[same]) ++same;
+    const bool baseUsable = baseValid_ && baseCount_ > 0 && same >= baseCount_;
+
+    if (valid_ && same == lastHashes_.size() && same > 0) {
+        // The last frame is this frame's bottom (a dialog opened over a still screen): draw on top of it,
+        // keeping a copy of the still part for the frames that follow.
+        if (same < n) {
+            EnsureBase();
+            if (base_) {
+                CopyInto(*base_, *frame_);
+                baseCount_ = same;
+                baseValid_ = true;
+            }
+        }
+        renderer_.SetRenderTarget(frame_.get());
+        DrawRange(items, view, frame_.get(), same, n);
+        ++stats_.partial;
+    } else if (baseUsable) {
+        // The still bottom is kept: start from it and draw only what lies above.
+        CopyInto(*frame_, *base_);
+        DrawRange(items, view, frame_.get(), baseCount_, n);
+        ++stats_.partial;
+    } else {
+        renderer_.SetRenderTarget(frame_.get());
+        renderer_.Clear(clear_);
+        if (same > 0 && same < n) {
+            DrawRange(items, view, frame_.get(), 0, same);
+            EnsureBase();
+            if (base_) {
+                CopyInto(*base_, *frame_);
+                baseCount_ = same;
+                baseValid_ = true;
+                renderer_.SetRenderTarget(frame_.get());
+            }
+            DrawRange(items, view, frame_.get(), same, n);
+        } else {
+            DrawRange(items, view, frame_.get(), 0, n);
+            if (same == 0) baseValid_ = false;
+        }
+    }
+    lastHashes_ = hashes_;
+    stats_.lastDrawables = n;
+}
+
+void SceneRenderer::EnsureBase() {
+    if (base_ && base_->Width() == frame_->Width() && base_->Height() == frame_->Height()) return;
+    base_ = renderer_.CreateRenderTarget(frame_->Width(), frame_->Height());
+    baseValid_ = false;
 }
 
 bool SceneRenderer::Render(Texture* into) {
@@ -67,13 +135,16 @@ bool SceneRenderer::Render(Texture* into) {
 
     if (!retained_) {
         renderer_.Clear(clear_);
-        DrawItems(items, view, into);
+        DrawRange(items, view, into, 0, drawables_.size());
+        stats_.lastDrawables = drawables_.size();
         ++stats_.redrawn;
         return true;
     }
     if (!frame_ || frame_->Width() != w || frame_->Height() != h) {
         frame_ = renderer_.CreateRenderTarget(w, h);
         valid_ = false;
+        baseValid_ = false;
+        lastHashes_.clear();
         if (!frame_) {
             // No off-screen target on this back end: draw every frame.
             retained_ = false;
@@ -83,16 +154,14 @@ bool SceneRenderer::Render(Texture* into) {
     }
     bool redraw = !valid_ || signature != lastSignature_;
     if (redraw) {
-        renderer_.SetRenderTarget(frame_.get());
-        renderer_.Clear(clear_);
-        DrawItems(items, view, frame_.get());
-        renderer_.SetRenderTarget(into);
+        Redraw(items, view);
         lastSignature_ = signature;
         valid_ = true;
         ++stats_.redrawn;
     } else {
         ++stats_.represented;
     }
+    renderer_.SetRenderTarget(into);
     QuadStyle copy;
     copy.blend = Blend::None;
     renderer_.SetClip(std::nullopt);

@@ -8,6 +8,8 @@
 // frame is presented again with one plain copy instead of being redrawn, which is what keeps an idle
 // menu cheap on the software renderer. Anything that changes what is drawn changes the hash, so there is
 // nothing to invalidate by hand; Invalidate() exists for drawing the renderer does not know about.
+// When only the top of the draw list changes (a dialog opens or animates over a still screen), the still
+// bottom is kept as its own off-screen copy and only the drawables above it are drawn.
 //
 // LIMITATIONS: the hash covers transforms, colours and drawables' own state, not a mask rectangle that
 // resizes while its contents stay put; drawing is one pass with no batching.
@@ -31,6 +33,7 @@ struct SceneRenderStats {
     uint64_t frames = 0;
     uint64_t redrawn = 0;      // frames drawn from the draw list
     uint64_t represented = 0;  // frames that re-presented the previous one
+    uint64_t partial = 0;      // redrawn frames that kept a still bottom and drew only what lies above
     size_t lastDrawables = 0;  // drawables drawn in the last redraw
 };
 
@@ -54,14 +57,22 @@ class SceneRenderer {
     // redrew, false when it presented the previous frame again.
     bool Render(Texture* into = nullptr);
     // The next Render redraws.
-    void Invalidate() { valid_ = false; }
+    void Invalidate() {
+        valid_ = false;
+        baseValid_ = false;
+        lastHashes_.clear();
+    }
 
     const SceneRenderStats& Stats() const { return stats_; }
     ScaledSpriteCache& Sprites() { return sprites_; }
 
   private:
     uint64_t Signature(std::span<const DrawItem> items, int w, int h);
-    void DrawItems(std::span<const DrawItem> items, const Affine2D& view, Texture* target);
+    void DrawRange(std::span<const DrawItem> items, const Affine2D& view, Texture* target, size_t from,
+                   size_t to);
+    void Redraw(std::span<const DrawItem> items, const Affine2D& view);
+    void CopyInto(Texture& target, Texture& source);
+    void EnsureBase();
 
     World& world_;
     Renderer& renderer_;
@@ -73,6 +84,13 @@ class SceneRenderer {
     Vec2 cameraCentre_;
     float pixelsPerUnit_ = 100;
     TexturePtr frame_;
+    // The bottom part of the frame that stayed still while what lies above changed (a screen under an
+    // animating dialog): its first baseCount_ drawables, drawn alone.
+    TexturePtr base_;
+    size_t baseCount_ = 0;
+    bool baseValid_ = false;
+    std::vector<uint64_t> hashes_;      // per drawable, this frame
+    std::vector<uint64_t> lastHashes_;  // per drawable, the last drawn frame
     uint64_t lastSignature_ = 0;
     bool valid_ = false;
     SceneRenderStats stats_;

@@ -76,12 +76,11 @@ void SpriteRenderer::Draw(DrawContext& context, const DrawItem& item) {
     bool settled = lastW_ < 0 || (w == lastW_ && h == lastH_);
     lastW_ = w;
     lastH_ = h;
-    directLast_ = !settled;
     PictureDraw how;
     how.sliced = size_.has_value() && sprite.border.Any();
     how.borderScale = sprite.rect.h > 0 ? std::hypot(quad.c, quad.d) / (size.y * 100) : 1;
     how.useCache = settled;
-    DrawSpriteQuad(context, sprite, quad, style, how);
+    directLast_ = !DrawSpriteQuad(context, sprite, quad, style, how);
 }
 
 }  // namespace eng

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "engine/log/Log.h"
 #include "engine/text/TextLayout.h"
@@ -21,11 +23,16 @@ void Composite(SDL_Surface* line, Image& image, int x, int y) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(line, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) return;
     SDL_LockSurface(rgba);
+    const int x0 = std::max(0, x), x1 = std::min(image.width, x + rgba->w);
     for (int row = 0; row < rgba->h; ++row) {
+        const int iy = y + row;
+        if (iy < 0 || iy >= image.height) continue;
         const auto* src = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(row) * rgba->pitch;
-        for (int col = 0; col < rgba->w; ++col) {
-            uint8_t a = src[col * 4 + 3];
-            if (a > image.At(x + col, y + row).a) image.Set(x + col, y + row, {255, 255, 255, a});
+        uint8_t* dst = &image.rgba[static_cast<size_t>(iy) * image.width * 4];
+        for (int ix = x0; ix < x1; ++ix) {
+            uint8_t a = src[(ix - x) * 4 + 3];
+            uint8_t* p = dst + static_cast<size_t>(ix) * 4;
+            if (a > p[3]) p[0] = p[1] = p[2] = 255, p[3] = a;
         }
     }
     SDL_UnlockSurface(rgba);
@@ -65,7 +72,15 @@ TextSystem::TextSystem(Renderer& renderer, std::optional<FontFile> font, TextCac
                      kCjkFontPackage);
         return;
     }
-    font_ = TTF_OpenFontIndex(fontFile_->path.c_str(), 28, fontFile_->index);
+    // Read once into memory: FreeType otherwise seeks and reads the file for every glyph it loads, and
+    // the glyph cache is flushed whenever the size changes, which best-fit layout does often.
+    if (std::ifstream in(fontFile_->path, std::ios::binary); in) {
+        fontData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (!fontData_.empty()) {
+        SDL_RWops* rw = SDL_RWFromConstMem(fontData_.data(), static_cast<int>(fontData_.size()));
+        font_ = rw ? TTF_OpenFontIndexRW(rw, 1, 28, fontFile_->index) : nullptr;
+    }
     if (!font_) {
         Log::Warning("text: cannot open font " + fontFile_->path.string() + ": " + TTF_GetError() +
                      "; texts are not drawn. Install the Debian package " + kCjkFontPackage);

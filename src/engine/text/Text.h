@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 #include "engine/text/FontLocator.h"
@@ -114,6 +115,7 @@ class TextSystem {
 
     Renderer& renderer_;
     std::optional<FontFile> fontFile_;
+    std::vector<char> fontData_;  // the font file, which the open font reads from
     TTF_Font* font_ = nullptr;
     bool ttfStarted_ = false;
     TextCacheBudget budget_;

@@ -13,9 +13,8 @@ std::map<std::string, BehaviourRegistry::Entry, std::less<>>& Entries() {
     return entries;
 }
 
-constexpr std::string_view kBuiltIn[] = {"Image",      "Text",        "Button",   "Toggle",
-                                         "InputField", "ScrollRect",  "GridLayout", "CanvasGroup",
-                                         "RectMask",   "Canvas"};
+constexpr std::string_view kBuiltIn[] = {"Image",      "Text",       "Button",      "Toggle",   "InputField",
+                                         "ScrollRect", "GridLayout", "CanvasGroup", "RectMask", "Canvas"};
 
 }  // namespace
 

@@ -36,7 +36,7 @@ class BehaviourRegistry {
     template <class T>
     static bool Register(std::string_view type) {
         Binder bind;
-        if constexpr (requires(T& t, const ComponentData& d) { t.Bind(d); })
+        if constexpr (requires(T & t, const ComponentData& d) { t.Bind(d); })
             bind = [](Behaviour& b, const ComponentData& d) { static_cast<T&>(b).Bind(d); };
         return Register(
             type, [](Node& node, const ComponentData&) -> Behaviour* { return &node.AddBehaviour<T>(); },

@@ -69,11 +69,13 @@ void Canvas::Fit(int w, int h) {
 }
 
 Vec2 Canvas::WindowToCanvas(Vec2 window) const {
-    return {(window.x - screen_.x / 2) / scale_ + size_.x / 2, (screen_.y / 2 - window.y) / scale_ + size_.y / 2};
+    return {(window.x - screen_.x / 2) / scale_ + size_.x / 2,
+            (screen_.y / 2 - window.y) / scale_ + size_.y / 2};
 }
 
 Vec2 Canvas::CanvasToWindow(Vec2 canvas) const {
-    return {(canvas.x - size_.x / 2) * scale_ + screen_.x / 2, screen_.y / 2 - (canvas.y - size_.y / 2) * scale_};
+    return {(canvas.x - size_.x / 2) * scale_ + screen_.x / 2,
+            screen_.y / 2 - (canvas.y - size_.y / 2) * scale_};
 }
 
 void Canvas::SetSorting(int layer, int order) {
@@ -105,14 +107,16 @@ void UICanvasGroup::SetAlpha(float alpha) {
 
 bool UICanvasGroup::BlocksRaycastsAt(const Node& node) {
     for (const Node* n = &node; n; n = n->Parent())
-        if (auto* group = n->GetBehaviour<UICanvasGroup>(); group && group->IsEnabled() && !group->blocksRaycasts)
+        if (auto* group = n->GetBehaviour<UICanvasGroup>();
+            group && group->IsEnabled() && !group->blocksRaycasts)
             return false;
     return true;
 }
 
 bool UICanvasGroup::InteractableAt(const Node& node) {
     for (const Node* n = &node; n; n = n->Parent())
-        if (auto* group = n->GetBehaviour<UICanvasGroup>(); group && group->IsEnabled() && !group->interactable)
+        if (auto* group = n->GetBehaviour<UICanvasGroup>();
+            group && group->IsEnabled() && !group->interactable)
             return false;
     return true;
 }

@@ -9,7 +9,8 @@ namespace {
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -57,8 +58,8 @@ bool ParseColor(const TemplateValue& value, ColorF& out) {
 }
 
 void ComponentData::Problem(const std::string& key, const std::string& what) const {
-    Log::Warning("layout " + std::string(templateName_) + ": " + PathOf(node_, root_) + " " + std::string(type_) +
-                 "." + key + " " + what);
+    Log::Warning("layout " + std::string(templateName_) + ": " + PathOf(node_, root_) + " " +
+                 std::string(type_) + "." + key + " " + what);
 }
 
 const TemplateValue* ComponentData::Typed(std::string_view key, TemplateValue::Kind kind,
@@ -96,7 +97,8 @@ Vec2 ComponentData::Vector(std::string_view key, Vec2 fallback) const {
     const TemplateValue* value = props_.Get(key);
     if (!value) return fallback;
     if (value->kind == TemplateValue::Kind::Array && value->items.size() == 2 && value->items[0].IsNumber() &&
-        value->items[1].IsNumber() && std::isfinite(value->items[0].number) && std::isfinite(value->items[1].number))
+        value->items[1].IsNumber() && std::isfinite(value->items[0].number) &&
+        std::isfinite(value->items[1].number))
         return {static_cast<float>(value->items[0].number), static_cast<float>(value->items[1].number)};
     Problem(std::string(key), "should be [x, y]; using the default");
     return fallback;
@@ -111,7 +113,8 @@ ColorF ComponentData::Color(std::string_view key, ColorF fallback) const {
     return fallback;
 }
 
-int ComponentData::Choice(std::string_view key, std::initializer_list<std::string_view> names, int fallback) const {
+int ComponentData::Choice(std::string_view key, std::initializer_list<std::string_view> names,
+                          int fallback) const {
     const TemplateValue* value = props_.Get(key);
     if (!value) return fallback;
     if (value->IsString()) {

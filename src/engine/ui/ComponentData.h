@@ -15,6 +15,8 @@
 
 namespace eng {
 
+struct TemplateMember;
+
 // A JSON value of a template.
 struct TemplateValue {
     enum class Kind { Null, Bool, Number, String, Array, Object };
@@ -23,16 +25,23 @@ struct TemplateValue {
     double number = 0;
     std::string text;
     std::vector<TemplateValue> items;
-    std::vector<std::pair<std::string, TemplateValue>> members;
+    std::vector<TemplateMember> members;
 
-    const TemplateValue* Get(std::string_view key) const {
-        for (const auto& [name, value] : members)
-            if (name == key) return &value;
-        return nullptr;
-    }
+    const TemplateValue* Get(std::string_view key) const;
     bool IsNumber() const { return kind == Kind::Number; }
     bool IsString() const { return kind == Kind::String; }
 };
+
+struct TemplateMember {
+    std::string name;
+    TemplateValue value;
+};
+
+inline const TemplateValue* TemplateValue::Get(std::string_view key) const {
+    for (const auto& [name, value] : members)
+        if (name == key) return &value;
+    return nullptr;
+}
 
 class ComponentData {
   public:
@@ -70,7 +79,8 @@ class ComponentData {
         Node* node = FindNode(key);
         if (!node) return nullptr;
         T* found = node->GetBehaviour<T>();
-        if (!found) Problem(std::string(key), "names node \"" + node->Name() + "\" without the component needed");
+        if (!found)
+            Problem(std::string(key), "names node \"" + node->Name() + "\" without the component needed");
         return found;
     }
 

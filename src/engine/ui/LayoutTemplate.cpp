@@ -53,8 +53,8 @@ struct Reader {
         } else if (v.IsObject()) {
             out.kind = TemplateValue::Kind::Object;
             for (const auto& m : v.GetObject())
-                out.members.emplace_back(std::string(m.name.GetString(), m.name.GetStringLength()),
-                                         Value(m.value, depth + 1, where));
+                out.members.push_back({std::string(m.name.GetString(), m.name.GetStringLength()),
+                                       Value(m.value, depth + 1, where)});
         }
         return out;
     }
@@ -63,8 +63,8 @@ struct Reader {
         auto it = object.FindMember(key);
         if (it == object.MemberEnd()) return false;
         const Json& v = it->value;
-        if (v.IsArray() && v.Size() == 2 && v[0].IsNumber() && v[1].IsNumber() && std::isfinite(v[0].GetDouble()) &&
-            std::isfinite(v[1].GetDouble())) {
+        if (v.IsArray() && v.Size() == 2 && v[0].IsNumber() && v[1].IsNumber() &&
+            std::isfinite(v[0].GetDouble()) && std::isfinite(v[1].GetDouble())) {
             out = {static_cast<float>(v[0].GetDouble()), static_cast<float>(v[1].GetDouble())};
             return true;
         }
@@ -128,13 +128,12 @@ struct Reader {
                 Warn(where, "\"components\" should be an array");
             } else {
                 for (const auto& c : it->value.GetArray()) {
-                    auto type = c.IsObject() ? c.FindMember("type") : c.MemberEnd();
-                    if (!c.IsObject() || type == c.MemberEnd() || !type->value.IsString()) {
+                    if (!c.IsObject() || !c.HasMember("type") || !c["type"].IsString()) {
                         Warn(where, "a component needs a \"type\" string; skipped");
                         continue;
                     }
                     LayoutTemplate::ComponentSpec spec;
-                    spec.type.assign(type->value.GetString(), type->value.GetStringLength());
+                    spec.type.assign(c["type"].GetString(), c["type"].GetStringLength());
                     spec.props = Value(c, 1, where);
                     node.components.push_back(std::move(spec));
                 }
@@ -146,7 +145,8 @@ struct Reader {
                 return;
             }
             if (depth + 1 > kMaxNodeDepth) {
-                Warn(where, "nodes nested deeper than " + std::to_string(kMaxNodeDepth) + "; children left out");
+                Warn(where,
+                     "nodes nested deeper than " + std::to_string(kMaxNodeDepth) + "; children left out");
                 return;
             }
             for (const auto& child : it->value.GetArray()) {
@@ -188,7 +188,7 @@ const std::map<std::string, BuiltIn, std::less<>>& BuiltIns() {
               image.SetType(static_cast<ImageType>(type));
               image.SetFillAmount(d.Float("fillAmount", 1));
               image.SetFillOrigin(d.Choice("fillOrigin", {"Left", "Right"}, 0) == 1 ? FillOrigin::Right
-                                                                                   : FillOrigin::Left);
+                                                                                    : FillOrigin::Left);
               image.SetPreserveAspect(d.Bool("preserveAspect", false));
               image.SetRaycastTarget(d.Bool("raycastTarget", true));
           },
@@ -206,18 +206,21 @@ const std::map<std::string, BuiltIn, std::less<>>& BuiltIns() {
               text.SetWrap(d.Bool("wrap", false));
               text.SetBold(d.Bool("bold", false));
               if (d.Bool("bestFit", false)) text.SetBestFit(d.Int("minSize", 12));
-              if (const TemplateValue* o = d.Props().Get("outline"); o && o->kind == TemplateValue::Kind::Object) {
+              if (const TemplateValue* o = d.Props().Get("outline");
+                  o && o->kind == TemplateValue::Kind::Object) {
                   TextOutline outline;
                   if (const TemplateValue* size = o->Get("size"); size && size->IsNumber())
                       outline.size = static_cast<int>(size->number);
                   if (const TemplateValue* c = o->Get("color")) ParseColor(*c, outline.color);
                   text.SetOutline(outline);
               }
-              if (const TemplateValue* s = d.Props().Get("shadow"); s && s->kind == TemplateValue::Kind::Object) {
+              if (const TemplateValue* s = d.Props().Get("shadow");
+                  s && s->kind == TemplateValue::Kind::Object) {
                   TextShadow shadow;
                   if (const TemplateValue* off = s->Get("offset");
                       off && off->kind == TemplateValue::Kind::Array && off->items.size() == 2)
-                      shadow.offset = {static_cast<float>(off->items[0].number), static_cast<float>(off->items[1].number)};
+                      shadow.offset = {static_cast<float>(off->items[0].number),
+                                       static_cast<float>(off->items[1].number)};
                   if (const TemplateValue* c = s->Get("color")) ParseColor(*c, shadow.color);
                   text.SetShadow(shadow);
               }
@@ -232,7 +235,8 @@ const std::map<std::string, BuiltIn, std::less<>>& BuiltIns() {
           },
           [](eng::Node& n, const ComponentData& d) {
               if (!d.Has("target")) return;
-              if (auto* graphic = d.Find<UIGraphic>("target")) n.GetBehaviour<UIButton>()->SetTargetGraphic(graphic);
+              if (auto* graphic = d.Find<UIGraphic>("target"))
+                  n.GetBehaviour<UIButton>()->SetTargetGraphic(graphic);
           }}},
         {"Toggle",
          {[](eng::Node& n, const ComponentData& d) {
@@ -361,8 +365,8 @@ std::shared_ptr<const LayoutTemplate> LayoutTemplate::Parse(std::string_view jso
     doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(json.data(), json.size());
     if (doc.HasParseError())
         return Fallback(std::string(name), std::string("malformed JSON: ") +
-                                               rapidjson::GetParseError_En(doc.GetParseError()) + " at offset " +
-                                               std::to_string(doc.GetErrorOffset()));
+                                               rapidjson::GetParseError_En(doc.GetParseError()) +
+                                               " at offset " + std::to_string(doc.GetErrorOffset()));
     if (!doc.IsObject()) return Fallback(std::string(name), "the root is not an object");
     auto t = std::shared_ptr<LayoutTemplate>(new LayoutTemplate());
     t->name_ = name;
@@ -382,7 +386,7 @@ Node& LayoutTemplate::Instantiate(World& world, Node* parent) const {
     std::vector<Pending> pending;
     bool first = true;
     std::function<eng::Node&(const NodeSpec&, eng::Node*)> build = [&](const NodeSpec& spec,
-                                                                        eng::Node* under) -> eng::Node& {
+                                                                       eng::Node* under) -> eng::Node& {
         eng::Node& node = world.CreateNode(spec.name, under);
         // Everything starts inactive; activation at the end sends OnEnable once all is bound.
         if (first || !spec.active) node.SetActive(false);
@@ -397,15 +401,17 @@ Node& LayoutTemplate::Instantiate(World& world, Node* parent) const {
         if (spec.sorting) node.SetSorting(spec.sorting->first, spec.sorting->second);
         for (const ComponentSpec& component : spec.components) {
             auto builtIn = BuiltIns().find(component.type);
-            pending.push_back({&node, &component, builtIn != BuiltIns().end() ? &builtIn->second : nullptr,
-                               nullptr, {}});
+            pending.push_back(
+                {&node, &component, builtIn != BuiltIns().end() ? &builtIn->second : nullptr, nullptr, {}});
         }
         for (const NodeSpec& child : spec.children) build(child, &node);
         return node;
     };
     eng::Node& root = build(root_, parent);
 
-    auto data = [&](const Pending& p) { return ComponentData(p.spec->type, p.spec->props, *p.node, root, name_); };
+    auto data = [&](const Pending& p) {
+        return ComponentData(p.spec->type, p.spec->props, *p.node, root, name_);
+    };
     for (Pending& p : pending) {
         if (!p.builtIn) continue;
         try {
@@ -418,7 +424,8 @@ Node& LayoutTemplate::Instantiate(World& world, Node* parent) const {
         if (p.builtIn) continue;
         p.custom = BehaviourRegistry::Find(p.spec->type);
         if (!p.custom) {
-            if (std::find(reportedTypes_.begin(), reportedTypes_.end(), p.spec->type) == reportedTypes_.end()) {
+            if (std::find(reportedTypes_.begin(), reportedTypes_.end(), p.spec->type) ==
+                reportedTypes_.end()) {
                 reportedTypes_.push_back(p.spec->type);
                 Log::Warning("layout " + name_ + ": unknown component type \"" + p.spec->type + "\" on " +
                              p.node->Name() + "; skipped");
@@ -430,7 +437,8 @@ Node& LayoutTemplate::Instantiate(World& world, Node* parent) const {
         } catch (const std::exception& e) {
             Log::Exception("layout " + name_ + ": " + p.spec->type, e);
         }
-        if (!p.made) Log::Warning("layout " + name_ + ": \"" + p.spec->type + "\" was not made on " + p.node->Name());
+        if (!p.made)
+            Log::Warning("layout " + name_ + ": \"" + p.spec->type + "\" was not made on " + p.node->Name());
     }
     for (Pending& p : pending) {
         try {

@@ -14,7 +14,7 @@
 //   "children"   array of nodes, drawn after (above) their parent, in order
 // Built-in component types and their settings:
 //   Image       sprite "Atlas/Sprite", color, imageType "Simple"|"Sliced"|"Filled", fillAmount,
-//               fillOrigin "Left"|"Right", preserveAspect, raycastTarget (default true), nativeSize
+//               fillOrigin "Left"|"Right", preserveAspect, raycastTarget (default true)
 //   Text        text (literal) or key (localization key), fontSize, color, align "Left"|"Center"|"Right",
 //               valign "Top"|"Middle"|"Bottom", wrap, bold, bestFit (bool) with minSize,
 //               outline {"size", "color"}, shadow {"offset", "color"}, raycastTarget (default false)

@@ -103,16 +103,16 @@ void UIImage::Draw(DrawContext& context, const DrawItem& item) {
     bool settled = lastW_ < 0 || (w == lastW_ && h == lastH_);
     lastW_ = w;
     lastH_ = h;
-    directLast_ = !settled;
     PictureDraw how;
-    how.sliced = type_ == ImageType::Sliced;
+    // A filled bar keeps its rounded ends: the slice is made first, then cut to the fill.
+    how.sliced = type_ == ImageType::Sliced || (type_ == ImageType::FilledHorizontal && sprite->border.Any());
     how.borderScale = std::min(std::hypot(quad.a, quad.b) / r.w, std::hypot(quad.c, quad.d) / r.h);
     how.useCache = settled;
     if (type_ == ImageType::FilledHorizontal) {
         how.fill = fill_;
         how.fillFromEnd = origin_ == FillOrigin::Right;
     }
-    DrawSpriteQuad(context, *sprite, quad, style, how);
+    directLast_ = !DrawSpriteQuad(context, *sprite, quad, style, how);
 }
 
 void UIImage::DrawPlain(DrawContext& context, const Affine2D& quad, const QuadStyle& style) {
@@ -126,7 +126,8 @@ void UIImage::DrawPlain(DrawContext& context, const Affine2D& quad, const QuadSt
     if (type_ == ImageType::FilledHorizontal && origin_ == FillOrigin::Right) x0 = x1 - width;
     eng::Color colour = style.tint;
     colour.a = static_cast<uint8_t>(std::lround(std::clamp(style.alpha, 0.f, 1.f) * 255));
-    context.renderer.FillRect({std::round(x0), std::round(y0), std::round(width), std::round(y1 - y0)}, colour);
+    context.renderer.FillRect({std::round(x0), std::round(y0), std::round(width), std::round(y1 - y0)},
+                              colour);
 }
 
 }  // namespace eng

@@ -23,7 +23,8 @@ Found FindHandler(Node* node, bool drag) {
             Behaviour* b = n->BehaviourAt(i);
             auto* handler = dynamic_cast<PointerHandler*>(b);
             if (!handler || !b->IsActiveAndEnabled()) continue;
-            if (drag ? handler->HandlesDrag() : handler->HandlesPress()) return {Handle<Behaviour>(b), handler};
+            if (drag ? handler->HandlesDrag() : handler->HandlesPress())
+                return {Handle<Behaviour>(b), handler};
         }
     }
     return {};
@@ -35,7 +36,8 @@ bool Alive(const Handle<Behaviour>& owner) {
 
 }  // namespace
 
-UISystem::UISystem(World& world, Input& input, Screen& screen) : world_(world), input_(input), screen_(screen) {
+UISystem::UISystem(World& world, Input& input, Screen& screen)
+    : world_(world), input_(input), screen_(screen) {
     world_.SetService<UISystem>(this);
     world_.SetService<DrawPreparer>(this);
 }
@@ -82,7 +84,8 @@ Node* UISystem::Raycast(Vec2 windowPoint) {
             auto* graphic = dynamic_cast<UIGraphic*>(node.BehaviourAt(i));
             if (!graphic || !graphic->RaycastTarget() || !graphic->IsActiveAndEnabled()) continue;
             if (!graphic->Rect().ContainsWorldPoint(windowPoint)) continue;
-            if (!UIRectMask::PointVisible(node, windowPoint) || !UICanvasGroup::BlocksRaycastsAt(node)) continue;
+            if (!UIRectMask::PointVisible(node, windowPoint) || !UICanvasGroup::BlocksRaycastsAt(node))
+                continue;
             return &node;
         }
     }
@@ -137,7 +140,8 @@ void UISystem::ProcessPointer() {
         Found press = FindHandler(hit, false);
         Found drag = FindHandler(hit, true);
         if (UIInputField* focused = Focused(); focused && press.owner.Get() != focused) SetFocus(nullptr);
-        press_ = {press.owner, press.handler, drag.owner, drag.handler, false, true, touch.window, touch.window, true};
+        press_ = {press.owner, press.handler, drag.owner,   drag.handler, false,
+                  true,        touch.window,  touch.window, true};
         if (press.handler) press.handler->OnPointerDown({touch.window, touch.window, {}, NodeRef(hit)});
         return;
     }
@@ -157,7 +161,8 @@ void UISystem::ProcessPointer() {
         }
         press_.eligibleForClick = false;
     }
-    if (press_.dragging && press_.drag && (event.delta.x != 0 || event.delta.y != 0)) press_.drag->OnDrag(event);
+    if (press_.dragging && press_.drag && (event.delta.x != 0 || event.delta.y != 0))
+        press_.drag->OnDrag(event);
     press_.lastPosition = touch.window;
     if (!ended) return;
 

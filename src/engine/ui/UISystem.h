@@ -13,8 +13,8 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/Drawable.h"
-#include "engine/screen/Screen.h"
 #include "engine/scene/World.h"
+#include "engine/screen/Screen.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace eng {

@@ -167,7 +167,7 @@ void UIText::Draw(DrawContext& context, const DrawItem& item) {
     if (valign_ == VAlign::Bottom) top = r.y + bh;
 
     auto drawBlock = [&](const Texture& texture, Vec2 offset, float grow, eng::Color tint, float alpha) {
-        Affine2D q = item.world * Affine2D{bw + 2 * grow, 0, 0, -(bh + 2 * grow), x - grow + offset.x,
+        Affine2D q = item.world * Affine2D{bw + 2 * grow,        0, 0, -(bh + 2 * grow), x - grow + offset.x,
                                            top + grow + offset.y};
         bool axisAligned = std::abs(q.b) < 1e-3f && std::abs(q.c) < 1e-3f;
         if (axisAligned && std::abs(std::abs(q.a) - texture.Width()) < 1.f &&

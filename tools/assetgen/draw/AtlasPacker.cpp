@@ -40,8 +40,8 @@ bool AtlasPacker::Write(const std::filesystem::path& folder, const std::string& 
     for (size_t i = 0; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
         atlas.Blit(e.bitmap, places[i].x, places[i].y);
-        json += "  \"" + e.name + "\": {\"x\": " + std::to_string(places[i].x) + ", \"y\": " +
-                std::to_string(places[i].y) + ", \"w\": " + std::to_string(e.bitmap.Width()) +
+        json += "  \"" + e.name + "\": {\"x\": " + std::to_string(places[i].x) +
+                ", \"y\": " + std::to_string(places[i].y) + ", \"w\": " + std::to_string(e.bitmap.Width()) +
                 ", \"h\": " + std::to_string(e.bitmap.Height());
         if (e.border) {
             const auto& b = *e.border;

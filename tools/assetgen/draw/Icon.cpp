@@ -20,7 +20,8 @@ Bitmap DrawIcon(int size, const std::vector<IconPart>& parts, float outline) {
         if (shadow < 0.06f) colour = {0, 0, 0, 0.32f * Smoothstep(0.06f, -0.04f, shadow)};
         for (const auto& part : parts) {
             float d = part.shape(q);
-            if (part.outline && d <= outline) colour = Over(WithAlpha(Shade(part.bottom, 0.45f), part.bottom.a), colour);
+            if (part.outline && d <= outline)
+                colour = Over(WithAlpha(Shade(part.bottom, 0.45f), part.bottom.a), colour);
             if (d > 0) continue;
             Rgba fill = part.paint ? part.paint(q) : Mix(part.top, part.bottom, (q.y + 1) / 2);
             // Light catches the upper edge of every part.

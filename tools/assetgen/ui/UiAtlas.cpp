@@ -22,14 +22,16 @@ Bitmap Button(uint32_t base, int w = 160, int h = 128, float radius = 40) {
     b.Paint([&](Vec p) {
         Rgba c;
         float body = Box(p, {w / 2.f, (h - 6) / 2.f + 3}, {w / 2.f - 4, (h - 6) / 2.f - 3}, radius);
-        float face = Box(p, {w / 2.f, (h - lip - 6) / 2.f + 3}, {w / 2.f - 7, (h - lip - 6) / 2.f - 5}, radius - 3);
+        float face =
+            Box(p, {w / 2.f, (h - lip - 6) / 2.f + 3}, {w / 2.f - 7, (h - lip - 6) / 2.f - 5}, radius - 3);
         float shadow = Box(p, {w / 2.f, h / 2.f + 3}, {w / 2.f - 3, h / 2.f - 3}, radius);
         if (shadow < 0) c = {0, 0, 0, 0.28f};
         if (body <= 0) c = Over(Shade(colour, 0.62f), c);
         if (face <= 0) {
             float t = (p.y - 3) / (h - lip - 6);
             c = Over(Mix(Shade(colour, 1.32f), colour, t), c);
-            if (p.y < h * 0.42f && Box(p, {w / 2.f, h * 0.26f}, {w / 2.f - 20, h * 0.14f}, radius * 0.5f) <= 0)
+            if (p.y < h * 0.42f &&
+                Box(p, {w / 2.f, h * 0.26f}, {w / 2.f - 20, h * 0.14f}, radius * 0.5f) <= 0)
                 c = Over({1, 1, 1, 0.22f}, c);
         }
         if (body <= 0 && body > -2.5f) c = Over(WithAlpha(Shade(colour, 0.4f), 0.9f), c);
@@ -97,7 +99,8 @@ Bitmap MenuBackground() {
     };
     std::vector<Bubble> bubbles;
     for (int i = 0; i < 18; ++i)
-        bubbles.push_back({Hash(i, 1, 7) * w, Hash(i, 2, 7) * h, 20 + Hash(i, 3, 7) * 70, 0.05f + Hash(i, 4, 7) * 0.08f});
+        bubbles.push_back(
+            {Hash(i, 1, 7) * w, Hash(i, 2, 7) * h, 20 + Hash(i, 3, 7) * 70, 0.05f + Hash(i, 4, 7) * 0.08f});
     b.Paint(
         [&](Vec p) {
             Rgba c = Mix(top, bottom, p.y / h);
@@ -106,7 +109,8 @@ Bitmap MenuBackground() {
             c = Shade(c, 1 + 0.04f * Smoothstep(0.6f, 1.f, band));
             for (const auto& bubble : bubbles) {
                 float d = Circle(p, {bubble.x, bubble.y}, bubble.r);
-                if (d < 0) c = Over({1, 1, 1, bubble.a * Smoothstep(0, -bubble.r * 0.6f, d) + bubble.a * 0.4f}, c);
+                if (d < 0)
+                    c = Over({1, 1, 1, bubble.a * Smoothstep(0, -bubble.r * 0.6f, d) + bubble.a * 0.4f}, c);
             }
             // Vignette towards the edges.
             float vx = (p.x / w - 0.5f) * 2, vy = (p.y / h - 0.5f) * 2;
@@ -185,16 +189,32 @@ void AddIcons(AtlasPacker& atlas) {
     auto icon = [&](const char* name, std::vector<IconPart> parts, int size = kIcon) {
         atlas.Add(name, DrawIcon(size, parts));
     };
-    icon("icon_coin", {{[](Vec p) { return Circle(p, {0, 0}, 0.82f); }, gold, amber},
-                       {[](Vec p) { return Ring(p, {0, 0}, 0.58f, 0.05f); }, Hex(0xE69500), Hex(0xC77800), false},
-                       {[](Vec p) { return Star(p, {0, 0.02f}, 0.38f, 0.17f, 5); }, Hex(0xFFF4B8), gold, false}});
+    icon("icon_coin", {{[](Vec p) {
+                            return Circle(p, {0, 0}, 0.82f);
+                        },
+                        gold, amber},
+                       {[](Vec p) {
+                            return Ring(p, {0, 0}, 0.58f, 0.05f);
+                        },
+                        Hex(0xE69500), Hex(0xC77800), false},
+                       {[](Vec p) {
+                            return Star(p, {0, 0.02f}, 0.38f, 0.17f, 5);
+                        },
+                        Hex(0xFFF4B8), gold, false}});
     icon("icon_diamond",
-         {{[](Vec p) { return Polygon(p, V{{-0.5f, -0.6f}, {0.5f, -0.6f}, {0.88f, -0.18f}, {0, 0.85f}, {-0.88f, -0.18f}}); },
+         {{[](Vec p) {
+               return Polygon(
+                   p, V{{-0.5f, -0.6f}, {0.5f, -0.6f}, {0.88f, -0.18f}, {0, 0.85f}, {-0.88f, -0.18f}});
+           },
            Hex(0xA8F7FF), Hex(0x1C9FE0)},
-          {[](Vec p) { return Polygon(p, V{{-0.5f, -0.6f}, {0, -0.18f}, {-0.88f, -0.18f}}); }, Hex(0xE8FDFF),
-           Hex(0xB8F4FF), false},
-          {[](Vec p) { return Polygon(p, V{{0, -0.18f}, {0.88f, -0.18f}, {0, 0.85f}}); }, Hex(0x3FB6F0),
-           Hex(0x1580C8), false}});
+          {[](Vec p) {
+               return Polygon(p, V{{-0.5f, -0.6f}, {0, -0.18f}, {-0.88f, -0.18f}});
+           },
+           Hex(0xE8FDFF), Hex(0xB8F4FF), false},
+          {[](Vec p) {
+               return Polygon(p, V{{0, -0.18f}, {0.88f, -0.18f}, {0, 0.85f}});
+           },
+           Hex(0x3FB6F0), Hex(0x1580C8), false}});
     icon("icon_settings", {{[](Vec p) {
                                 float a = std::atan2(p.y, p.x);
                                 float teeth = 0.62f + 0.2f * std::clamp(std::cos(a * 8) * 2.5f, 0.f, 1.f);
@@ -202,7 +222,12 @@ void AddIcons(AtlasPacker& atlas) {
                             },
                             Hex(0xF2F6FA), Hex(0x93A7BD)}});
     auto speaker = [](Vec p) {
-        return Polygon(p, V{{-0.78f, -0.26f}, {-0.4f, -0.26f}, {0.02f, -0.64f}, {0.02f, 0.64f}, {-0.4f, 0.26f}, {-0.78f, 0.26f}});
+        return Polygon(p, V{{-0.78f, -0.26f},
+                            {-0.4f, -0.26f},
+                            {0.02f, -0.64f},
+                            {0.02f, 0.64f},
+                            {-0.4f, 0.26f},
+                            {-0.78f, 0.26f}});
     };
     auto waves = [](Vec p) {
         float cone = std::abs(p.y) - (p.x - 0.05f) * 1.1f;
@@ -215,102 +240,177 @@ void AddIcons(AtlasPacker& atlas) {
                                               Segment(p, {0.3f, 0.32f}, {0.86f, -0.32f}, 0.09f));
                              },
                              Hex(0xFF7A7A), Hex(0xE0262E)}});
-    icon("icon_music", {{[](Vec p) {
-                             float heads = Union(Circle(p, {-0.42f, 0.5f}, 0.24f), Circle(p, {0.42f, 0.36f}, 0.24f));
-                             float stems = Union(Segment(p, {-0.2f, 0.5f}, {-0.2f, -0.55f}, 0.07f),
-                                                 Segment(p, {0.64f, 0.36f}, {0.64f, -0.7f}, 0.07f));
-                             float beam = Polygon(p, V{{-0.27f, -0.5f}, {0.71f, -0.78f}, {0.71f, -0.52f}, {-0.27f, -0.24f}});
-                             return Union(Union(heads, stems), beam);
-                         },
-                         white, mist}});
-    icon("icon_star", {{[](Vec p) { return Star(p, {0, 0.06f}, 0.9f, 0.42f, 5) - 0.04f; }, Hex(0xFFEE7A), Hex(0xFFA800)}});
-    icon("icon_lock", {{[](Vec p) {
-                            float shackle = Intersect(Ring(p, {0, -0.22f}, 0.36f, 0.09f), p.y + 0.1f);
-                            return Union(shackle, Union(Segment(p, {-0.36f, -0.22f}, {-0.36f, 0.1f}, 0.09f),
-                                                        Segment(p, {0.36f, -0.22f}, {0.36f, 0.1f}, 0.09f)));
+    icon(
+        "icon_music",
+        {{[](Vec p) {
+              float heads = Union(Circle(p, {-0.42f, 0.5f}, 0.24f), Circle(p, {0.42f, 0.36f}, 0.24f));
+              float stems = Union(Segment(p, {-0.2f, 0.5f}, {-0.2f, -0.55f}, 0.07f),
+                                  Segment(p, {0.64f, 0.36f}, {0.64f, -0.7f}, 0.07f));
+              float beam = Polygon(p, V{{-0.27f, -0.5f}, {0.71f, -0.78f}, {0.71f, -0.52f}, {-0.27f, -0.24f}});
+              return Union(Union(heads, stems), beam);
+          },
+          white, mist}});
+    icon("icon_star", {{[](Vec p) {
+                            return Star(p, {0, 0.06f}, 0.9f, 0.42f, 5) - 0.04f;
                         },
-                        Hex(0xE4EAF0), Hex(0x8C99A8)},
+                        Hex(0xFFEE7A), Hex(0xFFA800)}});
+    icon("icon_lock",
+         {{[](Vec p) {
+               float shackle = Intersect(Ring(p, {0, -0.22f}, 0.36f, 0.09f), p.y + 0.1f);
+               return Union(shackle, Union(Segment(p, {-0.36f, -0.22f}, {-0.36f, 0.1f}, 0.09f),
+                                           Segment(p, {0.36f, -0.22f}, {0.36f, 0.1f}, 0.09f)));
+           },
+           Hex(0xE4EAF0), Hex(0x8C99A8)},
+          {[](Vec p) {
+               return Subtract(Box(p, {0, 0.36f}, {0.6f, 0.44f}, 0.14f),
+                               Union(Circle(p, {0, 0.28f}, 0.11f), Segment(p, {0, 0.3f}, {0, 0.55f}, 0.05f)));
+           },
+           Hex(0xFFD45C), Hex(0xE09000)}});
+    icon("icon_gift", {{[](Vec p) {
+                            return Box(p, {0, 0.3f}, {0.66f, 0.5f}, 0.08f);
+                        },
+                        Hex(0xFF7B7B), Hex(0xD62839)},
                        {[](Vec p) {
-                            return Subtract(Box(p, {0, 0.36f}, {0.6f, 0.44f}, 0.14f),
-                                            Union(Circle(p, {0, 0.28f}, 0.11f), Segment(p, {0, 0.3f}, {0, 0.55f}, 0.05f)));
+                            return Box(p, {0, -0.26f}, {0.8f, 0.18f}, 0.08f);
                         },
-                        Hex(0xFFD45C), Hex(0xE09000)}});
-    icon("icon_gift", {{[](Vec p) { return Box(p, {0, 0.3f}, {0.66f, 0.5f}, 0.08f); }, Hex(0xFF7B7B), Hex(0xD62839)},
-                       {[](Vec p) { return Box(p, {0, -0.26f}, {0.8f, 0.18f}, 0.08f); }, Hex(0xFF9090), Hex(0xE03A4A)},
-                       {[](Vec p) { return Union(Box(p, {0, 0.12f}, {0.13f, 0.7f}), Intersect(Ring(p, {-0.26f, -0.6f}, 0.17f, 0.07f), p.y + 0.45f)); },
+                        Hex(0xFF9090), Hex(0xE03A4A)},
+                       {[](Vec p) {
+                            return Union(Box(p, {0, 0.12f}, {0.13f, 0.7f}),
+                                         Intersect(Ring(p, {-0.26f, -0.6f}, 0.17f, 0.07f), p.y + 0.45f));
+                        },
                         gold, amber, false},
-                       {[](Vec p) { return Intersect(Ring(p, {0.26f, -0.6f}, 0.17f, 0.07f), p.y + 0.45f); }, gold, amber, false}});
+                       {[](Vec p) {
+                            return Intersect(Ring(p, {0.26f, -0.6f}, 0.17f, 0.07f), p.y + 0.45f);
+                        },
+                        gold, amber, false}});
     icon("icon_calendar",
-         {{[](Vec p) { return Box(p, {0, 0.12f}, {0.74f, 0.7f}, 0.14f); }, white, Hex(0xDCE3EE)},
-          {[](Vec p) { return Intersect(Box(p, {0, 0.12f}, {0.74f, 0.7f}, 0.14f), p.y + 0.22f); }, Hex(0xFF7070), Hex(0xE02C3A), false},
-          {[](Vec p) { return Union(Segment(p, {-0.36f, -0.74f}, {-0.36f, -0.42f}, 0.08f), Segment(p, {0.36f, -0.74f}, {0.36f, -0.42f}, 0.08f)); },
+         {{[](Vec p) {
+               return Box(p, {0, 0.12f}, {0.74f, 0.7f}, 0.14f);
+           },
+           white, Hex(0xDCE3EE)},
+          {[](Vec p) {
+               return Intersect(Box(p, {0, 0.12f}, {0.74f, 0.7f}, 0.14f), p.y + 0.22f);
+           },
+           Hex(0xFF7070), Hex(0xE02C3A), false},
+          {[](Vec p) {
+               return Union(Segment(p, {-0.36f, -0.74f}, {-0.36f, -0.42f}, 0.08f),
+                            Segment(p, {0.36f, -0.74f}, {0.36f, -0.42f}, 0.08f));
+           },
            Hex(0x9AA8B8), Hex(0x6B7A8C)},
           {[](Vec p) {
                float d = 1e9f;
                for (int r = 0; r < 2; ++r)
-                   for (int c = 0; c < 3; ++c) d = Union(d, Box(p, {-0.38f + c * 0.38f, 0.1f + r * 0.34f}, {0.11f, 0.1f}, 0.03f));
+                   for (int c = 0; c < 3; ++c)
+                       d = Union(d, Box(p, {-0.38f + c * 0.38f, 0.1f + r * 0.34f}, {0.11f, 0.1f}, 0.03f));
                return d;
            },
            Hex(0x7FA8E8), Hex(0x4A78C8), false}});
-    icon("icon_wheel",
-         {{[](Vec p) { return Circle(p, {0, 0.08f}, 0.8f); }, white, white, true,
-           [](Vec p) {
-               const uint32_t colours[4] = {0xFF6B6B, 0xFFD23F, 0x3BCEAC, 0x5E8BFF};
-               float a = std::atan2(p.y - 0.08f, p.x) + static_cast<float>(M_PI);
-               int sector = static_cast<int>(a / (static_cast<float>(M_PI) / 4)) % 8;
-               return Mix(Shade(Hex(colours[sector % 4]), 1.2f), Hex(colours[sector % 4]), (p.y + 1) / 2);
-           }},
-          {[](Vec p) { return Circle(p, {0, 0.08f}, 0.16f); }, white, Hex(0xC8D0DA)},
-          {[](Vec p) { return Polygon(p, V{{-0.17f, -0.94f}, {0.17f, -0.94f}, {0, -0.6f}}); }, Hex(0xFF9A3C), Hex(0xE0541C)}});
-    icon("icon_cart", {{[](Vec p) {
-                            float basket = Polygon(p, V{{-0.62f, -0.42f}, {0.8f, -0.42f}, {0.58f, 0.22f}, {-0.46f, 0.22f}});
-                            return Union(basket, Segment(p, {-0.62f, -0.42f}, {-0.86f, -0.7f}, 0.07f));
-                        },
-                        Hex(0xFFC65E), Hex(0xF08A24)},
-                       {[](Vec p) { return Union(Circle(p, {-0.34f, 0.56f}, 0.15f), Circle(p, {0.46f, 0.56f}, 0.15f)); },
-                        Hex(0x7A8799), Hex(0x4B5666)}});
+    icon("icon_wheel", {{[](Vec p) {
+                             return Circle(p, {0, 0.08f}, 0.8f);
+                         },
+                         white, white, true,
+                         [](Vec p) {
+                             const uint32_t colours[4] = {0xFF6B6B, 0xFFD23F, 0x3BCEAC, 0x5E8BFF};
+                             float a = std::atan2(p.y - 0.08f, p.x) + static_cast<float>(M_PI);
+                             int sector = static_cast<int>(a / (static_cast<float>(M_PI) / 4)) % 8;
+                             return Mix(Shade(Hex(colours[sector % 4]), 1.2f), Hex(colours[sector % 4]),
+                                        (p.y + 1) / 2);
+                         }},
+                        {[](Vec p) {
+                             return Circle(p, {0, 0.08f}, 0.16f);
+                         },
+                         white, Hex(0xC8D0DA)},
+                        {[](Vec p) {
+                             return Polygon(p, V{{-0.17f, -0.94f}, {0.17f, -0.94f}, {0, -0.6f}});
+                         },
+                         Hex(0xFF9A3C), Hex(0xE0541C)}});
+    icon(
+        "icon_cart",
+        {{[](Vec p) {
+              float basket = Polygon(p, V{{-0.62f, -0.42f}, {0.8f, -0.42f}, {0.58f, 0.22f}, {-0.46f, 0.22f}});
+              return Union(basket, Segment(p, {-0.62f, -0.42f}, {-0.86f, -0.7f}, 0.07f));
+          },
+          Hex(0xFFC65E), Hex(0xF08A24)},
+         {[](Vec p) {
+              return Union(Circle(p, {-0.34f, 0.56f}, 0.15f), Circle(p, {0.46f, 0.56f}, 0.15f));
+          },
+          Hex(0x7A8799), Hex(0x4B5666)}});
     icon("icon_skins", {{[](Vec p) {
-                             float shirt = Polygon(p, V{{-0.34f, -0.72f}, {0.34f, -0.72f}, {0.86f, -0.36f}, {0.64f, -0.02f},
-                                                        {0.44f, -0.14f}, {0.44f, 0.8f}, {-0.44f, 0.8f}, {-0.44f, -0.14f},
-                                                        {-0.64f, -0.02f}, {-0.86f, -0.36f}});
+                             float shirt = Polygon(p, V{{-0.34f, -0.72f},
+                                                        {0.34f, -0.72f},
+                                                        {0.86f, -0.36f},
+                                                        {0.64f, -0.02f},
+                                                        {0.44f, -0.14f},
+                                                        {0.44f, 0.8f},
+                                                        {-0.44f, 0.8f},
+                                                        {-0.44f, -0.14f},
+                                                        {-0.64f, -0.02f},
+                                                        {-0.86f, -0.36f}});
                              return Subtract(shirt, Circle(p, {0, -0.76f}, 0.2f));
                          },
                          Hex(0xFF9BDC), Hex(0xD14FAE)}});
     icon("icon_skill", {{[](Vec p) {
-                             return Polygon(p, V{{0.16f, -0.92f}, {-0.56f, 0.12f}, {-0.06f, 0.12f}, {-0.22f, 0.92f}, {0.56f, -0.16f}, {0.06f, -0.16f}});
+                             return Polygon(p, V{{0.16f, -0.92f},
+                                                 {-0.56f, 0.12f},
+                                                 {-0.06f, 0.12f},
+                                                 {-0.22f, 0.92f},
+                                                 {0.56f, -0.16f},
+                                                 {0.06f, -0.16f}});
                          },
                          Hex(0xFFF07A), Hex(0xFF9800)}});
-    icon("icon_arrow_left", {{[](Vec p) { return Polyline(p, {{0.3f, -0.62f}, {-0.32f, 0}, {0.3f, 0.62f}}, 0.17f); }, white, mist}});
-    icon("icon_arrow_right", {{[](Vec p) { return Polyline(p, {{-0.3f, -0.62f}, {0.32f, 0}, {-0.3f, 0.62f}}, 0.17f); }, white, mist}});
-    icon("icon_check", {{[](Vec p) { return Polyline(p, {{-0.62f, 0.02f}, {-0.16f, 0.48f}, {0.66f, -0.5f}}, 0.16f); },
+    icon("icon_arrow_left", {{[](Vec p) {
+                                  return Polyline(p, {{0.3f, -0.62f}, {-0.32f, 0}, {0.3f, 0.62f}}, 0.17f);
+                              },
+                              white, mist}});
+    icon("icon_arrow_right", {{[](Vec p) {
+                                   return Polyline(p, {{-0.3f, -0.62f}, {0.32f, 0}, {-0.3f, 0.62f}}, 0.17f);
+                               },
+                               white, mist}});
+    icon("icon_check", {{[](Vec p) {
+                             return Polyline(p, {{-0.62f, 0.02f}, {-0.16f, 0.48f}, {0.66f, -0.5f}}, 0.16f);
+                         },
                          Hex(0x8CFF7A), Hex(0x2DB84C)}});
     icon("red_dot", {{[](Vec p) { return Circle(p, {0, 0}, 0.66f); }, Hex(0xFF6A6A), Hex(0xE0202A)}}, 48);
-    icon("icon_play", {{[](Vec p) { return Polygon(p, V{{-0.4f, -0.62f}, {0.66f, 0}, {-0.4f, 0.62f}}) - 0.1f; }, white, mist}});
-    icon("icon_pause", {{[](Vec p) { return Union(Box(p, {-0.3f, 0}, {0.16f, 0.62f}, 0.08f), Box(p, {0.3f, 0}, {0.16f, 0.62f}, 0.08f)); },
-                         white, mist}});
-    icon("icon_home", {{[](Vec p) {
-                            float roof = Polygon(p, V{{0, -0.84f}, {0.86f, -0.04f}, {-0.86f, -0.04f}}) - 0.04f;
-                            float body = Box(p, {0, 0.36f}, {0.56f, 0.46f}, 0.06f);
-                            return Subtract(Union(roof, body), Box(p, {0, 0.56f}, {0.15f, 0.28f}, 0.05f));
+    icon("icon_play", {{[](Vec p) {
+                            return Polygon(p, V{{-0.4f, -0.62f}, {0.66f, 0}, {-0.4f, 0.62f}}) - 0.1f;
                         },
                         white, mist}});
+    icon("icon_pause", {{[](Vec p) {
+                             return Union(Box(p, {-0.3f, 0}, {0.16f, 0.62f}, 0.08f),
+                                          Box(p, {0.3f, 0}, {0.16f, 0.62f}, 0.08f));
+                         },
+                         white, mist}});
+    icon("icon_home",
+         {{[](Vec p) {
+               float roof = Polygon(p, V{{0, -0.84f}, {0.86f, -0.04f}, {-0.86f, -0.04f}}) - 0.04f;
+               float body = Box(p, {0, 0.36f}, {0.56f, 0.46f}, 0.06f);
+               return Subtract(Union(roof, body), Box(p, {0, 0.56f}, {0.15f, 0.28f}, 0.05f));
+           },
+           white, mist}});
     icon("icon_share", {{[](Vec p) {
-                             float dots = Union(Union(Circle(p, {0.48f, -0.5f}, 0.22f), Circle(p, {-0.48f, 0}, 0.22f)),
-                                                Circle(p, {0.48f, 0.5f}, 0.22f));
+                             float dots =
+                                 Union(Union(Circle(p, {0.48f, -0.5f}, 0.22f), Circle(p, {-0.48f, 0}, 0.22f)),
+                                       Circle(p, {0.48f, 0.5f}, 0.22f));
                              return Union(dots, Union(Segment(p, {-0.48f, 0}, {0.48f, -0.5f}, 0.07f),
                                                       Segment(p, {-0.48f, 0}, {0.48f, 0.5f}, 0.07f)));
                          },
                          white, mist}});
-    icon("icon_trophy", {{[](Vec p) {
-                              float cup = Union(Polygon(p, V{{-0.56f, -0.76f}, {0.56f, -0.76f}, {0.4f, -0.06f}, {-0.4f, -0.06f}}),
-                                                Circle(p, {0, -0.22f}, 0.38f));
-                              float handles = Union(Ring(p, {-0.56f, -0.44f}, 0.2f, 0.06f), Ring(p, {0.56f, -0.44f}, 0.2f, 0.06f));
-                              float stem = Box(p, {0, 0.32f}, {0.1f, 0.26f});
-                              float base = Box(p, {0, 0.68f}, {0.46f, 0.14f}, 0.05f);
-                              return Union(Union(cup, handles), Union(stem, base));
-                          },
-                          gold, amber}});
-    icon("btn_close", {{[](Vec p) { return Circle(p, {0, 0}, 0.8f); }, Hex(0xFF7A6A), Hex(0xD92B2B)},
+    icon("icon_trophy",
+         {{[](Vec p) {
+               float cup =
+                   Union(Polygon(p, V{{-0.56f, -0.76f}, {0.56f, -0.76f}, {0.4f, -0.06f}, {-0.4f, -0.06f}}),
+                         Circle(p, {0, -0.22f}, 0.38f));
+               float handles =
+                   Union(Ring(p, {-0.56f, -0.44f}, 0.2f, 0.06f), Ring(p, {0.56f, -0.44f}, 0.2f, 0.06f));
+               float stem = Box(p, {0, 0.32f}, {0.1f, 0.26f});
+               float base = Box(p, {0, 0.68f}, {0.46f, 0.14f}, 0.05f);
+               return Union(Union(cup, handles), Union(stem, base));
+           },
+           gold, amber}});
+    icon("btn_close", {{[](Vec p) {
+                            return Circle(p, {0, 0}, 0.8f);
+                        },
+                        Hex(0xFF7A6A), Hex(0xD92B2B)},
                        {[](Vec p) {
                             return Union(Segment(p, {-0.32f, -0.32f}, {0.32f, 0.32f}, 0.11f),
                                          Segment(p, {-0.32f, 0.32f}, {0.32f, -0.32f}, 0.11f));
@@ -325,8 +425,10 @@ bool WriteUiAtlas(const std::filesystem::path& assets) {
     atlas.Add("menu_bg", MenuBackground());
     atlas.Add("white", Solid(8, {1, 1, 1, 1}), std::array<int, 4>{2, 2, 2, 2});
     atlas.Add("dim", Solid(8, {0, 0, 0, 0.62f}), std::array<int, 4>{2, 2, 2, 2});
-    atlas.Add("panel", Panel(192, 44, Hex(0xFFF7E6), Hex(0xD9A86C), 6, 8), std::array<int, 4>{64, 64, 64, 64});
-    atlas.Add("panel_dark", Panel(128, 36, Hex(0x2B2F5C, 0.82f), Hex(0x1A1D3D, 0.9f), 4, 0), std::array<int, 4>{44, 44, 44, 44});
+    atlas.Add("panel", Panel(192, 44, Hex(0xFFF7E6), Hex(0xD9A86C), 6, 8),
+              std::array<int, 4>{64, 64, 64, 64});
+    atlas.Add("panel_dark", Panel(128, 36, Hex(0x2B2F5C, 0.82f), Hex(0x1A1D3D, 0.9f), 4, 0),
+              std::array<int, 4>{44, 44, 44, 44});
     atlas.Add("dialog_frame", DialogFrame(), std::array<int, 4>{96, 96, 96, 96});
     atlas.Add("btn_green", Button(0x4CC94A), std::array<int, 4>{52, 48, 52, 56});
     atlas.Add("btn_yellow", Button(0xFFC83D), std::array<int, 4>{52, 48, 52, 56});
