@@ -334,6 +334,9 @@ void AddSkinSprites(AtlasPacker& ui, const std::vector<SkinNames>& names) {
         ui.Add(p + "Block_zht", Title(t, n.zht));
         ui.Add(p + "Block_en", Title(t, n.en));
     }
+    // The board's built-in names when it runs without a skin table dress it as skin 0.
+    ui.AddAlias("Block_0", Prefix(0) + "BlockBg");
+    ui.AddAlias("Ball_0", Prefix(0) + "Block");
 }
 
 bool WriteTextureAtlas(const std::filesystem::path& assets) {
@@ -347,6 +350,10 @@ bool WriteTextureAtlas(const std::filesystem::path& assets) {
         atlas.Add(p + "Trail", Trail(t));
         atlas.Add(p + "Explode", Sparkle(t));
     }
+    atlas.AddAlias("Block_0", Prefix(0) + "BlockBg");
+    atlas.AddAlias("Explode_0", Prefix(0) + "Explode");
+    atlas.AddAlias("Trail_0", Prefix(0) + "Trail");
+    atlas.AddAlias("GameBg_0", Prefix(0) + "GameBg");
     return atlas.Write(assets / "Atlas", "Texture");
 }
 
