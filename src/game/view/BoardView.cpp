@@ -49,8 +49,8 @@ uint32_t Mix32(uint32_t h) {
 
 // A deterministic number in [0, 1) for particle k of an effect.
 float Unit(uint32_t seed, int k, int salt) {
-    return static_cast<float>(Mix32(seed * 31u + static_cast<uint32_t>(k) * 977u + static_cast<uint32_t>(salt)) &
-                              0xFFFFFF) /
+    return static_cast<float>(
+               Mix32(seed * 31u + static_cast<uint32_t>(k) * 977u + static_cast<uint32_t>(salt)) & 0xFFFFFF) /
            16777216.f;
 }
 
@@ -165,8 +165,10 @@ void BoardSprite::Draw(eng::DrawContext& context, const eng::DrawItem& item) {
     }
 }
 
-void BoardSprite::DrawPicture(eng::DrawContext& context, const eng::DrawItem& item, const BoardVisual& visual) {
-    std::string name = visual.pattern != BoardPattern::None ? PatternSprite(visual.pattern) : FullName(visual);
+void BoardSprite::DrawPicture(eng::DrawContext& context, const eng::DrawItem& item,
+                              const BoardVisual& visual) {
+    std::string name =
+        visual.pattern != BoardPattern::None ? PatternSprite(visual.pattern) : FullName(visual);
     if (name.empty()) name = fallback_;
     drawnSprite_ = name;
     if (name.empty()) return;
@@ -189,7 +191,8 @@ void BoardSprite::DrawBurst(eng::DrawContext& context, const eng::DrawItem& item
     main_.SetSprite(name);
     const int pieces = cell ? 9 : 7;
     for (int k = 0; k < pieces; ++k) {
-        const float angle = kTwoPi * (static_cast<float>(k) + 0.6f * Unit(seed_, k, 1)) / static_cast<float>(pieces);
+        const float angle =
+            kTwoPi * (static_cast<float>(k) + 0.6f * Unit(seed_, k, 1)) / static_cast<float>(pieces);
         const float reach = extent * (cell ? 0.38f : 0.45f) * (0.6f + 0.4f * Unit(seed_, k, 2));
         const float fall = cell ? 0.5f * extent * p * p : 0;
         eng::Vec2 at{std::cos(angle) * reach * EaseOut(p), std::sin(angle) * reach * EaseOut(p) - fall};

@@ -44,8 +44,8 @@ std::set<std::string> AtlasNames(const std::string& atlas) {
     auto png = eng::Image::Load(kGenerated / "Atlas" / (atlas + ".png"));
     if (!png) return {};
     std::vector<std::string> problems;
-    auto cells = eng::Atlas::ParseIndex(ReadFile(kGenerated / "Atlas" / (atlas + ".json")), png->width, png->height,
-                                        problems);
+    auto cells = eng::Atlas::ParseIndex(ReadFile(kGenerated / "Atlas" / (atlas + ".json")), png->width,
+                                        png->height, problems);
     EXPECT_TRUE(problems.empty()) << atlas << ": " << (problems.empty() ? "" : problems.front());
     std::set<std::string> names;
     for (const auto& [name, cell] : cells) names.insert(name);
@@ -94,19 +94,22 @@ TEST(GeneratedAssets, EveryNameTheTablesAndTheBoardUseIsDrawnOrSounded) {
     for (const char* table : {"Skill", "Gift"})
         for (const auto& row : TableRows(table)) need(ui, "UI", row.at("IconName"));
     // The board's own sprites, its sounds, and skin 0 under the board's built-in names.
-    for (BoardPattern p : {BoardPattern::Stripes, BoardPattern::Dots, BoardPattern::Waves, BoardPattern::Chevrons})
+    for (BoardPattern p :
+         {BoardPattern::Stripes, BoardPattern::Dots, BoardPattern::Waves, BoardPattern::Chevrons})
         need(ui, "UI", GameClient::PatternSprite(p).substr(3));
-    for (const char* name : {"Coin", "RedLine", "HitTimer", "Cursor", "Board/Launcher", "Board/ShootLine", "Board/Flash"})
+    for (const char* name :
+         {"Coin", "RedLine", "HitTimer", "Cursor", "Board/Launcher", "Board/ShootLine", "Board/Flash"})
         need(ui, "UI", name);
     const GameClient::BoardSkin builtIn;
     need(ui, "UI", builtIn.BlockBgName);
     need(ui, "UI", builtIn.ImageName);
-    for (const std::string& name : {builtIn.BlockBgName, builtIn.ExplodeName, builtIn.TrailName, builtIn.GameBgName})
+    for (const std::string& name :
+         {builtIn.BlockBgName, builtIn.ExplodeName, builtIn.TrailName, builtIn.GameBgName})
         need(texture, "Texture", name);
     const GameClient::BoardSceneValues values;
-    for (const std::string& path : {values.missSound, values.overSound, values.autoShootSound,
-                                    std::string("Audio/btndown"), std::string("Audio/MusicMenu"),
-                                    std::string("Audio/MusicGame")})
+    for (const std::string& path :
+         {values.missSound, values.overSound, values.autoShootSound, std::string("Audio/btndown"),
+          std::string("Audio/MusicMenu"), std::string("Audio/MusicGame")})
         needSound(path);
     EXPECT_TRUE(missing.empty()) << missing.size() << " missing, first: " << missing.front();
 }
@@ -120,15 +123,20 @@ TEST(GeneratedAssets, SoundsAre16BitMono44kAndLoadThroughTheEngine) {
         if (entry.path().extension() != ".wav") continue;
         const std::string bytes = ReadFile(entry.path());
         ASSERT_GT(bytes.size(), 44u) << entry.path();
-        auto u16 = [&](size_t at) { return static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8; };
+        auto u16 = [&](size_t at) {
+            return static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8;
+        };
         EXPECT_EQ(bytes.substr(0, 4), "RIFF");
         EXPECT_EQ(u16(22), 1) << "mono: " << entry.path();
         EXPECT_EQ(u16(24) | u16(26) << 16, 44100) << entry.path();
         EXPECT_EQ(u16(34), 16) << entry.path();
-        const std::string asset = "Audio/" + std::filesystem::relative(entry.path(), kGenerated / "Audio").replace_extension().string();
+        const std::string asset =
+            "Audio/" +
+            std::filesystem::relative(entry.path(), kGenerated / "Audio").replace_extension().string();
         if (audio.DeviceOpen()) {
             const bool music = asset.starts_with("Audio/Music");
-            EXPECT_TRUE(music ? audio.LoadMusic(asset) != nullptr : audio.LoadSound(asset) != nullptr) << asset;
+            EXPECT_TRUE(music ? audio.LoadMusic(asset) != nullptr : audio.LoadSound(asset) != nullptr)
+                << asset;
         }
         ++checked;
     }
@@ -139,13 +147,15 @@ TEST(GeneratedAssets, SoundsAre16BitMono44kAndLoadThroughTheEngine) {
 TEST(GeneratedAssets, TheGeneratorDrawsTheSameFilesEveryTime) {
     testsupport::TempDir out;
     const std::string command = std::string(GAPRUSH_BINARY_DIR) + "/tools/assetgen/gaprush-assetgen '" +
-                                out.Path().string() + "' '" + GAPRUSH_TEST_ASSETS + "/Resources/Data.json' > /dev/null";
+                                out.Path().string() + "' '" + GAPRUSH_TEST_ASSETS +
+                                "/Resources/Data.json' > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     int compared = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(out.Path())) {
         if (!entry.is_regular_file()) continue;
         const auto relative = std::filesystem::relative(entry.path(), out.Path());
-        EXPECT_EQ(ReadFile(entry.path()), ReadFile(kGenerated / relative)) << relative << " differs from the build's";
+        EXPECT_EQ(ReadFile(entry.path()), ReadFile(kGenerated / relative))
+            << relative << " differs from the build's";
         ++compared;
     }
     EXPECT_GE(compared, 20);
@@ -199,7 +209,10 @@ class BoardShot : public testsupport::BoardFixture {
         testsupport::SimulatedPlayer player(0.35f);
         for (float t = 0; t < seconds; t += 1.f / 60) {
             const int quarter = player.Decide(*board, 1.f / 60);
-            if (quarter >= 0) Tap(quarter); else Frame(1.f / 60);
+            if (quarter >= 0)
+                Tap(quarter);
+            else
+                Frame(1.f / 60);
         }
         // One row of every kind at the bottom, so the picture shows them side by side.
         SetRow(0, LineItemType::Blue, 3);
@@ -282,11 +295,12 @@ TEST_F(BoardShot, ClassicSkinInPlayShowsEveryPictureAndTheRowKindsApart) {
     for (const Expect& e : expects) {
         auto it = seen.find(e.kind);
         if (it == seen.end()) continue;
-        EXPECT_TRUE(e.reads(it->second)) << e.as << " row drawn as " << it->second.r << "," << it->second.g << ","
-                                         << it->second.b;
+        EXPECT_TRUE(e.reads(it->second))
+            << e.as << " row drawn as " << it->second.r << "," << it->second.g << "," << it->second.b;
     }
     if (seen.count(LineItemType::Red) && seen.count(LineItemType::Orange)) {
-        EXPECT_GT(seen[LineItemType::Orange].g, seen[LineItemType::Red].g + 0.15f) << "orange must not read as red";
+        EXPECT_GT(seen[LineItemType::Orange].g, seen[LineItemType::Red].g + 0.15f)
+            << "orange must not read as red";
     }
 }
 

@@ -51,8 +51,8 @@ bool AtlasPacker::Write(const std::filesystem::path& folder, const std::string& 
     for (size_t n = 0; n < names.size(); ++n) {
         const size_t i = names[n].second;
         const Entry& e = entries_[i];
-        json += "  \"" + names[n].first + "\": {\"x\": " + std::to_string(places[i].x) + ", \"y\": " +
-                std::to_string(places[i].y) + ", \"w\": " + std::to_string(e.bitmap.Width()) +
+        json += "  \"" + names[n].first + "\": {\"x\": " + std::to_string(places[i].x) +
+                ", \"y\": " + std::to_string(places[i].y) + ", \"w\": " + std::to_string(e.bitmap.Width()) +
                 ", \"h\": " + std::to_string(e.bitmap.Height());
         if (e.border) {
             const auto& b = *e.border;
