@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
         GameClient::NativeModule::SetPlugin(std::make_unique<GameClient::DesktopPlugin>(std::move(seams)));
         GameApp::WireScreens();
         GameApp::GameHost host(app, &KaloUI::BuildMenuScene);
+        GameApp::WireHost(host);
         if (!options.script.empty() && !host.Script().Load(options.script)) return 2;
         host.Start();
         return app.Run(host);

@@ -93,9 +93,10 @@ bool SceneRenderer::Render(Texture* into) {
     } else {
         ++stats_.represented;
     }
+    renderer_.SetClip(std::nullopt);
+    if (presentEffect_ && presentEffect_(renderer_, *frame_)) return redraw;
     QuadStyle copy;
     copy.blend = Blend::None;
-    renderer_.SetClip(std::nullopt);
     renderer_.DrawTexture(*frame_, {0, 0, static_cast<float>(w), static_cast<float>(h)}, copy);
     return redraw;
 }
