@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BuildInfo.h"
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
 #include "app/ScreenWiring.h"
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
         GameApp::WireScreens();
         GameApp::GameHost host(app, &KaloUI::BuildMenuScene);
         GameApp::WireHost(host);
+        GameApp::Autoplay autoplay(app.GetInput());
+        if (options.autoplay) host.AddFrameHook([&autoplay](eng::App& a) { autoplay.Step(a); });
         if (!options.script.empty() && !host.Script().Load(options.script)) return 2;
         host.Start();
         return app.Run(host);
