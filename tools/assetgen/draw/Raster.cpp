@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <thread>
 
 namespace gen {
 
@@ -12,56 +13,46 @@ Rgba Hex(uint32_t rgb, float alpha) {
     return {((rgb >> 16) & 255) / 255.f, ((rgb >> 8) & 255) / 255.f, (rgb & 255) / 255.f, alpha};
 }
 
-Rgba Mix(Rgba a, Rgba b, float t) {
-    t = std::clamp(t, 0.f, 1.f);
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-Rgba Shade(Rgba c, float f) {
-    if (f <= 1) return {c.r * f, c.g * f, c.b * f, c.a};
-    float t = std::min(1.f, f - 1);
-    return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
-}
-
-Rgba WithAlpha(Rgba c, float alpha) {
-    return {c.r, c.g, c.b, alpha};
-}
-
-Rgba Over(Rgba top, Rgba bottom) {
-    float a = top.a + bottom.a * (1 - top.a);
-    if (a <= 0) return {};
-    auto channel = [&](float t, float b) { return (t * top.a + b * bottom.a * (1 - top.a)) / a; };
-    return {channel(top.r, bottom.r), channel(top.g, bottom.g), channel(top.b, bottom.b), a};
-}
-
-float Smoothstep(float edge0, float edge1, float x) {
-    float t = std::clamp((x - edge0) / (edge1 - edge0), 0.f, 1.f);
-    return t * t * (3 - 2 * t);
-}
-
 void Bitmap::Paint(const Shader& shader, int samples) {
     samples = std::max(1, samples);
     const float inv = 1.f / (samples * samples);
-    for (int y = 0; y < h_; ++y) {
-        for (int x = 0; x < w_; ++x) {
-            float r = 0, g = 0, b = 0, a = 0;
-            for (int sy = 0; sy < samples; ++sy) {
-                for (int sx = 0; sx < samples; ++sx) {
-                    Rgba c = shader({x + (sx + 0.5f) / samples, y + (sy + 0.5f) / samples});
-                    r += c.r * c.a, g += c.g * c.a, b += c.b * c.a, a += c.a;
+    auto rows = [&](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            for (int x = 0; x < w_; ++x) {
+                float r = 0, g = 0, b = 0, a = 0;
+                for (int sy = 0; sy < samples; ++sy) {
+                    for (int sx = 0; sx < samples; ++sx) {
+                        Rgba c = shader({x + (sx + 0.5f) / samples, y + (sy + 0.5f) / samples});
+                        r += c.r * c.a, g += c.g * c.a, b += c.b * c.a, a += c.a;
+                    }
                 }
+                if (a <= 0) continue;
+                Rgba sample{r / a, g / a, b / a, a * inv};
+                At(x, y) = Over(sample, At(x, y));
             }
-            if (a <= 0) continue;
-            Rgba sample{r / a, g / a, b / a, a * inv};
-            At(x, y) = Over(sample, At(x, y));
         }
-    }
+    };
+    const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const long work = static_cast<long>(w_) * h_ * samples * samples;
+    if (threads == 1 || work < 200000) return rows(0, h_);
+    std::vector<std::thread> pool;
+    const int step = (h_ + threads - 1) / threads;
+    for (int t = 1; t < threads; ++t)
+        if (t * step < h_) pool.emplace_back(rows, t * step, std::min(h_, (t + 1) * step));
+    rows(0, std::min(h_, step));
+    for (auto& thread : pool) thread.join();
 }
 
 void Bitmap::Blit(const Bitmap& other, int x, int y) {
     for (int j = 0; j < other.h_; ++j)
         for (int i = 0; i < other.w_; ++i)
             if (x + i >= 0 && x + i < w_ && y + j >= 0 && y + j < h_) At(x + i, y + j) = other.At(i, j);
+}
+
+void Bitmap::DrawOver(const Bitmap& other, int x, int y) {
+    for (int j = 0; j < other.h_; ++j)
+        for (int i = 0; i < other.w_; ++i)
+            if (x + i >= 0 && x + i < w_ && y + j >= 0 && y + j < h_) At(x + i, y + j) = Over(other.At(i, j), At(x + i, y + j));
 }
 
 bool Bitmap::SavePng(const std::filesystem::path& file) const {
@@ -81,20 +72,6 @@ bool Bitmap::SavePng(const std::filesystem::path& file) const {
     if (!ok) std::fprintf(stderr, "assetgen: cannot write %s: %s\n", file.string().c_str(), IMG_GetError());
     SDL_FreeSurface(surface);
     return ok;
-}
-
-float Circle(Vec p, Vec centre, float radius) {
-    return Length(p - centre) - radius;
-}
-
-float Ring(Vec p, Vec centre, float radius, float halfWidth) {
-    return std::abs(Length(p - centre) - radius) - halfWidth;
-}
-
-float Box(Vec p, Vec centre, Vec half, float radius) {
-    Vec d{std::abs(p.x - centre.x) - half.x + radius, std::abs(p.y - centre.y) - half.y + radius};
-    Vec outside{std::max(d.x, 0.f), std::max(d.y, 0.f)};
-    return Length(outside) + std::min(std::max(d.x, d.y), 0.f) - radius;
 }
 
 float Segment(Vec p, Vec a, Vec b, float halfWidth) {

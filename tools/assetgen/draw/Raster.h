@@ -3,6 +3,7 @@
 // clocks, no randomness beyond the fixed hashes art asks for.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -27,12 +28,33 @@ struct Rgba {
     float r = 0, g = 0, b = 0, a = 0;
 };
 Rgba Hex(uint32_t rgb, float alpha = 1);
-Rgba Mix(Rgba a, Rgba b, float t);
-Rgba Shade(Rgba c, float factor);  // factor < 1 darker, > 1 lighter (towards white)
-Rgba WithAlpha(Rgba c, float alpha);
+// Inline: these run for every sample of every picture.
+inline Rgba Mix(Rgba a, Rgba b, float t) {
+    t = std::clamp(t, 0.f, 1.f);
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+// factor < 1 darker, > 1 lighter (towards white).
+inline Rgba Shade(Rgba c, float f) {
+    if (f <= 1) return {c.r * f, c.g * f, c.b * f, c.a};
+    float t = std::min(1.f, f - 1);
+    return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
+}
+inline Rgba WithAlpha(Rgba c, float alpha) {
+    return {c.r, c.g, c.b, alpha};
+}
 // `top` composited over `bottom`.
-Rgba Over(Rgba top, Rgba bottom);
-float Smoothstep(float edge0, float edge1, float x);
+inline Rgba Over(Rgba top, Rgba bottom) {
+    if (top.a >= 1) return top;
+    if (top.a <= 0) return bottom;
+    float a = top.a + bottom.a * (1 - top.a);
+    if (a <= 0) return {};
+    auto channel = [&](float t, float b) { return (t * top.a + b * bottom.a * (1 - top.a)) / a; };
+    return {channel(top.r, bottom.r), channel(top.g, bottom.g), channel(top.b, bottom.b), a};
+}
+inline float Smoothstep(float edge0, float edge1, float x) {
+    float t = std::clamp((x - edge0) / (edge1 - edge0), 0.f, 1.f);
+    return t * t * (3 - 2 * t);
+}
 
 using Sdf = std::function<float(Vec)>;
 using Shader = std::function<Rgba(Vec)>;
@@ -45,10 +67,13 @@ class Bitmap {
     Rgba& At(int x, int y) { return pixels_[static_cast<size_t>(y) * w_ + x]; }
     const Rgba& At(int x, int y) const { return pixels_[static_cast<size_t>(y) * w_ + x]; }
     // Composites `shader` (called with pixel coordinates, y down) over the bitmap, averaging samples x
-    // samples positions per pixel in premultiplied colour.
+    // samples positions per pixel in premultiplied colour. Rows are shaded on several threads, so a shader
+    // must only read what it captures; the result does not depend on the number of threads.
     void Paint(const Shader& shader, int samples = 4);
     // Copies `other` into this bitmap at (x, y).
     void Blit(const Bitmap& other, int x, int y);
+    // Composites `other` over this bitmap at (x, y).
+    void DrawOver(const Bitmap& other, int x, int y);
     bool SavePng(const std::filesystem::path& file) const;
 
   private:
@@ -57,9 +82,17 @@ class Bitmap {
 };
 
 // --- shapes ---
-float Circle(Vec p, Vec centre, float radius);
-float Ring(Vec p, Vec centre, float radius, float halfWidth);
-float Box(Vec p, Vec centre, Vec half, float radius = 0);
+inline float Circle(Vec p, Vec centre, float radius) {
+    return Length(p - centre) - radius;
+}
+inline float Ring(Vec p, Vec centre, float radius, float halfWidth) {
+    return std::abs(Length(p - centre) - radius) - halfWidth;
+}
+inline float Box(Vec p, Vec centre, Vec half, float radius = 0) {
+    Vec d{std::abs(p.x - centre.x) - half.x + radius, std::abs(p.y - centre.y) - half.y + radius};
+    Vec outside{std::max(d.x, 0.f), std::max(d.y, 0.f)};
+    return Length(outside) + std::min(std::max(d.x, d.y), 0.f) - radius;
+}
 float Segment(Vec p, Vec a, Vec b, float halfWidth);
 float Polyline(Vec p, std::initializer_list<Vec> points, float halfWidth);
 float Polygon(Vec p, const std::vector<Vec>& points);

@@ -5,36 +5,15 @@
 #include <cmath>
 
 #include "draw/AtlasPacker.h"
+#include "draw/Button.h"
 #include "draw/Icon.h"
+#include "board/BoardArt.h"
+#include "icons/PlayIcons.h"
 
 namespace gen {
 namespace {
 
 constexpr int kIcon = 128;
-
-// A 9-slice button: a darker lip below a face with a light-to-base gradient, a glossy band and an outline.
-Bitmap Button(uint32_t base, int w = 160, int h = 128, float radius = 40) {
-    Bitmap b(w, h);
-    Rgba colour = Hex(base);
-    const float lip = 10;
-    b.Paint([&](Vec p) {
-        Rgba c;
-        float body = Box(p, {w / 2.f, (h - 6) / 2.f + 3}, {w / 2.f - 4, (h - 6) / 2.f - 3}, radius);
-        float face = Box(p, {w / 2.f, (h - lip - 6) / 2.f + 3}, {w / 2.f - 7, (h - lip - 6) / 2.f - 5}, radius - 3);
-        float shadow = Box(p, {w / 2.f, h / 2.f + 3}, {w / 2.f - 3, h / 2.f - 3}, radius);
-        if (shadow < 0) c = {0, 0, 0, 0.28f};
-        if (body <= 0) c = Over(Shade(colour, 0.62f), c);
-        if (face <= 0) {
-            float t = (p.y - 3) / (h - lip - 6);
-            c = Over(Mix(Shade(colour, 1.32f), colour, t), c);
-            if (p.y < h * 0.42f && Box(p, {w / 2.f, h * 0.26f}, {w / 2.f - 20, h * 0.14f}, radius * 0.5f) <= 0)
-                c = Over({1, 1, 1, 0.22f}, c);
-        }
-        if (body <= 0 && body > -2.5f) c = Over(WithAlpha(Shade(colour, 0.4f), 0.9f), c);
-        return c;
-    });
-    return b;
-}
 
 // A rounded panel: face colour with a soft inner gradient, an outline and a drop shadow.
 Bitmap Panel(int size, float radius, Rgba face, Rgba edge, float edgeWidth, float shadowOffset) {
@@ -264,7 +243,7 @@ void AddIcons(AtlasPacker& atlas) {
 
 }  // namespace
 
-bool WriteUiAtlas(const std::filesystem::path& assets) {
+bool WriteUiAtlas(const std::filesystem::path& assets, const std::vector<SkinNames>& skins) {
     AtlasPacker atlas;
     atlas.Add("menu_bg", MenuBackground());
     atlas.Add("white", Solid(8, {1, 1, 1, 1}), std::array<int, 4>{2, 2, 2, 2});
@@ -283,6 +262,9 @@ bool WriteUiAtlas(const std::filesystem::path& assets) {
     atlas.Add("bar_bg", Capsule(96, 40, Hex(0x1B1F3F), Hex(0x2D335E), Hex(0x0E1024)), std::array<int, 4>{20, 18, 20, 18});
     atlas.Add("bar_fill", Capsule(96, 40, Hex(0x9BF06A), Hex(0x3DBE3A), Hex(0x2A8A28)), std::array<int, 4>{20, 18, 20, 18});
     AddIcons(atlas);
+    AddSkinSprites(atlas, skins);
+    AddBoardSprites(atlas);
+    AddPlayIcons(atlas);
     return atlas.Write(assets / "Atlas", "UI");
 }
 

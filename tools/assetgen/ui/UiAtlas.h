@@ -1,11 +1,15 @@
-// The "UI" atlas family (menus, dialogs, icons).
+// The "UI" atlas: the menus' own art (panels, buttons, icons) and the sprites of the skin, board and
+// skill-and-gift families, packed together because the game draws them all from the one "UI" atlas.
 #pragma once
 
 #include <filesystem>
+#include <vector>
+
+#include "skin/SkinArt.h"
 
 namespace gen {
 
 // Writes Atlas/UI.png and Atlas/UI.json under `assets`; false (with a message on stderr) on failure.
-bool WriteUiAtlas(const std::filesystem::path& assets);
+bool WriteUiAtlas(const std::filesystem::path& assets, const std::vector<SkinNames>& skins);
 
 }  // namespace gen

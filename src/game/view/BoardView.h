@@ -1,0 +1,88 @@
+// Draws the play board: every node under the board's scene root that carries a BoardVisual gets a
+// BoardSprite, which draws the picture the visual names through the engine's SpriteRenderer (row kinds
+// with their pattern and a skin-friendly colour, effects as small particle bursts that follow their
+// progress), plus pictures for the launch points and the "Shoot" line, which the play logic leaves bare.
+// The board's turn about the y axis needs nothing here: the scene renderer mirrors turned nodes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/World.h"
+#include "game/BoardVisual.h"
+#include "game/NodeCopy.h"
+
+namespace GameClient {
+
+class MoveBoardController;
+
+// Colours the row kinds are drawn in (the logic's pure tints stand for these) and the matching patterns.
+struct BoardPalette {
+    eng::ColorF red{0.95f, 0.33f, 0.36f, 1};
+    eng::ColorF orange{1.0f, 0.66f, 0.18f, 1};
+    eng::ColorF green{0.38f, 0.80f, 0.40f, 1};
+    eng::ColorF blue{0.26f, 0.56f, 1.0f, 1};
+};
+
+// The sprite drawn for a cell with `pattern` ("UI/Board/Cell/Stripes" ...), empty for BoardPattern::None.
+std::string PatternSprite(BoardPattern pattern);
+// The tint a visual is drawn with: the logic's pure kind colours become the palette's, others pass.
+eng::ColorF DisplayTint(const BoardVisual& visual, const BoardPalette& palette = {});
+
+// The drawable that stands beside a BoardVisual. Copies itself with its node (pools copy templates).
+class BoardSprite : public eng::Drawable, public CopyableBehaviour {
+  public:
+    enum class Style { Picture, CellBurst, ImpactBurst, Trail, Fixed };
+
+    explicit BoardSprite(Style style = Style::Picture) : style_(style) {}
+    // A sprite that does not come from a BoardVisual (launch points, the "Shoot" line).
+    BoardSprite(std::string fixedSprite, eng::Vec2 size);
+
+    Style GetStyle() const { return style_; }
+    // The sprite name drawn last ("Atlas/Sprite"), for tests.
+    const std::string& DrawnSprite() const { return drawnSprite_; }
+
+    void Draw(eng::DrawContext& context, const eng::DrawItem& item) override;
+    uint64_t DrawSignature() const override;
+    void CopyTo(eng::Node& target) const override;
+
+  protected:
+    void Awake() override;
+
+  private:
+    void DrawPicture(eng::DrawContext& context, const eng::DrawItem& item, const BoardVisual& visual);
+    void DrawBurst(eng::DrawContext& context, const eng::DrawItem& item, const BoardVisual& visual);
+    void DrawTrail(eng::DrawContext& context, const eng::DrawItem& item, const BoardVisual& visual);
+    static std::string FullName(const BoardVisual& visual);
+
+    Style style_;
+    std::string fixedSprite_;
+    eng::Vec2 fixedSize_;
+    uint32_t seed_ = 0;
+    eng::SpriteRenderer main_, extra_;
+    std::string drawnSprite_;
+};
+
+// Keeps every BoardVisual node under the board's scene root drawable: sprites are attached once to the
+// scene and its templates (their copies inherit them) and to any visual node that appears later.
+class BoardView : public eng::Behaviour {
+  public:
+    explicit BoardView(MoveBoardController& board) : board_(&board) {}
+    // Attaches sprites wherever they are missing; returns how many were added.
+    size_t Refresh();
+
+  protected:
+    void Start() override { Refresh(); }
+    void LateUpdate() override { Refresh(); }
+
+  private:
+    size_t Attach(eng::Node& node);
+    MoveBoardController* board_;
+};
+
+// Makes the board drawn: adds a BoardView to the board's scene root ("Play") and attaches sprites now.
+BoardView& AttachBoardView(eng::World& world, MoveBoardController& board);
+
+}  // namespace GameClient
