@@ -109,7 +109,7 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel> {
     // ---- what the screen shows (tests, the autoplay player) ----
     MoveBoardController* Board() const;
     PlaySkills* Skills() const { return skills_.get(); }
-    const RunScore& Score() const { return score_; }
+    RunScore& Score() { return score_; }
     bool IsPauseShown() const;
     bool IsResultShown() const;
     bool IsGuideShown() const;
