@@ -21,8 +21,10 @@ namespace {
 bool Timed(const char* family, const std::function<bool()>& write) {
     const auto start = std::chrono::steady_clock::now();
     const bool ok = write();
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    std::printf("assetgen: %-8s %s in %lld ms\n", family, ok ? "written" : "FAILED", static_cast<long long>(ms.count()));
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    std::printf("assetgen: %-8s %s in %lld ms\n", family, ok ? "written" : "FAILED",
+                static_cast<long long>(ms.count()));
     return ok;
 }
 

@@ -41,6 +41,8 @@ class BoardSprite : public eng::Drawable, public CopyableBehaviour {
     BoardSprite(std::string fixedSprite, eng::Vec2 size);
 
     Style GetStyle() const { return style_; }
+    // Drawn while the visual names no sprite yet (the background before the first run sets it up).
+    void SetFallback(std::string sprite) { fallback_ = std::move(sprite); }
     // The sprite name drawn last ("Atlas/Sprite"), for tests.
     const std::string& DrawnSprite() const { return drawnSprite_; }
 
@@ -59,7 +61,9 @@ class BoardSprite : public eng::Drawable, public CopyableBehaviour {
 
     Style style_;
     std::string fixedSprite_;
+    std::string fallback_;
     eng::Vec2 fixedSize_;
+    BoardVisual* visual_ = nullptr;
     uint32_t seed_ = 0;
     eng::SpriteRenderer main_, extra_;
     std::string drawnSprite_;
@@ -80,6 +84,7 @@ class BoardView : public eng::Behaviour {
   private:
     size_t Attach(eng::Node& node);
     MoveBoardController* board_;
+    std::string background_;  // the selected skin's background, for a board not yet dressed
 };
 
 // Makes the board drawn: adds a BoardView to the board's scene root ("Play") and attaches sprites now.

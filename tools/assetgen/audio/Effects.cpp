@@ -18,8 +18,16 @@ float Partial(double t, double hz, double decay, float gain) {
 SoundBuffer ShotClassic() {
     SoundBuffer b(0.16);
     Noise n;
-    b.Add({.start = 0, .length = 0.1, .startHz = 1046, .endHz = 523, .wave = Wave::Square, .gain = 0.5f,
-           .attack = 0.002, .decay = 0.09, .sustain = 0.1, .release = 0.04},
+    b.Add({.start = 0,
+           .length = 0.1,
+           .startHz = 1046,
+           .endHz = 523,
+           .wave = Wave::Square,
+           .gain = 0.5f,
+           .attack = 0.002,
+           .decay = 0.09,
+           .sustain = 0.1,
+           .release = 0.04},
           n);
     return b;
 }
@@ -27,11 +35,25 @@ SoundBuffer ShotClassic() {
 SoundBuffer ShotCandy() {
     SoundBuffer b(0.14);
     Noise n;
-    b.Add({.length = 0.08, .startHz = 420, .endHz = 1400, .wave = Wave::Sine, .gain = 0.8f, .attack = 0.002,
-           .decay = 0.07, .sustain = 0.3, .release = 0.04},
+    b.Add({.length = 0.08,
+           .startHz = 420,
+           .endHz = 1400,
+           .wave = Wave::Sine,
+           .gain = 0.8f,
+           .attack = 0.002,
+           .decay = 0.07,
+           .sustain = 0.3,
+           .release = 0.04},
           n);
-    b.Add({.length = 0.08, .startHz = 840, .endHz = 2800, .wave = Wave::Triangle, .gain = 0.2f,
-           .attack = 0.002, .decay = 0.05, .sustain = 0.1, .release = 0.03},
+    b.Add({.length = 0.08,
+           .startHz = 840,
+           .endHz = 2800,
+           .wave = Wave::Triangle,
+           .gain = 0.2f,
+           .attack = 0.002,
+           .decay = 0.05,
+           .sustain = 0.1,
+           .release = 0.03},
           n);
     return b;
 }
@@ -39,8 +61,16 @@ SoundBuffer ShotCandy() {
 SoundBuffer ShotDeepSea() {
     SoundBuffer b(0.26);
     Noise n;
-    b.Add({.length = 0.18, .startHz = 320, .endHz = 150, .wave = Wave::Sine, .gain = 0.9f, .attack = 0.004,
-           .decay = 0.15, .sustain = 0.3, .release = 0.06, .vibrato = 0.6},
+    b.Add({.length = 0.18,
+           .startHz = 320,
+           .endHz = 150,
+           .wave = Wave::Sine,
+           .gain = 0.9f,
+           .attack = 0.004,
+           .decay = 0.15,
+           .sustain = 0.3,
+           .release = 0.06,
+           .vibrato = 0.6},
           n);
     b.Echo(0.07, 0.3f, 0.4f);
     b.LowPass(2200);
@@ -51,11 +81,16 @@ SoundBuffer ShotForest() {
     SoundBuffer b(0.22);
     Noise n;
     // A small marimba: fundamental and its fourth partial, plus a woody tap.
-    b.AddShape(0, 0.22, [](double t) {
-        return Partial(t, 587, 0.06, 0.7f) + Partial(t, 587 * 3.93, 0.015, 0.25f);
-    });
-    b.Add({.length = 0.01, .startHz = 1, .wave = Wave::Noise, .gain = 0.3f, .attack = 0.0005, .decay = 0.01,
-           .sustain = 0, .release = 0.005},
+    b.AddShape(0, 0.22,
+               [](double t) { return Partial(t, 587, 0.06, 0.7f) + Partial(t, 587 * 3.93, 0.015, 0.25f); });
+    b.Add({.length = 0.01,
+           .startHz = 1,
+           .wave = Wave::Noise,
+           .gain = 0.3f,
+           .attack = 0.0005,
+           .decay = 0.01,
+           .sustain = 0,
+           .release = 0.005},
           n);
     return b;
 }
@@ -63,11 +98,25 @@ SoundBuffer ShotForest() {
 SoundBuffer ShotNeon() {
     SoundBuffer b(0.18);
     Noise n;
-    b.Add({.length = 0.13, .startHz = 1900, .endHz = 260, .wave = Wave::Saw, .gain = 0.45f, .attack = 0.002,
-           .decay = 0.12, .sustain = 0.2, .release = 0.04},
+    b.Add({.length = 0.13,
+           .startHz = 1900,
+           .endHz = 260,
+           .wave = Wave::Saw,
+           .gain = 0.45f,
+           .attack = 0.002,
+           .decay = 0.12,
+           .sustain = 0.2,
+           .release = 0.04},
           n);
-    b.Add({.length = 0.13, .startHz = 1915, .endHz = 262, .wave = Wave::Pulse25, .gain = 0.25f,
-           .attack = 0.002, .decay = 0.12, .sustain = 0.2, .release = 0.04},
+    b.Add({.length = 0.13,
+           .startHz = 1915,
+           .endHz = 262,
+           .wave = Wave::Pulse25,
+           .gain = 0.25f,
+           .attack = 0.002,
+           .decay = 0.12,
+           .sustain = 0.2,
+           .release = 0.04},
           n);
     b.LowPass(6000);
     return b;
@@ -76,11 +125,24 @@ SoundBuffer ShotNeon() {
 SoundBuffer ShotLava() {
     SoundBuffer b(0.26);
     Noise n;
-    b.Add({.length = 0.16, .startHz = 180, .endHz = 60, .wave = Wave::Sine, .gain = 1.0f, .attack = 0.002,
-           .decay = 0.15, .sustain = 0.2, .release = 0.08},
+    b.Add({.length = 0.16,
+           .startHz = 180,
+           .endHz = 60,
+           .wave = Wave::Sine,
+           .gain = 1.0f,
+           .attack = 0.002,
+           .decay = 0.15,
+           .sustain = 0.2,
+           .release = 0.08},
           n);
-    b.Add({.length = 0.1, .startHz = 1, .wave = Wave::Noise, .gain = 0.4f, .attack = 0.001, .decay = 0.09,
-           .sustain = 0.05, .release = 0.05},
+    b.Add({.length = 0.1,
+           .startHz = 1,
+           .wave = Wave::Noise,
+           .gain = 0.4f,
+           .attack = 0.001,
+           .decay = 0.09,
+           .sustain = 0.05,
+           .release = 0.05},
           n);
     b.LowPass(1800);
     // A little drive gives it the crackle of rock.
@@ -104,8 +166,15 @@ SoundBuffer ShotGalaxy() {
     Noise n;
     const double notes[3] = {79, 84, 91};
     for (int i = 0; i < 3; ++i)
-        b.Add({.start = 0.035 * i, .length = 0.06, .startHz = NoteHz(notes[i]), .wave = Wave::Triangle,
-               .gain = 0.5f, .attack = 0.002, .decay = 0.05, .sustain = 0.3, .release = 0.05},
+        b.Add({.start = 0.035 * i,
+               .length = 0.06,
+               .startHz = NoteHz(notes[i]),
+               .wave = Wave::Triangle,
+               .gain = 0.5f,
+               .attack = 0.002,
+               .decay = 0.05,
+               .sustain = 0.3,
+               .release = 0.05},
               n);
     b.Echo(0.09, 0.35f, 0.5f);
     return b;
@@ -116,12 +185,26 @@ SoundBuffer Over() {
     Noise n;
     const double notes[4] = {67, 64, 60, 55};
     for (int i = 0; i < 4; ++i)
-        b.Add({.start = 0.2 * i, .length = i == 3 ? 0.6 : 0.16, .startHz = NoteHz(notes[i]),
-               .wave = Wave::Triangle, .gain = 0.6f, .attack = 0.005, .decay = 0.1, .sustain = 0.6,
-               .release = i == 3 ? 0.5 : 0.08, .vibrato = i == 3 ? 0.25 : 0},
+        b.Add({.start = 0.2 * i,
+               .length = i == 3 ? 0.6 : 0.16,
+               .startHz = NoteHz(notes[i]),
+               .wave = Wave::Triangle,
+               .gain = 0.6f,
+               .attack = 0.005,
+               .decay = 0.1,
+               .sustain = 0.6,
+               .release = i == 3 ? 0.5 : 0.08,
+               .vibrato = i == 3 ? 0.25 : 0},
               n);
-    b.Add({.start = 0.6, .length = 0.6, .startHz = NoteHz(43), .wave = Wave::Sine, .gain = 0.5f,
-           .attack = 0.01, .decay = 0.3, .sustain = 0.5, .release = 0.5},
+    b.Add({.start = 0.6,
+           .length = 0.6,
+           .startHz = NoteHz(43),
+           .wave = Wave::Sine,
+           .gain = 0.5f,
+           .attack = 0.01,
+           .decay = 0.3,
+           .sustain = 0.5,
+           .release = 0.5},
           n);
     b.Echo(0.18, 0.25f, 0.3f);
     return b;
@@ -130,11 +213,24 @@ SoundBuffer Over() {
 SoundBuffer ButtonDown() {
     SoundBuffer b(0.07);
     Noise n;
-    b.Add({.length = 0.03, .startHz = 1500, .endHz = 900, .wave = Wave::Sine, .gain = 0.8f, .attack = 0.001,
-           .decay = 0.03, .sustain = 0, .release = 0.02},
+    b.Add({.length = 0.03,
+           .startHz = 1500,
+           .endHz = 900,
+           .wave = Wave::Sine,
+           .gain = 0.8f,
+           .attack = 0.001,
+           .decay = 0.03,
+           .sustain = 0,
+           .release = 0.02},
           n);
-    b.Add({.length = 0.005, .startHz = 1, .wave = Wave::Noise, .gain = 0.15f, .attack = 0.0005, .decay = 0.005,
-           .sustain = 0, .release = 0.003},
+    b.Add({.length = 0.005,
+           .startHz = 1,
+           .wave = Wave::Noise,
+           .gain = 0.15f,
+           .attack = 0.0005,
+           .decay = 0.005,
+           .sustain = 0,
+           .release = 0.003},
           n);
     return b;
 }
@@ -143,8 +239,15 @@ SoundBuffer Wrong() {
     SoundBuffer b(0.34);
     Noise n;
     for (double hz : {146.8, 155.6})
-        b.Add({.length = 0.24, .startHz = hz, .endHz = hz * 0.85, .wave = Wave::Square, .gain = 0.35f,
-               .attack = 0.004, .decay = 0.1, .sustain = 0.6, .release = 0.06},
+        b.Add({.length = 0.24,
+               .startHz = hz,
+               .endHz = hz * 0.85,
+               .wave = Wave::Square,
+               .gain = 0.35f,
+               .attack = 0.004,
+               .decay = 0.1,
+               .sustain = 0.6,
+               .release = 0.06},
               n);
     b.LowPass(1400);
     return b;

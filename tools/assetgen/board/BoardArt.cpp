@@ -82,7 +82,8 @@ Bitmap Launcher() {
         if (pad <= 0) c = Over(Mix({1, 1, 1, 0.5f}, {1, 1, 1, 0.18f}, (p.y - h * 0.36f) / (h * 0.52f)), c);
         if (pad <= 0 && pad > -3) c = Over({1, 1, 1, 0.7f}, c);
         // An upward chevron: this is where blocks leave from.
-        float arrow = Polyline(p, {{w / 2.f - 26, h * 0.44f}, {w / 2.f, h * 0.14f}, {w / 2.f + 26, h * 0.44f}}, 6);
+        float arrow =
+            Polyline(p, {{w / 2.f - 26, h * 0.44f}, {w / 2.f, h * 0.14f}, {w / 2.f + 26, h * 0.44f}}, 6);
         if (arrow <= 0) c = Over({1, 1, 1, 0.85f}, c);
         return c;
     });
@@ -167,9 +168,18 @@ void AddBoardSprites(AtlasPacker& ui) {
     ui.Add("Board/Cell/Waves", KindCell(WavesPattern));
     ui.Add("Board/Cell/Chevrons", KindCell(ChevronsPattern));
     const Rgba gold = Hex(0xFFE066), amber = Hex(0xF0A000);
-    ui.Add("Coin", DrawIcon(96, {{[](Vec p) { return Circle(p, {0, 0}, 0.8f); }, gold, amber},
-                                 {[](Vec p) { return Ring(p, {0, 0}, 0.56f, 0.05f); }, Hex(0xE69500), Hex(0xC77800), false},
-                                 {[](Vec p) { return Star(p, {0, 0.02f}, 0.36f, 0.16f, 5); }, Hex(0xFFF4B8), gold, false}}));
+    ui.Add("Coin", DrawIcon(96, {{[](Vec p) {
+                                      return Circle(p, {0, 0}, 0.8f);
+                                  },
+                                  gold, amber},
+                                 {[](Vec p) {
+                                      return Ring(p, {0, 0}, 0.56f, 0.05f);
+                                  },
+                                  Hex(0xE69500), Hex(0xC77800), false},
+                                 {[](Vec p) {
+                                      return Star(p, {0, 0.02f}, 0.36f, 0.16f, 5);
+                                  },
+                                  Hex(0xFFF4B8), gold, false}}));
     ui.Add("RedLine", Glow(256, 16, 1.5f, 2.5f));
     ui.Add("HitTimer", Capsule(128, 16, Hex(0xFFF6C8), Hex(0xFFC83D), Hex(0x8A5A00, 0.8f)));
     ui.Add("Cursor", Cursor());

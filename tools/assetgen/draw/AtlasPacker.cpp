@@ -10,6 +10,10 @@ void AtlasPacker::Add(std::string name, Bitmap bitmap, std::optional<std::array<
     entries_.push_back({std::move(name), std::move(bitmap), border});
 }
 
+void AtlasPacker::AddAlias(std::string alias, const std::string& existing) {
+    aliases_.emplace_back(std::move(alias), existing);
+}
+
 bool AtlasPacker::Write(const std::filesystem::path& folder, const std::string& name) const {
     constexpr int kGap = 2;
     std::vector<size_t> order(entries_.size());
@@ -37,18 +41,25 @@ bool AtlasPacker::Write(const std::filesystem::path& folder, const std::string& 
     int height = std::max(4, (y + shelf + 3) / 4 * 4);
     Bitmap atlas(width_, height);
     std::string json = "{\"sprites\": {\n";
-    for (size_t i = 0; i < entries_.size(); ++i) {
+    // Every name with the entry it draws: the entries themselves, then the aliases.
+    std::vector<std::pair<std::string, size_t>> names;
+    for (size_t i = 0; i < entries_.size(); ++i) names.emplace_back(entries_[i].name, i);
+    for (const auto& [alias, existing] : aliases_)
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].name == existing) names.emplace_back(alias, i);
+    for (size_t i = 0; i < entries_.size(); ++i) atlas.Blit(entries_[i].bitmap, places[i].x, places[i].y);
+    for (size_t n = 0; n < names.size(); ++n) {
+        const size_t i = names[n].second;
         const Entry& e = entries_[i];
-        atlas.Blit(e.bitmap, places[i].x, places[i].y);
-        json += "  \"" + e.name + "\": {\"x\": " + std::to_string(places[i].x) + ", \"y\": " +
-                std::to_string(places[i].y) + ", \"w\": " + std::to_string(e.bitmap.Width()) +
+        json += "  \"" + names[n].first + "\": {\"x\": " + std::to_string(places[i].x) +
+                ", \"y\": " + std::to_string(places[i].y) + ", \"w\": " + std::to_string(e.bitmap.Width()) +
                 ", \"h\": " + std::to_string(e.bitmap.Height());
         if (e.border) {
             const auto& b = *e.border;
             json += ", \"border\": [" + std::to_string(b[0]) + ", " + std::to_string(b[1]) + ", " +
                     std::to_string(b[2]) + ", " + std::to_string(b[3]) + "]";
         }
-        json += i + 1 < entries_.size() ? "},\n" : "}\n";
+        json += n + 1 < names.size() ? "},\n" : "}\n";
     }
     json += "}}\n";
     if (!atlas.SavePng(folder / (name + ".png"))) return false;

@@ -18,6 +18,8 @@ class AtlasPacker {
     explicit AtlasPacker(int width = 2048) : width_(width) {}
     // border: left, top, right, bottom (a 9-slice sprite).
     void Add(std::string name, Bitmap bitmap, std::optional<std::array<int, 4>> border = std::nullopt);
+    // A second name for a sprite added before (written with the same cell).
+    void AddAlias(std::string alias, const std::string& existing);
     bool Write(const std::filesystem::path& folder, const std::string& name) const;
     size_t Count() const { return entries_.size(); }
 
@@ -29,6 +31,7 @@ class AtlasPacker {
     };
     int width_;
     std::vector<Entry> entries_;
+    std::vector<std::pair<std::string, std::string>> aliases_;  // (alias, existing)
 };
 
 }  // namespace gen

@@ -24,7 +24,8 @@ Bitmap DrawBlock(int w, int h, const BlockLook& look, int samples) {
             }
             if (d > 0) return c;
             c = Over(look.rim, c);
-            if (d > -look.rimWidth) return Over(WithAlpha(Shade(look.rim, 0.7f), 0.5f * Smoothstep(-look.rimWidth, 0, d)), c);
+            if (d > -look.rimWidth)
+                return Over(WithAlpha(Shade(look.rim, 0.7f), 0.5f * Smoothstep(-look.rimWidth, 0, d)), c);
             const float inside = -d - look.rimWidth;
             Vec uv{(p.x - (centre.x - half.x)) / (2 * half.x), (p.y - (centre.y - half.y)) / (2 * half.y)};
             Rgba face = Mix(Shade(look.face, 1.10f), Shade(look.face, 0.88f), uv.y);
@@ -35,7 +36,8 @@ Bitmap DrawBlock(int w, int h, const BlockLook& look, int samples) {
             // Bevel: the slab's edge leans towards the light at the top and away from it at the bottom.
             if (inside < look.bevel) {
                 const float e = 0.5f;
-                Vec n{body({p.x + e, p.y}) - body({p.x - e, p.y}), body({p.x, p.y + e}) - body({p.x, p.y - e})};
+                Vec n{body({p.x + e, p.y}) - body({p.x - e, p.y}),
+                      body({p.x, p.y + e}) - body({p.x, p.y - e})};
                 float len = Length(n);
                 if (len > 1e-5f) {
                     float light = -(n.y / len) * 0.9f - (n.x / len) * 0.25f;

@@ -52,7 +52,8 @@ void Bitmap::Blit(const Bitmap& other, int x, int y) {
 void Bitmap::DrawOver(const Bitmap& other, int x, int y) {
     for (int j = 0; j < other.h_; ++j)
         for (int i = 0; i < other.w_; ++i)
-            if (x + i >= 0 && x + i < w_ && y + j >= 0 && y + j < h_) At(x + i, y + j) = Over(other.At(i, j), At(x + i, y + j));
+            if (x + i >= 0 && x + i < w_ && y + j >= 0 && y + j < h_)
+                At(x + i, y + j) = Over(other.At(i, j), At(x + i, y + j));
 }
 
 bool Bitmap::SavePng(const std::filesystem::path& file) const {
@@ -63,7 +64,9 @@ bool Bitmap::SavePng(const std::filesystem::path& file) const {
         for (int x = 0; x < w_; ++x) {
             const Rgba& c = At(x, y);
             uint8_t* p = out + static_cast<size_t>(y) * surface->pitch + x * 4;
-            auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+            auto byte = [](float v) {
+                return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+            };
             p[0] = byte(c.r), p[1] = byte(c.g), p[2] = byte(c.b), p[3] = byte(c.a);
         }
     }
@@ -97,7 +100,7 @@ float Polygon(Vec p, const std::vector<Vec>& v) {
         Vec e = v[j] - v[i], w = p - v[i];
         Vec b = w - e * std::clamp(Dot(w, e) / Dot(e, e), 0.f, 1.f);
         d = std::min(d, Dot(b, b));
-        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);

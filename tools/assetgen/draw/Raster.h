@@ -20,8 +20,12 @@ struct Vec {
     friend Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
     friend Vec operator*(Vec a, float s) { return {a.x * s, a.y * s}; }
 };
-inline float Length(Vec v) { return std::sqrt(v.x * v.x + v.y * v.y); }
-inline float Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
+inline float Length(Vec v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+inline float Dot(Vec a, Vec b) {
+    return a.x * b.x + a.y * b.y;
+}
 
 // Straight (not premultiplied) colour, 0..1.
 struct Rgba {
@@ -97,9 +101,15 @@ float Segment(Vec p, Vec a, Vec b, float halfWidth);
 float Polyline(Vec p, std::initializer_list<Vec> points, float halfWidth);
 float Polygon(Vec p, const std::vector<Vec>& points);
 float Star(Vec p, Vec centre, float outer, float inner, int points);
-inline float Union(float a, float b) { return std::min(a, b); }
-inline float Subtract(float a, float b) { return std::max(a, -b); }
-inline float Intersect(float a, float b) { return std::max(a, b); }
+inline float Union(float a, float b) {
+    return std::min(a, b);
+}
+inline float Subtract(float a, float b) {
+    return std::max(a, -b);
+}
+inline float Intersect(float a, float b) {
+    return std::max(a, b);
+}
 
 // A deterministic hash in [0, 1) for procedural detail.
 float Hash(int x, int y, int seed);

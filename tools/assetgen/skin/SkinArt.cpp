@@ -38,7 +38,8 @@ float SkinDetail(Motif motif, Vec uv, float strength) {
             return -strength * 0.45f * Smoothstep(0.75f, 1.f, g);
         }
         case Motif::Grid:
-            return strength * 0.5f * Smoothstep(0.06f, 0.02f, std::abs(uv.y - 0.5f)) * (1 - std::abs(uv.x - 0.5f) * 2);
+            return strength * 0.5f * Smoothstep(0.06f, 0.02f, std::abs(uv.y - 0.5f)) *
+                   (1 - std::abs(uv.x - 0.5f) * 2);
         case Motif::Embers: {
             float crack = std::abs(uv.y - 0.55f - 0.18f * std::sin(uv.x * 11) * std::cos(uv.x * 5));
             return strength * 0.9f * Smoothstep(0.05f, 0.01f, crack);
@@ -47,10 +48,12 @@ float SkinDetail(Motif motif, Vec uv, float strength) {
             Vec q = uv - Vec{0.8f, 0.6f};
             float a = std::atan2(q.y, q.x * 1.8f);
             float r = Length({q.x * 1.8f, q.y});
-            return strength * 0.6f * Smoothstep(0.01f, -0.01f, r - 0.16f * (0.6f + 0.4f * std::abs(std::cos(a * 2.5f))));
+            return strength * 0.6f *
+                   Smoothstep(0.01f, -0.01f, r - 0.16f * (0.6f + 0.4f * std::abs(std::cos(a * 2.5f))));
         }
         case Motif::Stars:
-            return strength * 0.8f * Smoothstep(0.01f, -0.01f, Star(uv * 1.f, {0.8f, 0.55f}, 0.14f, 0.05f, 4));
+            return strength * 0.8f *
+                   Smoothstep(0.01f, -0.01f, Star(uv * 1.f, {0.8f, 0.55f}, 0.14f, 0.05f, 4));
     }
     return 0;
 }
@@ -82,15 +85,17 @@ Bitmap Title(const SkinTheme& t, const std::string& text) {
     const int w = 420, h = 120;
     Bitmap b(w, h);
     Rgba base = Hex(t.button);
-    b.Paint([&](Vec p) {
-        Rgba c;
-        float ribbon = Box(p, {w / 2.f, h / 2.f}, {w / 2.f - 8, h / 2.f - 18}, 34);
-        float shadow = Box(p, {w / 2.f, h / 2.f + 5}, {w / 2.f - 8, h / 2.f - 18}, 34);
-        if (shadow < 3) c = {0, 0, 0, 0.3f * Smoothstep(3, -3, shadow)};
-        if (ribbon <= 0) c = Over(Shade(base, 0.55f), c);
-        if (ribbon <= -4) c = Over(Mix(Shade(base, 1.3f), Shade(base, 0.9f), (p.y - 18) / (h - 36)), c);
-        return c;
-    }, 2);
+    b.Paint(
+        [&](Vec p) {
+            Rgba c;
+            float ribbon = Box(p, {w / 2.f, h / 2.f}, {w / 2.f - 8, h / 2.f - 18}, 34);
+            float shadow = Box(p, {w / 2.f, h / 2.f + 5}, {w / 2.f - 8, h / 2.f - 18}, 34);
+            if (shadow < 3) c = {0, 0, 0, 0.3f * Smoothstep(3, -3, shadow)};
+            if (ribbon <= 0) c = Over(Shade(base, 0.55f), c);
+            if (ribbon <= -4) c = Over(Mix(Shade(base, 1.3f), Shade(base, 0.9f), (p.y - 18) / (h - 36)), c);
+            return c;
+        },
+        2);
     Bitmap emblem = DrawBlock(64, 40, ShotLook(t));
     if (auto label = RenderTitle(text, w - 120, 58, {1, 1, 1, 1}, WithAlpha(Shade(base, 0.35f), 1))) {
         const int total = emblem.Width() + 10 + label->Width();
@@ -138,7 +143,8 @@ Shader BackgroundBase(const SkinTheme& t, int w, int h) {
                 // A floor of glowing lines in the lower part, fading towards the horizon.
                 float floor = Smoothstep(0.6f, 1.f, v);
                 float gy = std::abs(std::fmod(std::pow(std::max(0.f, v - 0.6f) * 10, 1.6f), 1.f) - 0.5f);
-                float gx = std::abs(std::fmod((p.x / w - 0.5f) / std::max(0.05f, v - 0.5f) * 2 + 100.5f, 1.f) - 0.5f);
+                float gx = std::abs(
+                    std::fmod((p.x / w - 0.5f) / std::max(0.05f, v - 0.5f) * 2 + 100.5f, 1.f) - 0.5f);
                 float line = std::max(Smoothstep(0.47f, 0.5f, gy), Smoothstep(0.46f, 0.5f, gx));
                 c = Mix(c, motif, 0.7f * floor * line);
                 c = Mix(c, motif, 0.25f * std::exp(-std::abs(v - 0.6f) * 30));
@@ -154,7 +160,8 @@ Shader BackgroundBase(const SkinTheme& t, int w, int h) {
                 c = Mix(c, motif, 0.35f * Smoothstep(0.55f, 1.f, v) * Smoothstep(0.55f, 1.f, v));
                 break;
             case Motif::Stars: {
-                float nebula = 0.5f + 0.5f * std::sin(p.x / s * 0.011f + 1.3f) * std::sin(p.y / s * 0.007f + 0.4f);
+                float nebula =
+                    0.5f + 0.5f * std::sin(p.x / s * 0.011f + 1.3f) * std::sin(p.y / s * 0.007f + 0.4f);
                 c = Mix(c, Hex(0x6C3FB8), 0.28f * nebula * nebula);
                 break;
             }
@@ -203,19 +210,34 @@ Bitmap Background(const SkinTheme& t, int w, int h, int seed) {
     const float s = w / 540.f;
     std::vector<Speck> specks;
     switch (t.pattern) {
-        case Motif::Candy: specks = Specks(14, seed, w, h, 30 * s, 80 * s); break;
-        case Motif::Bubbles: specks = Specks(26, seed, w, h, 6 * s, 34 * s); break;
-        case Motif::Leaves: specks = Specks(16, seed, w, h, 24 * s, 46 * s); break;
-        case Motif::Embers: specks = Specks(60, seed, w, h, 1.5f * s, 4 * s); break;
-        case Motif::Petals: specks = Specks(22, seed, w, h, 10 * s, 18 * s); break;
-        case Motif::Stars: specks = Specks(140, seed, w, h, 0.8f * s, 2.4f * s); break;
-        default: break;
+        case Motif::Candy:
+            specks = Specks(14, seed, w, h, 30 * s, 80 * s);
+            break;
+        case Motif::Bubbles:
+            specks = Specks(26, seed, w, h, 6 * s, 34 * s);
+            break;
+        case Motif::Leaves:
+            specks = Specks(16, seed, w, h, 24 * s, 46 * s);
+            break;
+        case Motif::Embers:
+            specks = Specks(60, seed, w, h, 1.5f * s, 4 * s);
+            break;
+        case Motif::Petals:
+            specks = Specks(22, seed, w, h, 10 * s, 18 * s);
+            break;
+        case Motif::Stars:
+            specks = Specks(140, seed, w, h, 0.8f * s, 2.4f * s);
+            break;
+        default:
+            break;
     }
     const Rgba colour = t.pattern == Motif::Embers ? Hex(t.spark) : Hex(t.motif);
     for (const Speck& d : specks) {
         const float reach = d.r * 6 + 2;
-        const int x0 = std::max(0, static_cast<int>(d.x - reach)), x1 = std::min(w - 1, static_cast<int>(d.x + reach));
-        const int y0 = std::max(0, static_cast<int>(d.y - reach)), y1 = std::min(h - 1, static_cast<int>(d.y + reach));
+        const int x0 = std::max(0, static_cast<int>(d.x - reach)),
+                  x1 = std::min(w - 1, static_cast<int>(d.x + reach));
+        const int y0 = std::max(0, static_cast<int>(d.y - reach)),
+                  y1 = std::min(h - 1, static_cast<int>(d.y + reach));
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 float amount = SpeckAmount(t.pattern, d, {x + 0.5f - d.x, y + 0.5f - d.y}, s);
@@ -237,13 +259,16 @@ Bitmap Sparkle(const SkinTheme& t) {
     const int s = 64;
     Bitmap b(s, s);
     Rgba spark = Hex(t.spark);
-    b.Paint([&](Vec p) {
-        Vec q = p - Vec{s / 2.f, s / 2.f};
-        float glow = std::exp(-Length(q) / 10);
-        Rgba c = WithAlpha(spark, 0.8f * glow);
-        if (Star(p, {s / 2.f, s / 2.f}, 30, 6, 4) <= 0) c = Over(Mix({1, 1, 1, 1}, spark, Length(q) / 30), c);
-        return c;
-    }, 3);
+    b.Paint(
+        [&](Vec p) {
+            Vec q = p - Vec{s / 2.f, s / 2.f};
+            float glow = std::exp(-Length(q) / 10);
+            Rgba c = WithAlpha(spark, 0.8f * glow);
+            if (Star(p, {s / 2.f, s / 2.f}, 30, 6, 4) <= 0)
+                c = Over(Mix({1, 1, 1, 1}, spark, Length(q) / 30), c);
+            return c;
+        },
+        3);
     return b;
 }
 
@@ -278,14 +303,16 @@ Bitmap ShareCard(int skin, const SkinTheme& t) {
     // A banner for the score the share screen writes over it.
     Rgba base = Hex(t.button);
     Bitmap banner(w, 160);
-    banner.Paint([&](Vec p) {
-        float d = Box(p, {w / 2.f, 80}, {w / 2.f - 28, 56}, 36);
-        Rgba c;
-        if (d < 4) c = {0, 0, 0, 0.25f * Smoothstep(4, -4, d - 4)};
-        if (d <= 0) c = Over(Mix(Shade(base, 1.25f), Shade(base, 0.85f), p.y / 160), c);
-        if (d <= 0 && d > -3) c = Over(Shade(base, 0.5f), c);
-        return c;
-    }, 2);
+    banner.Paint(
+        [&](Vec p) {
+            float d = Box(p, {w / 2.f, 80}, {w / 2.f - 28, 56}, 36);
+            Rgba c;
+            if (d < 4) c = {0, 0, 0, 0.25f * Smoothstep(4, -4, d - 4)};
+            if (d <= 0) c = Over(Mix(Shade(base, 1.25f), Shade(base, 0.85f), p.y / 160), c);
+            if (d <= 0 && d > -3) c = Over(Shade(base, 0.5f), c);
+            return c;
+        },
+        2);
     b.DrawOver(banner, 0, h - 210);
     return b;
 }
@@ -314,7 +341,9 @@ std::vector<SkinNames> ReadSkinNames(const std::filesystem::path& dataJson) {
         ++column;
     }
     auto text_at = [](const rapidjson::Value& row, int i) {
-        return i >= 0 && static_cast<rapidjson::SizeType>(i) < row.Size() && row[i].IsString() ? row[i].GetString() : "";
+        return i >= 0 && static_cast<rapidjson::SizeType>(i) < row.Size() && row[i].IsString()
+                   ? row[i].GetString()
+                   : "";
     };
     for (const auto& row : table["Values"].GetArray())
         if (row.IsArray()) names.push_back({text_at(row, zh), text_at(row, zht), text_at(row, en)});
@@ -334,6 +363,9 @@ void AddSkinSprites(AtlasPacker& ui, const std::vector<SkinNames>& names) {
         ui.Add(p + "Block_zht", Title(t, n.zht));
         ui.Add(p + "Block_en", Title(t, n.en));
     }
+    // The board's built-in names when it runs without a skin table dress it as skin 0.
+    ui.AddAlias("Block_0", Prefix(0) + "BlockBg");
+    ui.AddAlias("Ball_0", Prefix(0) + "Block");
 }
 
 bool WriteTextureAtlas(const std::filesystem::path& assets) {
@@ -347,6 +379,10 @@ bool WriteTextureAtlas(const std::filesystem::path& assets) {
         atlas.Add(p + "Trail", Trail(t));
         atlas.Add(p + "Explode", Sparkle(t));
     }
+    atlas.AddAlias("Block_0", Prefix(0) + "BlockBg");
+    atlas.AddAlias("Explode_0", Prefix(0) + "Explode");
+    atlas.AddAlias("Trail_0", Prefix(0) + "Trail");
+    atlas.AddAlias("GameBg_0", Prefix(0) + "GameBg");
     return atlas.Write(assets / "Atlas", "Texture");
 }
 

@@ -4,6 +4,7 @@
 //   "Texture" atlas: Skin/n/GameBg (board background), Skin/n/BlockBg (cell shards), Skin/n/Trail,
 //                    Skin/n/Explode (particle pictures); the game asks for them as "Texture/Skin/n/..."
 //   "Share" atlas:   Skin/n/Share (the share card)
+// plus skin 0 under the board's built-in names (Block_0, Ball_0, Explode_0, Trail_0, GameBg_0).
 #pragma once
 
 #include <filesystem>

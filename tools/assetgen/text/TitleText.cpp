@@ -20,7 +20,8 @@ std::optional<std::string> FindFontFile() {
     FcPatternDestroy(pattern);
     std::optional<std::string> file;
     FcChar8* path = nullptr;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) file = reinterpret_cast<char*>(path);
+    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+        file = reinterpret_cast<char*>(path);
     if (match) FcPatternDestroy(match);
     return file;
 }
