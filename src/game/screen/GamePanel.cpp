@@ -17,6 +17,7 @@
 #include "game/screen/ResurrenceBoard.h"
 #include "game/screen/SessionRules.h"
 #include "game/screen/SessionServices.h"
+#include "game/view/BoardView.h"
 #include "localization/LocalizedUtil.h"
 #include "platform/analytics/StatEvent.h"
 #include "ui/ModMenu.h"
@@ -183,7 +184,7 @@ void GamePanel::EnsureBoard() {
     board_.root->SetSorting(kBoardSortingLayer, 0);
     WireBoardHooks(*board_.board);
     skills_->Install(*board_.board);
-    if (attachBoardView) attachBoardView(GetWorld(), *board_.board);
+    AttachBoardView(GetWorld(), *board_.board);
 }
 
 void GamePanel::DestroyBoard() {

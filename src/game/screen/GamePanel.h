@@ -38,9 +38,6 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel> {
     static constexpr float kResultStep = 0.3f;
 
     static inline KaloUI::UIGroupRef uiGroup;
-    // The board's drawing, attached once when the board scene is built (the app sets it to
-    // AttachBoardView of game/view once that is linked in).
-    static inline std::function<void(eng::World&, MoveBoardController&)> attachBoardView;
     // Input and screen of the board scene (tests give their own; null: the process ones).
     static inline BoardSceneOptions boardOptions;
 
