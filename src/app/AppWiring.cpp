@@ -1,10 +1,21 @@
 #include "app/AppWiring.h"
 
+#include "app/GameHost.h"
 #include "client/Client.h"
-#include "progress/currency/GameModule.h"
+#include "engine/log/Log.h"
+#include "engine/render/Renderer.h"
+#include "game/screen/GamePanel.h"
+#include "game/screen/GameScreens.h"
+#include "game/screen/SessionServices.h"
+#include "platform/ads/AdUtility.h"
+#include "platform/ads/AdsModule.h"
+#include "platform/analytics/StatEvent.h"
 #include "platform/native/NativeModule.h"
+#include "progress/currency/GameModule.h"
 #include "platform/update/UpdateManager.h"
+#include "progress/tips/RandomTipModule.h"
 #include "ui/ModMenu.h"
+#include "ui/ScreenHelpers.h"
 #include "ui/menu/MainBoard.h"
 
 namespace GameApp {
@@ -12,10 +23,78 @@ namespace GameApp {
 using GameClient::Client;
 
 namespace {
+
 GameClient::GameModule* Currency() {
     Client* client = Client::Ins();
     return client ? client->Game : nullptr;
 }
+
+GameClient::AdsModule* Ads() {
+    Client* client = Client::Ins();
+    return client ? client->Ads : nullptr;
+}
+
+void WireSession() {
+    GameClient::SessionServices& s = GameClient::SessionServices::Main();
+    s.coinBalance = [] {
+        auto* game = Currency();
+        return game ? game->Coin() : 0;
+    };
+    s.addCoin = [](int n) {
+        if (auto* game = Currency()) game->AddCoin(n);
+    };
+    s.consumCoin = [](int n) {
+        if (auto* game = Currency()) game->ConsumCoin(n);
+    };
+    s.isVideoReady = [] {
+        auto* ads = Ads();
+        return ads && ads->IsVideoReady("");
+    };
+    s.showVideo = [](std::string_view placement, std::function<void()> onStart, std::function<void(bool)> onFinish) {
+        auto* ads = Ads();
+        if (!ads) {
+            if (onFinish) onFinish(false);
+            return;
+        }
+        ads->ShowVideo(
+            placement,
+            [onStart = std::move(onStart)](const GameClient::JObjectPtr&) {
+                if (onStart) onStart();
+            },
+            [onFinish = std::move(onFinish)](const GameClient::JObjectPtr& result) {
+                if (onFinish) onFinish(result["Status"]->OptBool(false));
+            });
+    };
+    s.showInterstitial = [](std::string_view placement, std::function<void()> onStart, std::function<void()> onFinish) {
+        GameClient::AdUtility::ShowInter(placement, std::move(onStart), std::move(onFinish));
+    };
+    s.showBanner = [] { GameClient::AdUtility::Ads_ShowBanner(); };
+    s.hideBanner = [] { GameClient::AdUtility::Ads_HideBanner(); };
+    s.showTip = [](const std::string& text) { GameClient::CommonTip::Show(text); };
+    s.randomTip = [] {
+        Client* client = Client::Ins();
+        return client && client->RandomTip ? client->RandomTip->GetRandomTip() : std::string();
+    };
+    s.statEvent = [](std::string_view id, const std::string& label, int value) {
+        GameClient::StatEvent(std::string(id)).Trigger(label, value);
+    };
+    s.clientInited = [] { return Client::IsInited(); };
+    s.saveGame = [] {
+        if (Client* client = Client::Ins()) client->Save();
+    };
+    s.showMainMenu = [] { GameClient::MainBoard::Show(1); };
+    s.supportShare = [] {
+        Client* client = Client::Ins();
+        return client && client->Config.SupportShare;
+    };
+    s.reportLeaderboard = [](const std::string& board, const std::string& score) {
+        if (auto* native = GameClient::NativeModule::Current()) native->ReportLeaderboard(board, score);
+    };
+    s.showLeaderboard = [](const std::string& board) {
+        if (auto* native = GameClient::NativeModule::Current()) native->ShowLeaderboard(board);
+    };
+}
+
 }  // namespace
 
 void WireScreens() {
@@ -34,6 +113,21 @@ void WireScreens() {
         auto* game = Currency();
         return game ? static_cast<int64_t>(game->Diamond()) : 0;
     };
+    GameClient::RegisterGameScreens();
+    GameClient::MainBoard::onStart = [] { GameClient::GamePanel::Show(); };
+    WireSession();
+}
+
+void WireHost(GameHost& host) {
+    GameClient::SessionServices::Main().loadMenuScene = [&host] { host.Runtime().world.LoadScene("Menu"); };
+    // The wave debuff distorts the whole picture while it is on.
+    host.SceneRenderer().SetPresentEffect([](eng::Renderer& renderer, const eng::Texture& frame) {
+        const GameClient::WaveEffect* wave = GameClient::GamePanel::ActiveWave();
+        if (!wave) return false;
+        const int width = renderer.OutputSize().first;
+        renderer.DrawWave(frame, wave->AmplitudeFor(width), wave->_frequency, wave->Phase());
+        return true;
+    });
 }
 
 }  // namespace GameApp

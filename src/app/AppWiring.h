@@ -5,6 +5,11 @@
 
 namespace GameApp {
 
+class GameHost;
+
+// The screens' seams and the game screens' layout types (before the first scene loads).
 void WireScreens();
+// What needs the running host: reloading the "Menu" scene, and the wave effect on the scene's renderer.
+void WireHost(GameHost& host);
 
 }  // namespace GameApp

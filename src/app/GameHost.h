@@ -26,6 +26,7 @@ public:
     void Start();
     ScriptPlayer& Script() { return script_; }
     eng::SceneRuntime& Runtime() { return *runtime_; }
+    eng::SceneRenderer& SceneRenderer() { return *sceneRenderer_; }
     // Extra per-frame work (the autoplay player, say), run after the scene's update.
     void AddFrameHook(std::function<void(eng::App&)> hook) { hooks_.push_back(std::move(hook)); }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BuildInfo.h"
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
 #include "app/AppWiring.h"
@@ -79,6 +80,9 @@ int main(int argc, char** argv) {
         GameClient::NativeModule::SetPlugin(std::make_unique<GameClient::DesktopPlugin>(std::move(seams)));
         GameApp::WireScreens();
         GameApp::GameHost host(app, &KaloUI::BuildMenuScene);
+        GameApp::WireHost(host);
+        GameApp::Autoplay autoplay(app.GetInput());
+        if (options.autoplay) host.AddFrameHook([&autoplay](eng::App& a) { autoplay.Step(a); });
         if (!options.script.empty() && !host.Script().Load(options.script)) return 2;
         host.Start();
         return app.Run(host);

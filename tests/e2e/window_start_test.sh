@@ -21,8 +21,8 @@ wid="$(timeout 20 xdotool search --sync --name '^gaprush$' | head -1)" || fail "
 for _ in $(seq 100); do grep -q "初始化完成" "$tmp/data/log.txt" 2>/dev/null && break; sleep 0.1; done
 sleep 0.5
 xdotool mousemove --window "$wid" 270 510 click 1
-for _ in $(seq 50); do grep -q "MainBoard: the game screen" "$tmp/data/log.txt" 2>/dev/null && break; sleep 0.1; done
-grep -q "MainBoard: the game screen" "$tmp/data/log.txt" || fail "the click did not reach the start button"
+for _ in $(seq 50); do grep -q "\[GamePanel\] open" "$tmp/data/log.txt" 2>/dev/null && break; sleep 0.1; done
+grep -q "\[GamePanel\] open" "$tmp/data/log.txt" || fail "the click on the start button did not open the game screen"
 xdotool key --window "$wid" Escape >/dev/null 2>&1 || true
 kill -TERM "$game"; wait "$game" 2>/dev/null || true
 echo "window start test passed"

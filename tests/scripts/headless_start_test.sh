@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real game, headless: it starts from the menu scene, reaches the main menu, writes a screenshot of
 # it, quits through the normal path (which saves), and leaves readable files behind. A scripted tap on
-# the start button reaches the button.
+# the start button opens the game screen.
 set -euo pipefail
 build="$1"
 game="$build/gaprush"
@@ -19,7 +19,7 @@ log="$tmp/data/log.txt"
 grep -q "客户端开始初始化" "$log" || fail "client start not logged"
 grep -q "\[客户端\]初始化完成" "$log" || fail "client start-up did not finish"
 grep -q "设置语言:en" "$log" || fail "a French system language should give en"
-grep -q "MainBoard: the game screen" "$log" || fail "the start button was not reached"
+grep -q "\[GamePanel\] open" "$log" || fail "the start button did not open the game screen"
 grep -q "\[Save Data\]" "$log" || fail "quitting did not save"
 "$tool" json-check "$tmp/data/SaveData" >/dev/null || fail "SaveData does not parse"
 "$tool" json-check "$tmp/data/prefs.json" >/dev/null || fail "prefs.json does not parse"

@@ -162,9 +162,10 @@ bool SceneRenderer::Render(Texture* into) {
         ++stats_.represented;
     }
     renderer_.SetRenderTarget(into);
+    renderer_.SetClip(std::nullopt);
+    if (presentEffect_ && presentEffect_(renderer_, *frame_)) return redraw;
     QuadStyle copy;
     copy.blend = Blend::None;
-    renderer_.SetClip(std::nullopt);
     renderer_.DrawTexture(*frame_, {0, 0, static_cast<float>(w), static_cast<float>(h)}, copy);
     return redraw;
 }

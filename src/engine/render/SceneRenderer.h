@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/render/Atlas.h"
@@ -62,6 +63,11 @@ class SceneRenderer {
         baseValid_ = false;
         lastHashes_.clear();
     }
+    // A full-screen effect applied when the finished frame is presented (retained drawing only): it is
+    // given the frame and draws it into the output itself, returning true; false presents it plainly.
+    // The frame is not redrawn for it, so an effect that moves over time costs one pass a frame.
+    using PresentEffect = std::function<bool(Renderer& renderer, const Texture& frame)>;
+    void SetPresentEffect(PresentEffect effect) { presentEffect_ = std::move(effect); }
 
     const SceneRenderStats& Stats() const { return stats_; }
     ScaledSpriteCache& Sprites() { return sprites_; }
@@ -94,6 +100,7 @@ class SceneRenderer {
     uint64_t lastSignature_ = 0;
     bool valid_ = false;
     SceneRenderStats stats_;
+    PresentEffect presentEffect_;
     std::vector<std::pair<size_t, Drawable*>> drawables_;  // (draw list index, drawable) of this frame
 };
 

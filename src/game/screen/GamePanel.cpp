@@ -1,0 +1,720 @@
+#include "game/screen/GamePanel.h"
+
+#include <cmath>
+#include <string>
+
+#include "client/EventManager.h"
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UISystem.h"
+#include "game/CommonDefine.h"
+#include "game/FloatTip.h"
+#include "game/MoveBoardController.h"
+#include "game/SkillType.h"
+#include "game/screen/ResurrenceBoard.h"
+#include "game/screen/SessionRules.h"
+#include "game/screen/SessionServices.h"
+#include "game/view/BoardView.h"
+#include "localization/LocalizedUtil.h"
+#include "platform/analytics/StatEvent.h"
+#include "ui/ModMenu.h"
+#include "ui/NodeSearch.h"
+#include "ui/WidgetGlue.h"
+#include "ui/menu/MainBoard.h"
+
+namespace GameClient {
+
+using KaloPlugin::Localization::LocalizedUtil;
+
+namespace {
+
+SessionServices& Services() {
+    return SessionServices::Main();
+}
+
+void Tip(const std::string& text) {
+    if (Services().showTip)
+        Services().showTip(text);
+    else
+        eng::Log::Info("[GamePanel] tip " + text);
+}
+
+// Localization keys of the skill names, by skill id.
+constexpr const char* kSkillNameKeys[] = {"U_SKILL_BOOM",   "U_SKILL_GOLD",         "U_SKILL_BLOCK",
+                                          "U_SKILL_DECELERATION", "U_SKILL_SCORES", "U_SKILL_ASSIMILATION",
+                                          "U_SKILL_AUTO",   "U_SKILL_IMMUNE"};
+
+std::string Seconds(float seconds) {
+    return std::to_string(static_cast<int>(std::ceil(std::max(0.0f, seconds)))) + "s";
+}
+
+}  // namespace
+
+// ---- opening and closing ----
+
+KaloUI::UIGroupRef GamePanel::Show() {
+    KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins();
+    if (!menu) {
+        eng::Log::Error("GamePanel: no menu stack");
+        return nullptr;
+    }
+    eng::Log::Info("[GamePanel] open");
+    uiGroup = menu->Cover({kTemplate});
+    return uiGroup;
+}
+
+void GamePanel::Awake() {
+    skills_ = std::make_unique<PlaySkills>();
+    skills_->showSkillText = [this](eng::Vec3 at) { ShowSkillText(at.x, at.y, at.z); };
+    skills_->showSpecialText = [this](eng::Vec3 at) { ShowSpecialText(at.x, at.y, at.z); };
+    score_.addCoin = [](int n) {
+        if (Services().addCoin) Services().addCoin(n);
+    };
+    score_.onScoreChanged = [this](int score) {
+        scoreNumber = score;
+        RefreshScoreText();
+        if (score_.isShowScoreEffect && !isShowScoreEffect) {
+            isShowScoreEffect = true;
+            ShowScoreEffect();
+        }
+    };
+    BindControls();
+}
+
+void GamePanel::OnUIShowArgs(const KaloUI::UIArgs&) {
+    InitGame(false);
+}
+
+void GamePanel::OnUIClose() {
+    Unregister();
+    DestroyBoard();
+    SingleUiBehaviour::OnUIClose();
+}
+
+void GamePanel::OnDestroy() {
+    DestroyBoard();
+    SingleUiBehaviour::OnDestroy();
+}
+
+eng::Node* GamePanel::Control(std::string_view name) const {
+    return KaloUI::FindDescendant(const_cast<GamePanel*>(this)->GetNode(), name);
+}
+
+void GamePanel::Click(std::string_view name, void (GamePanel::*handler)()) {
+    eng::Node* node = Control(name);
+    if (!node) {
+        eng::Log::Warning("GamePanel: the layout has no " + std::string(name));
+        return;
+    }
+    eng::Handle<GamePanel> self = this;
+    KaloUI::AddClickListener(*node, [self, handler] {
+        if (self) (self.Get()->*handler)();
+    });
+}
+
+void GamePanel::BindControls() {
+    auto find = [this](std::string_view name) { return eng::NodeRef(Control(name)); };
+    scoreText_ = find("ScoreText");
+    coinText_ = find("CoinText");
+    scoreImage_ = find("ScoreImage");
+    hitTip_ = find("HitTip");
+    hitTipText_ = find("HitTipText");
+    showSkillText_ = find("SkillMarker");
+    showSpecialText_ = find("SpecialMarker");
+    start_ = find("StartPanel");
+    mask_ = find("Mask");
+    continueGame_ = find("ContinueBtn");
+    backToMain_ = find("HomeBtn");
+    pauseTitle_ = find("PauseTitle");
+    gameResult_ = find("GameResult");
+    watchAD_ = find("VideoCoin");
+    goBtnShare_ = find("ShareBtn");
+    guideObj_ = find("FingerGuide");
+    finger_ = find("Finger");
+    posFinger_ = find("PosFinger");
+    sliderObject_ = find("InPlayBar");
+    outbottomItem_ = find("PreTouchBar");
+    midBtn_ = find("MidBtn");
+    midBtnPos_ = find("MidBtnPos");
+    bottom_ = find("Bottom");
+    botmPos_ = find("BotmPos");
+    resultADObject_ = find("VideoCoin");
+    curScore_ = find("CurScore");
+    maxScore_ = find("MaxScore");
+    videoCoinText_ = find("VideoCoinText");
+    randomTipText_ = find("RandomTipText");
+    auto bar = [this](std::string_view name) {
+        eng::Node* node = Control(name);
+        if (!node) return Bar{};
+        auto part = [node](std::string_view part) { return eng::NodeRef(KaloUI::FindDescendant(*node, part)); };
+        return Bar{part("Back"), part("Fill"), part("Info"), part("Layer")};
+    };
+    left_ = bar("EnergyLeft");
+    right_ = bar("EnergyRight");
+
+    Click("PauseBtn", &GamePanel::Pause);
+    Click("ContinueBtn", &GamePanel::ContinueGame);
+    Click("HomeBtn", &GamePanel::BackToMain);
+    Click("RestartBtn", &GamePanel::RestartGame);
+    Click("ResultHomeBtn", &GamePanel::BackToMain);
+    Click("ShareBtn", &GamePanel::ShareGame);
+    Click("LeaderboardBtn", &GamePanel::OnLeaderLoad);
+    Click("VideoCoinBtn", &GamePanel::OnVideoCoinClick);
+    Click("VideoCoinClose", &GamePanel::OnVideoADXClick);
+}
+
+void GamePanel::SetActive(const eng::NodeRef& node, bool active) {
+    if (eng::Node* n = node.Get()) n->SetActive(active);
+}
+
+// ---- the board scene ----
+
+MoveBoardController* GamePanel::Board() const {
+    return board_.root && boardRoot_ ? board_.board : nullptr;
+}
+
+void GamePanel::EnsureBoard() {
+    if (Board()) return;
+    BoardSceneOptions options = boardOptions;
+    board_ = BuildBoardScene(GetWorld(), BoardSceneValues{}, options);
+    boardRoot_ = board_.root;
+    board_.root->SetSorting(kBoardSortingLayer, 0);
+    WireBoardHooks(*board_.board);
+    skills_->Install(*board_.board);
+    AttachBoardView(GetWorld(), *board_.board);
+}
+
+void GamePanel::DestroyBoard() {
+    if (skills_) skills_->Uninstall();
+    if (eng::Node* root = boardRoot_.Get()) root->Destroy();
+    boardRoot_ = nullptr;
+    board_ = {};
+}
+
+void GamePanel::WireBoardHooks(MoveBoardController& board) {
+    BoardHooks& hooks = board.hooks;
+    eng::Handle<GamePanel> self = this;
+    auto call = [self](void (GamePanel::*handler)()) {
+        return [self, handler] {
+            if (self) (self.Get()->*handler)();
+        };
+    };
+    hooks.hideSkillText = call(&GamePanel::HideSkillText);
+    hooks.hideSpecialText = call(&GamePanel::HideSpecialText);
+    hooks.hideGuide = call(&GamePanel::HideGuide);
+    hooks.showResult = call(&GamePanel::ShowGameResult);
+    hooks.pause = call(&GamePanel::OnPauseKey);
+    hooks.back = call(&GamePanel::OnBack);
+    hooks.openRevive = [](int extraLife) { ResurrenceBoard::Show(extraLife); };
+    hooks.showInterstitial = [self](std::string_view placement) {
+        if (self) self->ShowInterstitial(placement);
+    };
+    hooks.onRevived = [self] {
+        if (!self) return;
+        self->AddEvent();
+        self->RefreshCoinText();
+    };
+    hooks.isTouchButton = [self](eng::Vec2 window) {
+        if (!self) return false;
+        eng::UISystem* ui = eng::UISystem::Of(self->GetWorld());
+        return ui && ui->IsPointerOverUI(window);
+    };
+}
+
+// ---- runs ----
+
+void GamePanel::InitGame(bool isRefresh) {
+    HideSkillText();
+    HideSpecialText();
+    if (!isRefresh) AddEvent();
+    SetActive(gameResult_, false);
+    seq.Kill();
+    isMove = false;
+    EnsureBoard();
+    MoveBoardController* board = Board();
+    board->InitGame();
+    board->SelectedSkill();
+    SetActive(start_, false);
+    SetActive(mask_, false);
+    ShowPauseButtons(false);
+    score_.Reset();
+    coinNumber = 0;
+    scoreNumber = 0;
+    scoreEffect_.Kill();
+    if (eng::Node* picture = scoreImage_.Get()) {
+        eng::Vec3 scale = picture->LocalScale();
+        picture->SetLocalScale({scale.x, 0, scale.z});
+    }
+    isShowScoreEffect = false;
+    RefreshScoreText();
+    const bool beforeTouch = board->curGameState == GameState::Start;
+    SetActive(outbottomItem_, beforeTouch);
+    SetActive(sliderObject_, !beforeTouch);
+    SetActive(guideObj_, beforeTouch);
+    if (beforeTouch) {
+        if (eng::Node* anchor = posFinger_.Get()) {
+            eng::Vec3 position = anchor->LocalPosition();
+            position.x = board->GetShootPosXBegin() * board->values.pixelsPerUnit;
+            anchor->SetLocalPosition(position);
+        }
+        FingerMove();
+    }
+    shownCoins_ = -1;
+    RefreshCoinText();
+    skills_->energy.SetBoth(0);
+    DrawEnergy();
+}
+
+void GamePanel::RefreshBottomItem() {
+    InitGame(true);
+}
+
+void GamePanel::StartGame() {
+    MoveBoardController* board = Board();
+    if (!board) return;
+    board->SelectedSkill();
+    board->InitGame();
+    SetActive(start_, false);
+    SetActive(mask_, false);
+}
+
+void GamePanel::AddEvent() {
+    EventManager* events = EventManager::Ins();
+    if (!events) return;
+    score_.AddEvent(*events);
+    skills_->AddEvent(*events);
+}
+
+void GamePanel::Unregister() {
+    if (EventManager* events = EventManager::Ins()) score_.Unregister(*events);
+}
+
+// ---- pause ----
+
+void GamePanel::PauseGame() {
+    MoveBoardController* board = Board();
+    if (!board) return;
+    if (board->curGameState == GameState::Running)
+        board->curGameState = GameState::Pause;
+    else if (board->curGameState == GameState::Start)
+        board->curGameState = GameState::StartPause;
+}
+
+void GamePanel::Pause() {
+    MoveBoardController* board = Board();
+    // Only a run that can be paused counts: the button is not there in other states, a key may be.
+    if (!board || (board->curGameState != GameState::Running && board->curGameState != GameState::Start))
+        return;
+    if (CountPausePress()) ShowInterstitial("pause");
+    PauseForFocusLoss();
+}
+
+void GamePanel::PauseForFocusLoss() {
+    MoveBoardController* board = Board();
+    if (!board) return;
+    if (board->curGameState == GameState::Running) {
+        board->curGameState = GameState::Pause;
+    } else if (board->curGameState == GameState::Start) {
+        board->curGameState = GameState::StartPause;
+        StopFinger();
+    } else {
+        return;
+    }
+    ShowPauseButtons(true);
+}
+
+void GamePanel::ContinueGame() {
+    MoveBoardController* board = Board();
+    if (!board) return;
+    if (board->curGameState == GameState::StartPause) {
+        board->curGameState = GameState::Start;
+        FingerMove();
+    } else if (board->curGameState == GameState::Pause) {
+        board->curGameState = GameState::Running;
+    }
+    ShowPauseButtons(false);
+}
+
+void GamePanel::OnRuleClick() {
+    MoveBoardController* board = Board();
+    if (board && board->curGameState == GameState::Start) board->curGameState = GameState::Pause;
+}
+
+void GamePanel::ShowPauseButtons(bool shown) {
+    SetActive(continueGame_, shown);
+    SetActive(backToMain_, shown);
+    SetActive(pauseTitle_, shown);
+    SetActive(mask_, shown);
+}
+
+bool GamePanel::IsPauseShown() const {
+    const eng::Node* button = continueGame_.Get();
+    return button && button->ActiveSelf();
+}
+
+bool GamePanel::IsResultShown() const {
+    const eng::Node* panel = gameResult_.Get();
+    return panel && panel->ActiveSelf();
+}
+
+bool GamePanel::IsGuideShown() const {
+    const eng::Node* guide = guideObj_.Get();
+    return guide && guide->ActiveSelf();
+}
+
+void GamePanel::OnPauseKey() {
+    if (IsResultShown() || ResurrenceBoard::Ins()) return;
+    if (IsPauseShown())
+        ContinueGame();
+    else
+        Pause();
+}
+
+void GamePanel::OnBack() {
+    if (ResurrenceBoard* revive = ResurrenceBoard::Ins()) {
+        revive->OnCancelClick();
+        return;
+    }
+    if (IsResultShown()) {
+        BackToMain();
+        return;
+    }
+    OnPauseKey();
+}
+
+// ---- guide ----
+
+void GamePanel::HideGuide() {
+    SetActive(outbottomItem_, false);
+    SetActive(sliderObject_, true);
+    SetActive(guideObj_, false);
+    SetActive(mask_, false);
+    StopFinger();
+}
+
+void GamePanel::StopFinger() {
+    fingerTween_.Kill();
+}
+
+void GamePanel::FingerMove() {
+    eng::Node* finger = finger_.Get();
+    eng::TweenManager* tweens = eng::TweenManager::Of(GetWorld());
+    if (!finger || !tweens) return;
+    if (!fingerRestKnown_) {
+        fingerRest_ = finger->LocalPosition();
+        fingerRestKnown_ = true;
+    }
+    fingerTween_.Kill();
+    finger->SetLocalPosition(fingerRest_);
+    // A tap and a slide upwards, again and again.
+    fingerTween_ = tweens->MoveY(*finger, fingerRest_.y + 260, 0.9f)
+                       .SetEase(eng::Ease::InOutSine)
+                       .SetLoops(-1, eng::LoopType::Restart);
+}
+
+// ---- markers ----
+
+void GamePanel::PlaceAtWorld(eng::Node& node, eng::Vec3 world) {
+    const float ppu = Board() ? Board()->values.pixelsPerUnit : 100;
+    KaloUI::SetRectPosition(node, {world.x * ppu, world.y * ppu});
+}
+
+void GamePanel::ShowSkillText(float x, float y, float z) {
+    SetSkillText("", x, y, z);
+}
+
+void GamePanel::ShowSpecialText(float x, float y, float z) {
+    SetSpecialText("", x, y, z);
+}
+
+void GamePanel::SetSkillText(const std::string& text, float x, float y, float z) {
+    eng::Node* marker = showSkillText_.Get();
+    if (!marker) return;
+    KaloUI::SetText(*marker, text);
+    PlaceAtWorld(*marker, {x, y, z});
+    marker->SetActive(true);
+}
+
+void GamePanel::SetSpecialText(const std::string& text, float x, float y, float z) {
+    eng::Node* marker = showSpecialText_.Get();
+    if (!marker) return;
+    KaloUI::SetText(*marker, text);
+    PlaceAtWorld(*marker, {x, y, z});
+    marker->SetActive(true);
+}
+
+void GamePanel::HideSkillText() {
+    SetActive(showSkillText_, false);
+}
+
+void GamePanel::HideSpecialText() {
+    SetActive(showSpecialText_, false);
+}
+
+// What a marker says while it is up: the skill's name and the seconds it has left; the debuff's seconds.
+void GamePanel::DrawMarkerTimes() {
+    const MoveBoardController* board = Board();
+    if (!board) return;
+    if (eng::Node* marker = showSkillText_.Get(); marker && marker->ActiveSelf()) {
+        const int id = CommonDefine::SelectedSkillID();
+        std::string text = id >= 0 && id < 8 ? LocalizedUtil::T(kSkillNameKeys[id]) : std::string();
+        if (board->isActiveSkill) text += " " + Seconds(board->duraTime);
+        KaloUI::SetText(*marker, text);
+    }
+    if (eng::Node* marker = showSpecialText_.Get(); marker && marker->ActiveSelf())
+        KaloUI::SetText(*marker, board->isActiveSpecial ? Seconds(board->specialDuration) : std::string());
+}
+
+// ---- energy ----
+
+bool GamePanel::IsEnergyFull() const {
+    return skills_->energy.IsEnergyFull();
+}
+
+int GamePanel::GetEnergyLayer() const {
+    return skills_->energy.GetEnergyLayer();
+}
+
+void GamePanel::ResetEnergy() {
+    skills_->energy.ResetEnergy();
+}
+
+void GamePanel::DrawBar(const Bar& bar, const MultyPlayerHPCtrl& ctrl) {
+    const MultyPlayerHPCtrl::Drawn& shown = ctrl.Shown();
+    if (eng::Node* fill = bar.fill.Get())
+        if (auto* image = fill->GetBehaviour<eng::UIImage>()) {
+            image->SetFillAmount(shown.fill);
+            image->SetColor(shown.foregroundColor);
+        }
+    if (eng::Node* back = bar.back.Get()) {
+        back->SetActive(shown.backgroundShown);
+        if (auto* image = back->GetBehaviour<eng::UIImage>()) image->SetColor(shown.backgroundColor);
+    }
+    if (eng::Node* info = bar.info.Get()) KaloUI::SetText(*info, shown.CurrentHPInfo);
+    if (eng::Node* layer = bar.layer.Get()) KaloUI::SetText(*layer, shown.CurrentHPLayer);
+}
+
+void GamePanel::DrawEnergy() {
+    DrawBar(left_, skills_->energy.bottomLeft);
+    DrawBar(right_, skills_->energy.bottomRight);
+}
+
+// ---- per frame ----
+
+void GamePanel::Update() {
+    eng::Input& input = boardOptions.input ? *boardOptions.input : eng::Input::Main();
+    if (input.FocusLost() || input.Minimised()) PauseForFocusLoss();
+    const bool share = Services().share && Services().supportShare && Services().supportShare();
+    if (eng::Node* button = goBtnShare_.Get(); button && button->ActiveSelf() != share) button->SetActive(share);
+    skills_->Update(GetWorld().GetClock().DeltaTime());
+    DrawEnergy();
+    DrawHitTip();
+    DrawMarkerTimes();
+    RefreshCoinText();
+}
+
+void GamePanel::DrawHitTip() {
+    eng::Node* widget = hitTip_.Get();
+    if (!widget) return;
+    const FloatTip* tip = FloatTip::instance;
+    const bool shown = tip && Board() && tip->GetNode().ActiveInHierarchy() && tip->hitIndex > 0;
+    widget->SetActive(shown);
+    if (!shown) return;
+    PlaceAtWorld(*widget, tip->GetNode().WorldPosition());
+    widget->SetLocalScale(tip->GetNode().LocalScale());
+    if (shownHits_ == tip->hitIndex) return;
+    shownHits_ = tip->hitIndex;
+    std::string text = tip->text;
+    if (CommonDefine::ScoreTimes > 1) text += "  x" + std::to_string(CommonDefine::ScoreTimes);
+    if (eng::Node* label = hitTipText_.Get()) KaloUI::SetText(*label, text);
+}
+
+void GamePanel::RefreshCoinText() {
+    const int coins = Services().coinBalance ? Services().coinBalance() : 0;
+    if (coins == shownCoins_) return;
+    shownCoins_ = coins;
+    if (eng::Node* label = coinText_.Get()) KaloUI::SetText(*label, std::to_string(coins));
+}
+
+void GamePanel::RefreshScoreText() {
+    if (eng::Node* label = scoreText_.Get()) KaloUI::SetText(*label, std::to_string(scoreNumber));
+}
+
+void GamePanel::ShowScoreEffect() {
+    eng::Node* picture = scoreImage_.Get();
+    eng::TweenManager* tweens = eng::TweenManager::Of(GetWorld());
+    if (!picture || !tweens) return;
+    scoreEffect_.Kill();
+    eng::Vec3 scale = picture->LocalScale();
+    picture->SetLocalScale({scale.x, 0, scale.z});
+    scoreEffect_ = tweens->Scale(*picture, {scale.x, 1, scale.z}, 0.4f).SetEase(eng::Ease::OutBack);
+}
+
+// ---- adverts: the game's clock stands still while one is up ----
+
+void GamePanel::WithClockStopped(bool stopped) {
+    GetWorld().GetClock().SetTimeScale(stopped ? 0 : 1);
+    if (!CommonDefine::IsMute()) return;
+    if (auto* audio = GetWorld().Service<eng::Audio>()) audio->MusicTrack().SetMute(stopped);
+}
+
+void GamePanel::ShowInterstitial(std::string_view placement) {
+    if (!Services().showInterstitial) return;
+    eng::Handle<GamePanel> self = this;
+    Services().showInterstitial(
+        placement,
+        [self] {
+            if (self) self->WithClockStopped(true);
+        },
+        [self] {
+            if (self) self->WithClockStopped(false);
+        });
+}
+
+// ---- result ----
+
+void GamePanel::ShowGameResult() {
+    isMove = true;
+    SetActive(gameResult_, true);
+    eng::Node* bottom = bottom_.Get();
+    eng::Node* mid = midBtn_.Get();
+    eng::Node* offer = resultADObject_.Get();
+    eng::TweenManager* tweens = eng::TweenManager::Of(GetWorld());
+    seq.Kill();
+    if (bottom && mid && offer && tweens) {
+        eng::Vec3 p = bottom->LocalPosition();
+        bottom->SetLocalPosition({p.x, -2000, p.z});
+        p = mid->LocalPosition();
+        mid->SetLocalPosition({p.x, -1000, p.z});
+        eng::Vec3 s = offer->LocalScale();
+        offer->SetLocalScale({s.x, 0, s.z});
+        const float midY = midBtnPos_ ? midBtnPos_->LocalPosition().y : 0;
+        const float bottomY = botmPos_ ? botmPos_->LocalPosition().y : 0;
+        eng::Handle<GamePanel> self = this;
+        seq = tweens->NewSequence();
+        seq.Append(tweens->Scale(*offer, {s.x, 1, s.z}, kResultStep))
+            .Append(tweens->MoveY(*mid, midY, kResultStep))
+            .Append(tweens->MoveY(*bottom, bottomY, kResultStep))
+            .AppendCallback([self] {
+                if (self) self->isMove = false;
+            });
+    } else {
+        isMove = false;
+    }
+    ShowRandomTip();
+    SetActive(watchAD_, true);
+
+    coinNumber = score_.coinNumber;
+    scoreNumber = score_.scoreNumber;
+    const RunRewards rewards = ComputeRunRewards(coinNumber, scoreNumber, CommonDefine::CoinExtraPercentage(),
+                                                 CommonDefine::AddExtraScore(), scoreToCoinRate);
+    coinNumber = rewards.coinNumber;
+    scoreNumber = rewards.scoreNumber;
+    if (rewards.credit > 0 && Services().addCoin) Services().addCoin(rewards.credit);
+
+    if (CommonDefine::MaxScore() < scoreNumber) {
+        CommonDefine::SetMaxScore(scoreNumber);
+        const int best = CommonDefine::MaxScore();
+        if (Services().statEvent)
+            Services().statEvent(StatEvent::BestScore().Id(), StatEvent::BestScore().Id() + std::to_string(best), 1);
+    }
+    const int best = CommonDefine::MaxScore();
+    if (eng::Node* label = videoCoinText_.Get()) KaloUI::SetText(*label, "+" + std::to_string(coinNumber));
+    shownCoins_ = -1;
+    RefreshCoinText();
+    if (eng::Node* label = curScore_.Get()) KaloUI::SetText(*label, std::to_string(scoreNumber));
+    if (eng::Node* label = maxScore_.Get()) KaloUI::SetText(*label, LocalizedUtil::T("U_MAXSCORE") + std::to_string(best));
+    SetActive(start_, false);
+    ShowPauseButtons(false);
+    HideSkillText();
+    HideSpecialText();
+
+    const int runs = CommonDefine::PlayTimesOneDay() + 1;
+    CommonDefine::SetPlayTimesOneDay(runs);
+    if (Services().statEvent)
+        Services().statEvent(StatEvent::DailyRuns().Id(), StatEvent::DailyRuns().Id() + std::to_string(runs), 1);
+    eng::Log::Info("[GamePanel] run over: score " + std::to_string(scoreNumber) + ", coins +" +
+                   std::to_string(coinNumber) + ", best " + std::to_string(best) + ", runs today " +
+                   std::to_string(runs));
+}
+
+void GamePanel::ShowRandomTip() {
+    const std::string tip = Services().randomTip ? Services().randomTip() : std::string();
+    if (eng::Node* label = randomTipText_.Get()) KaloUI::SetText(*label, tip);
+}
+
+void GamePanel::RestartGame() {
+    if (isMove) return;
+    if (MoveBoardController* board = Board()) board->RestartGame();
+    InitGame(true);
+}
+
+void GamePanel::BackToMain() {
+    if (isMove) return;
+    if (MoveBoardController* board = Board()) board->BackToMain();
+    Unregister();
+    KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins();
+    if (!menu) return;
+    menu->Back(true);
+    if (Services().showMainMenu)
+        Services().showMainMenu();
+    else
+        MainBoard::Show(1);
+}
+
+void GamePanel::NewGame() {
+    if (Services().clientInited && Services().clientInited() && Services().saveGame) Services().saveGame();
+    if (Services().loadMenuScene) Services().loadMenuScene();
+}
+
+void GamePanel::ShareGame() {
+    if (isMove) return;
+    if (Services().share) Services().share(CommonDefine::MaxScore(), scoreNumber);
+}
+
+void GamePanel::OnLeaderLoad() {
+    if (Services().reportLeaderboard) Services().reportLeaderboard("score", std::to_string(CommonDefine::MaxScore()));
+    if (Services().showLeaderboard) Services().showLeaderboard("score");
+}
+
+void GamePanel::OnVideoCoinClick() {
+    if (isMove) return;
+    if (!Services().isVideoReady || !Services().isVideoReady() || !Services().showVideo) {
+        Tip(LocalizedUtil::T("U_ADNOTREADY"));
+        return;
+    }
+    eng::Handle<GamePanel> self = this;
+    Services().showVideo(
+        "gaincoin",
+        [self] {
+            if (self) self->WithClockStopped(true);
+        },
+        [self](bool watched) {
+            if (!self) return;
+            if (watched) {
+                Tip(LocalizedUtil::T("U_GAINCOIN", self->coinNumber));
+                if (Services().addCoin) Services().addCoin(self->coinNumber);
+                self->RefreshCoinText();
+                self->SetActive(self->watchAD_, false);
+            }
+            self->WithClockStopped(false);
+        });
+    RefreshCoinText();
+}
+
+void GamePanel::OnVideoADXClick() {
+    if (isMove) return;
+    SetActive(watchAD_, false);
+}
+
+const WaveEffect* GamePanel::ActiveWave() {
+    const GamePanel* panel = Ins();
+    if (!panel || !panel->skills_ || !panel->Board()) return nullptr;
+    const WaveEffect& wave = panel->skills_->curTwist;
+    return wave.Enabled() ? &wave : nullptr;
+}
+
+}  // namespace GameClient

@@ -1,0 +1,166 @@
+// The in-game screen: it owns the board scene of the session (built when the screen first sets up a run,
+// gone when the player leaves), starts and restarts runs, shows the score, the coin balance, the hit
+// streak, the two energy bars and the skill and debuff markers, holds the three play handlers (score,
+// coins, energy), the finger guide before the first touch, pause and continue (every third press of the
+// pause button shows an interstitial; losing the window's focus pauses without counting), and the
+// animated result panel with the end-of-run rewards. Opened by covering the menu stack with "UI/GamePanel".
+//
+// Keys: Space or P pauses and continues; Escape (the Back key) pauses a run, continues a paused one,
+// cancels the revive dialog and leaves the result panel for the main menu.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/math/Vec.h"
+#include "engine/scene/Node.h"
+#include "engine/tween/Tween.h"
+#include "game/BoardScene.h"
+#include "game/BoardSceneValues.h"
+#include "game/MoveBoardController.h"
+#include "game/RunScore.h"
+#include "game/skills/PlaySkills.h"
+#include "ui/UIBehaviour.h"
+#include "ui/UIStack.h"
+
+namespace GameClient {
+
+class MoveBoardController;
+class MultyPlayerHPCtrl;
+
+class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel> {
+  public:
+    static constexpr const char* kTemplate = "UI/GamePanel";
+    // The board draws below the screen's controls.
+    static constexpr int kBoardSortingLayer = -1;
+    static constexpr float kResultStep = 0.3f;
+
+    static inline KaloUI::UIGroupRef uiGroup;
+    // Input and screen of the board scene (tests give their own; null: the process ones).
+    static inline BoardSceneOptions boardOptions;
+
+    // Covers the menu stack with the game screen and keeps the group.
+    static KaloUI::UIGroupRef Show();
+
+    // ---- run figures ----
+    int scoreNumber = 0;
+    int coinNumber = 0;
+    float scoreToCoinRate = 0.03f;
+    bool isMove = false;
+    bool isShowScoreEffect = false;
+    eng::Sequence seq;
+
+    // ---- stack ----
+    void OnUIShowArgs(const KaloUI::UIArgs& args) override;
+    void OnUIClose() override;
+
+    // ---- runs ----
+    void InitGame(bool isRefresh);
+    // Sets the run up again after another screen changed the skill or skin.
+    void RefreshBottomItem();
+    void StartGame();
+    void AddEvent();
+    void Unregister();
+
+    // ---- run state ----
+    void PauseGame();
+    void Pause();
+    // The window lost its focus or was minimised: a running run pauses as by the pause button, without
+    // counting towards the interstitial.
+    void PauseForFocusLoss();
+    void ContinueGame();
+    void OnRuleClick();
+    void HideGuide();
+    void FingerMove();
+    // Space or P, and Escape.
+    void OnPauseKey();
+    void OnBack();
+
+    // ---- markers (world positions) ----
+    void ShowSkillText(float x, float y, float z);
+    void ShowSpecialText(float x, float y, float z);
+    void SetSkillText(const std::string& text, float x, float y, float z);
+    void SetSpecialText(const std::string& text, float x, float y, float z);
+    void HideSkillText();
+    void HideSpecialText();
+
+    // ---- energy ----
+    bool IsEnergyFull() const;
+    int GetEnergyLayer() const;
+    void ResetEnergy();
+
+    // ---- result ----
+    void ShowGameResult();
+    void BackToMain();
+    void RestartGame();
+    void NewGame();
+    void ShareGame();
+    void OnLeaderLoad();
+    void OnVideoCoinClick();
+    void OnVideoADXClick();
+    void ShowRandomTip();
+    void ShowScoreEffect();
+
+    // ---- what the screen shows (tests, the autoplay player) ----
+    MoveBoardController* Board() const;
+    PlaySkills* Skills() const { return skills_.get(); }
+    RunScore& Score() { return score_; }
+    bool IsPauseShown() const;
+    bool IsResultShown() const;
+    bool IsGuideShown() const;
+    // A control's node by name inside the screen (the autoplay player finds buttons this way).
+    eng::Node* Control(std::string_view name) const;
+
+    // The wave the renderer should draw the frame through now, if any (the screen on the stack).
+    static const WaveEffect* ActiveWave();
+
+  protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    struct Bar {
+        eng::NodeRef back, fill, info, layer;
+    };
+
+    void BindControls();
+    void Click(std::string_view name, void (GamePanel::*handler)());
+    void EnsureBoard();
+    void DestroyBoard();
+    void WireBoardHooks(MoveBoardController& board);
+    void ShowPauseButtons(bool shown);
+    void RefreshCoinText();
+    void RefreshScoreText();
+    void DrawEnergy();
+    void DrawBar(const Bar& bar, const MultyPlayerHPCtrl& ctrl);
+    void DrawHitTip();
+    void DrawMarkerTimes();
+    void PlaceAtWorld(eng::Node& node, eng::Vec3 world);
+    void StopFinger();
+    void WithClockStopped(bool stopped);
+    void ShowInterstitial(std::string_view placement);
+    void SetActive(const eng::NodeRef& node, bool active);
+
+    BoardScene board_;
+    eng::NodeRef boardRoot_;
+    std::unique_ptr<PlaySkills> skills_;
+    RunScore score_;
+    int shownCoins_ = -1;
+    int shownHits_ = -1;
+
+    eng::NodeRef scoreText_, coinText_, scoreImage_, hitTip_, hitTipText_;
+    eng::NodeRef showSkillText_, showSpecialText_;
+    eng::NodeRef start_, mask_, continueGame_, backToMain_, pauseTitle_, gameResult_, watchAD_, goBtnShare_;
+    eng::NodeRef guideObj_, finger_, posFinger_, sliderObject_, outbottomItem_;
+    eng::NodeRef midBtn_, midBtnPos_, bottom_, botmPos_, resultADObject_;
+    eng::NodeRef curScore_, maxScore_, videoCoinText_, randomTipText_;
+    Bar left_, right_;
+    eng::Tween fingerTween_, scoreEffect_;
+    eng::Vec3 fingerRest_;
+    bool fingerRestKnown_ = false;
+};
+
+}  // namespace GameClient

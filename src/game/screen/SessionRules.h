@@ -1,0 +1,32 @@
+// The arithmetic of a run's session, kept apart from the screens so it can be checked on its own: the
+// end-of-run rewards, the price of a revive, and the pause count that every third press of the pause
+// button turns into an interstitial.
+#pragma once
+
+namespace GameClient {
+
+// What the result panel pays out. Every "whole" is truncation toward zero.
+struct RunRewards {
+    int coinNumber = 0;   // the coin figure shown: whole((1 + P) × C) + whole(R × S)
+    int scoreNumber = 0;  // the final score: whole((1 + E) × S)
+    int credit = 0;       // added to the balance now: whole(R × S) + whole(P × whole((1 + P) × C))
+};
+
+// C coins picked up (already credited while playing), S score, P CoinExtraPercentage, E AddExtraScore,
+// R coins per point.
+RunRewards ComputeRunRewards(int coins, int score, float coinExtra, float scoreExtra, float scoreToCoinRate);
+
+// The coin button of the revive dialog: free when a gift's free revive is left for today, else
+// ReviveTimeOneDay × surviveGold (0 for the first paid revive of a day, which is free as well).
+struct RevivePrice {
+    bool freeByGift = false;  // CurResuCount is exactly 1
+    int coins = 0;            // what the coin button takes (0 when free)
+    bool Free() const { return freeByGift || coins <= 0; }
+};
+RevivePrice PriceOfRevive(int curResuCount, int reviveTimeOneDay, int surviveGold);
+
+// The pause button: counts one press in CommonDefine::PauseTime; true (and the count back to 0) when
+// this press is the one that shows the "pause" interstitial.
+bool CountPausePress();
+
+}  // namespace GameClient

@@ -1,0 +1,197 @@
+// The game screen on a headless world: the shipped layouts and English texts, its own clock, input and
+// 1080x1920 screen, the UI system, the menu stack, the play events, a scratch data folder, and the
+// session's services replaced by a small fake (a coin balance, a video that is ready or not and finishes
+// watched or not, counted interstitials, banners, tips and analytics events). Open() covers the stack
+// with the game screen as the start button does.
+#pragma once
+
+#include <SDL_events.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/BaseModule.h"
+#include "client/Client.h"
+#include "client/EventManager.h"
+#include "engine/fs/Paths.h"
+#include "engine/input/Input.h"
+#include "engine/random/Random.h"
+#include "engine/runtime/SceneRuntime.h"
+#include "engine/screen/Screen.h"
+#include "engine/ui/UISelectable.h"
+#include "engine/ui/UISystem.h"
+#include "game/CommonDefine.h"
+#include "game/MoveBoardController.h"
+#include "game/screen/GamePanel.h"
+#include "game/screen/GameScreens.h"
+#include "game/screen/ResurrenceBoard.h"
+#include "game/screen/SessionServices.h"
+#include "localization/LString.h"
+#include "localization/Localization.h"
+#include "localization/LocalizedUtil.h"
+#include "support/LocalizationFixtures.h"
+#include "support/ScratchDataDir.h"
+#include "ui/ModMenu.h"
+#include "ui/NodeSearch.h"
+#include "ui/UIRegistry.h"
+#include "ui/WidgetGlue.h"
+
+namespace testsupport {
+
+class GameScreenFixture : public testing::Test {
+  protected:
+    static constexpr float kFrame = 1.0f / 60;
+
+    GameScreenFixture() : savedAssets(eng::Paths::AssetDirs()) {
+        eng::Random::Seed(11);
+        GameClient::CommonDefine::Reload();
+        eng::Paths::SetAssetDirs({GAPRUSH_TEST_ASSETS});
+        KaloPlugin::Localization::Localization::Init(KaloPlugin::Localization::LanguageEnum::en);
+        KaloPlugin::Localization::LString::Load_ScriptText();
+        KaloPlugin::Localization::LString::Load_UIPrefabText();
+        ui.SetLocalizer([](std::string_view key) { return KaloPlugin::Localization::LocalizedUtil::T(key); });
+        KaloUI::RegisterUIBehaviours();
+        GameClient::RegisterGameScreens();
+        screen.OverrideSize(std::pair{1080, 1920});
+        GameClient::GamePanel::boardOptions.input = &input;
+        GameClient::GamePanel::boardOptions.screen = &screen;
+        events = GameClient::EventManager::Create();
+        // The menu's start step starts a client; here it has one module and opens nothing of its own.
+        KaloUI::ModMenu::PrepareClient = [](GameClient::Client& client) {
+            client.AddModuleForTest(std::make_unique<GameClient::StatelessModule>());
+        };
+        KaloUI::ModMenu::OpenFirstScreen = [] {};
+        KaloUI::ModMenu::InitLeaderboard = [] {};
+        KaloUI::ModMenu::InitUpdateCheck = [](int) {};
+        menu = &world.CreateNode("ModMenu").AddBehaviour<KaloUI::ModMenu>();
+        InstallServices();
+    }
+    ~GameScreenFixture() override {
+        world.Destroy(&menu->GetNode());
+        Frame();
+        events->Destroy();
+        KaloUI::ModMenu::PrepareClient = {};
+        KaloUI::ModMenu::OpenFirstScreen = {};
+        KaloUI::ModMenu::InitLeaderboard = {};
+        KaloUI::ModMenu::InitUpdateCheck = {};
+        if (GameClient::Client::Ins()) GameClient::Client::Ins()->Destroy();
+        GameClient::Client::FlushDestroyed();
+        GameClient::SessionServices::Main() = {};
+        GameClient::GamePanel::boardOptions = {};
+        GameClient::GamePanel::uiGroup.reset();
+        GameClient::ResurrenceBoard::uiGroup.reset();
+        GameClient::CommonDefine::Reload();
+        eng::Paths::SetAssetDirs(savedAssets);
+        l10n_test::ResetLocalization();
+    }
+
+    void InstallServices() {
+        GameClient::SessionServices& s = GameClient::SessionServices::Main();
+        s = {};
+        s.coinBalance = [this] { return balance; };
+        s.addCoin = [this](int n) {
+            balance += n;
+            credited.push_back(n);
+        };
+        s.consumCoin = [this](int n) { balance -= n; };
+        s.isVideoReady = [this] { return videoReady; };
+        s.showVideo = [this](std::string_view placement, std::function<void()> start,
+                             std::function<void(bool)> finish) {
+            videos.emplace_back(placement);
+            if (start) start();
+            clockStoppedDuringAd = clock.TimeScale() == 0;
+            if (finish) finish(videoWatched);
+        };
+        s.showInterstitial = [this](std::string_view placement, std::function<void()> start,
+                                    std::function<void()> finish) {
+            interstitials.emplace_back(placement);
+            if (start) start();
+            if (finish) finish();
+        };
+        s.showBanner = [this] { ++bannersShown; };
+        s.hideBanner = [this] { ++bannersHidden; };
+        s.showTip = [this](const std::string& text) { tips.push_back(text); };
+        s.randomTip = [] { return std::string("a tip"); };
+        s.statEvent = [this](std::string_view id, const std::string& label, int value) {
+            stats.push_back(std::string(id) + "|" + label + "|" + std::to_string(value));
+        };
+    }
+
+    void Frame(float dt = kFrame) {
+        input.BeginFrame();
+        for (const SDL_Event& e : queued) input.HandleEvent(e);
+        queued.clear();
+        clock.Advance(dt);
+        ui.Update();
+        runtime.BeforeRender();
+        runtime.AfterRender();
+    }
+    void Frames(int count, float dt = kFrame) {
+        for (int i = 0; i < count; ++i) Frame(dt);
+    }
+    void Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame) + 1); }
+
+    GameClient::GamePanel* Open() {
+        GameClient::GamePanel::Show();
+        Frames(30);
+        return GameClient::GamePanel::Ins();
+    }
+    GameClient::GamePanel& Panel() { return *GameClient::GamePanel::Ins(); }
+    GameClient::MoveBoardController& Board() { return *Panel().Board(); }
+    bool Click(eng::Node* root, std::string_view name) {
+        eng::Node* node = root ? KaloUI::FindDescendant(*root, name) : nullptr;
+        auto* button = node ? node->GetBehaviour<eng::UIButton>() : nullptr;
+        return button && node->ActiveInHierarchy() && button->Click();
+    }
+    bool ClickPanel(std::string_view name) { return Click(&Panel().GetNode(), name); }
+    bool ClickRevive(std::string_view name) {
+        auto* dialog = GameClient::ResurrenceBoard::Ins();
+        return dialog && Click(&dialog->GetNode(), name);
+    }
+    // The run dies now (a row reached the shooter), then the shake plays out.
+    void Die() {
+        Board().curGameState = GameClient::GameState::Over;
+        Board().GameOver();
+        Seconds(0.5f);
+    }
+    void StartRunning() {
+        Board().curGameState = GameClient::GameState::Running;
+        Panel().HideGuide();
+    }
+    void WindowEvent(Uint8 kind) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = kind;
+        queued.push_back(e);
+    }
+    void Key(SDL_Keycode key) {
+        SDL_Event down{};
+        down.type = SDL_KEYDOWN;
+        down.key.keysym.sym = key;
+        queued.push_back(down);
+    }
+
+    ScratchDataDir dataDir;
+    std::vector<std::filesystem::path> savedAssets;
+    eng::Clock clock;
+    eng::Input input;
+    eng::Screen screen;
+    eng::SceneRuntime runtime{clock};
+    eng::World& world = runtime.world;
+    eng::UISystem ui{world, input, screen};
+    std::unique_ptr<GameClient::EventManager> events;
+    KaloUI::ModMenu* menu = nullptr;
+    std::vector<SDL_Event> queued;
+
+    int balance = 0;
+    bool videoReady = true;
+    bool videoWatched = true;
+    bool clockStoppedDuringAd = false;
+    std::vector<int> credited;
+    std::vector<std::string> videos, interstitials, tips, stats;
+    int bannersShown = 0, bannersHidden = 0;
+};
+
+}  // namespace testsupport
