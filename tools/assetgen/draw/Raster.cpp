@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+
+#include "engine/render/RawRgba.h"
 
 namespace gen {
 
@@ -64,23 +67,39 @@ void Bitmap::Blit(const Bitmap& other, int x, int y) {
             if (x + i >= 0 && x + i < w_ && y + j >= 0 && y + j < h_) At(x + i, y + j) = other.At(i, j);
 }
 
-bool Bitmap::SavePng(const std::filesystem::path& file) const {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return false;
-    auto* out = static_cast<uint8_t*>(surface->pixels);
-    for (int y = 0; y < h_; ++y) {
-        for (int x = 0; x < w_; ++x) {
-            const Rgba& c = At(x, y);
-            uint8_t* p = out + static_cast<size_t>(y) * surface->pitch + x * 4;
-            auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
-            p[0] = byte(c.r), p[1] = byte(c.g), p[2] = byte(c.b), p[3] = byte(c.a);
-        }
+std::vector<uint8_t> Bitmap::ToRgba8() const {
+    std::vector<uint8_t> out(static_cast<size_t>(w_) * h_ * 4);
+    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+    for (size_t i = 0; i < pixels_.size(); ++i) {
+        const Rgba& c = pixels_[i];
+        uint8_t* p = &out[i * 4];
+        p[0] = byte(c.r), p[1] = byte(c.g), p[2] = byte(c.b), p[3] = byte(c.a);
     }
+    return out;
+}
+
+bool Bitmap::SavePng(const std::filesystem::path& file) const {
+    std::vector<uint8_t> rgba = ToRgba8();
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w_, h_, 32, w_ * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return false;
     std::filesystem::create_directories(file.parent_path());
     bool ok = IMG_SavePNG(surface, file.string().c_str()) == 0;
     if (!ok) std::fprintf(stderr, "assetgen: cannot write %s: %s\n", file.string().c_str(), IMG_GetError());
     SDL_FreeSurface(surface);
     return ok;
+}
+
+bool Bitmap::SaveRaw(const std::filesystem::path& file) const {
+    std::vector<uint8_t> rgba = ToRgba8();
+    auto header = eng::RawRgba::EncodeHeader(w_, h_);
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
+    out.write(reinterpret_cast<const char*>(rgba.data()), static_cast<std::streamsize>(rgba.size()));
+    out.close();
+    if (!out) std::fprintf(stderr, "assetgen: cannot write %s\n", file.string().c_str());
+    return static_cast<bool>(out);
 }
 
 float Circle(Vec p, Vec centre, float radius) {

@@ -49,7 +49,11 @@ class Bitmap {
     void Paint(const Shader& shader, int samples = 4);
     // Copies `other` into this bitmap at (x, y).
     void Blit(const Bitmap& other, int x, int y);
+    // 8-bit straight RGBA, rounded.
+    std::vector<uint8_t> ToRgba8() const;
     bool SavePng(const std::filesystem::path& file) const;
+    // The game's raw texture form (engine/render/RawRgba.h), which it reads far faster than a PNG.
+    bool SaveRaw(const std::filesystem::path& file) const;
 
   private:
     int w_, h_;
