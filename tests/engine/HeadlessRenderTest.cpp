@@ -8,6 +8,7 @@
 #include "engine/fs/Paths.h"
 #include "engine/log/Log.h"
 #include "engine/render/Atlas.h"
+#include "engine/render/RawRgba.h"
 #include "engine/text/Text.h"
 #include "support/EngineTestSupport.h"
 
@@ -172,6 +173,40 @@ TEST_F(HeadlessRenderTest, RegionScreenshotHasTheRegionsSize) {
     EXPECT_EQ(region->height, 100);
     EXPECT_COLOR(*region, 0, 0, kGreen);
     EXPECT_COLOR(*region, 199, 99, kGreen);
+}
+
+// The raw copy of an atlas goes straight into the software renderer's texture memory; what it draws must
+// be exactly what the PNG draws, 9-slices and scaling included.
+TEST_F(HeadlessRenderTest, AtlasFromItsRawCopyDrawsTheSamePixelsAsFromThePng) {
+    auto png = Image::Load(temp_ / "Atlas/Test.png");
+    ASSERT_TRUE(png);
+    auto header = eng::RawRgba::EncodeHeader(png->width, png->height);
+    std::string raw(header.begin(), header.end());
+    raw.append(png->rgba.begin(), png->rgba.end());
+    testsupport::WriteText(temp_ / "Atlas/Test.rgba", raw);
+
+    auto draw = [&] {
+        eng::LogCapture log;
+        eng::App app(testsupport::HeadlessOptions(1));
+        Image frame;
+        testsupport::LambdaClient client;
+        client.render = [&](eng::Renderer& r) {
+            r.Clear(kBackground);
+            auto& atlas = app.GetAtlases().Get("Test");
+            eng::DrawSprite(r, atlas.Get("solid"), Rect{10, 10, 37, 53});
+            eng::DrawSprite(r, atlas.Get("panel"), Rect{60, 10, 200, 90}, {.alpha = 0.6f});
+            frame = r.ReadPixels();
+        };
+        app.Run(client);
+        EXPECT_FALSE(log.Contains("using the PNG"));
+        return frame;
+    };
+    Image fromRaw = draw();
+    std::filesystem::remove(temp_ / "Atlas/Test.rgba");
+    Image fromPng = draw();
+    ASSERT_FALSE(fromRaw.Empty());
+    EXPECT_COLOR(fromRaw, 20, 20, kGreen);
+    EXPECT_TRUE(fromRaw.rgba == fromPng.rgba);
 }
 
 // A render target holding a black left half and a white right half, drawn with the wave: the boundary

@@ -56,8 +56,11 @@ App::App(AppOptions options) : options_(std::move(options)) {
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     Log::Info("renderer: " + renderer_->DriverName() + (options_.headless ? " (headless)" : ""));
     atlases_ = std::make_unique<AtlasSet>(*renderer_);
-    // Headless sound goes nowhere; a short buffer only makes shutting the dummy device down quicker.
-    if (options_.audio) audio_ = std::make_unique<Audio>(options_.headless ? 256 : 1024);
+    // Headless sound goes nowhere: the device opens with the first sound (most headless runs never make
+    // one), and a short buffer makes shutting the dummy device down quicker. A window opens it now, so
+    // the first sound is not late.
+    if (options_.audio)
+        audio_ = std::make_unique<Audio>(options_.headless ? 256 : 1024, true, options_.headless);
     Input::Main().Reset();
     SyncWindowSize();
     lastCounter_ = SDL_GetPerformanceCounter();

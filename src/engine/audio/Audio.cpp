@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/dl/SharedLibrary.h"
 #include "engine/fs/Paths.h"
 #include "engine/log/Log.h"
 
@@ -14,6 +15,62 @@ namespace eng {
 namespace {
 
 constexpr int kChannels = 16;
+
+// SDL_mixer and the codecs it pulls in (FluidSynth, FLAC, MP3, Opus, ModPlug and their own dependencies)
+// are opened with the sound device, not at process start: a run that never plays a sound never loads them.
+struct Mixer {
+    decltype(&Mix_Init) Init = nullptr;
+    decltype(&Mix_Quit) Quit = nullptr;
+    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_GroupChannels) GroupChannels = nullptr;
+    decltype(&Mix_GroupAvailable) GroupAvailable = nullptr;
+    decltype(&Mix_GroupOldest) GroupOldest = nullptr;
+    decltype(&Mix_HaltGroup) HaltGroup = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_Volume) Volume = nullptr;
+    decltype(&Mix_PlayChannel) PlayChannel = nullptr;
+    decltype(&Mix_Playing) Playing = nullptr;
+    decltype(&Mix_LoadWAV) LoadWAV = nullptr;
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_LoadMUS) LoadMUS = nullptr;
+    decltype(&Mix_FreeMusic) FreeMusic = nullptr;
+    decltype(&Mix_PlayMusic) PlayMusic = nullptr;
+    decltype(&Mix_HaltMusic) HaltMusic = nullptr;
+    decltype(&Mix_PlayingMusic) PlayingMusic = nullptr;
+    decltype(&Mix_VolumeMusic) VolumeMusic = nullptr;
+};
+
+// The bound mixer, or nullptr when SDL_mixer cannot be loaded (the reason goes to `why`). Loaded once.
+const Mixer* LoadMixer(std::string& why) {
+    static SharedLibrary library("libSDL2_mixer-2.0.so.0");
+    static Mixer mixer;
+    static const bool bound = [] {
+        Mixer& m = mixer;
+        return library.Bind(m.Init, "Mix_Init") && library.Bind(m.Quit, "Mix_Quit") &&
+               library.Bind(m.OpenAudio, "Mix_OpenAudio") && library.Bind(m.CloseAudio, "Mix_CloseAudio") &&
+               library.Bind(m.AllocateChannels, "Mix_AllocateChannels") &&
+               library.Bind(m.GroupChannels, "Mix_GroupChannels") &&
+               library.Bind(m.GroupAvailable, "Mix_GroupAvailable") &&
+               library.Bind(m.GroupOldest, "Mix_GroupOldest") && library.Bind(m.HaltGroup, "Mix_HaltGroup") &&
+               library.Bind(m.HaltChannel, "Mix_HaltChannel") && library.Bind(m.Volume, "Mix_Volume") &&
+               library.Bind(m.PlayChannel, "Mix_PlayChannel") && library.Bind(m.Playing, "Mix_Playing") &&
+               library.Bind(m.LoadWAV, "Mix_LoadWAV") && library.Bind(m.FreeChunk, "Mix_FreeChunk") &&
+               library.Bind(m.LoadMUS, "Mix_LoadMUS") && library.Bind(m.FreeMusic, "Mix_FreeMusic") &&
+               library.Bind(m.PlayMusic, "Mix_PlayMusic") && library.Bind(m.HaltMusic, "Mix_HaltMusic") &&
+               library.Bind(m.PlayingMusic, "Mix_PlayingMusic") &&
+               library.Bind(m.VolumeMusic, "Mix_VolumeMusic");
+    }();
+    if (!bound) why = library.Error();
+    return bound ? &mixer : nullptr;
+}
+
+// Only reached once a device is open, so the mixer is bound.
+const Mixer& Mix() {
+    std::string unused;
+    return *LoadMixer(unused);
+}
 
 // While the device opens, ALSA's own error printer is silenced: on a machine without a sound card it
 // writes a dozen lines to standard error, and our one log line already says what happened. SDL loads
@@ -53,23 +110,23 @@ float ClampVolume(float v) {
 }  // namespace
 
 Sound::~Sound() {
-    if (chunk_) Mix_FreeChunk(chunk_);
+    if (chunk_) Mix().FreeChunk(chunk_);
 }
 
 Music::~Music() {
-    if (music_) Mix_FreeMusic(music_);
+    if (music_) Mix().FreeMusic(music_);
 }
 
 bool SoundPlayer::PlayOneShot(const Sound* sound, float volumeScale) {
     if (!deviceOpen_ || !sound || !sound->Native()) return false;
-    int channel = Mix_GroupAvailable(tag_);
+    int channel = Mix().GroupAvailable(tag_);
     if (channel < 0) {
-        channel = Mix_GroupOldest(tag_);
+        channel = Mix().GroupOldest(tag_);
         if (channel < 0) return false;
-        Mix_HaltChannel(channel);
+        Mix().HaltChannel(channel);
     }
-    Mix_Volume(channel, MixerVolume(volume_ * ClampVolume(volumeScale), muted_));
-    return Mix_PlayChannel(channel, sound->Native(), 0) >= 0;
+    Mix().Volume(channel, MixerVolume(volume_ * ClampVolume(volumeScale), muted_));
+    return Mix().PlayChannel(channel, sound->Native(), 0) >= 0;
 }
 
 void SoundPlayer::SetVolume(float volume) {
@@ -84,26 +141,26 @@ void SoundPlayer::SetMute(bool mute) {
 
 void SoundPlayer::ApplyVolume() {
     if (!deviceOpen_) return;
-    for (int ch = first_; ch <= last_; ++ch) Mix_Volume(ch, MixerVolume(volume_, muted_));
+    for (int ch = first_; ch <= last_; ++ch) Mix().Volume(ch, MixerVolume(volume_, muted_));
 }
 
 int SoundPlayer::PlayingCount() const {
     if (!deviceOpen_) return 0;
     int count = 0;
-    for (int ch = first_; ch <= last_; ++ch) count += Mix_Playing(ch) ? 1 : 0;
+    for (int ch = first_; ch <= last_; ++ch) count += Mix().Playing(ch) ? 1 : 0;
     return count;
 }
 
 void SoundPlayer::StopAll() {
-    if (deviceOpen_) Mix_HaltGroup(tag_);
+    if (deviceOpen_) Mix().HaltGroup(tag_);
 }
 
 bool MusicPlayer::PlayLoop(std::shared_ptr<Music> music) {
     if (!deviceOpen_ || !music || !music->Native()) return false;
-    if (music == current_ && Mix_PlayingMusic()) return true;
+    if (music == current_ && Mix().PlayingMusic()) return true;
     ApplyVolume();
-    if (Mix_PlayMusic(music->Native(), -1) != 0) {
-        Log::Warning(std::string("audio: cannot play music: ") + Mix_GetError());
+    if (Mix().PlayMusic(music->Native(), -1) != 0) {
+        Log::Warning(std::string("audio: cannot play music: ") + SDL_GetError());
         return false;
     }
     current_ = std::move(music);
@@ -111,12 +168,12 @@ bool MusicPlayer::PlayLoop(std::shared_ptr<Music> music) {
 }
 
 void MusicPlayer::Stop() {
-    if (deviceOpen_) Mix_HaltMusic();
+    if (deviceOpen_) Mix().HaltMusic();
     current_.reset();
 }
 
 bool MusicPlayer::IsPlaying() const {
-    return deviceOpen_ && current_ && Mix_PlayingMusic();
+    return deviceOpen_ && current_ && Mix().PlayingMusic();
 }
 
 void MusicPlayer::SetVolume(float volume) {
@@ -130,30 +187,45 @@ void MusicPlayer::SetMute(bool mute) {
 }
 
 void MusicPlayer::ApplyVolume() {
-    if (deviceOpen_) Mix_VolumeMusic(MixerVolume(volume_, muted_));
+    if (deviceOpen_) Mix().VolumeMusic(MixerVolume(volume_, muted_));
 }
 
-Audio::Audio(int bufferFrames, bool openDevice) {
-    if (!openDevice) return;
+Audio::Audio(int bufferFrames, bool openDevice, bool deferred)
+    : bufferFrames_(std::clamp(bufferFrames, 64, 8192)), tried_(!openDevice) {
+    if (!deferred) Open();
+}
+
+void Audio::Open() {
+    if (tried_) return;
+    tried_ = true;
+    std::string why;
+    if (!LoadMixer(why)) {
+        Log::Warning("audio: no sound mixer (" + why + "); playing silently");
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
         return;
     }
     subsystem_ = true;
-    Mix_Init(MIX_INIT_OGG);
+    Mix().Init(MIX_INIT_OGG);
     int opened = -1;
     {
         QuietAlsa quiet;
-        opened = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, std::clamp(bufferFrames, 64, 8192));
+        opened = Mix().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, bufferFrames_);
     }
     if (opened != 0) {
-        Log::Warning(std::string("audio: no sound device (") + Mix_GetError() + "); playing silently");
+        Log::Warning(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
         return;
     }
     open_ = true;
-    Mix_AllocateChannels(kChannels);
-    Mix_GroupChannels(0, 11, 1);
-    Mix_GroupChannels(12, 15, 2);
+    Mix().AllocateChannels(kChannels);
+    Mix().GroupChannels(0, 11, 1);
+    Mix().GroupChannels(12, 15, 2);
+    // Volumes and mutes set before the device opened take effect now.
+    music_.ApplyVolume();
+    effects_.ApplyVolume();
+    voice_.ApplyVolume();
     const char* driver = SDL_GetCurrentAudioDriver();
     Log::Info(std::string("audio: ") + (driver ? driver : "unknown") + " driver");
 }
@@ -162,9 +234,9 @@ Audio::~Audio() {
     music_.Stop();
     sounds_.clear();
     tracks_.clear();
-    if (open_) Mix_CloseAudio();
+    if (open_) Mix().CloseAudio();
     if (subsystem_) {
-        Mix_Quit();
+        Mix().Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
@@ -179,14 +251,15 @@ std::optional<std::string> Audio::Resolve(std::string_view assetPath) {
 }
 
 std::shared_ptr<Sound> Audio::LoadSound(std::string_view assetPath) {
+    Open();
     if (!open_) return nullptr;
     if (auto it = sounds_.find(assetPath); it != sounds_.end()) return it->second;
     if (failedSounds_.contains(assetPath)) return nullptr;
     auto file = Resolve(assetPath);
-    Mix_Chunk* chunk = file ? Mix_LoadWAV(file->c_str()) : nullptr;
+    Mix_Chunk* chunk = file ? Mix().LoadWAV(file->c_str()) : nullptr;
     if (!chunk) {
         Log::Warning("audio: cannot load sound \"" + std::string(assetPath) + "\"" +
-                     (file ? std::string(": ") + Mix_GetError() : std::string(" (not found)")));
+                     (file ? std::string(": ") + SDL_GetError() : std::string(" (not found)")));
         failedSounds_.emplace(assetPath);
         return nullptr;
     }
@@ -196,14 +269,15 @@ std::shared_ptr<Sound> Audio::LoadSound(std::string_view assetPath) {
 }
 
 std::shared_ptr<Music> Audio::LoadMusic(std::string_view assetPath) {
+    Open();
     if (!open_) return nullptr;
     if (auto it = tracks_.find(assetPath); it != tracks_.end()) return it->second;
     if (failedMusic_.contains(assetPath)) return nullptr;
     auto file = Resolve(assetPath);
-    Mix_Music* music = file ? Mix_LoadMUS(file->c_str()) : nullptr;
+    Mix_Music* music = file ? Mix().LoadMUS(file->c_str()) : nullptr;
     if (!music) {
         Log::Warning("audio: cannot load music \"" + std::string(assetPath) + "\"" +
-                     (file ? std::string(": ") + Mix_GetError() : std::string(" (not found)")));
+                     (file ? std::string(": ") + SDL_GetError() : std::string(" (not found)")));
         failedMusic_.emplace(assetPath);
         return nullptr;
     }

@@ -5,8 +5,8 @@
 // LIMITATIONS: WAV and OGG only; no positional sound, pitch or fades; 12 effect and 4 voice channels (a
 // new sound on a full group replaces that group's oldest). Without a sound device the game plays
 // silently: the open failure is logged once and every later call is a quiet no-op. Headless runs use
-// SDL's dummy driver, which mixes normally into nothing.
-// DEPENDENCIES: SDL2 audio, SDL2_mixer, engine/fs/Paths.
+// SDL's dummy driver, which mixes normally into nothing, and open it with the first sound loaded.
+// DEPENDENCIES: SDL2 audio, SDL2_mixer (opened with the device, see engine/dl), engine/fs/Paths.
 #pragma once
 
 #include <map>
@@ -60,6 +60,7 @@ class SoundPlayer {
     void StopAll();
 
   private:
+    friend class Audio;
     void ApplyVolume();
     int tag_, first_, last_;
     const bool& deviceOpen_;
@@ -80,6 +81,7 @@ class MusicPlayer {
     bool Muted() const { return muted_; }
 
   private:
+    friend class Audio;
     void ApplyVolume();
     const bool& deviceOpen_;
     std::shared_ptr<Music> current_;
@@ -92,7 +94,10 @@ class Audio {
     // Opens the sound device (whatever SDL_AUDIODRIVER names; the frame loop sets "dummy" when headless).
     // `bufferFrames` trades latency for wake-ups; the dummy driver also waits up to two buffers on close.
     // With `openDevice` false nothing is opened and every call is a quiet no-op (sound turned off).
-    explicit Audio(int bufferFrames = 1024, bool openDevice = true);
+    // `deferred` opens the device with the first LoadSound or LoadMusic instead (headless runs: a run
+    // that never makes a sound never opens, nor closes, a device); until then DeviceOpen() is false and
+    // volumes and mutes are only remembered.
+    explicit Audio(int bufferFrames = 1024, bool openDevice = true, bool deferred = false);
     ~Audio();
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
@@ -107,8 +112,12 @@ class Audio {
     SoundPlayer& Voice() { return voice_; }
 
   private:
+    // Opens the device once; later calls do nothing.
+    void Open();
     std::optional<std::string> Resolve(std::string_view assetPath);
 
+    int bufferFrames_;
+    bool tried_ = false;
     bool open_ = false;
     bool subsystem_ = false;
     MusicPlayer music_{open_};

@@ -1,7 +1,6 @@
 #include "engine/qr/QrCode.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <qrencode.h>
 
 #include <cstring>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "engine/log/Log.h"
+#include "engine/render/ImageCodec.h"
 
 namespace eng {
 
@@ -77,6 +77,12 @@ bool SavePng(const RgbaImage& image, const std::filesystem::path& file) {
         Log::Warning("[QR] not saving an empty image to " + file.string());
         return false;
     }
+    std::string why;
+    const ImageCodec* codec = OpenImageCodec(why);
+    if (!codec) {
+        Log::Warning("[QR] cannot write " + file.string() + ": " + why);
+        return false;
+    }
     // SDL only reads the pixels here, whatever the const-less signature says.
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()), image.width,
@@ -85,8 +91,8 @@ bool SavePng(const RgbaImage& image, const std::filesystem::path& file) {
         Log::Warning(std::string("[QR] cannot make a surface: ") + SDL_GetError());
         return false;
     }
-    bool saved = IMG_SavePNG(surface, file.c_str()) == 0;
-    if (!saved) Log::Warning("[QR] cannot write " + file.string() + ": " + IMG_GetError());
+    bool saved = codec->SavePng(surface, file.c_str()) == 0;
+    if (!saved) Log::Warning("[QR] cannot write " + file.string() + ": " + SDL_GetError());
     SDL_FreeSurface(surface);
     return saved;
 }

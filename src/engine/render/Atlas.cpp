@@ -4,11 +4,14 @@
 #include <rapidjson/error/en.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "engine/fs/Paths.h"
 #include "engine/log/Log.h"
+#include "engine/render/RawRgba.h"
 
 namespace eng {
 namespace {
@@ -26,6 +29,67 @@ std::optional<std::string> ReadText(const std::filesystem::path& file) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// Reads `file` (the raw form, see RawRgba.h) straight into a texture; nullptr with `why` set when the
+// file is not a whole, well-formed raw image.
+TexturePtr LoadRawTexture(Renderer& renderer, const std::filesystem::path& file, std::string& why) {
+    std::unique_ptr<std::FILE, FileCloser> in(std::fopen(file.c_str(), "rb"));
+    if (!in) {
+        why = "cannot be opened";
+        return nullptr;
+    }
+    uint8_t header[RawRgba::kHeaderSize];
+    auto size = std::fread(header, 1, sizeof header, in.get()) == sizeof header
+                    ? RawRgba::DecodeHeader(header)
+                    : std::nullopt;
+    if (!size) {
+        why = "has no valid header";
+        return nullptr;
+    }
+    std::error_code ec;
+    uint64_t fileSize = std::filesystem::file_size(file, ec);
+    if (ec || fileSize != RawRgba::kHeaderSize + size->PixelBytes()) {
+        why = "is " + std::to_string(ec ? 0 : fileSize) + " bytes, its header announces " +
+              std::to_string(size->width) + "x" + std::to_string(size->height);
+        return nullptr;
+    }
+    // Unbuffered from here: the pixels go from the page cache into the texture in one copy.
+    std::setvbuf(in.get(), nullptr, _IONBF, 0);
+    const size_t row = static_cast<size_t>(size->width) * 4;
+    auto texture = renderer.CreateTextureFilled(size->width, size->height, [&](uint8_t* pixels, int pitch) {
+        if (static_cast<size_t>(pitch) == row)
+            return std::fread(pixels, 1, row * size->height, in.get()) == row * size->height;
+        for (int y = 0; y < size->height; ++y) {
+            if (std::fread(pixels + static_cast<size_t>(y) * pitch, 1, row, in.get()) != row) return false;
+        }
+        return true;
+    });
+    if (!texture) why = "cannot be read into a texture";
+    return texture;
+}
+
+// The atlas texture: the raw file beside the PNG when there is one at least as new, else the PNG.
+TexturePtr LoadAtlasTexture(Renderer& renderer, const std::string& name, const std::filesystem::path& png) {
+    std::filesystem::path raw = png;
+    raw.replace_extension(".rgba");
+    std::error_code rawError, pngError;
+    auto rawTime = std::filesystem::last_write_time(raw, rawError);
+    auto pngTime = std::filesystem::last_write_time(png, pngError);
+    if (!rawError) {
+        if (!pngError && rawTime < pngTime) {
+            Log::Warning("atlas \"" + name + "\": " + raw.string() + " is older than its PNG; using the PNG");
+        } else {
+            std::string why;
+            if (auto texture = LoadRawTexture(renderer, raw, why)) return texture;
+            Log::Warning("atlas \"" + name + "\": " + raw.string() + " " + why + "; using the PNG");
+        }
+    }
+    return renderer.LoadTexture(png.string());
 }
 
 }  // namespace
@@ -85,7 +149,7 @@ std::unique_ptr<Atlas> Atlas::Load(Renderer& renderer, std::string_view name, st
         Log::Warning("atlas \"" + std::string(name) + "\" not found (" + base + ".png/.json)");
         return empty();
     }
-    auto texture = renderer.LoadTexture(png->string());
+    auto texture = LoadAtlasTexture(renderer, std::string(name), *png);
     auto text = ReadText(*index);
     if (!texture || !text) {
         Log::Warning("atlas \"" + std::string(name) + "\" cannot be read");

@@ -1,7 +1,10 @@
 // Sprite atlases: one texture "<folder>/<name>.png" plus its index "<folder>/<name>.json", both found
 // through Paths::FindAsset, e.g. "Atlas/UI.png". The index is
 //   {"sprites": {"btn_start": {"x": 0, "y": 0, "w": 96, "h": 48, "border": [12, 12, 12, 12]}}}
-// where the optional border (left, top, right, bottom, in pixels) marks a 9-slice sprite.
+// where the optional border (left, top, right, bottom, in pixels) marks a 9-slice sprite. A raw copy of the
+// texture, "<name>.rgba" beside the PNG (see RawRgba.h), is read instead of decoding the PNG when it is
+// not older than the PNG; a raw file that is short, oversized or has a bad header is logged and the PNG
+// is used.
 //
 // LIMITATIONS: no rotated or trimmed packing; a 9-slice sprite is drawn axis-aligned and unflipped (its
 // edges keep their pixel size, the centre stretches); a sprite that is missing, or lies outside its

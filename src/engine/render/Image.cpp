@@ -5,9 +5,26 @@
 
 #include <cstring>
 
+#include "engine/dl/SharedLibrary.h"
 #include "engine/log/Log.h"
+#include "engine/render/ImageCodec.h"
 
 namespace eng {
+
+const ImageCodec* OpenImageCodec(std::string& why) {
+    static SharedLibrary library("libSDL2_image-2.0.so.0");
+    static ImageCodec codec;
+    static const bool bound = [] {
+        decltype(&IMG_Load) load = nullptr;
+        decltype(&IMG_SavePNG) save = nullptr;
+        if (!library.Bind(load, "IMG_Load") || !library.Bind(save, "IMG_SavePNG")) return false;
+        codec.Load = load;
+        codec.SavePng = save;
+        return true;
+    }();
+    if (!bound) why = library.Error();
+    return bound ? &codec : nullptr;
+}
 
 Image::Image(int w, int h, Color fill) : width(w > 0 ? w : 0), height(h > 0 ? h : 0) {
     rgba.resize(static_cast<size_t>(width) * height * 4);
@@ -35,9 +52,11 @@ void Image::Set(int x, int y, Color c) {
 }
 
 std::optional<Image> Image::Load(const std::filesystem::path& file) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
+    std::string why;
+    const ImageCodec* codec = OpenImageCodec(why);
+    SDL_Surface* loaded = codec ? codec->Load(file.c_str()) : nullptr;
     if (!loaded) {
-        Log::Warning("cannot load image " + file.string() + ": " + IMG_GetError());
+        Log::Warning("cannot load image " + file.string() + ": " + (codec ? SDL_GetError() : why));
         return std::nullopt;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -63,6 +82,12 @@ bool Image::SavePng(const std::filesystem::path& file) const {
         Log::Warning("cannot save an empty image to " + file.string());
         return false;
     }
+    std::string why;
+    const ImageCodec* codec = OpenImageCodec(why);
+    if (!codec) {
+        Log::Warning("cannot save " + file.string() + ": " + why);
+        return false;
+    }
     // The surface borrows our pixels; IMG_SavePNG only reads them.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width,
                                                               height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
@@ -75,7 +100,7 @@ bool Image::SavePng(const std::filesystem::path& file) const {
     // Written beside and renamed, so a reader (the share sheet) never sees half a file.
     std::filesystem::path partial = file;
     partial += ".partial";
-    bool ok = IMG_SavePNG(surface, partial.c_str()) == 0;
+    bool ok = codec->SavePng(surface, partial.c_str()) == 0;
     SDL_FreeSurface(surface);
     if (ok) {
         std::filesystem::rename(partial, file, ec);
@@ -83,7 +108,7 @@ bool Image::SavePng(const std::filesystem::path& file) const {
     }
     if (!ok) {
         Log::Warning("cannot save " + file.string() + ": " +
-                     (ec ? ec.message() : std::string(IMG_GetError())));
+                     (ec ? ec.message() : std::string(SDL_GetError())));
         std::filesystem::remove(partial, ec);
     }
     return ok;

@@ -2,7 +2,7 @@
 // art and render read-back all meet here, and PNG files are read and written through it.
 //
 // LIMITATIONS: RGBA only (no palettes, no 16-bit channels); a loaded file is converted to RGBA.
-// DEPENDENCIES: SDL2_image for PNG decoding and encoding.
+// DEPENDENCIES: SDL2_image for PNG decoding and encoding, opened at first use (ImageCodec.h).
 #pragma once
 
 #include "engine/math/Vec.h"

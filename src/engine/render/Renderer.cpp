@@ -22,6 +22,13 @@ Affine AffineFromRect(const Rect& dst, float degrees, Vec2 pivot) {
     return m;
 }
 
+TexturePtr Renderer::CreateTextureFilled(int width, int height, const PixelFill& fill, TextureFilter filter) {
+    if (width <= 0 || height <= 0) return nullptr;
+    Image image(width, height);
+    if (!fill(image.rgba.data(), width * 4)) return nullptr;
+    return CreateTexture(image, filter);
+}
+
 void Renderer::DrawTexture(const Texture& texture, const Rect& dst, const QuadStyle& style) {
     DrawQuad(texture, AffineFromRect(dst), style);
 }

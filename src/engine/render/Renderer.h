@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -83,6 +84,13 @@ class Renderer {
     // --- back end ---
     // A texture from straight (not premultiplied) RGBA pixels, row-major; nullptr (logged) on failure.
     virtual TexturePtr CreateTexture(const Image& pixels, TextureFilter filter = TextureFilter::Linear) = 0;
+    // A `width` x `height` texture whose straight RGBA pixels `fill` writes, rows `pitch` bytes apart, into
+    // the back end's own upload memory where it has some (nothing is cleared or copied twice). nullptr
+    // when the texture cannot be made (logged) or `fill` returns false (its own to tell). The default
+    // fills an Image.
+    using PixelFill = std::function<bool(uint8_t* pixels, int pitch)>;
+    virtual TexturePtr CreateTextureFilled(int width, int height, const PixelFill& fill,
+                                           TextureFilter filter = TextureFilter::Linear);
     // A PNG (or anything SDL_image reads) from a file; nullptr (logged) when missing or unreadable.
     virtual TexturePtr LoadTexture(const std::string& file, TextureFilter filter = TextureFilter::Linear) = 0;
     // A texture that can be drawn into (SetRenderTarget) and then drawn like any other.

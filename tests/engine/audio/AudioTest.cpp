@@ -73,6 +73,31 @@ TEST_F(AudioTest, MissingAndBrokenFilesAreLoggedOnceAndPlayNothing) {
     EXPECT_FALSE(audio.MusicTrack().PlayLoop(nullptr));
 }
 
+TEST_F(AudioTest, DeferredDeviceOpensWithTheFirstSoundAndKeepsEarlierSettings) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    eng::LogCapture log;
+    eng::Audio audio(256, true, true);
+    EXPECT_FALSE(audio.DeviceOpen());
+    audio.Effects().SetMute(true);
+    audio.Voice().SetVolume(0.25f);
+    EXPECT_FALSE(audio.Effects().PlayOneShot(nullptr));
+    EXPECT_FALSE(audio.DeviceOpen()) << "only loading a sound opens the device";
+    EXPECT_FALSE(log.Contains("audio:"));
+
+    auto beep = audio.LoadSound("Audio/Beep");
+    ASSERT_TRUE(beep);
+    EXPECT_TRUE(audio.DeviceOpen());
+    EXPECT_TRUE(audio.Effects().Muted());
+    EXPECT_FLOAT_EQ(audio.Voice().Volume(), 0.25f);
+    EXPECT_TRUE(audio.Voice().PlayOneShot(beep.get()));
+    EXPECT_EQ(audio.Voice().PlayingCount(), 1);
+    EXPECT_TRUE(log.Contains("audio: dummy driver"));
+
+    eng::Audio off(256, false, true);
+    EXPECT_FALSE(off.LoadSound("Audio/Beep"));
+    EXPECT_FALSE(off.DeviceOpen()) << "sound turned off never opens, deferred or not";
+}
+
 TEST_F(AudioTest, WithoutADeviceEverythingIsSilentAfterOneLogLine) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     eng::LogCapture log;

@@ -1,8 +1,11 @@
-// Atlas index parsing and the missing-sprite fallback.
+// Atlas index parsing, the raw texture fast path with its PNG fallback, and the missing-sprite fallback.
 #include <gtest/gtest.h>
 
+#include "engine/fs/Paths.h"
 #include "engine/log/Log.h"
 #include "engine/render/Atlas.h"
+#include "engine/render/RawRgba.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -94,6 +97,85 @@ TEST(AtlasTest, MissingAtlasAndSpritesDrawMagentaAndLogOncePerName) {
     for (const auto& line : log.Lines()) missingLines += line.find("has no sprite") != std::string::npos;
     EXPECT_EQ(missingLines, 2);
     EXPECT_TRUE(log.Contains("atlas \"UI\" not found"));
+}
+
+// Stands in for a back end: remembers whether the PNG was decoded and which pixels a texture was made of.
+struct TextureRecorder : FillRecorder {
+    struct FakeTexture : eng::Texture {
+        int w, h;
+        FakeTexture(int width, int height) : w(width), h(height) {}
+        int Width() const override { return w; }
+        int Height() const override { return h; }
+        bool IsRenderTarget() const override { return false; }
+    };
+    std::vector<std::string> pngsLoaded;
+    std::vector<uint8_t> createdFrom;
+    eng::TexturePtr CreateTexture(const eng::Image& image, eng::TextureFilter) override {
+        createdFrom = image.rgba;
+        return std::make_unique<FakeTexture>(image.width, image.height);
+    }
+    eng::TexturePtr LoadTexture(const std::string& file, eng::TextureFilter) override {
+        pngsLoaded.push_back(file);
+        return std::make_unique<FakeTexture>(4, 2);
+    }
+};
+
+std::string RawFile(int w, int h, std::vector<uint8_t> pixels) {
+    auto header = eng::RawRgba::EncodeHeader(w, h);
+    std::string bytes(header.begin(), header.end());
+    bytes.append(pixels.begin(), pixels.end());
+    return bytes;
+}
+
+TEST(AtlasTest, RawTextureIsPreferredAndEveryBadOneFallsBackToThePng) {
+    const std::vector<uint8_t> twoPixels = {1, 2, 3, 4, 5, 6, 7, 8};
+    std::string good = RawFile(2, 1, twoPixels);
+    std::string badMagic = good;
+    badMagic[0] = 'G';
+    struct RawCase {
+        const char* name;
+        std::optional<std::string> raw;  // nothing: no raw file at all
+        bool older = false;
+        bool usesRaw = false;
+        const char* logged = nullptr;
+    };
+    const std::vector<RawCase> cases = {
+        {"whole raw file", good, false, true, nullptr},
+        {"no raw file", std::nullopt, false, false, nullptr},
+        {"raw older than the PNG", good, true, false, "older than its PNG"},
+        {"bad magic", badMagic, false, false, "no valid header"},
+        {"short header", good.substr(0, 10), false, false, "no valid header"},
+        {"zero width", RawFile(0, 1, {}), false, false, "no valid header"},
+        {"truncated pixels", good.substr(0, good.size() - 1), false, false, "header announces 2x1"},
+        {"bytes after the pixels", good + "x", false, false, "header announces 2x1"},
+        {"absurd size", RawFile(1 << 20, 1 << 20, twoPixels), false, false, "no valid header"},
+    };
+    const auto savedAssets = eng::Paths::AssetDirs();
+    for (const auto& c : cases) {
+        testsupport::TempFolder assets;
+        eng::Paths::SetAssetDirs({assets.Path()});
+        auto png = assets.Write("Atlas/UI.png", "not decoded by the fake");
+        assets.Write("Atlas/UI.json", R"({"sprites": {"a": {"x": 0, "y": 0, "w": 2, "h": 1}}})");
+        if (c.raw) {
+            auto raw = assets.Write("Atlas/UI.rgba", *c.raw);
+            auto pngTime = std::filesystem::last_write_time(png);
+            std::filesystem::last_write_time(raw, c.older ? pngTime - std::chrono::seconds(10) : pngTime);
+        }
+        TextureRecorder renderer;
+        eng::LogCapture log;
+        auto atlas = eng::Atlas::Load(renderer, "UI");
+        EXPECT_EQ(renderer.pngsLoaded.size(), c.usesRaw ? 0u : 1u) << c.name;
+        if (c.usesRaw) {
+            EXPECT_EQ(renderer.createdFrom, twoPixels) << c.name;
+        }
+        EXPECT_TRUE(atlas->Has("a")) << c.name;
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged)) << c.name;
+        } else {
+            EXPECT_FALSE(log.Contains("atlas \"UI\"")) << c.name;
+        }
+    }
+    eng::Paths::SetAssetDirs(savedAssets);
 }
 
 }  // namespace

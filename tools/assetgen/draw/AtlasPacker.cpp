@@ -62,7 +62,8 @@ bool AtlasPacker::Write(const std::filesystem::path& folder, const std::string& 
         json += n + 1 < names.size() ? "},\n" : "}\n";
     }
     json += "}}\n";
-    if (!atlas.SavePng(folder / (name + ".png"))) return false;
+    // The raw copy is written after the PNG, so it is never older than the PNG it was made with.
+    if (!atlas.SavePng(folder / (name + ".png")) || !atlas.SaveRaw(folder / (name + ".rgba"))) return false;
     std::ofstream out(folder / (name + ".json"), std::ios::binary);
     out << json;
     if (!out) {

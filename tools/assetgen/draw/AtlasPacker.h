@@ -1,5 +1,6 @@
 // Packs named bitmaps into one atlas texture (shelves, tallest first, 2 px apart so filtering never
-// bleeds between cells) and writes "<name>.png" with its index "<name>.json" in the game's atlas format:
+// bleeds between cells) and writes "<name>.png", its raw copy "<name>.rgba" (what the game loads) and its
+// index "<name>.json" in the game's atlas format:
 //   {"sprites": {"btn_green": {"x": 0, "y": 0, "w": 160, "h": 128, "border": [48, 48, 48, 48]}}}
 #pragma once
 

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <thread>
+
+#include "engine/render/RawRgba.h"
 
 namespace gen {
 
@@ -122,6 +125,29 @@ float Hash(int x, int y, int seed) {
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
     return (h & 0xFFFFFF) / 16777216.f;
+}
+
+std::vector<uint8_t> Bitmap::ToRgba8() const {
+    std::vector<uint8_t> out(static_cast<size_t>(w_) * h_ * 4);
+    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+    for (size_t i = 0; i < pixels_.size(); ++i) {
+        const Rgba& c = pixels_[i];
+        uint8_t* p = &out[i * 4];
+        p[0] = byte(c.r), p[1] = byte(c.g), p[2] = byte(c.b), p[3] = byte(c.a);
+    }
+    return out;
+}
+
+bool Bitmap::SaveRaw(const std::filesystem::path& file) const {
+    std::vector<uint8_t> rgba = ToRgba8();
+    auto header = eng::RawRgba::EncodeHeader(w_, h_);
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
+    out.write(reinterpret_cast<const char*>(rgba.data()), static_cast<std::streamsize>(rgba.size()));
+    out.close();
+    if (!out) std::fprintf(stderr, "assetgen: cannot write %s\n", file.string().c_str());
+    return static_cast<bool>(out);
 }
 
 }  // namespace gen

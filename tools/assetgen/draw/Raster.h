@@ -78,7 +78,11 @@ class Bitmap {
     void Blit(const Bitmap& other, int x, int y);
     // Composites `other` over this bitmap at (x, y).
     void DrawOver(const Bitmap& other, int x, int y);
+    // 8-bit straight RGBA, rounded.
+    std::vector<uint8_t> ToRgba8() const;
     bool SavePng(const std::filesystem::path& file) const;
+    // The game's raw texture form (engine/render/RawRgba.h), which it reads far faster than a PNG.
+    bool SaveRaw(const std::filesystem::path& file) const;
 
   private:
     int w_, h_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <numbers>
 #include <set>
 
@@ -94,16 +95,28 @@ void SdlRenderer::Present() {
     SDL_RenderPresent(renderer_);
 }
 
+bool SdlRenderer::FitsTextureSize(int width, int height) const {
+    if (maxTextureSize_ > 0 && (width > maxTextureSize_ || height > maxTextureSize_)) {
+        Log::Warning("texture " + std::to_string(width) + "x" + std::to_string(height) +
+                     " is larger than the renderer allows");
+        return false;
+    }
+    return true;
+}
+
+TexturePtr SdlRenderer::Finish(SDL_Texture* texture, int width, int height, TextureFilter filter) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture,
+                            filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    return std::make_unique<SdlTexture>(texture, width, height, false, alive_);
+}
+
 TexturePtr SdlRenderer::CreateTexture(const Image& pixels, TextureFilter filter) {
     if (pixels.Empty() || pixels.rgba.size() < static_cast<size_t>(pixels.width) * pixels.height * 4) {
         Log::Warning("cannot create a texture from an empty image");
         return nullptr;
     }
-    if (maxTextureSize_ > 0 && (pixels.width > maxTextureSize_ || pixels.height > maxTextureSize_)) {
-        Log::Warning("texture " + std::to_string(pixels.width) + "x" + std::to_string(pixels.height) +
-                     " is larger than the renderer allows");
-        return nullptr;
-    }
+    if (!FitsTextureSize(pixels.width, pixels.height)) return nullptr;
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                              pixels.width, pixels.height);
     if (!texture) {
@@ -111,10 +124,43 @@ TexturePtr SdlRenderer::CreateTexture(const Image& pixels, TextureFilter filter)
         return nullptr;
     }
     SDL_UpdateTexture(texture, nullptr, pixels.rgba.data(), pixels.width * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture,
-                            filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    return std::make_unique<SdlTexture>(texture, pixels.width, pixels.height, false, alive_);
+    return Finish(texture, pixels.width, pixels.height, filter);
+}
+
+TexturePtr SdlRenderer::CreateTextureFilled(int width, int height, const PixelFill& fill,
+                                            TextureFilter filter) {
+    if (width <= 0 || height <= 0 || !FitsTextureSize(width, height)) return nullptr;
+    // The software renderer's texture is a surface in memory; locking a streaming one hands out that
+    // surface itself, so the pixels land where they are drawn from. Other renderers would keep a shadow
+    // copy of a streaming texture for its whole life, so they get a transient buffer and a static one.
+    bool inMemory = driverName_ == "software";
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                          inMemory ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!texture) {
+        Log::Warning(std::string("cannot create a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    bool filled = false;
+    if (inMemory) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+            filled = fill(static_cast<uint8_t*>(pixels), pitch);
+            SDL_UnlockTexture(texture);
+        }
+    } else {
+        // Left uninitialised on purpose: `fill` writes every byte or the texture is dropped.
+        const size_t bytes = static_cast<size_t>(width) * height * 4;
+        std::unique_ptr<uint8_t[]> staging(new (std::nothrow) uint8_t[bytes]);
+        filled = staging && fill(staging.get(), width * 4) &&
+                 SDL_UpdateTexture(texture, nullptr, staging.get(), width * 4) == 0;
+    }
+    if (!filled) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    return Finish(texture, width, height, filter);
 }
 
 TexturePtr SdlRenderer::LoadTexture(const std::string& file, TextureFilter filter) {

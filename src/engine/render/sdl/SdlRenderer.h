@@ -15,6 +15,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace eng {
 
@@ -31,6 +32,8 @@ class SdlRenderer final : public Renderer {
     const std::string& DriverName() const { return driverName_; }
 
     TexturePtr CreateTexture(const Image& pixels, TextureFilter filter = TextureFilter::Linear) override;
+    TexturePtr CreateTextureFilled(int width, int height, const PixelFill& fill,
+                                   TextureFilter filter = TextureFilter::Linear) override;
     TexturePtr LoadTexture(const std::string& file, TextureFilter filter = TextureFilter::Linear) override;
     TexturePtr CreateRenderTarget(int width, int height) override;
     void SetRenderTarget(Texture* target) override;
@@ -45,6 +48,8 @@ class SdlRenderer final : public Renderer {
 
   private:
     SdlRenderer(SDL_Renderer* renderer, std::string driverName);
+    bool FitsTextureSize(int width, int height) const;
+    TexturePtr Finish(SDL_Texture* texture, int width, int height, TextureFilter filter);
 
     SDL_Renderer* renderer_;
     std::string driverName_;

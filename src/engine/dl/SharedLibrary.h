@@ -1,0 +1,40 @@
+// A system library opened at first use instead of at process start. The game links only what every
+// start needs; a library that some paths need (sound, PNG files, HTTP) costs its loading and relocation
+// (and that of everything it pulls in) only when one of those paths runs.
+//
+// LIMITATIONS: Linux/glibc dlopen by soname; a library once opened stays loaded for the process (its
+// code may still be referenced by callbacks and atexit handlers); no versioned symbol lookup.
+// DEPENDENCIES: libdl (part of glibc).
+#pragma once
+
+#include <string>
+
+namespace eng {
+
+class SharedLibrary {
+  public:
+    // Opens `soname` ("libSDL2_mixer-2.0.so.0"); on failure the library is unavailable and Error() says why.
+    explicit SharedLibrary(const char* soname);
+    ~SharedLibrary() = default;
+    SharedLibrary(const SharedLibrary&) = delete;
+    SharedLibrary& operator=(const SharedLibrary&) = delete;
+
+    bool Loaded() const { return handle_ != nullptr; }
+    const std::string& Error() const { return error_; }
+    const std::string& Name() const { return name_; }
+
+    // Binds `fn` to the exported `symbol`; false (and Error() set) when the library or the symbol is missing.
+    template <typename Fn>
+    bool Bind(Fn*& fn, const char* symbol) {
+        fn = reinterpret_cast<Fn*>(Find(symbol));
+        return fn != nullptr;
+    }
+
+  private:
+    void* Find(const char* symbol);
+    std::string name_;
+    void* handle_ = nullptr;
+    std::string error_;
+};
+
+}  // namespace eng

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Whole-process cold start of the game against its bare SDL peer, measured in one run: the game starts
+# headless, reaches the main menu (it is on screen by frame 3) and quits through the normal quit path;
+# the peer starts SDL, opens the same headless window, presents one frame and exits. Runs alternate so
+# both see the same machine state; the wall and CPU medians, their ratios and the game's peak resident
+# memory are printed.
+#
+# usage: tools/measure-coldstart.sh [BUILD_DIR] [RUNS]      (defaults: build, 21)
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${1:-$ROOT/build}"
+RUNS="${2:-21}"
+GAME="$BUILD/gaprush"
+PEER="$BUILD/bench/gaprush-coldstart-peer"
+FRAMES="${GAPRUSH_COLDSTART_FRAMES:-3}"
+for exe in "$GAME" "$PEER"; do
+    [ -x "$exe" ] || { echo "measure-coldstart: $exe is not built" >&2; exit 2; }
+done
+
+DATA="$(mktemp -d)"
+trap 'rm -rf "$DATA"' EXIT
+# A first start writes the save and the preferences; the measured starts are those of a returning player.
+"$GAME" --headless --frames "$FRAMES" --data-dir "$DATA" >/dev/null 2>&1
+
+python3 - "$GAME" "$PEER" "$DATA" "$FRAMES" "$RUNS" <<'EOF'
+import os, resource, statistics, subprocess, sys, time
+
+game, peer, data, frames, runs = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], int(sys.argv[5])
+game_cmd = [game, "--headless", "--frames", frames, "--data-dir", data]
+peer_cmd = [peer]
+
+def run(cmd):
+    start = time.perf_counter()
+    proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(proc.pid, 0)
+    wall = (time.perf_counter() - start) * 1000
+    if status != 0:
+        sys.exit(f"measure-coldstart: {cmd[0]} failed with status {status}")
+    cpu = (usage.ru_utime + usage.ru_stime) * 1000
+    return wall, cpu, usage.ru_maxrss / 1024  # ru_maxrss is in KiB on Linux
+
+game_ms, game_cpu, game_rss, peer_ms, peer_cpu = [], [], [], [], []
+for _ in range(runs):
+    wall, cpu, rss = run(game_cmd)
+    game_ms.append(wall)
+    game_cpu.append(cpu)
+    game_rss.append(rss)
+    wall, cpu, _ = run(peer_cmd)
+    peer_ms.append(wall)
+    peer_cpu.append(cpu)
+
+g, p = statistics.median(game_ms), statistics.median(peer_ms)
+print(f"coldstart  runs {runs}  game median {g:7.1f} ms (min {min(game_ms):.1f})  "
+      f"peer median {p:6.1f} ms (min {min(peer_ms):.1f})  ratio {g / p:5.2f}x  "
+      f"game peak RSS {statistics.median(game_rss):.1f} MB")
+# CPU time (user + system, all threads) moves less than wall time on a loaded machine.
+gc, pc = statistics.median(game_cpu), statistics.median(peer_cpu)
+print(f"coldstart  cpu  game median {gc:7.1f} ms  peer median {pc:6.1f} ms  ratio {gc / max(pc, 0.1):5.2f}x")
+EOF
