@@ -13,11 +13,8 @@
 #include "engine/ui/UISystem.h"
 #include "support/ProgressWorld.h"
 #include "support/SceneFixture.h"
+#include "ui/ModMenu.h"
 #include "ui/shop/ShopSettingsServices.h"
-
-namespace KaloUI {
-class ModMenu;
-}
 
 namespace testsupport {
 

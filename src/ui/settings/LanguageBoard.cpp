@@ -44,10 +44,14 @@ L10n::LanguageEnum LanguageBoard::CurrentLanguage() {
 
 std::optional<int> LanguageBoard::ItemOf(L10n::LanguageEnum language) {
     switch (language) {
-        case L10n::LanguageEnum::zh: return 0;
-        case L10n::LanguageEnum::zht: return 1;
-        case L10n::LanguageEnum::en: return 2;
-        default: return std::nullopt;
+        case L10n::LanguageEnum::zh:
+            return 0;
+        case L10n::LanguageEnum::zht:
+            return 1;
+        case L10n::LanguageEnum::en:
+            return 2;
+        default:
+            return std::nullopt;
     }
 }
 

@@ -12,9 +12,9 @@
 #include "ui/ModMenu.h"
 #include "ui/WidgetGlue.h"
 #include "ui/menu/MainBoard.h"
+#include "ui/settings/SoundSettings.h"
 #include "ui/shop/CoinItem.h"
 #include "ui/shop/ShopSettingsServices.h"
-#include "ui/settings/SoundSettings.h"
 
 namespace GameClient {
 
@@ -117,8 +117,10 @@ void ShopDialog::RefreshBottomnItem() {
         if (bottomAD) bottomAD->SetActive(false);
         return;
     }
-    if (bottomADText) KaloUI::SetText(*bottomADText, std::to_string(left) + "/" + std::to_string(kVideoAllowance));
-    if (bottomADLabel) KaloUI::SetText(*bottomADLabel, LocalizedUtil::T("ShopDialog_Video_Text", kVideoCoins));
+    if (bottomADText)
+        KaloUI::SetText(*bottomADText, std::to_string(left) + "/" + std::to_string(kVideoAllowance));
+    if (bottomADLabel)
+        KaloUI::SetText(*bottomADLabel, LocalizedUtil::T("ShopDialog_Video_Text", kVideoCoins));
 }
 
 void ShopDialog::OnBottomADClick() {
@@ -147,7 +149,8 @@ void ShopDialog::OnBottomADClick() {
                 ShopScreenKit::Tip(LocalizedUtil::T("U_GAINCOIN", kVideoCoins));
                 if (GameModule* game = ShopScreenKit::Currency()) {
                     game->AddCoin(kVideoCoins);
-                    if (self && self->coinText) KaloUI::SetText(*self->coinText, std::to_string(game->Coin()));
+                    if (self && self->coinText)
+                        KaloUI::SetText(*self->coinText, std::to_string(game->Coin()));
                 }
                 if (self) self->RefreshBottomnItem();
                 if (MainBoard* board = MainBoard::Ins()) board->RefreshCoinDiamond();

@@ -109,7 +109,9 @@ TEST_F(AddCoinDialogTest, AFlightBendsThroughItsMiddleKeyAndEndsOnTheTarget) {
     eng::Node& node = world.CreateNode("Copy");
     CurrencyFlight& flight = node.AddBehaviour<CurrencyFlight>();
     flight.Launch({100, 200, 5}, {-300, 900, 0}, 40, -30);
-    auto near = [](eng::Vec3 a, eng::Vec3 b) { return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f; };
+    auto near = [](eng::Vec3 a, eng::Vec3 b) {
+        return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f;
+    };
     EXPECT_TRUE(near(flight.At(0), {100, 200, 0}));
     EXPECT_TRUE(near(flight.At(0.2f), {140, 170, 0}));
     EXPECT_TRUE(near(flight.At(0.4f), {-300, 900, 0}));

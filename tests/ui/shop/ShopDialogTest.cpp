@@ -82,7 +82,8 @@ TEST_F(ShopDialogTest, OpensOverTheBackdropWithEveryPackAndTheBalances) {
         EXPECT_EQ(item->iconBg->GetBehaviour<eng::UIImage>()->SpriteName(), packs[i].glow);
     }
     EXPECT_EQ(BottomCounter(), "2/2");
-    EXPECT_EQ(TextAt("ShopDialog", "Content/BottomAD/Button/Label"), LocalizedUtil::T("ShopDialog_Video_Text", 50));
+    EXPECT_EQ(TextAt("ShopDialog", "Content/BottomAD/Button/Label"),
+              LocalizedUtil::T("ShopDialog_Video_Text", 50));
     EXPECT_TRUE(BottomShown());
     EXPECT_EQ(calls, std::vector<std::string>{"hideBanner"});
 }

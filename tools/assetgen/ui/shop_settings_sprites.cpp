@@ -29,7 +29,8 @@ Rgba CoinPile(Vec q, const std::vector<Coin>& coins) {
     for (const Coin& coin : coins) {
         Vec d{(q.x - coin.c.x) / coin.r, (q.y - coin.c.y) / (coin.r * squash)};
         Vec rimD{(q.x - coin.c.x) / coin.r, (q.y - coin.c.y - thick) / (coin.r * squash)};
-        bool inFace = Length(d) <= 1, inRim = Length(rimD) <= 1 || (std::abs(d.x) <= 1 && q.y >= coin.c.y && q.y <= coin.c.y + thick);
+        bool inFace = Length(d) <= 1,
+             inRim = Length(rimD) <= 1 || (std::abs(d.x) <= 1 && q.y >= coin.c.y && q.y <= coin.c.y + thick);
         if (inRim && !inFace) out = Over(Hex(0xC77800), out);
         if (Length(rimD) <= 1.04f && Length(rimD) > 1 && !inFace) out = Over(Hex(0x7A4300), out);
         if (inFace) {
@@ -93,25 +94,32 @@ void AddCoinPacks(AtlasPacker& atlas) {
         return Union(Union(body * 0.6f, neck), top);
     };
     atlas.Add("i_shopcoin_3",
-              CoinArt(s, {{{-0.5f, 0.66f}, 0.3f}, {{0.52f, 0.7f}, 0.28f}, {{0.06f, 0.78f}, 0.26f}}, sack,
-                      Hex(0xE0B27A), Hex(0xA86B34), [](Vec q) { return Star(q, {0, 0.2f}, 0.26f, 0.11f, 5); },
-                      Hex(0xFFE27A), Hex(0xF0A000)));
+              CoinArt(
+                  s, {{{-0.5f, 0.66f}, 0.3f}, {{0.52f, 0.7f}, 0.28f}, {{0.06f, 0.78f}, 0.26f}}, sack,
+                  Hex(0xE0B27A), Hex(0xA86B34),
+                  [](Vec q) {
+                      return Star(q, {0, 0.2f}, 0.26f, 0.11f, 5);
+                  },
+                  Hex(0xFFE27A), Hex(0xF0A000)));
     // An open chest brimming with coins.
     std::vector<Coin> hoard;
     for (int row = 0; row < 2; ++row)
-        for (int i = 0; i < 4; ++i) hoard.push_back({{-0.5f + i * 0.33f + row * 0.16f, -0.12f - row * 0.14f}, 0.24f});
+        for (int i = 0; i < 4; ++i)
+            hoard.push_back({{-0.5f + i * 0.33f + row * 0.16f, -0.12f - row * 0.14f}, 0.24f});
     auto lid = [](Vec q) { return Box(q, {0, -0.42f}, {0.8f, 0.2f}, 0.2f); };
     auto chest = [](Vec q) { return Box(q, {0, 0.36f}, {0.84f, 0.38f}, 0.1f); };
     Bitmap chestArt(s, s);
     {
-        Bitmap back = CoinArt(s, hoard, lid, Hex(0xC2773A), Hex(0x7A3F18), chest, Hex(0xD98A45), Hex(0x8A4A1E));
+        Bitmap back =
+            CoinArt(s, hoard, lid, Hex(0xC2773A), Hex(0x7A3F18), chest, Hex(0xD98A45), Hex(0x8A4A1E));
         chestArt.Blit(back, 0, 0);
         // Gold bands and the lock over the chest front.
         const float scale = 2.f / s;
         chestArt.Paint([&](Vec px) {
             Vec q{px.x * scale - 1, px.y * scale - 1};
             Rgba c;
-            float bands = Union(Box(q, {-0.5f, 0.36f}, {0.08f, 0.38f}), Box(q, {0.5f, 0.36f}, {0.08f, 0.38f}));
+            float bands =
+                Union(Box(q, {-0.5f, 0.36f}, {0.08f, 0.38f}), Box(q, {0.5f, 0.36f}, {0.08f, 0.38f}));
             if (bands <= 0) c = Mix(Hex(0xFFE27A), Hex(0xE09000), (q.y - 0) / 0.8f);
             float lock = Box(q, {0, 0.3f}, {0.14f, 0.16f}, 0.04f);
             if (lock <= 0.03f) c = Hex(0x7A4300);
@@ -151,7 +159,8 @@ Bitmap Glow(uint32_t hue) {
         float r = Length(q) / (s / 2.f);
         float a = std::atan2(q.y, q.x);
         float rays = 0.5f + 0.5f * std::cos(a * 12);
-        float alpha = 0.55f * Smoothstep(1, 0.2f, r) + 0.25f * rays * Smoothstep(1, 0.5f, r) * Smoothstep(0.2f, 0.5f, r);
+        float alpha = 0.55f * Smoothstep(1, 0.2f, r) +
+                      0.25f * rays * Smoothstep(1, 0.5f, r) * Smoothstep(0.2f, 0.5f, r);
         return WithAlpha(colour, std::min(alpha, 0.85f));
     });
     return b;
@@ -204,8 +213,10 @@ Bitmap RowSample(uint32_t hue, int pattern) {
         if (pattern == 0) mark = Ring(l, {0, 0}, 14, 3) <= 0 || Ring(l, {0, 0}, 6, 2.5f) <= 0;
         if (pattern == 1) mark = std::fmod(l.x + l.y + 200, 16.f) < 5;
         if (pattern == 2) mark = std::abs(l.y - 6 * std::sin(l.x * 0.25f)) < 3;
-        if (pattern == 3) mark = Polyline(l, {{-14, -8}, {-22, 0}, {-14, 8}}, 2.5f) <= 0 ||
-                                 Polyline(l, {{14, -8}, {22, 0}, {14, 8}}, 2.5f) <= 0 || Segment(l, {-20, 0}, {20, 0}, 2.5f) <= 0;
+        if (pattern == 3)
+            mark = Polyline(l, {{-14, -8}, {-22, 0}, {-14, 8}}, 2.5f) <= 0 ||
+                   Polyline(l, {{14, -8}, {22, 0}, {14, 8}}, 2.5f) <= 0 ||
+                   Segment(l, {-20, 0}, {20, 0}, 2.5f) <= 0;
         if (mark) fill = Mix(fill, Hex(0xFFFFFF), 0.55f);
         if (d > -3) fill = Shade(face, 0.5f);
         return Over(fill, c);
@@ -223,8 +234,12 @@ Bitmap EnergySample() {
         float track = Box(p, {w / 2.f, h / 2.f}, {w / 2.f - 8, h / 2.f - 18}, h / 2.f - 18);
         if (track <= 0) c = Over(Mix(Hex(0x1B1F3F), Hex(0x2D335E), p.y / h), c);
         if (track <= 0 && p.x < w * 0.68f) c = Over(Mix(Hex(0xFFF07A), Hex(0xFF9800), p.y / h), c);
-        float spark = Polygon(p, V{{w * 0.68f + 4, 6}, {w * 0.68f - 14, 34}, {w * 0.68f - 2, 34}, {w * 0.68f - 8, 58},
-                                   {w * 0.68f + 14, 28}, {w * 0.68f + 2, 28}});
+        float spark = Polygon(p, V{{w * 0.68f + 4, 6},
+                                   {w * 0.68f - 14, 34},
+                                   {w * 0.68f - 2, 34},
+                                   {w * 0.68f - 8, 58},
+                                   {w * 0.68f + 14, 28},
+                                   {w * 0.68f + 2, 28}});
         if (spark <= 1.5f) c = Over(Hex(0x9A5200), c);
         if (spark <= 0) c = Over(Hex(0xFFF7C0), c);
         return c;
@@ -235,11 +250,13 @@ Bitmap EnergySample() {
 void AddSettingsIcons(AtlasPacker& atlas) {
     const Rgba white = Hex(0xFFFFFF), mist = Hex(0xD8E6FF), red = Hex(0xFF7A7A), redEdge = Hex(0xE0262E);
     auto cross = [](Vec p) {
-        return Union(Segment(p, {0.34f, 0.1f}, {0.86f, 0.62f}, 0.09f), Segment(p, {0.34f, 0.62f}, {0.86f, 0.1f}, 0.09f));
+        return Union(Segment(p, {0.34f, 0.1f}, {0.86f, 0.62f}, 0.09f),
+                     Segment(p, {0.34f, 0.62f}, {0.86f, 0.1f}, 0.09f));
     };
     auto note = [](Vec p) {
         float heads = Union(Circle(p, {-0.5f, 0.44f}, 0.22f), Circle(p, {0.24f, 0.3f}, 0.22f));
-        float stems = Union(Segment(p, {-0.3f, 0.44f}, {-0.3f, -0.58f}, 0.07f), Segment(p, {0.44f, 0.3f}, {0.44f, -0.72f}, 0.07f));
+        float stems = Union(Segment(p, {-0.3f, 0.44f}, {-0.3f, -0.58f}, 0.07f),
+                            Segment(p, {0.44f, 0.3f}, {0.44f, -0.72f}, 0.07f));
         float beam = Polygon(p, V{{-0.37f, -0.52f}, {0.51f, -0.8f}, {0.51f, -0.54f}, {-0.37f, -0.26f}});
         return Union(Union(heads, stems), beam);
     };
@@ -251,25 +268,42 @@ void AddSettingsIcons(AtlasPacker& atlas) {
         return Union(Union(Intersect(dome, p.y - 0.46f), rim), knob);
     };
     auto clapper = [](Vec p) { return Circle(p, {0, 0.66f}, 0.14f); };
-    atlas.Add("icon_bell_on", DrawIcon(128, {{clapper, Hex(0xFFD45C), Hex(0xE09000)}, {bell, Hex(0xFFEE7A), Hex(0xFFA800)}}));
-    atlas.Add("icon_bell_off", DrawIcon(128, {{clapper, Hex(0xC9D2DE), Hex(0x9AA8B8)}, {bell, Hex(0xE4EAF0), Hex(0x9AA8B8)},
-                                              {[](Vec p) { return Segment(p, {-0.78f, -0.78f}, {0.78f, 0.78f}, 0.09f); }, red, redEdge}}));
-    atlas.Add("icon_globe", DrawIcon(128, {{[](Vec p) { return Circle(p, {0, 0}, 0.8f); }, Hex(0x8FD8FF), Hex(0x2A8FE0)},
-                                           {[](Vec p) {
-                                                float meridian = Ring({p.x / 0.42f, p.y}, {0, 0}, 0.8f, 0.07f) * 0.42f;
-                                                float equator = Box(p, {0, 0}, {0.8f, 0.04f});
-                                                float lat = Union(Box(p, {0, -0.4f}, {0.68f, 0.035f}), Box(p, {0, 0.4f}, {0.68f, 0.035f}));
-                                                float axis = Box(p, {0, 0}, {0.035f, 0.8f});
-                                                return Intersect(Union(Union(meridian, equator), Union(lat, axis)), Circle(p, {0, 0}, 0.8f));
-                                            },
-                                            Hex(0xE8F8FF), Hex(0xBDE8FF), false}}));
-    atlas.Add("icon_ticket",
-              DrawIcon(128, {{[](Vec p) {
-                                  float body = Box(p, {0, 0}, {0.86f, 0.5f}, 0.1f);
-                                  return Subtract(Subtract(body, Circle(p, {-0.86f, 0}, 0.18f)), Circle(p, {0.86f, 0}, 0.18f));
-                              },
-                              Hex(0xFFB3D9), Hex(0xE0559B)},
-                             {[](Vec p) { return Star(p, {0.02f, 0.02f}, 0.3f, 0.13f, 5); }, white, mist, false}}));
+    atlas.Add("icon_bell_on",
+              DrawIcon(128, {{clapper, Hex(0xFFD45C), Hex(0xE09000)}, {bell, Hex(0xFFEE7A), Hex(0xFFA800)}}));
+    atlas.Add("icon_bell_off", DrawIcon(128, {{clapper, Hex(0xC9D2DE), Hex(0x9AA8B8)},
+                                              {bell, Hex(0xE4EAF0), Hex(0x9AA8B8)},
+                                              {[](Vec p) {
+                                                   return Segment(p, {-0.78f, -0.78f}, {0.78f, 0.78f}, 0.09f);
+                                               },
+                                               red, redEdge}}));
+    atlas.Add(
+        "icon_globe",
+        DrawIcon(
+            128,
+            {{[](Vec p) {
+                  return Circle(p, {0, 0}, 0.8f);
+              },
+              Hex(0x8FD8FF), Hex(0x2A8FE0)},
+             {[](Vec p) {
+                  float meridian = Ring({p.x / 0.42f, p.y}, {0, 0}, 0.8f, 0.07f) * 0.42f;
+                  float equator = Box(p, {0, 0}, {0.8f, 0.04f});
+                  float lat = Union(Box(p, {0, -0.4f}, {0.68f, 0.035f}), Box(p, {0, 0.4f}, {0.68f, 0.035f}));
+                  float axis = Box(p, {0, 0}, {0.035f, 0.8f});
+                  return Intersect(Union(Union(meridian, equator), Union(lat, axis)),
+                                   Circle(p, {0, 0}, 0.8f));
+              },
+              Hex(0xE8F8FF), Hex(0xBDE8FF), false}}));
+    atlas.Add("icon_ticket", DrawIcon(128, {{[](Vec p) {
+                                                 float body = Box(p, {0, 0}, {0.86f, 0.5f}, 0.1f);
+                                                 return Subtract(
+                                                     Subtract(body, Circle(p, {-0.86f, 0}, 0.18f)),
+                                                     Circle(p, {0.86f, 0}, 0.18f));
+                                             },
+                                             Hex(0xFFB3D9), Hex(0xE0559B)},
+                                            {[](Vec p) {
+                                                 return Star(p, {0.02f, 0.02f}, 0.3f, 0.13f, 5);
+                                             },
+                                             white, mist, false}}));
 }
 
 }  // namespace
