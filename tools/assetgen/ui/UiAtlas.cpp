@@ -11,6 +11,7 @@
 #include "draw/Icon.h"
 #include "board/BoardArt.h"
 #include "icons/PlayIcons.h"
+#include "ui/shop_settings_sprites.h"
 
 namespace gen {
 namespace {
@@ -425,6 +426,7 @@ bool WriteUiAtlas(const std::filesystem::path& assets, const std::vector<SkinNam
     AddSkinSprites(atlas, skins);
     AddBoardSprites(atlas);
     AddPlayIcons(atlas);
+    AddShopSettingsSprites(atlas);
     return atlas.Write(assets / "Atlas", "UI");
 }
 

@@ -1,0 +1,20 @@
+#include "ui/settings/SoundSettings.h"
+
+#include "engine/audio/Audio.h"
+#include "game/CommonDefine.h"
+
+namespace GameClient {
+
+void SetAudioMuted(eng::World& world, bool musicMuted, bool effectsMuted) {
+    eng::Audio* audio = world.Service<eng::Audio>();
+    if (!audio) return;
+    audio->MusicTrack().SetMute(musicMuted);
+    audio->Effects().SetMute(effectsMuted);
+}
+
+void ApplySoundSettings(eng::World& world) {
+    const bool soundOn = CommonDefine::IsMute();
+    SetAudioMuted(world, !soundOn, !soundOn || !CommonDefine::Sound_On());
+}
+
+}  // namespace GameClient
