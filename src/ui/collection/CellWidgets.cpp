@@ -12,6 +12,14 @@
 
 namespace GameClient::CollectionUI {
 
+eng::Node* FindBound(const eng::Node& root, std::string_view path) {
+    if (eng::Node* found = KaloUI::FindDescendant(root, path)) return found;
+    const size_t slash = path.find('/');
+    if (slash == std::string_view::npos) return nullptr;
+    eng::Node* first = KaloUI::FindDescendantByName(root, path.substr(0, slash));
+    return first ? first->Find(path.substr(slash + 1)) : nullptr;
+}
+
 void SetActive(const eng::NodeRef& node, bool active) {
     if (node) node->SetActive(active);
 }
@@ -43,7 +51,7 @@ void WriteBalances(const eng::NodeRef& coinText, const eng::NodeRef& diamondText
 }
 
 void BindButton(eng::Node& root, std::string_view name, std::function<void()> onClick) {
-    eng::Node* node = KaloUI::FindDescendant(root, name);
+    eng::Node* node = FindBound(root, name);
     if (!node || !KaloUI::AddClickListener(*node, std::move(onClick)))
         eng::Log::Warning("[Collection] " + root.Name() + " has no button " + std::string(name));
 }

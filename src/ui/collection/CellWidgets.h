@@ -9,6 +9,10 @@
 
 namespace GameClient::CollectionUI {
 
+// The node a screen binds to: a path from `root` ("Content/Title"), else a descendant of that name, else
+// a path from the first descendant named by the path's first part ("UnlockButton/Text").
+eng::Node* FindBound(const eng::Node& root, std::string_view path);
+
 void SetActive(const eng::NodeRef& node, bool active);
 void SetLabel(const eng::NodeRef& node, std::string_view text);
 // A sprite of the "UI" atlas by its name there (table names such as "Skill/3/Icon" hold slashes).

@@ -58,16 +58,11 @@ void CenterOnChild::InitChild() {
         return;
     }
     _container = content;
-    // Snapping replaces the fling.
+    // The carousel takes the drags itself and moves the content through the scroll area, which must not
+    // hear them first (nor fling or clamp on its own: snapping replaces that).
     scroll->inertia = false;
     scroll->StopMovement();
-    for (size_t i = 0; i < GetNode().BehaviourCount(); ++i) {
-        auto* handler = dynamic_cast<eng::PointerHandler*>(GetNode().BehaviourAt(i));
-        if (!handler || !handler->HandlesDrag()) continue;
-        if (handler != this)
-            eng::Log::Warning("CenterOnChild: the scroll area hears the drags first; a drag will not snap");
-        break;
-    }
+    scroll->SetEnabled(false);
     eng::ApplyLayoutTree(TopOf(GetNode()));
     eng::Node& contentNode = content->GetNode();
     const std::vector<eng::Node*> children = ActiveChildren(contentNode);

@@ -6,8 +6,8 @@
 // ends, the carousel glides to the nearest stop and tells onCenter. Gliding closes a share of
 // centerSpeed × frame time of the remaining distance each frame and stops within 0.1 units.
 //
-// It must come before the scroll area among its node's behaviours, so that it hears the drags first (it
-// passes them on to the scroll area).
+// The carousel hears the drags in place of the scroll area (which it switches off) and passes them on to
+// it, so the content still follows the finger within its bounds.
 #pragma once
 
 #include <functional>

@@ -8,6 +8,7 @@
 #include "ui/DialogAnimation.h"
 #include "ui/ModMenu.h"
 #include "ui/NodeSearch.h"
+#include "ui/collection/CellWidgets.h"
 #include "ui/ScreenHelpers.h"
 #include "ui/WidgetGlue.h"
 #include "ui/collection/CollectionSeams.h"
@@ -45,18 +46,18 @@ KaloUI::UIGroupRef CommonUnlockDialog::Show(CommonDialogShowType _type, int _con
 
 void CommonUnlockDialog::Awake() {
     eng::Node& root = GetNode();
-    content = KaloUI::FindDescendant(root, "Content");
-    titleText = KaloUI::FindDescendant(root, "TitleText");
-    descText = KaloUI::FindDescendant(root, "DescText");
-    costText = KaloUI::FindDescendant(root, "CostText");
-    consumImg = KaloUI::FindDescendant(root, "ConsumImg");
-    btnText = KaloUI::FindDescendant(root, "UnlockButton/Text");
+    content = CollectionUI::FindBound(root, "Content");
+    titleText = CollectionUI::FindBound(root, "TitleText");
+    descText = CollectionUI::FindBound(root, "DescText");
+    costText = CollectionUI::FindBound(root, "CostText");
+    consumImg = CollectionUI::FindBound(root, "ConsumImg");
+    btnText = CollectionUI::FindBound(root, "UnlockButton/Text");
     eng::Handle<CommonUnlockDialog> self = this;
-    if (eng::Node* ok = KaloUI::FindDescendant(root, "UnlockButton"))
+    if (eng::Node* ok = CollectionUI::FindBound(root, "UnlockButton"))
         KaloUI::AddClickListener(*ok, [self] {
             if (self) self->OnBtnClick();
         });
-    if (eng::Node* close = KaloUI::FindDescendant(root, "CloseButton"))
+    if (eng::Node* close = CollectionUI::FindBound(root, "CloseButton"))
         KaloUI::AddClickListener(*close, [self] {
             if (self) self->OnCloseClick();
         });

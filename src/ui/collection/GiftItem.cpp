@@ -39,15 +39,15 @@ std::string PriceText(const Gift& gift) {
 
 void GiftItem::Awake() {
     eng::Node& root = GetNode();
-    iconImage = KaloUI::FindDescendant(root, "Icon");
-    titleText = KaloUI::FindDescendant(root, "Title");
-    levelText = KaloUI::FindDescendant(root, "Level");
-    nameText = KaloUI::FindDescendant(root, "Desc");
-    btnImage = KaloUI::FindDescendant(root, "Button");
-    btnText = KaloUI::FindDescendant(root, "Button/Text");
-    maxHide = KaloUI::FindDescendant(root, "Price");
-    consumText = KaloUI::FindDescendant(root, "Price/Text");
-    lockItem = KaloUI::FindDescendant(root, "Lock");
+    iconImage = CollectionUI::FindBound(root, "Icon");
+    titleText = CollectionUI::FindBound(root, "Title");
+    levelText = CollectionUI::FindBound(root, "Level");
+    nameText = CollectionUI::FindBound(root, "Desc");
+    btnImage = CollectionUI::FindBound(root, "Button");
+    btnText = CollectionUI::FindBound(root, "Button/Text");
+    maxHide = CollectionUI::FindBound(root, "Price");
+    consumText = CollectionUI::FindBound(root, "Price/Text");
+    lockItem = CollectionUI::FindBound(root, "Lock");
     eng::Handle<GiftItem> self = this;
     BindButton(root, "Button", [self] {
         if (self) self->OnClick();

@@ -50,17 +50,17 @@ KaloUI::UIGroupRef SkillAndGiftBoard::Show(Action _callBack) {
 
 void SkillAndGiftBoard::Awake() {
     eng::Node& root = GetNode();
-    content = KaloUI::FindDescendant(root, "Content");
-    skillParent = KaloUI::FindDescendant(root, "SkillParent");
-    giftParent = KaloUI::FindDescendant(root, "GiftParent");
-    skillPage = KaloUI::FindDescendant(root, "SkillPage");
-    giftPage = KaloUI::FindDescendant(root, "GiftPage");
-    skillLabelOn = KaloUI::FindDescendant(root, "SkillTab/On");
-    skillLabeoOff = KaloUI::FindDescendant(root, "SkillTab/Off");
-    giftLabelOn = KaloUI::FindDescendant(root, "GiftTab/On");
-    giftLabelOff = KaloUI::FindDescendant(root, "GiftTab/Off");
-    coinText = KaloUI::FindDescendant(root, "CoinText");
-    diamondText = KaloUI::FindDescendant(root, "DiamondText");
+    content = CollectionUI::FindBound(root, "Content");
+    skillParent = CollectionUI::FindBound(root, "SkillParent");
+    giftParent = CollectionUI::FindBound(root, "GiftParent");
+    skillPage = CollectionUI::FindBound(root, "SkillPage");
+    giftPage = CollectionUI::FindBound(root, "GiftPage");
+    skillLabelOn = CollectionUI::FindBound(root, "SkillTab/On");
+    skillLabeoOff = CollectionUI::FindBound(root, "SkillTab/Off");
+    giftLabelOn = CollectionUI::FindBound(root, "GiftTab/On");
+    giftLabelOff = CollectionUI::FindBound(root, "GiftTab/Off");
+    coinText = CollectionUI::FindBound(root, "CoinText");
+    diamondText = CollectionUI::FindBound(root, "DiamondText");
     eng::Handle<SkillAndGiftBoard> self = this;
     auto bind = [&](const char* name, void (SkillAndGiftBoard::*handler)()) {
         BindButton(root, name, [self, handler] {

@@ -37,15 +37,15 @@ void RefreshBoardBalances() {
 
 void SkillItem::Awake() {
     eng::Node& root = GetNode();
-    iconImage = KaloUI::FindDescendant(root, "Icon");
-    titleText = KaloUI::FindDescendant(root, "Title");
-    nameText = KaloUI::FindDescendant(root, "Desc");
-    btnImage = KaloUI::FindDescendant(root, "Button");
-    btnText = KaloUI::FindDescendant(root, "Button/Text");
-    unlockHide = KaloUI::FindDescendant(root, "Price");
-    _unlockImg = KaloUI::FindDescendant(root, "Price/Icon");
-    consumText = KaloUI::FindDescendant(root, "Price/Text");
-    lockitem = KaloUI::FindDescendant(root, "Lock");
+    iconImage = CollectionUI::FindBound(root, "Icon");
+    titleText = CollectionUI::FindBound(root, "Title");
+    nameText = CollectionUI::FindBound(root, "Desc");
+    btnImage = CollectionUI::FindBound(root, "Button");
+    btnText = CollectionUI::FindBound(root, "Button/Text");
+    unlockHide = CollectionUI::FindBound(root, "Price");
+    _unlockImg = CollectionUI::FindBound(root, "Price/Icon");
+    consumText = CollectionUI::FindBound(root, "Price/Text");
+    lockitem = CollectionUI::FindBound(root, "Lock");
     eng::Handle<SkillItem> self = this;
     BindButton(root, "Button", [self] {
         if (self) self->OnClick();

@@ -39,18 +39,16 @@ KaloUI::UIGroupRef SkinBoard::Show(Action _callBack) {
 
 void SkinBoard::Awake() {
     eng::Node& root = GetNode();
-    if (eng::Node* carousel = KaloUI::FindDescendant(root, "Carousel"))
-        _centerOnChild = carousel->GetBehaviour<CenterOnChild>();
-    gridParent = KaloUI::FindDescendant(root, "Grid");
-    nameText = KaloUI::FindDescendant(root, "NameText");
-    nameSkin = KaloUI::FindDescendant(root, "NameSkin");
-    btnText = KaloUI::FindDescendant(root, "ActionButton/Text");
-    stateText = KaloUI::FindDescendant(root, "ActionButton/Price/Text");
-    consumIcon = KaloUI::FindDescendant(root, "ActionButton/Price/Icon");
-    leftBtn = KaloUI::FindDescendant(root, "LeftButton");
-    rightBtn = KaloUI::FindDescendant(root, "RightButton");
-    coinText = KaloUI::FindDescendant(root, "CoinText");
-    diamondText = KaloUI::FindDescendant(root, "DiamondText");
+    gridParent = CollectionUI::FindBound(root, "Grid");
+    nameText = CollectionUI::FindBound(root, "NameText");
+    nameSkin = CollectionUI::FindBound(root, "NameSkin");
+    btnText = CollectionUI::FindBound(root, "ActionButton/Text");
+    stateText = CollectionUI::FindBound(root, "ActionButton/Price/Text");
+    consumIcon = CollectionUI::FindBound(root, "ActionButton/Price/Icon");
+    leftBtn = CollectionUI::FindBound(root, "LeftButton");
+    rightBtn = CollectionUI::FindBound(root, "RightButton");
+    coinText = CollectionUI::FindBound(root, "CoinText");
+    diamondText = CollectionUI::FindBound(root, "DiamondText");
     eng::Handle<SkinBoard> self = this;
     auto bind = [&](const char* name, void (SkinBoard::*handler)()) {
         BindButton(root, name, [self, handler] {
@@ -63,11 +61,22 @@ void SkinBoard::Awake() {
     bind("CoinButton", &SkinBoard::OnCoinClick);
     bind("DiamondButton", &SkinBoard::OnDiamondClick);
     bind("CloseButton", &SkinBoard::OnClose);
-    if (_centerOnChild)
-        // After a drag the details follow the skin that came to rest in the middle.
-        _centerOnChild->onCenter = [self](eng::Node&) {
-            if (self) self->ShowBtnState();
-        };
+}
+
+void SkinBoard::BindCarousel() {
+    // Behaviours of the layout's own types are made after this one woke, so it is looked up when shown.
+    _centerOnChild = nullptr;
+    if (eng::Node* carousel = CollectionUI::FindBound(GetNode(), "Carousel"))
+        _centerOnChild = carousel->GetBehaviour<CenterOnChild>();
+    if (!_centerOnChild) {
+        eng::Log::Error("SkinBoard: the layout has no carousel");
+        return;
+    }
+    eng::Handle<SkinBoard> self = this;
+    // After a drag the details follow the skin that came to rest in the middle.
+    _centerOnChild->onCenter = [self](eng::Node&) {
+        if (self) self->ShowBtnState();
+    };
 }
 
 void SkinBoard::OnUIShowArgs(const KaloUI::UIArgs& args) {
@@ -77,6 +86,7 @@ void SkinBoard::OnUIShowArgs(const KaloUI::UIArgs& args) {
         if (const auto* action = std::any_cast<Action>(&args.front())) callBack = *action;
     const SkinModule* module = Skins();
     skins = module ? module->GetSkins() : std::vector<Skin>{};
+    BindCarousel();
     InitSkinList();
     OnRefreshCoinDiamonds();
     CollectionSeams::ShowBanner();
@@ -223,6 +233,20 @@ void SkinBoard::OnClose() {
     Action done = callBack;
     if (KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins()) menu->Back(true);
     if (done) done();
+}
+
+void SkinBoard::OnCoinClick() {
+    eng::Handle<SkinBoard> self = this;
+    CollectionSeams::ShowShop(true, [self] {
+        if (self) self->OnRefreshCoinDiamonds();
+    });
+}
+
+void SkinBoard::OnDiamondClick() {
+    eng::Handle<SkinBoard> self = this;
+    CollectionSeams::ShowShop(false, [self] {
+        if (self) self->OnRefreshCoinDiamonds();
+    });
 }
 
 void SkinBoard::OnRefreshCoinDiamonds() {

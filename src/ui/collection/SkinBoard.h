@@ -48,6 +48,7 @@ class SkinBoard : public KaloUI::SingleUiBehaviour<SkinBoard> {
     void Update() override;
 
   private:
+    void BindCarousel();
     const Skin* CentredSkin() const;
     // What the dialog runs once the price is paid (the board may be gone by then; the skin is owned anyway).
     static void OnBought(eng::Handle<SkinBoard> board, int skinID);

@@ -6,7 +6,7 @@
 namespace GameClient {
 
 void SkinItem::Awake() {
-    eng::Node* image = KaloUI::FindDescendant(GetNode(), "SkinImage");
+    eng::Node* image = CollectionUI::FindBound(GetNode(), "SkinImage");
     skinImage = image ? image : &GetNode();
 }
 

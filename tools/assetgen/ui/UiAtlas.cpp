@@ -8,6 +8,7 @@
 
 #include "draw/AtlasPacker.h"
 #include "draw/Icon.h"
+#include "ui/collection_sprites.h"
 
 namespace gen {
 namespace {
@@ -343,6 +344,7 @@ bool WriteUiAtlas(const std::filesystem::path& assets) {
     atlas.Add("ad_art", MiniBoard(480, 360, 36));
     atlas.Add("ad_icon", MiniBoard(128, 128, 28));
     AddIcons(atlas);
+    AddCollectionSprites(atlas);
     return atlas.Write(assets / "Atlas", "UI");
 }
 
