@@ -69,7 +69,9 @@ class CollectionFixture : public testsupport::SceneFixture {
         Seams::showGamePanel = [this] { ++gamePanelsShown; };
         Seams::refreshGamePanel = [this] { ++gamePanelRefreshes; };
         GameClient::ProgressServices::SetEventReporter(
-            [this](std::string_view id, std::string_view label, int) { events.push_back(std::string(id) + "|" + std::string(label)); });
+            [this](std::string_view id, std::string_view label, int) {
+                events.push_back(std::string(id) + "|" + std::string(label));
+            });
     }
     ~CollectionFixture() override {
         GameClient::CollectionSeams::Reset();

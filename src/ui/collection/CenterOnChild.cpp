@@ -73,7 +73,8 @@ void CenterOnChild::InitChild() {
     const float firstCell = contentNode.LocalPosition().x + CentreX(*children[1]);
     const float first = ContentX() + (viewCentre - firstCell);
     const float step = grid->cellSize.x + grid->spacing.x;
-    for (size_t i = 0; i + 2 < children.size(); ++i) _childrenPos.push_back(first - step * static_cast<float>(i));
+    for (size_t i = 0; i + 2 < children.size(); ++i)
+        _childrenPos.push_back(first - step * static_cast<float>(i));
 }
 
 void CenterOnChild::Init() {
@@ -121,7 +122,8 @@ float CenterOnChild::FindClosestPos(float currentPos) {
     centerIndex = best;
     if (_container && onCenter) {
         const std::vector<eng::Node*> children = ActiveChildren(_container->GetNode());
-        if (static_cast<size_t>(best) + 1 < children.size()) onCenter(*children[static_cast<size_t>(best) + 1]);
+        if (static_cast<size_t>(best) + 1 < children.size())
+            onCenter(*children[static_cast<size_t>(best) + 1]);
     }
     return _childrenPos[best];
 }
@@ -148,7 +150,8 @@ void CenterOnChild::OnEndDrag(const eng::PointerEvent& event) {
 
 void CenterOnChild::Update() {
     if (!_centering || !_container) return;
-    const float t = std::clamp(centerSpeed * static_cast<float>(GetWorld().GetClock().UnscaledDeltaTime()), 0.f, 1.f);
+    const float t =
+        std::clamp(centerSpeed * static_cast<float>(GetWorld().GetClock().UnscaledDeltaTime()), 0.f, 1.f);
     const float x = ContentX();
     float next = x + (_targetPos - x) * t;
     if (std::abs(next - _targetPos) < kStopDistance) {

@@ -8,9 +8,9 @@
 #include "ui/DialogAnimation.h"
 #include "ui/ModMenu.h"
 #include "ui/NodeSearch.h"
-#include "ui/collection/CellWidgets.h"
 #include "ui/ScreenHelpers.h"
 #include "ui/WidgetGlue.h"
+#include "ui/collection/CellWidgets.h"
 #include "ui/collection/CollectionSeams.h"
 
 namespace GameClient {

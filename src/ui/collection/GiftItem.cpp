@@ -85,7 +85,8 @@ void GiftItem::Draw(const Gift& gift) {
         SetPicture(btnImage, "i_maxlevel");
     }
     SetLabel(nameText, GiftModule::EffectText(gift, PlayerLanguage()));
-    SetLabel(consumText, gift.IsUnlock() && gift.IsMaxLevel() ? LocalizedUtil::T("U_MAXLEVEL") : PriceText(gift));
+    SetLabel(consumText,
+             gift.IsUnlock() && gift.IsMaxLevel() ? LocalizedUtil::T("U_MAXLEVEL") : PriceText(gift));
 }
 
 void GiftItem::OnClick() {
@@ -99,8 +100,9 @@ void GiftItem::OnClick() {
         const std::optional<int> price = gifts->NextStepPrice(id);
         if (!price) return;
         // The shop's closing refreshes the balances here too, so coins bought there show at once.
-        CommonUnlockDialog::Show(CommonDialogShowType::Unlock, GameModule::kPayCoin, name, *price,
-                                 [cell, id] { OnUnlocked(cell, id); }, RefreshBoardBalances);
+        CommonUnlockDialog::Show(
+            CommonDialogShowType::Unlock, GameModule::kPayCoin, name, *price,
+            [cell, id] { OnUnlocked(cell, id); }, RefreshBoardBalances);
         return;
     }
     if (gift->IsMaxLevel()) {
@@ -109,8 +111,9 @@ void GiftItem::OnClick() {
     }
     const std::optional<int> price = gifts->NextStepPrice(id);
     if (!price) return;
-    CommonUnlockDialog::Show(CommonDialogShowType::Upgrade, GameModule::kPayCoin, name, *price,
-                             [cell, id] { OnUpgraded(cell, id); }, RefreshBoardBalances);
+    CommonUnlockDialog::Show(
+        CommonDialogShowType::Upgrade, GameModule::kPayCoin, name, *price,
+        [cell, id] { OnUpgraded(cell, id); }, RefreshBoardBalances);
     RefreshBoardBalances();
 }
 

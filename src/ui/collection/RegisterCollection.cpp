@@ -18,7 +18,9 @@ void RegisterCollectionScreens() {
     BehaviourRegistry::Register<SkinItem>("SkinItem");
     BehaviourRegistry::Register(
         "CenterOnChild",
-        [](eng::Node& node, const ComponentData&) -> eng::Behaviour* { return &node.AddBehaviour<CenterOnChild>(); },
+        [](eng::Node& node, const ComponentData&) -> eng::Behaviour* {
+            return &node.AddBehaviour<CenterOnChild>();
+        },
         [](eng::Behaviour& b, const ComponentData& data) {
             auto& carousel = static_cast<CenterOnChild&>(b);
             carousel.centerSpeed = data.Float("centerSpeed", carousel.centerSpeed);

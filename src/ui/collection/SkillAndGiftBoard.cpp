@@ -19,8 +19,8 @@ using namespace CollectionUI;
 // Binds cell i of `parent` to item i of `rows`; cells beyond the rows are hidden, rows beyond the cells
 // are left out with an error (the layout holds one cell per table row).
 template <class Cell, class Row>
-void BindCells(const eng::NodeRef& parent, const std::vector<Row>& rows, std::vector<eng::Handle<Cell>>& cells,
-               const char* what) {
+void BindCells(const eng::NodeRef& parent, const std::vector<Row>& rows,
+               std::vector<eng::Handle<Cell>>& cells, const char* what) {
     cells.clear();
     if (!parent || parent->ChildCount() == 0) return;
     for (size_t i = 0; i < parent->ChildCount(); ++i) {
@@ -32,8 +32,8 @@ void BindCells(const eng::NodeRef& parent, const std::vector<Row>& rows, std::ve
         cells.emplace_back(cell);
     }
     if (rows.size() > parent->ChildCount())
-        eng::Log::Error("SkillAndGiftBoard: the layout has " + std::to_string(parent->ChildCount()) + " " + what +
-                        " cells for " + std::to_string(rows.size()) + " rows; the rest are not shown");
+        eng::Log::Error("SkillAndGiftBoard: the layout has " + std::to_string(parent->ChildCount()) + " " +
+                        what + " cells for " + std::to_string(rows.size()) + " rows; the rest are not shown");
 }
 
 }  // namespace

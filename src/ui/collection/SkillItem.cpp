@@ -97,9 +97,10 @@ void SkillItem::OnClick() {
     }
     if (skill->UnlockType == GameModule::kPayCoin || skill->UnlockType == GameModule::kPayDiamond) {
         const int id = skill->ID;
-        CommonUnlockDialog::Show(CommonDialogShowType::Unlock, skill->UnlockType, skill->Name(PlayerLanguage()),
-                                 skill->UnlockValue, [cell = eng::Handle<SkillItem>(this), id] { OnBought(cell, id); },
-                                 RefreshBoardBalances);
+        CommonUnlockDialog::Show(
+            CommonDialogShowType::Unlock, skill->UnlockType, skill->Name(PlayerLanguage()),
+            skill->UnlockValue, [cell = eng::Handle<SkillItem>(this), id] { OnBought(cell, id); },
+            RefreshBoardBalances);
     }
     RefreshBoardBalances();
 }

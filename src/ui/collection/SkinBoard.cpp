@@ -194,11 +194,12 @@ void SkinBoard::OnBtnClick() {
     const int kind = skin->UnlockCondition == -1 ? 1 : skin->UnlockCondition;
     const int cost = skin->UnlockCondition == -1 ? AD_SKIN_COST : skin->UnlockValue;
     eng::Handle<SkinBoard> self = this;
-    CommonUnlockDialog::Show(CommonDialogShowType::Unlock, kind, skin->Name(PlayerLanguage()), cost,
-                             [self, i] { OnBought(self, i); },
-                             [self] {
-                                 if (self) self->OnRefreshCoinDiamonds();
-                             });
+    CommonUnlockDialog::Show(
+        CommonDialogShowType::Unlock, kind, skin->Name(PlayerLanguage()), cost,
+        [self, i] { OnBought(self, i); },
+        [self] {
+            if (self) self->OnRefreshCoinDiamonds();
+        });
 }
 
 void SkinBoard::OnBought(eng::Handle<SkinBoard> board, int skinID) {

@@ -13,7 +13,8 @@ class CommonUnlockDialogTest : public CollectionFixture {
   protected:
     // The dialog's node (the group's second object, after the backdrop).
     eng::Node& Open(CommonDialogShowType type, int kind, int cost) {
-        group = CommonUnlockDialog::Show(type, kind, "Candy", cost, [this] { ++successes; }, [this] { ++refreshes; });
+        group = CommonUnlockDialog::Show(
+            type, kind, "Candy", cost, [this] { ++successes; }, [this] { ++refreshes; });
         EXPECT_TRUE(group && group->Items.size() == 2);
         return *group->Items.at(1).Instance;
     }
@@ -30,13 +31,15 @@ struct PurchaseCase {
 
 TEST_F(CommonUnlockDialogTest, ConfirmingPaysAtAnExactBalanceAndSendsAShortOneToTheShop) {
     const PurchaseCase cases[] = {
-        {0, 100, 100, 0, true, nullptr, 0, 0},       {0, 100, 99, 50, false, "U_LACKCOIN", 99, 50},
-        {1, 12, 500, 12, true, nullptr, 500, 0},     {1, 12, 500, 11, false, "U_LACKDIAMOND", 500, 11},
+        {0, 100, 100, 0, true, nullptr, 0, 0},
+        {0, 100, 99, 50, false, "U_LACKCOIN", 99, 50},
+        {1, 12, 500, 12, true, nullptr, 500, 0},
+        {1, 12, 500, 11, false, "U_LACKDIAMOND", 500, 11},
         {5, 100, 1000, 1000, false, nullptr, 1000, 1000},  // no such payment kind: nothing at all
     };
     for (const PurchaseCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.cost) + " with " + std::to_string(c.coins) +
-                     "/" + std::to_string(c.diamonds));
+        SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.cost) + " with " +
+                     std::to_string(c.coins) + "/" + std::to_string(c.diamonds));
         progress.Game().SetCoin(c.coins);
         progress.Game().SetDiamond(c.diamonds);
         successes = refreshes = 0;

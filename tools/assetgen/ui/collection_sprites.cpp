@@ -39,14 +39,16 @@ Bitmap ButtonFace(uint32_t base, int w = 160, int h = 128, float radius = 40) {
     b.Paint([&](Vec p) {
         Rgba c;
         float body = Box(p, {w / 2.f, (h - 6) / 2.f + 3}, {w / 2.f - 4, (h - 6) / 2.f - 3}, radius);
-        float face = Box(p, {w / 2.f, (h - lip - 6) / 2.f + 3}, {w / 2.f - 7, (h - lip - 6) / 2.f - 5}, radius - 3);
+        float face =
+            Box(p, {w / 2.f, (h - lip - 6) / 2.f + 3}, {w / 2.f - 7, (h - lip - 6) / 2.f - 5}, radius - 3);
         float shadow = Box(p, {w / 2.f, h / 2.f + 3}, {w / 2.f - 3, h / 2.f - 3}, radius);
         if (shadow < 0) c = {0, 0, 0, 0.28f};
         if (body <= 0) c = Over(Shade(colour, 0.62f), c);
         if (face <= 0) {
             float t = (p.y - 3) / (h - lip - 6);
             c = Over(Mix(Shade(colour, 1.32f), colour, t), c);
-            if (p.y < h * 0.42f && Box(p, {w / 2.f, h * 0.26f}, {w / 2.f - 20, h * 0.14f}, radius * 0.5f) <= 0)
+            if (p.y < h * 0.42f &&
+                Box(p, {w / 2.f, h * 0.26f}, {w / 2.f - 20, h * 0.14f}, radius * 0.5f) <= 0)
                 c = Over({1, 1, 1, 0.22f}, c);
         }
         if (body <= 0 && body > -2.5f) c = Over(WithAlpha(Shade(colour, 0.4f), 0.9f), c);
@@ -91,11 +93,14 @@ Bitmap SkinPicture(int index, const Palette& palette) {
         }
         const float bx = margin + cell * (gaps[4] + 0.5f), by = 340;
         float trail = Box(p, {bx, by + 10}, {cell * 0.2f, 26}, 10);
-        if (trail <= 0) c = Over(WithAlpha(Hex(palette.accent), 0.35f * Smoothstep(by + 36, by - 14, p.y)), c);
+        if (trail <= 0)
+            c = Over(WithAlpha(Hex(palette.accent), 0.35f * Smoothstep(by + 36, by - 14, p.y)), c);
         float shot = Box(p, {bx, by - 12}, {cell / 2 - 10, rowH / 2 - 4}, 12);
         if (shot <= 0) {
             Rgba face = Hex(palette.accent);
-            c = Over(shot > -3 ? Shade(face, 0.5f) : Mix(Shade(face, 1.25f), Shade(face, 0.85f), (p.y - by + 30) / rowH), c);
+            c = Over(shot > -3 ? Shade(face, 0.5f)
+                               : Mix(Shade(face, 1.25f), Shade(face, 0.85f), (p.y - by + 30) / rowH),
+                     c);
         }
         if (frame > -5) c = Over({1, 1, 1, 0.85f}, c);
         c.a = 1;
@@ -112,15 +117,18 @@ Bitmap TitleRibbon(const Palette& palette) {
     b.Paint([&](Vec p) {
         Rgba c;
         float left = Polygon(p, V{{4, 34}, {90, 34}, {90, 118}, {4, 118}, {34, 76}});
-        float right = Polygon(p, V{{w - 4.f, 34}, {w - 90.f, 34}, {w - 90.f, 118}, {w - 4.f, 118}, {w - 34.f, 76}});
+        float right =
+            Polygon(p, V{{w - 4.f, 34}, {w - 90.f, 34}, {w - 90.f, 118}, {w - 4.f, 118}, {w - 34.f, 76}});
         if (Union(left, right) <= 0) c = Over(tail, c);
         float band = Box(p, {w / 2.f, 62}, {w / 2.f - 60, 50}, 14);
         if (band < 4) c = Over({0, 0, 0, 0.22f * Smoothstep(4, -4, band)}, c);
         float body = Box(p, {w / 2.f, 58}, {w / 2.f - 62, 48}, 12);
         if (body <= 0) {
             c = Over(Mix(Shade(face, 1.28f), Shade(face, 0.88f), p.y / h), c);
-            if (body > -3) c = Over(Shade(face, 0.5f), c);
-            else if (std::abs(body + 9) < 1.6f) c = Over({1, 1, 1, 0.45f}, c);
+            if (body > -3)
+                c = Over(Shade(face, 0.5f), c);
+            else if (std::abs(body + 9) < 1.6f)
+                c = Over({1, 1, 1, 0.45f}, c);
         }
         return c;
     });
@@ -129,20 +137,34 @@ Bitmap TitleRibbon(const Palette& palette) {
 
 void AddPriceAndButtons(AtlasPacker& atlas) {
     const Rgba gold = Hex(0xFFE066), amber = Hex(0xF0A000);
-    atlas.Add("i_coin", DrawIcon(96, {{[](Vec p) { return Circle(p, {0, 0}, 0.82f); }, gold, amber},
-                                      {[](Vec p) { return Ring(p, {0, 0}, 0.58f, 0.05f); }, Hex(0xE69500),
-                                       Hex(0xC77800), false},
-                                      {[](Vec p) { return Star(p, {0, 0.02f}, 0.38f, 0.17f, 5); }, Hex(0xFFF4B8),
-                                       gold, false}}));
-    atlas.Add("i_diamond",
-              DrawIcon(96, {{[](Vec p) {
-                                 return Polygon(p, V{{-0.5f, -0.6f}, {0.5f, -0.6f}, {0.88f, -0.18f}, {0, 0.85f}, {-0.88f, -0.18f}});
-                             },
-                             Hex(0xA8F7FF), Hex(0x1C9FE0)},
-                            {[](Vec p) { return Polygon(p, V{{-0.5f, -0.6f}, {0, -0.18f}, {-0.88f, -0.18f}}); },
-                             Hex(0xE8FDFF), Hex(0xB8F4FF), false},
-                            {[](Vec p) { return Polygon(p, V{{0, -0.18f}, {0.88f, -0.18f}, {0, 0.85f}}); },
-                             Hex(0x3FB6F0), Hex(0x1580C8), false}}));
+    atlas.Add("i_coin", DrawIcon(96, {{[](Vec p) {
+                                           return Circle(p, {0, 0}, 0.82f);
+                                       },
+                                       gold, amber},
+                                      {[](Vec p) {
+                                           return Ring(p, {0, 0}, 0.58f, 0.05f);
+                                       },
+                                       Hex(0xE69500), Hex(0xC77800), false},
+                                      {[](Vec p) {
+                                           return Star(p, {0, 0.02f}, 0.38f, 0.17f, 5);
+                                       },
+                                       Hex(0xFFF4B8), gold, false}}));
+    atlas.Add(
+        "i_diamond",
+        DrawIcon(
+            96, {{[](Vec p) {
+                      return Polygon(
+                          p, V{{-0.5f, -0.6f}, {0.5f, -0.6f}, {0.88f, -0.18f}, {0, 0.85f}, {-0.88f, -0.18f}});
+                  },
+                  Hex(0xA8F7FF), Hex(0x1C9FE0)},
+                 {[](Vec p) {
+                      return Polygon(p, V{{-0.5f, -0.6f}, {0, -0.18f}, {-0.88f, -0.18f}});
+                  },
+                  Hex(0xE8FDFF), Hex(0xB8F4FF), false},
+                 {[](Vec p) {
+                      return Polygon(p, V{{0, -0.18f}, {0.88f, -0.18f}, {0, 0.85f}});
+                  },
+                  Hex(0x3FB6F0), Hex(0x1580C8), false}}));
     const std::array<int, 4> border{52, 48, 52, 56};
     atlas.Add("i_lock", ButtonFace(0x98A2B0), border);      // locked, not affordable
     atlas.Add("i_select", ButtonFace(0x3D8EF0), border);    // owned, or a gift to upgrade
@@ -163,52 +185,120 @@ void AddSkillIcons(AtlasPacker& atlas) {
         atlas.Add("Skill/" + std::to_string(id) + "/Icon", DrawIcon(kIcon, parts));
     };
     // Boom: a bomb with a lit fuse.
-    icon(0, {{[](Vec p) { return Circle(p, {-0.08f, 0.16f}, 0.62f); }, Hex(0x5A6478), Hex(0x262B36)},
-             {[](Vec p) { return Box(p, {0.3f, -0.42f}, {0.16f, 0.12f}, 0.04f); }, Hex(0x8A94A8), Hex(0x4A5264)},
-             {[](Vec p) { return Star(p, {0.58f, -0.7f}, 0.3f, 0.12f, 6); }, Hex(0xFFF07A), Hex(0xFF6A1A)},
-             {[](Vec p) { return Circle(p, {-0.3f, -0.06f}, 0.14f); }, {1, 1, 1, 0.55f}, {1, 1, 1, 0.2f}, false}});
+    icon(0, {{[](Vec p) {
+                  return Circle(p, {-0.08f, 0.16f}, 0.62f);
+              },
+              Hex(0x5A6478), Hex(0x262B36)},
+             {[](Vec p) {
+                  return Box(p, {0.3f, -0.42f}, {0.16f, 0.12f}, 0.04f);
+              },
+              Hex(0x8A94A8), Hex(0x4A5264)},
+             {[](Vec p) {
+                  return Star(p, {0.58f, -0.7f}, 0.3f, 0.12f, 6);
+              },
+              Hex(0xFFF07A), Hex(0xFF6A1A)},
+             {[](Vec p) {
+                  return Circle(p, {-0.3f, -0.06f}, 0.14f);
+              },
+              {1, 1, 1, 0.55f},
+              {1, 1, 1, 0.2f},
+              false}});
     // Gold Rush: two stacked coins.
-    icon(1, {{[](Vec p) { return Circle(p, {0.22f, 0.2f}, 0.58f); }, Hex(0xF5C542), Hex(0xC98A00)},
-             {[](Vec p) { return Circle(p, {-0.2f, -0.16f}, 0.58f); }, gold, amber},
-             {[](Vec p) { return Star(p, {-0.2f, -0.14f}, 0.3f, 0.13f, 5); }, Hex(0xFFF4B8), gold, false}});
+    icon(1, {{[](Vec p) {
+                  return Circle(p, {0.22f, 0.2f}, 0.58f);
+              },
+              Hex(0xF5C542), Hex(0xC98A00)},
+             {[](Vec p) {
+                  return Circle(p, {-0.2f, -0.16f}, 0.58f);
+              },
+              gold, amber},
+             {[](Vec p) {
+                  return Star(p, {-0.2f, -0.14f}, 0.3f, 0.13f, 5);
+              },
+              Hex(0xFFF4B8), gold, false}});
     // Block: a shield.
     icon(2, {{[](Vec p) {
-                  return Polygon(p, V{{0, -0.86f}, {0.72f, -0.56f}, {0.62f, 0.2f}, {0, 0.86f}, {-0.62f, 0.2f}, {-0.72f, -0.56f}});
+                  return Polygon(p, V{{0, -0.86f},
+                                      {0.72f, -0.56f},
+                                      {0.62f, 0.2f},
+                                      {0, 0.86f},
+                                      {-0.62f, 0.2f},
+                                      {-0.72f, -0.56f}});
               },
               Hex(0x8FD0FF), Hex(0x2D7FE0)},
-             {[](Vec p) { return Polygon(p, V{{0, -0.6f}, {0.44f, -0.4f}, {0.38f, 0.12f}, {0, 0.56f}}); },
-              {1, 1, 1, 0.4f}, {1, 1, 1, 0.1f}, false}});
+             {[](Vec p) {
+                  return Polygon(p, V{{0, -0.6f}, {0.44f, -0.4f}, {0.38f, 0.12f}, {0, 0.56f}});
+              },
+              {1, 1, 1, 0.4f},
+              {1, 1, 1, 0.1f},
+              false}});
     // Deceleration: an hourglass.
-    icon(3, {{[](Vec p) { return Union(Box(p, {0, -0.78f}, {0.6f, 0.09f}, 0.04f), Box(p, {0, 0.78f}, {0.6f, 0.09f}, 0.04f)); },
+    icon(3, {{[](Vec p) {
+                  return Union(Box(p, {0, -0.78f}, {0.6f, 0.09f}, 0.04f),
+                               Box(p, {0, 0.78f}, {0.6f, 0.09f}, 0.04f));
+              },
               Hex(0xC98A55), Hex(0x8A5428)},
-             {[](Vec p) { return Polygon(p, V{{-0.46f, -0.68f}, {0.46f, -0.68f}, {0.08f, 0}, {0.46f, 0.68f}, {-0.46f, 0.68f}, {-0.08f, 0}}); },
+             {[](Vec p) {
+                  return Polygon(p, V{{-0.46f, -0.68f},
+                                      {0.46f, -0.68f},
+                                      {0.08f, 0},
+                                      {0.46f, 0.68f},
+                                      {-0.46f, 0.68f},
+                                      {-0.08f, 0}});
+              },
               Hex(0xE8F6FF), Hex(0xA8C8E8)},
-             {[](Vec p) { return Polygon(p, V{{-0.3f, 0.64f}, {0.3f, 0.64f}, {0, 0.3f}}); }, Hex(0xFFE08A), Hex(0xF0A000), false}});
+             {[](Vec p) {
+                  return Polygon(p, V{{-0.3f, 0.64f}, {0.3f, 0.64f}, {0, 0.3f}});
+              },
+              Hex(0xFFE08A), Hex(0xF0A000), false}});
     // Double Score: a star marked with two bars.
-    icon(4, {{[](Vec p) { return Star(p, {0, 0.06f}, 0.9f, 0.42f, 5) - 0.04f; }, Hex(0xFFEE7A), Hex(0xFFA800)},
-             {[](Vec p) { return Union(Box(p, {-0.13f, 0.1f}, {0.06f, 0.24f}, 0.03f), Box(p, {0.13f, 0.1f}, {0.06f, 0.24f}, 0.03f)); },
+    icon(4, {{[](Vec p) {
+                  return Star(p, {0, 0.06f}, 0.9f, 0.42f, 5) - 0.04f;
+              },
+              Hex(0xFFEE7A), Hex(0xFFA800)},
+             {[](Vec p) {
+                  return Union(Box(p, {-0.13f, 0.1f}, {0.06f, 0.24f}, 0.03f),
+                               Box(p, {0.13f, 0.1f}, {0.06f, 0.24f}, 0.03f));
+              },
               Hex(0xC25E00), Hex(0x8A3E00), false}});
     // Assimilation: three equal rows.
     icon(5, {{[](Vec p) {
                   float d = 1e9f;
-                  for (int r = 0; r < 3; ++r) d = Union(d, Box(p, {0, -0.56f + r * 0.56f}, {0.78f, 0.18f}, 0.08f));
+                  for (int r = 0; r < 3; ++r)
+                      d = Union(d, Box(p, {0, -0.56f + r * 0.56f}, {0.78f, 0.18f}, 0.08f));
                   return d;
               },
               Hex(0x9BF0C0), Hex(0x2DB87A)}});
     // Autopilot: a crosshair.
-    icon(6, {{[](Vec p) { return Ring(p, {0, 0}, 0.6f, 0.1f); }, Hex(0xFF9A8A), Hex(0xE0342A)},
-             {[](Vec p) {
-                  return Union(Union(Segment(p, {0, -0.9f}, {0, -0.3f}, 0.08f), Segment(p, {0, 0.3f}, {0, 0.9f}, 0.08f)),
-                               Union(Segment(p, {-0.9f, 0}, {-0.3f, 0}, 0.08f), Segment(p, {0.3f, 0}, {0.9f, 0}, 0.08f)));
-              },
-              Hex(0xFF9A8A), Hex(0xE0342A)},
-             {[](Vec p) { return Circle(p, {0, 0}, 0.14f); }, white, mist}});
+    icon(6,
+         {{[](Vec p) {
+               return Ring(p, {0, 0}, 0.6f, 0.1f);
+           },
+           Hex(0xFF9A8A), Hex(0xE0342A)},
+          {[](Vec p) {
+               return Union(
+                   Union(Segment(p, {0, -0.9f}, {0, -0.3f}, 0.08f), Segment(p, {0, 0.3f}, {0, 0.9f}, 0.08f)),
+                   Union(Segment(p, {-0.9f, 0}, {-0.3f, 0}, 0.08f), Segment(p, {0.3f, 0}, {0.9f, 0}, 0.08f)));
+           },
+           Hex(0xFF9A8A), Hex(0xE0342A)},
+          {[](Vec p) {
+               return Circle(p, {0, 0}, 0.14f);
+           },
+           white, mist}});
     // Immunity: a shield with a cross.
     icon(7, {{[](Vec p) {
-                  return Polygon(p, V{{0, -0.86f}, {0.72f, -0.56f}, {0.62f, 0.2f}, {0, 0.86f}, {-0.62f, 0.2f}, {-0.72f, -0.56f}});
+                  return Polygon(p, V{{0, -0.86f},
+                                      {0.72f, -0.56f},
+                                      {0.62f, 0.2f},
+                                      {0, 0.86f},
+                                      {-0.62f, 0.2f},
+                                      {-0.72f, -0.56f}});
               },
               Hex(0xB8F59A), Hex(0x3DAE3A)},
-             {[](Vec p) { return Union(Box(p, {0, -0.04f}, {0.12f, 0.42f}, 0.03f), Box(p, {0, -0.04f}, {0.42f, 0.12f}, 0.03f)); },
+             {[](Vec p) {
+                  return Union(Box(p, {0, -0.04f}, {0.12f, 0.42f}, 0.03f),
+                               Box(p, {0, -0.04f}, {0.42f, 0.12f}, 0.03f));
+              },
               white, mist, false}});
 }
 
@@ -219,63 +309,135 @@ void AddGiftIcons(AtlasPacker& atlas) {
         atlas.Add("Gift/" + std::to_string(id) + "/Icon", DrawIcon(kIcon, parts));
     };
     auto bolt = [](Vec p) {
-        return Polygon(p, V{{0.16f, -0.92f}, {-0.56f, 0.12f}, {-0.06f, 0.12f}, {-0.22f, 0.92f}, {0.56f, -0.16f}, {0.06f, -0.16f}});
+        return Polygon(p, V{{0.16f, -0.92f},
+                            {-0.56f, 0.12f},
+                            {-0.06f, 0.12f},
+                            {-0.22f, 0.92f},
+                            {0.56f, -0.16f},
+                            {0.06f, -0.16f}});
     };
     auto downArrow = [](Vec p) {
-        return Union(Box(p, {0, -0.3f}, {0.2f, 0.42f}, 0.04f), Polygon(p, V{{-0.56f, 0.08f}, {0.56f, 0.08f}, {0, 0.78f}}));
+        return Union(Box(p, {0, -0.3f}, {0.2f, 0.42f}, 0.04f),
+                     Polygon(p, V{{-0.56f, 0.08f}, {0.56f, 0.08f}, {0, 0.78f}}));
     };
     // Gentle Start: a flag.
-    icon(0, {{[](Vec p) { return Segment(p, {-0.5f, -0.8f}, {-0.5f, 0.84f}, 0.07f); }, Hex(0xC8D0DA), Hex(0x7A8799)},
-             {[](Vec p) { return Polygon(p, V{{-0.44f, -0.8f}, {0.7f, -0.5f}, {-0.44f, -0.12f}}); }, Hex(0x9BF06A), Hex(0x3DBE3A)}});
+    icon(0, {{[](Vec p) {
+                  return Segment(p, {-0.5f, -0.8f}, {-0.5f, 0.84f}, 0.07f);
+              },
+              Hex(0xC8D0DA), Hex(0x7A8799)},
+             {[](Vec p) {
+                  return Polygon(p, V{{-0.44f, -0.8f}, {0.7f, -0.5f}, {-0.44f, -0.12f}});
+              },
+              Hex(0x9BF06A), Hex(0x3DBE3A)}});
     // Energy Flow: a lightning bolt.
     icon(1, {{bolt, energyTop, energyBottom}});
     // Steady Pace: a downward arrow in blue.
     icon(2, {{downArrow, Hex(0x9FD8FF), Hex(0x2D7FE0)}});
     // Energy Recall: a circular arrow around a small bolt.
-    icon(3, {{[](Vec p) { return Subtract(Ring(p, {0, 0}, 0.64f, 0.1f), Box(p, {0.42f, -0.5f}, {0.3f, 0.3f})); },
+    icon(3, {{[](Vec p) {
+                  return Subtract(Ring(p, {0, 0}, 0.64f, 0.1f), Box(p, {0.42f, -0.5f}, {0.3f, 0.3f}));
+              },
               energyTop, energyBottom},
-             {[](Vec p) { return Polygon(p, V{{0.3f, -0.92f}, {0.72f, -0.58f}, {0.24f, -0.38f}}); }, energyTop, energyBottom},
-             {[](Vec p) { return Polygon(p, V{{0.08f, -0.4f}, {-0.28f, 0.06f}, {-0.02f, 0.06f}, {-0.1f, 0.4f}, {0.28f, -0.06f}, {0.02f, -0.06f}}); },
+             {[](Vec p) {
+                  return Polygon(p, V{{0.3f, -0.92f}, {0.72f, -0.58f}, {0.24f, -0.38f}});
+              },
+              energyTop, energyBottom},
+             {[](Vec p) {
+                  return Polygon(p, V{{0.08f, -0.4f},
+                                      {-0.28f, 0.06f},
+                                      {-0.02f, 0.06f},
+                                      {-0.1f, 0.4f},
+                                      {0.28f, -0.06f},
+                                      {0.02f, -0.06f}});
+              },
               Hex(0xFFF07A), Hex(0xFF9800)}});
     // Fortune: a coin bag.
-    icon(4, {{[](Vec p) { return Union(Circle(p, {0, 0.24f}, 0.62f), Polygon(p, V{{-0.26f, -0.5f}, {0.26f, -0.5f}, {0.12f, -0.3f}, {-0.12f, -0.3f}})); },
+    icon(4, {{[](Vec p) {
+                  return Union(
+                      Circle(p, {0, 0.24f}, 0.62f),
+                      Polygon(p, V{{-0.26f, -0.5f}, {0.26f, -0.5f}, {0.12f, -0.3f}, {-0.12f, -0.3f}}));
+              },
               Hex(0xE0B070), Hex(0xA86A2E)},
-             {[](Vec p) { return Box(p, {0, -0.58f}, {0.34f, 0.1f}, 0.05f); }, Hex(0xC88A48), Hex(0x8A5428)},
-             {[](Vec p) { return Circle(p, {0, 0.28f}, 0.26f); }, gold, amber}});
+             {[](Vec p) {
+                  return Box(p, {0, -0.58f}, {0.34f, 0.1f}, 0.05f);
+              },
+              Hex(0xC88A48), Hex(0x8A5428)},
+             {[](Vec p) {
+                  return Circle(p, {0, 0.28f}, 0.26f);
+              },
+              gold, amber}});
     // Score Master: a trophy.
     icon(5, {{[](Vec p) {
-                  float cup = Union(Polygon(p, V{{-0.56f, -0.76f}, {0.56f, -0.76f}, {0.4f, -0.06f}, {-0.4f, -0.06f}}),
-                                    Circle(p, {0, -0.22f}, 0.38f));
-                  float handles = Union(Ring(p, {-0.56f, -0.44f}, 0.2f, 0.06f), Ring(p, {0.56f, -0.44f}, 0.2f, 0.06f));
-                  return Union(Union(cup, handles), Union(Box(p, {0, 0.32f}, {0.1f, 0.26f}), Box(p, {0, 0.68f}, {0.46f, 0.14f}, 0.05f)));
+                  float cup =
+                      Union(Polygon(p, V{{-0.56f, -0.76f}, {0.56f, -0.76f}, {0.4f, -0.06f}, {-0.4f, -0.06f}}),
+                            Circle(p, {0, -0.22f}, 0.38f));
+                  float handles =
+                      Union(Ring(p, {-0.56f, -0.44f}, 0.2f, 0.06f), Ring(p, {0.56f, -0.44f}, 0.2f, 0.06f));
+                  return Union(Union(cup, handles), Union(Box(p, {0, 0.32f}, {0.1f, 0.26f}),
+                                                          Box(p, {0, 0.68f}, {0.46f, 0.14f}, 0.05f)));
               },
               gold, amber}});
     // Combo Keeper: a clock.
-    icon(6, {{[](Vec p) { return Circle(p, {0, 0}, 0.82f); }, white, Hex(0xDCE3EE)},
-             {[](Vec p) { return Union(Segment(p, {0, 0}, {0, -0.54f}, 0.08f), Segment(p, {0, 0}, {0.4f, 0.16f}, 0.08f)); },
-              Hex(0x4A78C8), Hex(0x2A4A8A), false},
-             {[](Vec p) { return Ring(p, {0, 0}, 0.72f, 0.05f); }, Hex(0xFF9A3C), Hex(0xE0541C), false}});
+    icon(6,
+         {{[](Vec p) {
+               return Circle(p, {0, 0}, 0.82f);
+           },
+           white, Hex(0xDCE3EE)},
+          {[](Vec p) {
+               return Union(Segment(p, {0, 0}, {0, -0.54f}, 0.08f), Segment(p, {0, 0}, {0.4f, 0.16f}, 0.08f));
+           },
+           Hex(0x4A78C8), Hex(0x2A4A8A), false},
+          {[](Vec p) {
+               return Ring(p, {0, 0}, 0.72f, 0.05f);
+           },
+           Hex(0xFF9A3C), Hex(0xE0541C), false}});
     // Screen Sweeper: rows swept away by a star burst.
     icon(7, {{[](Vec p) {
                   float d = 1e9f;
-                  for (int r = 0; r < 3; ++r) d = Union(d, Box(p, {-0.16f, -0.5f + r * 0.5f}, {0.6f, 0.15f}, 0.07f));
+                  for (int r = 0; r < 3; ++r)
+                      d = Union(d, Box(p, {-0.16f, -0.5f + r * 0.5f}, {0.6f, 0.15f}, 0.07f));
                   return d;
               },
               Hex(0x9FB8FF), Hex(0x4A6AD8)},
-             {[](Vec p) { return Star(p, {0.52f, 0.46f}, 0.42f, 0.18f, 4); }, Hex(0xFFF07A), Hex(0xFF9800)}});
+             {[](Vec p) {
+                  return Star(p, {0.52f, 0.46f}, 0.42f, 0.18f, 4);
+              },
+              Hex(0xFFF07A), Hex(0xFF9800)}});
     // Calm Colours: a drop fading from colour to grey.
-    icon(8, {{[](Vec p) { return Union(Circle(p, {0, 0.26f}, 0.56f), Polygon(p, V{{-0.48f, 0.0f}, {0, -0.88f}, {0.48f, 0.0f}})); },
+    icon(8, {{[](Vec p) {
+                  return Union(Circle(p, {0, 0.26f}, 0.56f),
+                               Polygon(p, V{{-0.48f, 0.0f}, {0, -0.88f}, {0.48f, 0.0f}}));
+              },
               Hex(0xFF9AC8), Hex(0x9AA8B8)}});
     // Lasting Power: a bolt inside a ring.
-    icon(9, {{[](Vec p) { return Ring(p, {0, 0}, 0.74f, 0.1f); }, Hex(0xFFD0FF), Hex(0xB050D8)},
-             {[](Vec p) { return Polygon(p, V{{0.1f, -0.6f}, {-0.36f, 0.08f}, {-0.04f, 0.08f}, {-0.14f, 0.6f}, {0.36f, -0.1f}, {0.04f, -0.1f}}); },
+    icon(9, {{[](Vec p) {
+                  return Ring(p, {0, 0}, 0.74f, 0.1f);
+              },
+              Hex(0xFFD0FF), Hex(0xB050D8)},
+             {[](Vec p) {
+                  return Polygon(p, V{{0.1f, -0.6f},
+                                      {-0.36f, 0.08f},
+                                      {-0.04f, 0.08f},
+                                      {-0.14f, 0.6f},
+                                      {0.36f, -0.1f},
+                                      {0.04f, -0.1f}});
+              },
               Hex(0xFFF07A), Hex(0xFF9800)}});
     // Resistance: a shield with a wave struck through.
     icon(10, {{[](Vec p) {
-                   return Polygon(p, V{{0, -0.86f}, {0.72f, -0.56f}, {0.62f, 0.2f}, {0, 0.86f}, {-0.62f, 0.2f}, {-0.72f, -0.56f}});
+                   return Polygon(p, V{{0, -0.86f},
+                                       {0.72f, -0.56f},
+                                       {0.62f, 0.2f},
+                                       {0, 0.86f},
+                                       {-0.62f, 0.2f},
+                                       {-0.72f, -0.56f}});
                },
                Hex(0xD0B8FF), Hex(0x6A4AD8)},
-              {[](Vec p) { return Polyline(p, {{-0.42f, 0.0f}, {-0.2f, -0.2f}, {0.0f, 0.0f}, {0.2f, -0.2f}, {0.42f, 0.0f}}, 0.07f); },
+              {[](Vec p) {
+                   return Polyline(
+                       p, {{-0.42f, 0.0f}, {-0.2f, -0.2f}, {0.0f, 0.0f}, {0.2f, -0.2f}, {0.42f, 0.0f}},
+                       0.07f);
+               },
                white, mist, false}});
     // Second Wind: a heart.
     icon(11, {{[](Vec p) {
@@ -284,13 +446,20 @@ void AddGiftIcons(AtlasPacker& atlas) {
                },
                Hex(0xFF8A8A), Hex(0xE0202A)}});
     // Soft Landing: a parachute.
-    icon(12, {{[](Vec p) { return Intersect(Circle(p, {0, -0.1f}, 0.8f), p.y + 0.1f); }, Hex(0xFFC65E), Hex(0xF08A24)},
+    icon(12, {{[](Vec p) {
+                   return Intersect(Circle(p, {0, -0.1f}, 0.8f), p.y + 0.1f);
+               },
+               Hex(0xFFC65E), Hex(0xF08A24)},
               {[](Vec p) {
-                   return Union(Union(Segment(p, {-0.76f, -0.1f}, {0, 0.62f}, 0.04f), Segment(p, {0.76f, -0.1f}, {0, 0.62f}, 0.04f)),
+                   return Union(Union(Segment(p, {-0.76f, -0.1f}, {0, 0.62f}, 0.04f),
+                                      Segment(p, {0.76f, -0.1f}, {0, 0.62f}, 0.04f)),
                                 Segment(p, {0, -0.1f}, {0, 0.62f}, 0.04f));
                },
                Hex(0xC8D0DA), Hex(0x7A8799), false},
-              {[](Vec p) { return Box(p, {0, 0.72f}, {0.16f, 0.12f}, 0.04f); }, Hex(0x9FD8FF), Hex(0x2D7FE0)}});
+              {[](Vec p) {
+                   return Box(p, {0, 0.72f}, {0.16f, 0.12f}, 0.04f);
+               },
+               Hex(0x9FD8FF), Hex(0x2D7FE0)}});
 }
 
 }  // namespace
