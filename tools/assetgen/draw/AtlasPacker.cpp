@@ -7,6 +7,11 @@
 namespace gen {
 
 void AtlasPacker::Add(std::string name, Bitmap bitmap, std::optional<std::array<int, 4>> border) {
+    // The first family to draw a name owns it; a later picture of the same name would only waste space
+    // and leave the atlas index with two entries for one name.
+    for (const Entry& e : entries_) {
+        if (e.name == name) return;
+    }
     entries_.push_back({std::move(name), std::move(bitmap), border});
 }
 

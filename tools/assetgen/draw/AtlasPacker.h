@@ -18,6 +18,7 @@ class AtlasPacker {
   public:
     explicit AtlasPacker(int width = 2048) : width_(width) {}
     // border: left, top, right, bottom (a 9-slice sprite).
+    // A name that is already in the atlas keeps its first picture.
     void Add(std::string name, Bitmap bitmap, std::optional<std::array<int, 4>> border = std::nullopt);
     // A second name for a sprite added before (written with the same cell).
     void AddAlias(std::string alias, const std::string& existing);

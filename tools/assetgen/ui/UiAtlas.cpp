@@ -12,6 +12,7 @@
 #include "board/BoardArt.h"
 #include "icons/PlayIcons.h"
 #include "ui/shop_settings_sprites.h"
+#include "ui/collection_sprites.h"
 
 namespace gen {
 namespace {
@@ -427,6 +428,7 @@ bool WriteUiAtlas(const std::filesystem::path& assets, const std::vector<SkinNam
     AddBoardSprites(atlas);
     AddPlayIcons(atlas);
     AddShopSettingsSprites(atlas);
+    AddCollectionSprites(atlas);
     return atlas.Write(assets / "Atlas", "UI");
 }
 

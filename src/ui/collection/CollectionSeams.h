@@ -1,0 +1,51 @@
+// What the skin, skill-and-gift and unlock screens need from screens and services that live elsewhere:
+// the shop dialog, the game screen, the banner advert and the shooter's sound. The app sets them when it
+// wires the screens; until then each default writes one log line and does nothing else (a purchase that
+// needs the shop then only shows its tip, and leaving for the game screen only empties the stack).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "ui/UIStack.h"
+
+namespace GameClient {
+
+struct CollectionSeams {
+    // The shop dialog, on its coin page (true) or diamond page; `onClose` runs when the shop closes.
+    static inline std::function<void(bool isCoin, std::function<void()> onClose)> showShop;
+    // The game screen's group while the game screen exists, else null.
+    static inline std::function<KaloUI::UIGroupRef()> gamePanelGroup;
+    // Opens the game screen (covering the stack).
+    static inline std::function<void()> showGamePanel;
+    // Has the existing game screen set its run up again with the current skin and skill.
+    static inline std::function<void()> refreshGamePanel;
+    static inline std::function<void()> showBanner;
+    static inline std::function<void()> hideBanner;
+    // The shot sound of the selected skin ("Audio/<name>" is the clip).
+    static inline std::function<void(const std::string& soundName)> setShootSound;
+
+    // Each goes through its seam, or logs that it is not wired.
+    static void ShowShop(bool isCoin, std::function<void()> onClose);
+    static KaloUI::UIGroupRef GamePanelGroup();
+    static void ShowGamePanel();
+    static void RefreshGamePanel();
+    static void ShowBanner();
+    static void HideBanner();
+    static void SetShootSound(const std::string& soundName);
+
+    // Forgets every seam (tests).
+    static void Reset();
+};
+
+// Whether the screen on that node belongs to the topmost group of the menu stack.
+bool IsTopScreen(const eng::Node& screen);
+// True once per frame and key, for the screen on that node, when the key ("Escape", "Return", "Left" ...)
+// went down this frame and the screen is the topmost one; so one press acts on one screen, even when
+// the screen it closes uncovers another in the same frame.
+bool TakeKeyPress(const eng::Node& screen, std::string_view key);
+// TakeKeyPress for Back (Escape).
+bool TakeBackPress(const eng::Node& screen);
+
+}  // namespace GameClient

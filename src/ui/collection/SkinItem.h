@@ -1,0 +1,22 @@
+// One cell of the skin carousel: the skin's block picture.
+#pragma once
+
+#include <string_view>
+
+#include "engine/scene/Node.h"
+
+namespace GameClient {
+
+class SkinItem : public eng::Behaviour {
+  public:
+    // The sprite of that name in the "UI" atlas.
+    void Init(std::string_view _skinName);
+
+  protected:
+    void Awake() override;
+
+  private:
+    eng::NodeRef skinImage;
+};
+
+}  // namespace GameClient
