@@ -343,6 +343,7 @@ bool WriteUiAtlas(const std::filesystem::path& assets) {
     atlas.Add("ad_art", MiniBoard(480, 360, 36));
     atlas.Add("ad_icon", MiniBoard(128, 128, 28));
     AddIcons(atlas);
+    AddDailySprites(atlas);
     return atlas.Write(assets / "Atlas", "UI");
 }
 
