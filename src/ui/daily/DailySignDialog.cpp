@@ -11,6 +11,7 @@
 #include "ui/NodeSearch.h"
 #include "ui/ScreenHelpers.h"
 #include "ui/WidgetGlue.h"
+#include "ui/daily/RegisterDaily.h"
 #include "ui/daily/ScreenAds.h"
 #include "ui/daily/SignItem.h"
 #include "ui/menu/MainBoard.h"
@@ -42,6 +43,7 @@ void ShowRewardTip(const SignItemData& reward, bool doubled) {
 }  // namespace
 
 KaloUI::UIGroupRef DailySignDialog::Show() {
+    EnsureDailyScreensRegistered();
     KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins();
     if (!menu) {
         eng::Log::Error("DailySignDialog: no menu stack");
@@ -86,7 +88,8 @@ void DailySignDialog::OnUIShow(const KaloUI::UIArgs& args) {
     SingleUiBehaviour::OnUIShow(args);
     if (!shownOnce_) {
         shownOnce_ = true;
-        if (eng::Node* content = KaloUI::FindDescendant(GetNode(), "Content")) popIn_ = UI_DialogAnimation_1(*content);
+        if (eng::Node* content = KaloUI::FindDescendant(GetNode(), "Content"))
+            popIn_ = UI_DialogAnimation_1(*content);
     }
     DailySignModule* module = SignModule();
     if (!module) {

@@ -14,6 +14,7 @@
 #include "ui/ScreenHelpers.h"
 #include "ui/WidgetGlue.h"
 #include "ui/daily/LuckyTurnUpgradeDialog.h"
+#include "ui/daily/RegisterDaily.h"
 #include "ui/daily/ScreenAds.h"
 #include "ui/daily/TurnItem.h"
 #include "ui/daily/WheelFormat.h"
@@ -41,6 +42,7 @@ void ShowPrizeTip(const LuckyTurnItemData& prize, float multiplier) {
 }  // namespace
 
 KaloUI::UIGroupRef LuckyTurnDialog::Show() {
+    EnsureDailyScreensRegistered();
     KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins();
     if (!menu) {
         eng::Log::Error("LuckyTurnDialog: no menu stack");
@@ -78,7 +80,8 @@ void LuckyTurnDialog::Bind(const eng::ComponentData&) {
     for (size_t i = 0; i < TurnItems.size(); ++i) {
         eng::Node* node = KaloUI::FindDescendant(root, "Item" + std::to_string(i));
         TurnItems[i] = node ? node->GetBehaviour<TurnItem>() : nullptr;
-        if (!TurnItems[i]) eng::Log::Error("LuckyTurnDialog: the layout has no sector label Item" + std::to_string(i));
+        if (!TurnItems[i])
+            eng::Log::Error("LuckyTurnDialog: the layout has no sector label Item" + std::to_string(i));
     }
     if (eng::Node* close = KaloUI::FindDescendant(root, "CloseBtn"))
         if (auto* back = close->GetBehaviour<MenuBackBtn>()) {
@@ -93,7 +96,8 @@ void LuckyTurnDialog::OnUIShow(const KaloUI::UIArgs& args) {
     SingleUiBehaviour::OnUIShow(args);
     if (!shownOnce_) {
         shownOnce_ = true;
-        if (eng::Node* content = KaloUI::FindDescendant(GetNode(), "Content")) popIn_ = UI_DialogAnimation_1(*content);
+        if (eng::Node* content = KaloUI::FindDescendant(GetNode(), "Content"))
+            popIn_ = UI_DialogAnimation_1(*content);
     }
     for (size_t i = 0; i < TurnItems.size(); ++i)
         if (TurnItems[i]) TurnItems[i]->SetData(LuckyTurnModule::arrTurnData[i]);
@@ -156,14 +160,16 @@ void LuckyTurnDialog::EndSpin() {
     startAngle = std::fmod(finalAngle, 360.0f);
     LuckyTurnModule* wheel = Wheel();
     if (!wheel) return;
-    if (const LuckyTurnItemData* prize = wheel->GetReward(currentIndex)) ShowPrizeTip(*prize, wheel->UpgradeTimes());
+    if (const LuckyTurnItemData* prize = wheel->GetReward(currentIndex))
+        ShowPrizeTip(*prize, wheel->UpgradeTimes());
     RefreshInfo();
 }
 
 void LuckyTurnDialog::SpinWithoutDialog() {
     LuckyTurnModule* wheel = Wheel();
     if (!wheel || !wheel->Turn()) return;
-    if (const LuckyTurnItemData* prize = wheel->GetReward(GetRandomValue())) ShowPrizeTip(*prize, wheel->UpgradeTimes());
+    if (const LuckyTurnItemData* prize = wheel->GetReward(GetRandomValue()))
+        ShowPrizeTip(*prize, wheel->UpgradeTimes());
     if (MainBoard* board = MainBoard::Ins()) board->RefreshCoinDiamond();
 }
 
@@ -196,7 +202,8 @@ void LuckyTurnDialog::RefreshInfo() {
     if (!wheel) return;
     const int left = LuckyTurnModule::MAX_TURNTIMES - wheel->TodayTurnTimes();
     if (txtFreeTimes)
-        KaloUI::SetText(*txtFreeTimes, LocalizedUtil::T(LString::U_FREE, left, LuckyTurnModule::MAX_TURNTIMES));
+        KaloUI::SetText(*txtFreeTimes,
+                        LocalizedUtil::T(LString::U_FREE, left, LuckyTurnModule::MAX_TURNTIMES));
     if (txtUpgradeTimes) KaloUI::SetText(*txtUpgradeTimes, "x" + OneDecimal(wheel->UpgradeTimes()));
 }
 

@@ -13,6 +13,7 @@
 #include "ui/ScreenHelpers.h"
 #include "ui/WidgetGlue.h"
 #include "ui/daily/LuckyTurnDialog.h"
+#include "ui/daily/RegisterDaily.h"
 #include "ui/daily/WheelFormat.h"
 #include "ui/menu/MainBoard.h"
 
@@ -29,6 +30,7 @@ LuckyTurnModule* Wheel() {
 }  // namespace
 
 KaloUI::UIGroupRef LuckyTurnUpgradeDialog::Show() {
+    EnsureDailyScreensRegistered();
     KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins();
     if (!menu) {
         eng::Log::Error("LuckyTurnUpgradeDialog: no menu stack");
@@ -53,7 +55,8 @@ void LuckyTurnUpgradeDialog::OnUIShow(const KaloUI::UIArgs& args) {
     SingleUiBehaviour::OnUIShow(args);
     if (!shownOnce_) {
         shownOnce_ = true;
-        if (eng::Node* content = KaloUI::FindDescendant(GetNode(), "Content")) popIn_ = UI_DialogAnimation_1(*content);
+        if (eng::Node* content = KaloUI::FindDescendant(GetNode(), "Content"))
+            popIn_ = UI_DialogAnimation_1(*content);
     }
     LuckyTurnModule* wheel = Wheel();
     if (!wheel) {

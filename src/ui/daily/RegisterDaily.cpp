@@ -26,4 +26,8 @@ void RegisterDailyScreens() {
     BehaviourRegistry::Register<MenuBackBtn>("MenuBackBtn");
 }
 
+void EnsureDailyScreensRegistered() {
+    if (!eng::BehaviourRegistry::Has("DailySignDialog")) RegisterDailyScreens();
+}
+
 }  // namespace GameClient

@@ -7,5 +7,8 @@
 namespace GameClient {
 
 void RegisterDailyScreens();
+// Registers them unless that has been done: the screens' Show functions call it, so the main menu and
+// its dialogs work even where nobody registered them at start-up.
+void EnsureDailyScreensRegistered();
 
 }  // namespace GameClient

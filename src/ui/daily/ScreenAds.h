@@ -16,7 +16,8 @@ class ScreenAds {
   public:
     using Action = std::function<void()>;
     // finish (watched to the end), placement, start, notReady: AdUtility::Ads_ShowVideo's shape.
-    using ShowVideoFn = std::function<void(Action finish, std::string_view placement, Action start, Action notReady)>;
+    using ShowVideoFn =
+        std::function<void(Action finish, std::string_view placement, Action start, Action notReady)>;
 
     static inline ShowVideoFn showVideo;
     static inline Action showBanner;

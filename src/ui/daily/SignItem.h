@@ -20,8 +20,8 @@ class SignItem : public eng::Behaviour {
     static constexpr float kTickStartScale = 1.5f;
 
     SignItemData Data;
-    eng::NodeRef goSigned, goNoSigned, slideBlue, slideyellow, imgNormal, imgToday, imgTick, imgCurrency, txtDayNum,
-        txtCount;
+    eng::NodeRef goSigned, goNoSigned, slideBlue, slideyellow, imgNormal, imgToday, imgTick, imgCurrency,
+        txtDayNum, txtCount;
 
     void Bind(const eng::ComponentData& data);
     // Shows the day: its picture and amount, ticked when the module has signed that far.

@@ -21,7 +21,9 @@ void TurnItem::Bind(const eng::ComponentData& data) {
 void TurnItem::SetData(const LuckyTurnItemData& data) {
     Data = data;
     const int type = static_cast<int>(data.ItemType);
-    const char* sprite = type >= 1 && type <= 3 ? "UI/i_coin" : type >= 4 && type <= 6 ? "UI/i_diamond" : nullptr;
+    const char* sprite = type >= 1 && type <= 3   ? "UI/i_coin"
+                         : type >= 4 && type <= 6 ? "UI/i_diamond"
+                                                  : nullptr;
     if (!sprite) return;
     if (imgIcon)
         if (auto* image = imgIcon->GetBehaviour<eng::UIImage>()) image->SetSprite(sprite);

@@ -40,8 +40,8 @@ void BottomItem::Bind(const eng::ComponentData& data) {
     if (data.Has("btnImg")) btnImg = data.FindNode("btnImg");
 }
 
-void BottomItem::InitCallBack(Callback skill, Callback rule, Callback skin, Callback skillStart, Callback ruleStart,
-                              Callback skinStart) {
+void BottomItem::InitCallBack(Callback skill, Callback rule, Callback skin, Callback skillStart,
+                              Callback ruleStart, Callback skinStart) {
     skillCallBack = std::move(skill);
     RuleCallBack = std::move(rule);
     SkinCallback = std::move(skin);
@@ -53,7 +53,8 @@ void BottomItem::InitCallBack(Callback skill, Callback rule, Callback skin, Call
 L10n::LanguageEnum BottomItem::BottomLanguage() {
     namespace Prefs = KaloPlugin::Data::PrefKeys;
     if (auto stored = KaloPlugin::Security::PlayerPrefsAES::GetString(Prefs::kLanguage))
-        if (auto language = L10n::TryParseLanguage(*stored); language && *language != L10n::LanguageEnum::unkonwn)
+        if (auto language = L10n::TryParseLanguage(*stored);
+            language && *language != L10n::LanguageEnum::unkonwn)
             return *language;
     return L10n::Localization::Language();
 }
@@ -72,7 +73,8 @@ void BottomItem::SetBottomBg() {
         return;
     }
     auto setSprite = [](const eng::NodeRef& node, const std::string& sprite) {
-        if (auto* image = node ? node->GetBehaviour<eng::UIImage>() : nullptr) image->SetSprite("UI/" + sprite);
+        if (auto* image = node ? node->GetBehaviour<eng::UIImage>() : nullptr)
+            image->SetSprite("UI/" + sprite);
     };
     setSprite(normalBtn, skin->ImageName + std::string(TitleSuffix(BottomLanguage())));
     setSprite(btnImg, skin->SkinColor);

@@ -15,11 +15,13 @@
 #include "ui/daily/CommonRedPoint.h"
 #include "ui/daily/DailySignDialog.h"
 #include "ui/daily/LuckyTurnDialog.h"
+#include "ui/daily/RegisterDaily.h"
 #include "ui/menu/BottomItem.h"
 
 namespace GameClient {
 
 KaloUI::UIGroupRef MainBoard::Show(int pageID) {
+    EnsureDailyScreensRegistered();
     KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins();
     if (!menu) {
         eng::Log::Error("MainBoard: no menu stack");

@@ -2,13 +2,13 @@
 
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/World.h"
 #include "ui/ModMenu.h"
 #include "ui/WidgetGlue.h"
 
 namespace GameClient {
 
 void MenuBackBtn::Awake() {
+    armed_ = true;
     eng::Handle<MenuBackBtn> self = this;
     KaloUI::AddClickListener(GetNode(), [self] {
         if (self) self->GoBack();
@@ -28,10 +28,12 @@ void MenuBackBtn::GoBack() {
 }
 
 void MenuBackBtn::Update() {
-    if (!eng::Input::Main().BackPressed()) return;
-    const uint64_t frame = GetWorld().GetClock().FrameCount();
-    if (frame == handledFrame_ || !IsOnTopScreen(GetNode())) return;
-    handledFrame_ = frame;
+    if (!eng::Input::Main().BackPressed()) {
+        armed_ = true;
+        return;
+    }
+    if (!armed_ || !IsOnTopScreen(GetNode())) return;
+    armed_ = false;
     GoBack();
 }
 

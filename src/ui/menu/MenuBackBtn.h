@@ -9,7 +9,6 @@
 // Layout settings: destroy (bool, default true).
 #pragma once
 
-#include <cstdint>
 #include <functional>
 
 #include "engine/scene/Behaviour.h"
@@ -34,8 +33,9 @@ class MenuBackBtn : public eng::Behaviour {
     void Update() override;
 
   private:
-    // The frame whose Back press has been used (a press closes one screen only).
-    static inline uint64_t handledFrame_ = UINT64_MAX;
+    // Cleared when a press has been used, set again by any frame without a press: a button that only
+    // comes to the top because of this press does not take it as well.
+    static inline bool armed_ = true;
 };
 
 }  // namespace GameClient

@@ -33,11 +33,14 @@ class DailySignDialogTest : public testsupport::DailyScreenFixture {
         return *DailySignDialog::Ins();
     }
     const eng::Node& Screen() const { return DailySignDialog::Ins()->GetNode(); }
-    SignItem& Cell(int day) const { return *DailySignDialog::Ins()->SignItems.at(static_cast<size_t>(day - 1)); }
+    SignItem& Cell(int day) const {
+        return *DailySignDialog::Ins()->SignItems.at(static_cast<size_t>(day - 1));
+    }
     // "T" ticked, "*" highlighted (today), "." plain, one character per day.
     std::string Calendar() const {
         std::string out;
-        for (int day = 1; day <= 7; ++day) out += Cell(day).IsTicked() ? 'T' : Cell(day).IsToday() ? '*' : '.';
+        for (int day = 1; day <= 7; ++day)
+            out += Cell(day).IsTicked() ? 'T' : Cell(day).IsToday() ? '*' : '.';
         return out;
     }
     bool ButtonsShown() const { return Shown(Screen(), "Content/Panel/Buttons"); }
