@@ -20,6 +20,9 @@ game=$!
 wid="$(timeout 20 xdotool search --sync --name '^gaprush$' | head -1)" || fail "no window appeared"
 for _ in $(seq 100); do grep -q "初始化完成" "$tmp/data/log.txt" 2>/dev/null && break; sleep 0.1; done
 sleep 0.5
+# A fresh save has a sign-in reward waiting: its dialog opens over the menu; Back closes it.
+xdotool key --window "$wid" Escape
+sleep 0.3
 xdotool mousemove --window "$wid" 270 510 click 1
 for _ in $(seq 50); do grep -q "\[GamePanel\] open" "$tmp/data/log.txt" 2>/dev/null && break; sleep 0.1; done
 grep -q "\[GamePanel\] open" "$tmp/data/log.txt" || fail "the click on the start button did not open the game screen"

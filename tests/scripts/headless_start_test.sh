@@ -10,8 +10,9 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; [ -f "$tmp/data/log.txt" ] && tail -20 "$tmp/data/log.txt" >&2; exit 1; }
 
-# 540x960 window: the start button sits at the middle of the screen, a little below the centre.
-printf '{"frame":60,"tap":[270,510]}\n' > "$tmp/script.jsonl"
+# 540x960 window: the start button sits at the middle of the screen, a little below the centre. A fresh
+# save has a sign-in reward waiting, so its dialog is up over the menu first: Back closes it.
+printf '{"frame":50,"key":"Escape"}\n{"frame":60,"tap":[270,510]}\n' > "$tmp/script.jsonl"
 LC_ALL=fr_FR.UTF-8 "$game" --headless --frames 120 --data-dir "$tmp/data" --seed 1 \
     --script "$tmp/script.jsonl" --screenshot "$tmp/shot.png" 2>/dev/null || fail "game exited with $?"
 

@@ -35,7 +35,9 @@ using GameClient::MainBoard;
 
 namespace {
 
-const char* const kLayouts[] = {"UI/AlphaBlack", "UI/Black", "UI/CommonTip", "UI/WaitTip", "UI/MainBoard"};
+const char* const kLayouts[] = {"UI/AlphaBlack",     "UI/Black",           "UI/CommonTip",
+                                "UI/WaitTip",        "UI/MainBoard",       "UI/DailySignDialog",
+                                "UI/LuckyTurnDialog", "UI/LuckyTurnUpgradeDialog"};
 
 std::string ReadAsset(const std::string& relative) {
     std::ifstream in(std::string(GAPRUSH_TEST_ASSETS) + "/Resources/" + relative, std::ios::binary);
@@ -142,7 +144,7 @@ TEST_F(MenuLayoutTest, TheMainBoardShowsTheCountsAndItsButtonsGoThroughTheirSeam
     EXPECT_EQ(TextAt("Content/StartBtn/Text"), L10n::LocalizedUtil::T("MainBoard_Content_StartBtn_Text_1"));
     EXPECT_EQ(TextAt("Content/Title"), "Gap Rush");
 
-    for (const char* button : {"Bottom/SettingsBtn", "Bottom/ShopBtn", "Bottom/SkinsBtn", "Bottom/SkillsBtn"})
+    for (const char* button : {"Top/SettingsBtn", "Bottom/ShopBtn", "Bottom/SkinsBtn", "Bottom/SkillsBtn"})
         EXPECT_TRUE(Click(button)) << button;
     EXPECT_THAT(opened, testing::ElementsAre("UI/SettingBoard", "UI/ShopDialog", "UI/SkinBoard",
                                              "UI/SkillAndGiftBoard"));

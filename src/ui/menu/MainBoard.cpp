@@ -2,14 +2,26 @@
 
 #include <string>
 
+#include "client/Client.h"
 #include "engine/log/Log.h"
+#include "game/CommonDefine.h"
+#include "progress/currency/GameModule.h"
+#include "progress/sign/DailySignModule.h"
+#include "progress/skin/SkinModule.h"
+#include "progress/wheel/LuckyTurnModule.h"
 #include "ui/ModMenu.h"
 #include "ui/NodeSearch.h"
 #include "ui/WidgetGlue.h"
+#include "ui/daily/CommonRedPoint.h"
+#include "ui/daily/DailySignDialog.h"
+#include "ui/daily/LuckyTurnDialog.h"
+#include "ui/daily/RegisterDaily.h"
+#include "ui/menu/BottomItem.h"
 
 namespace GameClient {
 
 KaloUI::UIGroupRef MainBoard::Show(int pageID) {
+    EnsureDailyScreensRegistered();
     KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins();
     if (!menu) {
         eng::Log::Error("MainBoard: no menu stack");
@@ -19,36 +31,116 @@ KaloUI::UIGroupRef MainBoard::Show(int pageID) {
     return uiGroup;
 }
 
+void MainBoard::OpenBoard(const std::string& templateName, std::function<void()> onClose) {
+    if (openBoard) {
+        openBoard(templateName, std::move(onClose));
+    } else if (openScreen) {
+        openScreen(templateName);
+    } else {
+        eng::Log::Info("MainBoard: " + templateName + " is not available yet");
+    }
+}
+
 void MainBoard::Awake() {
     eng::Node& root = GetNode();
     coinText_ = KaloUI::FindDescendant(root, kCoinLabel);
     diamondText_ = KaloUI::FindDescendant(root, kDiamondLabel);
     eng::Handle<MainBoard> self = this;
-    if (eng::Node* start = KaloUI::FindDescendant(root, kStartButton))
-        KaloUI::AddClickListener(*start, [self] {
-            if (self) self->OnStartClick();
-        });
-    for (const auto& [button, screen] : kScreenButtons) {
-        if (eng::Node* node = KaloUI::FindDescendant(root, button))
-            KaloUI::AddClickListener(*node, [self, target = std::string(screen)] {
-                if (self) self->OnScreenClick(target);
+    auto onClick = [&root, self](const char* name, void (MainBoard::*handler)()) {
+        if (eng::Node* node = KaloUI::FindDescendant(root, name))
+            KaloUI::AddClickListener(*node, [self, handler] {
+                if (self) (self.Get()->*handler)();
             });
+    };
+    onClick(kStartButton, &MainBoard::OnStartClick);
+    onClick("SettingsBtn", &MainBoard::OnHelpClick);
+    onClick("DailySignBtn", &MainBoard::OnDailySignClick);
+    onClick("LuckyTurnBtn", &MainBoard::OnLuckyTurnClick);
+    onClick("CodeBtn", &MainBoard::OnExchangeCodeClick);
+    onClick("AddCoinBtn", &MainBoard::OnAddCoinClick);
+    onClick("AddDiamondBtn", &MainBoard::OnAddDiamondClick);
+    onClick("ShopBtn", &MainBoard::OnAddCoinClick);
+}
+
+void MainBoard::Bind(const eng::ComponentData&) {
+    eng::Node& root = GetNode();
+    // The bar and the dots are behaviours of their own; a layout that leaves them out still gets them.
+    if (eng::Node* bottom = KaloUI::FindDescendant(root, "Bottom")) {
+        bottomItem_ = bottom->GetBehaviour<BottomItem>();
+        if (!bottomItem_) bottomItem_ = &bottom->AddBehaviour<BottomItem>();
     }
+    auto redPointOn = [&root](const char* button) -> CommonRedPoint* {
+        eng::Node* node = KaloUI::FindDescendant(root, button);
+        if (!node) return nullptr;
+        auto* dot = node->GetBehaviour<CommonRedPoint>();
+        return dot ? dot : &node->AddBehaviour<CommonRedPoint>();
+    };
+    redSign_ = redPointOn("DailySignBtn");
+    redTurn_ = redPointOn("LuckyTurnBtn");
 }
 
 void MainBoard::OnUIShowArgs(const KaloUI::UIArgs& args) {
     pageID_ = 0;
     if (!args.empty())
         if (const int* page = std::any_cast<int>(&args.front())) pageID_ = *page;
+
+    GiveShooterTheSkinSound();
+    const Client* client = Client::Ins();
+    if (client && client->Sign && client->Sign->IsCanSign()) DailySignDialog::Show();
+    if (bottomItem_) bottomItem_->SetBottomBg();
+    BindRedPoints();
+    ApplyAudioSettings();
     isMoveEnd = false;
     RefreshCoinDiamond();
+    if (bottomItem_) {
+        eng::Handle<MainBoard> self = this;
+        auto refresh = [self] {
+            if (self) self->RefreshBottom();
+        };
+        bottomItem_->InitCallBack(refresh, refresh, refresh, {}, {}, {});
+    }
+}
+
+void MainBoard::OnUIResume(bool fromCover) {
+    // A covered board's dots were disabled, and a disabled dot forgets its mark.
+    if (fromCover) BindRedPoints();
+}
+
+void MainBoard::GiveShooterTheSkinSound() {
+    const Client* client = Client::Ins();
+    const Skin* skin = client && client->Skin ? client->Skin->GetSelectedSkin() : nullptr;
+    if (!skin) return;
+    if (setShooterSound)
+        setShooterSound(skin->SoundName);
+    else
+        eng::Log::Info("MainBoard: no shooter is connected for the sound " + skin->SoundName);
+}
+
+void MainBoard::BindRedPoints() {
+    Client* client = Client::Ins();
+    if (redSign_) redSign_->SetData(client && client->Sign ? &client->Sign->Mark() : nullptr);
+    if (redTurn_) redTurn_->SetData(client && client->LuckyTurn ? &client->LuckyTurn->Mark() : nullptr);
+}
+
+void MainBoard::ApplyAudioSettings() {
+    // IsMute holds true while the music setting is on.
+    const bool musicMuted = !CommonDefine::IsMute();
+    const bool effectsMuted = !CommonDefine::Sound_On();
+    if (applyAudioMute) applyAudioMute(musicMuted, effectsMuted);
 }
 
 void MainBoard::RefreshCoinDiamond() {
-    const int64_t coins = coinCount ? coinCount() : 0;
-    const int64_t diamonds = diamondCount ? diamondCount() : 0;
+    const Client* client = Client::Ins();
+    const GameModule* game = client ? client->Game : nullptr;
+    const int64_t coins = coinCount ? coinCount() : game ? game->Coin() : 0;
+    const int64_t diamonds = diamondCount ? diamondCount() : game ? game->Diamond() : 0;
     if (coinText_) KaloUI::SetText(*coinText_, std::to_string(coins));
     if (diamondText_) KaloUI::SetText(*diamondText_, std::to_string(diamonds));
+}
+
+void MainBoard::RefreshBottom() {
+    RefreshCoinDiamond();
+    if (bottomItem_) bottomItem_->SetBottomBg();
 }
 
 void MainBoard::OnStartClick() {
@@ -58,6 +150,38 @@ void MainBoard::OnStartClick() {
     }
     if (KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins()) menu->Back(true);
     onStart();
+}
+
+void MainBoard::OnHelpClick() {
+    OnScreenClick(kSettings);
+}
+
+void MainBoard::OnDailySignClick() {
+    DailySignDialog::Show();
+}
+
+void MainBoard::OnLuckyTurnClick() {
+    LuckyTurnDialog::Show();
+}
+
+void MainBoard::OnExchangeCodeClick() {
+    OnScreenClick(kExchangeCode);
+}
+
+void MainBoard::OnAddCoinClick() {
+    eng::Handle<MainBoard> self = this;
+    OpenBoard(kShop, [self] {
+        if (self) self->RefreshCoinDiamond();
+    });
+}
+
+void MainBoard::OnAddDiamondClick() {
+    // The shop opens on its coin page from here too.
+    OnAddCoinClick();
+}
+
+void MainBoard::OnSkillSettingClick() {
+    if (KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins()) menu->Back(true);
 }
 
 void MainBoard::OnScreenClick(const std::string& templateName) {

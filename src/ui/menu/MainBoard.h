@@ -1,10 +1,20 @@
-// The home screen: the title, the player's coins and diamonds, the big start button and the buttons to
-// the settings, shop, skins and skills screens. Shown by covering the menu stack with "UI/MainBoard";
-// the returned group is kept in uiGroup so that the game can come back to it.
+// The home screen: the player's coins and diamonds with buttons to the shop, the settings button, the
+// title, the big start button with a gameplay tip under it, the side buttons of the daily sign-in, the
+// lucky wheel and the redeem code (the first two carry red dots while something waits there), and the
+// bottom bar (BottomItem). Shown by covering the menu stack with "UI/MainBoard"; the returned group is
+// kept in uiGroup so that the game can come back to it. When shown it gives the shooter the selected
+// skin's sound, mutes music and effects as the settings say, and opens the sign-in dialog by itself when
+// today's reward waits.
 //
-// Until the screens behind them exist, the buttons go through seams: onStart (the game screen) and
-// openScreen (the other screens, by template name; the default logs), and the counts come from
-// coinCount / diamondCount (0 until the currency module is wired).
+// Screens that live elsewhere are reached through seams the app sets (each default logs):
+//   onStart         the game screen
+//   openScreen      a screen by template name (settings, redeem code, and boards when openBoard is unset)
+//   openBoard       a board by template name with the callback it runs when it closes (shop, skins,
+//                   skills and gifts, rules); without it openScreen is used and the callback is dropped
+//   coinCount / diamondCount   the balances (default: the currency module)
+//   setShooterSound the shot sound of the selected skin ("Audio/<name>" is the shooter's business)
+//   applyAudioMute  (music muted, effects muted)
+//   showLeaderboard (leaderboard id, best score as decimal text): report the score, then show the board
 #pragma once
 
 #include <cstdint>
@@ -12,49 +22,81 @@
 #include <string>
 
 #include "engine/scene/Node.h"
+#include "engine/ui/ComponentData.h"
 #include "ui/UIBehaviour.h"
 #include "ui/UIStack.h"
 
 namespace GameClient {
 
+class BottomItem;
+class CommonRedPoint;
+
 class MainBoard : public KaloUI::SingleUiBehaviour<MainBoard> {
   public:
     static constexpr const char* kTemplate = "UI/MainBoard";
+    static constexpr const char* kShop = "UI/ShopDialog";
+    static constexpr const char* kSettings = "UI/SettingBoard";
+    static constexpr const char* kExchangeCode = "UI/ExchangeCodeBoard";
     // Bound nodes, by path or name inside the layout.
     static constexpr const char* kStartButton = "StartBtn";
     static constexpr const char* kCoinLabel = "CoinText";
     static constexpr const char* kDiamondLabel = "DiamondText";
-    // Buttons of the screens to come, with the template each one opens.
-    static constexpr std::pair<const char*, const char*> kScreenButtons[] = {
-        {"SettingsBtn", "UI/SettingBoard"},
-        {"ShopBtn", "UI/ShopDialog"},
-        {"SkinsBtn", "UI/SkinBoard"},
-        {"SkillsBtn", "UI/SkillAndGiftBoard"},
-    };
 
     static inline KaloUI::UIGroupRef uiGroup;
     static inline std::function<void()> onStart;
     static inline std::function<void(std::string)> openScreen;
+    static inline std::function<void(std::string, std::function<void()>)> openBoard;
     static inline std::function<int64_t()> coinCount;
     static inline std::function<int64_t()> diamondCount;
+    static inline std::function<void(std::string)> setShooterSound;
+    static inline std::function<void(bool musicMuted, bool effectsMuted)> applyAudioMute;
+    static inline std::function<void(std::string board, std::string score)> showLeaderboard;
 
     // Covers the menu stack with the board (nothing below is destroyed) and keeps the group.
     static KaloUI::UIGroupRef Show(int pageID);
+    // Opens a board through openBoard (or openScreen); `onClose` runs when it closes.
+    static void OpenBoard(const std::string& templateName, std::function<void()> onClose);
 
+    void Bind(const eng::ComponentData& data);
     void OnUIShowArgs(const KaloUI::UIArgs& args) override;
+    void OnUIResume(bool fromCover) override;
+
     void RefreshCoinDiamond();
+    void RefreshBottom();
+
     // Leaves the board (destroying it) for the game screen; without a game screen wired it stays.
     void OnStartClick();
+    void OnHelpClick();
+    void OnDailySignClick();
+    void OnLuckyTurnClick();
+    void OnExchangeCodeClick();
+    void OnAddCoinClick();
+    void OnAddDiamondClick();
+    void OnSkillSettingClick();
+    void OnLeaderBoardClick() {}
+    void OnClose(const std::function<void()>& callBack) {
+        if (callBack) callBack();
+    }
     void OnScreenClick(const std::string& templateName);
 
     bool isMoveEnd = false;
     int PageID() const { return pageID_; }
+    BottomItem* Bottom() const { return bottomItem_; }
+    CommonRedPoint* RedSign() const { return redSign_; }
+    CommonRedPoint* RedTurn() const { return redTurn_; }
 
   protected:
     void Awake() override;
 
   private:
+    void GiveShooterTheSkinSound();
+    void BindRedPoints();
+    void ApplyAudioSettings();
+
     eng::NodeRef coinText_, diamondText_;
+    BottomItem* bottomItem_ = nullptr;
+    CommonRedPoint* redSign_ = nullptr;
+    CommonRedPoint* redTurn_ = nullptr;
     int pageID_ = 0;
 };
 

@@ -429,6 +429,7 @@ bool WriteUiAtlas(const std::filesystem::path& assets, const std::vector<SkinNam
     AddPlayIcons(atlas);
     AddShopSettingsSprites(atlas);
     AddCollectionSprites(atlas);
+    AddDailySprites(atlas);
     return atlas.Write(assets / "Atlas", "UI");
 }
 

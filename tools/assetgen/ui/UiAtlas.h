@@ -7,9 +7,14 @@
 
 #include "skin/SkinArt.h"
 
+#include "draw/AtlasPacker.h"
+
 namespace gen {
 
 // Writes Atlas/UI.png and Atlas/UI.json under `assets`; false (with a message on stderr) on failure.
 bool WriteUiAtlas(const std::filesystem::path& assets, const std::vector<SkinNames>& skins);
+
+// Sprite families drawn into the "UI" atlas by their own files.
+void AddDailySprites(AtlasPacker& atlas);  // daily_sprites.cpp
 
 }  // namespace gen

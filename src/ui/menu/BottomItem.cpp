@@ -1,0 +1,110 @@
+#include "ui/menu/BottomItem.h"
+
+#include <string>
+
+#include "client/Client.h"
+#include "data/prefs/PlayerPrefsAES.h"
+#include "data/prefs/PrefKeys.h"
+#include "engine/log/Log.h"
+#include "engine/ui/UIImage.h"
+#include "game/CommonDefine.h"
+#include "localization/Localization.h"
+#include "progress/skin/SkinModule.h"
+#include "ui/NodeSearch.h"
+#include "ui/WidgetGlue.h"
+#include "ui/menu/MainBoard.h"
+
+namespace GameClient {
+
+namespace L10n = KaloPlugin::Localization;
+
+void BottomItem::Awake() {
+    eng::Node& root = GetNode();
+    btnImg = KaloUI::FindDescendant(root, "SkinsBtn");
+    if (btnImg) normalBtn = KaloUI::FindDescendant(*btnImg, "Title");
+    eng::Handle<BottomItem> self = this;
+    auto onClick = [&root, self](const char* name, void (BottomItem::*handler)()) {
+        if (eng::Node* node = KaloUI::FindDescendant(root, name))
+            KaloUI::AddClickListener(*node, [self, handler] {
+                if (self) (self.Get()->*handler)();
+            });
+    };
+    onClick("SkillsBtn", &BottomItem::OnSkillClick);
+    onClick("RuleBtn", &BottomItem::OnRuleClick);
+    onClick("SkinsBtn", &BottomItem::OnSkinClick);
+    onClick("RankBtn", &BottomItem::OnLeadBoardClick);
+}
+
+void BottomItem::Bind(const eng::ComponentData& data) {
+    if (data.Has("normalBtn")) normalBtn = data.FindNode("normalBtn");
+    if (data.Has("btnImg")) btnImg = data.FindNode("btnImg");
+}
+
+void BottomItem::InitCallBack(Callback skill, Callback rule, Callback skin, Callback skillStart,
+                              Callback ruleStart, Callback skinStart) {
+    skillCallBack = std::move(skill);
+    RuleCallBack = std::move(rule);
+    SkinCallback = std::move(skin);
+    skillStartCallBack = std::move(skillStart);
+    ruleStartCallBack = std::move(ruleStart);
+    skinStartCallBack = std::move(skinStart);
+}
+
+L10n::LanguageEnum BottomItem::BottomLanguage() {
+    namespace Prefs = KaloPlugin::Data::PrefKeys;
+    if (auto stored = KaloPlugin::Security::PlayerPrefsAES::GetString(Prefs::kLanguage))
+        if (auto language = L10n::TryParseLanguage(*stored);
+            language && *language != L10n::LanguageEnum::unkonwn)
+            return *language;
+    return L10n::Localization::Language();
+}
+
+std::string_view BottomItem::TitleSuffix(L10n::LanguageEnum language) {
+    if (language == L10n::LanguageEnum::zht) return "_zht";
+    if (language == L10n::LanguageEnum::en) return "_en";
+    return "_zh";
+}
+
+void BottomItem::SetBottomBg() {
+    const Client* client = Client::Ins();
+    const Skin* skin = client && client->Skin ? client->Skin->GetSelectedSkin() : nullptr;
+    if (!skin) {
+        eng::Log::Warning("BottomItem: no selected skin; the skin button keeps its picture");
+        return;
+    }
+    auto setSprite = [](const eng::NodeRef& node, const std::string& sprite) {
+        if (auto* image = node ? node->GetBehaviour<eng::UIImage>() : nullptr)
+            image->SetSprite("UI/" + sprite);
+    };
+    setSprite(normalBtn, skin->ImageName + std::string(TitleSuffix(BottomLanguage())));
+    setSprite(btnImg, skin->SkinColor);
+}
+
+namespace {
+void OpenBoard(const char* board, const BottomItem::Callback& start, BottomItem::Callback onClose) {
+    if (start) start();
+    MainBoard::OpenBoard(board, std::move(onClose));
+}
+}  // namespace
+
+void BottomItem::OnSkillClick() {
+    OpenBoard(kSkillBoard, skillStartCallBack, skillCallBack);
+}
+
+void BottomItem::OnRuleClick() {
+    OpenBoard(kRuleBoard, ruleStartCallBack, RuleCallBack);
+}
+
+void BottomItem::OnSkinClick() {
+    OpenBoard(kSkinBoard, skinStartCallBack, SkinCallback);
+}
+
+void BottomItem::OnLeadBoardClick() {
+    const std::string best = std::to_string(CommonDefine::MaxScore());
+    if (MainBoard::showLeaderboard)
+        MainBoard::showLeaderboard(kLeaderboard, best);
+    else
+        eng::Log::Info("BottomItem: no leaderboard is connected (best score " + best + ")");
+}
+
+}  // namespace GameClient
