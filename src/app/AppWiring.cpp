@@ -98,6 +98,7 @@ void WireSession() {
 }  // namespace
 
 void WireScreens() {
+    WireMenus();
     KaloUI::ModMenu::InitUpdateCheck = [](int versionCode) {
         KaloPlugin::Update::UpdateManager::Ins().Init(versionCode);
     };

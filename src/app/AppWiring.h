@@ -9,6 +9,8 @@ class GameHost;
 
 // The screens' seams and the game screens' layout types (before the first scene loads).
 void WireScreens();
+// The menu screens' buttons, adverts, sounds and services (called by WireScreens).
+void WireMenus();
 // What needs the running host: reloading the "Menu" scene, and the wave effect on the scene's renderer.
 void WireHost(GameHost& host);
 
