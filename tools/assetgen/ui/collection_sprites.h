@@ -1,5 +1,5 @@
-// The collection screens' part of the "UI" atlas: the price icons, the three button faces of the
-// skill and gift cells, each skin's carousel picture and title ribbon, and the skill and gift icons.
+// The collection screens' part of the "UI" atlas: the price icons and the three button faces of the
+// skill and gift cells.
 #pragma once
 
 #include "draw/AtlasPacker.h"
