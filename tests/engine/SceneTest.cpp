@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/log/Log.h"
+#include "engine/runtime/SceneRuntime.h"
 #include "engine/scene/World.h"
 #include "support/SceneRecorder.h"
 
@@ -301,3 +302,35 @@ TEST_F(SceneTest, DrawListSortsByInheritedKeyThenTreeOrderWithInheritedColour) {
 }
 
 }  // namespace
+
+namespace {
+
+// Kills its tween when it goes, as screens do with their pop-in animations.
+class TweenOwner : public eng::Behaviour {
+public:
+    bool* sawManager = nullptr;
+    eng::Tween tween;
+    void Start() override {
+        if (auto* tweens = eng::TweenManager::Of(GetWorld())) tween = tweens->Fade(GetNode(), 0.f, 5.f);
+    }
+    void OnDestroy() override {
+        *sawManager = eng::TweenManager::Of(GetWorld()) != nullptr;
+        tween.Kill();
+    }
+};
+
+}  // namespace
+
+TEST(SceneRuntimeTeardown, BehavioursAreDestroyedWhileTheWorldsServicesStillLive) {
+    eng::Clock clock;
+    bool sawManager = false;
+    {
+        eng::SceneRuntime runtime(clock);
+        auto& owner = runtime.world.CreateNode("Owner").AddBehaviour<TweenOwner>();
+        owner.sawManager = &sawManager;
+        clock.Advance(0.016f);
+        runtime.BeforeRender();
+        ASSERT_TRUE(owner.tween.IsActive());
+    }
+    EXPECT_TRUE(sawManager);
+}

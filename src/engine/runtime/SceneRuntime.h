@@ -19,6 +19,10 @@ class SceneRuntime {
 public:
     explicit SceneRuntime(Clock& clock = Clock::Main())
         : world(clock), routines(world), tweens(world), physics(world) {}
+    // Behaviours are torn down first: their OnDestroy may still kill tweens, stop routines or leave triggers.
+    ~SceneRuntime() { world.DestroyAll(); }
+    SceneRuntime(const SceneRuntime&) = delete;
+    SceneRuntime& operator=(const SceneRuntime&) = delete;
 
     void BeforeRender() {
         physics.Step();

@@ -17,6 +17,14 @@ World::World(Clock& clock) : clock_(&clock) {}
 World::~World() {
     dispatchDepth_ = 0;
     flushing_ = false;
+    DestroyAll();
+}
+
+void World::DestroyAll() {
+    if (InDispatch()) {
+        Log::Error("World::DestroyAll called from inside a dispatch; ignored");
+        return;
+    }
     pendingScene_.clear();
     for (int round = 0; round < kMaxFlushRounds && (!sceneRoots_.empty() || !persistentRoots_.empty()); ++round) {
         for (auto& root : sceneRoots_) Destroy(root.get());

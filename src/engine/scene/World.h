@@ -47,6 +47,9 @@ public:
     // OnDisable (where enabled) and OnDestroy. Calling it again, or on nullptr, does nothing.
     void Destroy(Node* node);
     void Destroy(Behaviour* behaviour);
+    // Destroys every scene and persistent root now, running OnDisable and OnDestroy. The owner of the
+    // world's services calls it before they go, so behaviours can still use them while they are torn down.
+    void DestroyAll();
     // The node's root becomes persistent: it survives LoadScene.
     void DontDestroyOnLoad(Node& node);
 
