@@ -2,30 +2,21 @@
 // its price in diamonds that buys it.
 #pragma once
 
-#include <any>
-#include <optional>
-
-#include "engine/scene/Behaviour.h"
-#include "engine/scene/Node.h"
-#include "progress/currency/GameModule.h"
-
-namespace eng {
-class ComponentData;
-}
+#include "ui/shop/PackCell.h"
 
 namespace GameClient {
 
-class CoinItem : public eng::Behaviour {
-  public:
+class CoinItem : public PackCell {
+public:
+    // Finds the two backgrounds as well as the pack cell's nodes.
     void Bind(const eng::ComponentData& data);
-    // Shows `data` when it holds a DiamondToCoinData; any other data clears the pack and keeps the
-    // texts shown before.
-    void UpdateCell(const std::any& data);
     // Buys the pack: too few diamonds give the "U_LACKDIAMOND" tip and change nothing.
-    void BtnOK();
+    void BtnOK() override;
 
-    std::optional<DiamondToCoinData> Data;
-    eng::NodeRef txtCoin, txtDiamond, iconBg, frameBg, imgIcon, btnOK;
+    eng::NodeRef iconBg, frameBg;
+
+protected:
+    void ShowPicture(const DiamondToCoinData& pack) override;
 };
 
 }  // namespace GameClient

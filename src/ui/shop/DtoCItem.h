@@ -2,35 +2,21 @@
 // price in diamonds. Too few diamonds open the shop.
 #pragma once
 
-#include <any>
-#include <optional>
-
-#include "engine/scene/Behaviour.h"
-#include "engine/scene/Node.h"
-#include "progress/currency/GameModule.h"
-
-namespace eng {
-class ComponentData;
-}
+#include "ui/shop/PackCell.h"
 
 namespace GameClient {
 
-class DtoCItem : public eng::Behaviour {
-  public:
-    void Bind(const eng::ComponentData& data);
-    // As CoinItem::UpdateCell, without the two backgrounds; the picture takes its sprite's size once the
-    // sprite is known (it is looked up when first drawn).
-    void UpdateCell(const std::any& data);
+class DtoCItem : public PackCell {
+public:
     // Buys the pack, or, with too few diamonds, tips "U_LACKDIAMOND" and opens the shop.
-    void BtnOK();
+    void BtnOK() override;
 
-    std::optional<DiamondToCoinData> Data;
-    eng::NodeRef txtCoin, txtDiamond, imgIcon, btnOK;
-
-  protected:
+protected:
+    // The picture takes its sprite's size once the sprite is known (it is looked up when first drawn).
+    void ShowPicture(const DiamondToCoinData& pack) override;
     void LateUpdate() override;
 
-  private:
+private:
     bool sizeIconToSprite_ = false;
 };
 
