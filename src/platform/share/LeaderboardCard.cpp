@@ -59,7 +59,8 @@ void LeaderboardCard::OnUIShowArgs(const KaloUI::UIArgs& args) {
             row.SetActive(used);
             if (!used) continue;
             if (eng::Node* rank = row.Find("Rank")) KaloUI::SetText(*rank, std::to_string(i + 1));
-            if (eng::Node* value = row.Find("Score")) KaloUI::SetText(*value, std::to_string(entries[i].score));
+            if (eng::Node* value = row.Find("Score"))
+                KaloUI::SetText(*value, std::to_string(entries[i].score));
             if (eng::Node* date = row.Find("Date")) KaloUI::SetText(*date, DateText(entries[i].time));
             ++shown_;
         }

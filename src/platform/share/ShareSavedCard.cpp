@@ -1,6 +1,7 @@
 #include "platform/share/ShareSavedCard.h"
 
 #include "engine/log/Log.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/share/ShareBoard.h"
 #include "ui/ModMenu.h"
 #include "ui/WidgetGlue.h"
@@ -26,7 +27,8 @@ void ShareSavedCard::Bind(const eng::ComponentData& data) {
         KaloUI::AddClickListener(*button, [self] {
             if (self) self->OnOpenFolderClick();
         });
-    if (eng::Node* close = data.FindNode("close")) {
+    close_ = data.FindNode("close");
+    if (eng::Node* close = close_.Get()) {
         if (auto* back = close->GetBehaviour<MenuBackBtn>()) {
             back->onBack = [self] {
                 if (self) self->OnCloseClick();
@@ -44,7 +46,14 @@ void ShareSavedCard::OnUIShowArgs(const KaloUI::UIArgs& args) {
     if (!args.empty())
         if (const auto* given = std::any_cast<std::filesystem::path>(&args.front())) saved_ = *given;
     if (eng::Node* label = path_.Get()) KaloUI::SetText(*label, saved_.string());
-    if (eng::Node* button = openFolderButton_.Get()) button->SetActive(static_cast<bool>(openFolder));
+    // Without a file manager the card keeps one button, in the middle.
+    const bool canOpen = static_cast<bool>(openFolder);
+    if (eng::Node* button = openFolderButton_.Get()) button->SetActive(canOpen);
+    if (eng::Node* close = close_.Get())
+        if (auto* rect = close->GetBehaviour<eng::RectTransform>()) {
+            if (!closeHome_) closeHome_ = rect->AnchoredPosition();
+            rect->SetAnchoredPosition(canOpen ? *closeHome_ : eng::Vec2{0, closeHome_->y});
+        }
 }
 
 void ShareSavedCard::OnOpenFolderClick() {

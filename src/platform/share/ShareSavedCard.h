@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "engine/scene/Node.h"
 #include "engine/ui/ComponentData.h"
@@ -36,7 +37,8 @@ class ShareSavedCard : public KaloUI::SingleUiBehaviour<ShareSavedCard> {
     const std::filesystem::path& Saved() const { return saved_; }
 
   private:
-    eng::NodeRef path_, openFolderButton_;
+    eng::NodeRef path_, openFolderButton_, close_;
+    std::optional<eng::Vec2> closeHome_;
     std::filesystem::path saved_;
 };
 

@@ -31,7 +31,8 @@ void Place(eng::Image& picture, const eng::Image& read, int offsetX, int offsetY
 // was closed or hidden) that nothing came of it.
 class RunningCapture {
   public:
-    RunningCapture(int& running, ShotScreenPicture::Callback& callback) : running_(running), callback_(callback) {
+    RunningCapture(int& running, ShotScreenPicture::Callback& callback)
+        : running_(running), callback_(callback) {
         ++running_;
     }
     ~RunningCapture() {

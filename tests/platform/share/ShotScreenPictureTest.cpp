@@ -110,8 +110,8 @@ TEST_F(ShotScreenPictureTest, AnAreaPartlyOffTheScreenIsBlackWhereTheScreenEnds)
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->width, 200);
     EXPECT_EQ(saved->height, 200);
-    EXPECT_EQ(saved->At(10, 10).g, 90);                            // on screen
-    EXPECT_EQ(saved->At(150, 150), (eng::Color{0, 0, 0, 255}));    // beyond both edges
+    EXPECT_EQ(saved->At(10, 10).g, 90);                          // on screen
+    EXPECT_EQ(saved->At(150, 150), (eng::Color{0, 0, 0, 255}));  // beyond both edges
 }
 
 TEST_F(ShotScreenPictureTest, CapturesThatCannotBeMadeFailAndKeepThePreviousFile) {
