@@ -17,6 +17,13 @@
 #include "ui/ModMenu.h"
 #include "ui/ScreenHelpers.h"
 #include "ui/menu/MainBoard.h"
+#include "engine/app/App.h"
+#include "engine/browser/Browser.h"
+#include "platform/native/desktop/DesktopPlugin.h"
+#include "platform/share/LeaderboardCard.h"
+#include "platform/share/ShareBoard.h"
+#include "platform/share/ShareSavedCard.h"
+#include "platform/share/ShotScreenPicture.h"
 
 namespace GameApp {
 
@@ -129,6 +136,22 @@ void WireHost(GameHost& host) {
         renderer.DrawWave(frame, wave->AmplitudeFor(width), wave->_frequency, wave->Phase());
         return true;
     });
+}
+
+void WireShare(eng::App& app, GameClient::DesktopPluginSeams& seams) {
+    GameClient::SessionServices::Main().share = [](int best, int score) { GameClient::ShareBoard::Show(best, score); };
+    GameClient::ShotScreenPicture::readScreen = [&app](eng::IntRect area, std::function<void(eng::Image)> done) {
+        app.RequestCapture(area, std::move(done));
+    };
+    seams.onShared = [](const std::filesystem::path& saved) { GameClient::ShareSavedCard::Show(saved); };
+    seams.showLeaderboard = [](const std::string&, const std::vector<GameClient::LeaderboardEntry>& entries) {
+        GameClient::LeaderboardCard::Show(entries);
+    };
+    // A window has a file manager to show the saved card in; headless runs open nothing.
+    if (!app.Options().headless)
+        GameClient::ShareSavedCard::openFolder = [](const std::filesystem::path& folder) {
+            return eng::Browser::SpawnDetached({"xdg-open", std::filesystem::absolute(folder).string()});
+        };
 }
 
 }  // namespace GameApp

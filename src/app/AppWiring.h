@@ -3,6 +3,13 @@
 // screen learns where its numbers come from and what its buttons start.
 #pragma once
 
+namespace eng {
+class App;
+}
+namespace GameClient {
+struct DesktopPluginSeams;
+}
+
 namespace GameApp {
 
 class GameHost;
@@ -13,5 +20,8 @@ void WireScreens();
 void WireMenus();
 // What needs the running host: reloading the "Menu" scene, and the wave effect on the scene's renderer.
 void WireHost(GameHost& host);
+// Sharing and the leaderboard: the game screen's share button opens the share card, the card reads the
+// finished frame from `app`, and the desktop plug-in shows its saved-card note and leaderboard card.
+void WireShare(eng::App& app, GameClient::DesktopPluginSeams& seams);
 
 }  // namespace GameApp

@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
         seams.openBrowser = [](const std::string& url) { return eng::Browser::System().Open(url); };
         seams.quit = [&app] { app.RequestQuit(); };
         seams.presenter = std::make_unique<KaloUI::DrawnAdPresenter>();
+        GameApp::WireShare(app, seams);
         GameClient::NativeModule::SetPlugin(std::make_unique<GameClient::DesktopPlugin>(std::move(seams)));
         GameApp::WireScreens();
         GameApp::GameHost host(app, &KaloUI::BuildMenuScene);

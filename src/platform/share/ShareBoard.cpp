@@ -1,0 +1,165 @@
+#include "platform/share/ShareBoard.h"
+
+#include "client/Client.h"
+#include "client/ClientConfig.h"
+#include "engine/log/Log.h"
+#include "engine/qr/QrCode.h"
+#include "engine/ui/UIImage.h"
+#include "localization/LocalizedUtil.h"
+#include "platform/native/NativeModule.h"
+#include "platform/share/PixelPicture.h"
+#include "platform/share/ShotScreenPicture.h"
+#include "progress/skin/SkinModule.h"
+#include "ui/ModMenu.h"
+#include "ui/WidgetGlue.h"
+#include "ui/daily/RandomTipText.h"
+#include "ui/menu/MenuBackBtn.h"
+
+namespace GameClient {
+
+using KaloPlugin::Localization::LocalizedUtil;
+
+namespace {
+
+constexpr const char* kLog = "ShareBoard: ";
+
+int IntArg(const KaloUI::UIArgs& args, size_t i) {
+    if (i < args.size())
+        if (const int* value = std::any_cast<int>(&args[i])) return *value;
+    return 0;
+}
+
+eng::Image ToImage(const eng::RgbaImage& rgba) {
+    eng::Image image;
+    image.width = rgba.width;
+    image.height = rgba.height;
+    image.rgba = rgba.pixels;
+    return image;
+}
+
+void Hide(const eng::NodeRef& node) {
+    if (eng::Node* n = node.Get()) n->SetActive(false);
+}
+
+}  // namespace
+
+KaloUI::UIGroupRef ShareBoard::Show(int highScore, int score) {
+    RegisterShareScreens();
+    KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins();
+    if (!menu) {
+        eng::Log::Error(std::string(kLog) + "no menu stack");
+        return nullptr;
+    }
+    return menu->Cover({kBackdrop, kTemplate}, {highScore, score});
+}
+
+void ShareBoard::Bind(const eng::ComponentData& data) {
+    leftcorner = data.FindNode("leftcorner");
+    rightcorner = data.FindNode("rightcorner");
+    randomTipText = data.FindNode("randomTipText");
+    highScore = data.FindNode("highScore");
+    score = data.FindNode("score");
+    curSkin = data.Find<eng::UIImage>("curSkin");
+    QRCode = data.Find<PixelPicture>("QRCode");
+    if (data.Has("shareImg")) shareImg = data.Find<PixelPicture>("shareImg");
+    if (data.Has("maskImg")) maskImg = data.FindNode("maskImg");
+
+    eng::Node& node = GetNode();
+    shotScreen = node.GetBehaviour<ShotScreenPicture>();
+    if (!shotScreen) shotScreen = &node.AddBehaviour<ShotScreenPicture>();
+
+    eng::Handle<ShareBoard> self = this;
+    const bool guarded = data.Choice("shareAction", {"Share", "OnShareClick"}, 0) == 0;
+    if (eng::Node* button = data.FindNode("share"))
+        KaloUI::AddClickListener(*button, [self, guarded] {
+            if (!self) return;
+            guarded ? self->Share() : self->OnShareClick();
+        });
+    if (eng::Node* close = data.FindNode("close")) {
+        if (auto* back = close->GetBehaviour<MenuBackBtn>()) {
+            back->onBack = [self] {
+                if (self) self->OnCloseClick();
+            };
+        } else {
+            KaloUI::AddClickListener(*close, [self] {
+                if (self) self->OnCloseClick();
+            });
+        }
+    }
+}
+
+void ShareBoard::OnUIShowArgs(const KaloUI::UIArgs& args) {
+    const int best = IntArg(args, 0);
+    const int run = IntArg(args, 1);
+    ShowQrCode();
+    if (eng::Node* label = score.Get()) KaloUI::SetText(*label, std::to_string(run));
+    if (eng::Node* label = highScore.Get())
+        KaloUI::SetText(*label, LocalizedUtil::T("U_MAXSCORE") + std::to_string(best));
+    Hide(maskImg);
+    if (shareImg) shareImg->GetNode().SetActive(false);
+    ShowSkinPicture();
+    if (eng::Node* label = randomTipText.Get()) KaloUI::SetText(*label, RandomTipText::PickTip());
+    isShotScreen = false;
+}
+
+void ShareBoard::ShowQrCode() {
+    if (!QRCode) return;
+    const std::string& url = Defines::KALO_GAME_SHARE_URL();
+    if (auto code = eng::QrCode::Encode(url)) {
+        QRCode->SetPixels(ToImage(code->Render(kQrPixelsPerModule)));
+    } else {
+        eng::Log::Error(std::string(kLog) + "no QR code for the share address");
+    }
+}
+
+void ShareBoard::ShowSkinPicture() {
+    if (!curSkin) return;
+    const Client* client = Client::Ins();
+    const Skin* skin = client && client->Skin ? client->Skin->GetSelectedSkin() : nullptr;
+    if (!skin || skin->ShareName.empty()) {
+        eng::Log::Warning(std::string(kLog) + "no selected skin with a share picture");
+        return;
+    }
+    curSkin->SetSprite("Share/" + skin->ShareName);
+}
+
+void ShareBoard::OnShareClick() {
+    isShotScreen = true;
+    eng::Node* from = leftcorner.Get();
+    eng::Node* to = rightcorner.Get();
+    if (!shotScreen || !from || !to) {
+        eng::Log::Error(std::string(kLog) + "the card has no corners to capture between");
+        ShotScreenResult(false);
+        return;
+    }
+    eng::Handle<ShareBoard> self = this;
+    shotScreen->CaptureScreen(from->WorldPosition(), to->WorldPosition(), [self](bool captured) {
+        if (self) self->ShotScreenResult(captured);
+    });
+}
+
+void ShareBoard::Share() {
+    if (isShotScreen) return;
+    OnShareClick();
+}
+
+void ShareBoard::ShotScreenResult(bool captured) {
+    isShotScreen = false;
+    if (!captured) {
+        eng::Log::Error(std::string(kLog) + "the card could not be captured; nothing is shared");
+        return;
+    }
+    if (shareImg) shareImg->SetPixels(shotScreen->ScreenShot());
+    Client* client = Client::Ins();
+    if (!client || !client->Native) {
+        eng::Log::Error(std::string(kLog) + "no platform plug-in to share " + shotScreen->Path_save);
+        return;
+    }
+    client->Native->Share("", shotScreen->Path_save, "");
+}
+
+void ShareBoard::OnCloseClick() {
+    if (KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins()) menu->Back(true);
+}
+
+}  // namespace GameClient
