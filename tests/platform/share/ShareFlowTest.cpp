@@ -187,7 +187,9 @@ TEST_P(DesktopShareFlowTest, CardCaptureSavedNoteAndLeaderboardCard) {
     EXPECT_EQ(board->shotScreen->Path_save, (data / "ScreenShot.png").string());
     EXPECT_FALSE(board->isShotScreen);
     const std::optional<std::string> read = DecodeQr(data / "ScreenShot.png");
-    if (read) EXPECT_EQ(*read, Defines::KALO_GAME_SHARE_URL());
+    if (read) {
+        EXPECT_EQ(*read, Defines::KALO_GAME_SHARE_URL());
+    }
 
     // The desktop keeps a copy of the card and says where.
     ASSERT_NE(ShareSavedCard::Ins(), nullptr);
