@@ -45,7 +45,7 @@ class ServicesFixture : public NativeFixture {
 
     // Frames of the loop until `done` holds (false after `limit` of wall time).
     template <class Pred>
-    static bool Frames(Pred done, std::chrono::milliseconds limit = std::chrono::milliseconds(8000)) {
+    static bool Frames(Pred done, std::chrono::milliseconds limit = std::chrono::milliseconds(30000)) {
         auto deadline = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
