@@ -133,7 +133,8 @@ TEST_P(AccountScreenshotTest, EachScreenOverTheMainMenu) {
 
     const std::string resetPage = std::string(kAccountBase) + RVPassLogin::kResetPasswordPath;
     const std::string userCentre =
-        "https://user.gaprush.example/user/my.html?data=%7B%22appid%22%3A%22rvpass-app%22%2C%22device%22%3A%22"
+        "https://user.gaprush.example/user/"
+        "my.html?data=%7B%22appid%22%3A%22rvpass-app%22%2C%22device%22%3A%22"
         "5f0c1e2d%22%2C%22openid%22%3A%22o_81%22%2C%22token%22%3A%22t_4a1b%22%7D";
     const Shot shots[] = {
         {"rvpass-login", [] { RVPassUI::Show("rvpass-app", {}); }, 90, 640, ""},
@@ -153,7 +154,8 @@ TEST_P(AccountScreenshotTest, EachScreenOverTheMainMenu) {
         {"redeem",
          [] {
              GameClient::ExchangeCodeBoard::Show();
-             if (auto* board = GameClient::ExchangeCodeBoard::Ins()) board->inputField->SetText("SPRING-2024");
+             if (auto* board = GameClient::ExchangeCodeBoard::Ins())
+                 board->inputField->SetText("SPRING-2024");
          },
          90, 560, ""},
     };

@@ -112,7 +112,8 @@ TEST_F(ExchangeCodeBoardTest, TheServersAnswersPayTipSaveAndClose) {
         bool closes;
     };
     const Case cases[] = {
-        {R"({"P":[["coin",100],["diamond",10]]})", 100, 10, LocalizedUtil::T("U_EXCHANGESUCCESS", 10, 100), true},
+        {R"({"P":[["coin",100],["diamond",10]]})", 100, 10, LocalizedUtil::T("U_EXCHANGESUCCESS", 10, 100),
+         true},
         {R"({"P":[["diamond",5],["diamond",5]]})", 0, 10, "-", true},
         {R"({"P":[["coin",50]]})", 50, 0, "-", true},
         {R"({"P":[]})", 0, 0, "-", false},
@@ -207,7 +208,8 @@ TEST_F(ExchangeCodeBoardTest, AnyTypedTextIsTheServersToJudge) {
     ExchangeCodeBoard& board = Open();
     board.inputField->SetText(junk);
     Type(*board.inputField, junk);
-    EXPECT_LE(eng::Utf8Length(board.inputField->Text()), static_cast<size_t>(board.inputField->CharacterLimit()));
+    EXPECT_LE(eng::Utf8Length(board.inputField->Text()),
+              static_cast<size_t>(board.inputField->CharacterLimit()));
     Redeem(board, junk);
     EXPECT_EQ(Tip(), "This code does not exist.");
     EXPECT_TRUE(BoardOpen());

@@ -209,7 +209,8 @@ TEST_F(RVPassUITest, ARefusedLoginShowsTheServersWordsAndTheScreenStaysForAnothe
     // The account service down: the network tip, and still the screen.
     GameClient::Settings::Override(RVPassLogin::kAccountBaseSetting, "");
     ASSERT_TRUE(Click("LoginPanel/QuickLoginButton"));
-    ASSERT_TRUE(RunUntil([&] { return Tip() == LocalizedUtil::T("GAMECLIENT_RVPASSLOGIN_REQUESTCALLBACK_1"); }));
+    ASSERT_TRUE(
+        RunUntil([&] { return Tip() == LocalizedUtil::T("GAMECLIENT_RVPASSLOGIN_REQUESTCALLBACK_1"); }));
     EXPECT_EQ(heard.calls, 0);
     EXPECT_EQ(TopGroup(), kScreenGroup);
 

@@ -51,7 +51,10 @@ Bitmap UserIcon() {
                                return shoulders;
                            },
                            Hex(0x7FB6FF), Hex(0x3A6FD0)},
-                          {[](Vec p) { return Circle(p, {0, -0.3f}, 0.36f); }, Hex(0x9FCBFF), Hex(0x4A82E0)}});
+                          {[](Vec p) {
+                               return Circle(p, {0, -0.3f}, 0.36f);
+                           },
+                           Hex(0x9FCBFF), Hex(0x4A82E0)}});
 }
 
 }  // namespace
