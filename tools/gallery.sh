@@ -13,7 +13,7 @@
 # --jobs N (parallel runs, default 4), --list FILE (default tools/gallery/screens.txt), --shots DIR (the
 # walk's pictures), --update DIR (files copied into every run's data folder Update/, as downloaded
 # replacements of assets: "UI_!_ShopDialog" for the layout UI/ShopDialog), --keep (keep the runs' data
-# folders and logs under the output folder's .runs/).
+# folders and logs in build/gallery-runs/).
 #
 # Every run's log is checked for a text key without a text, a sprite missing from its atlas and a script
 # step that failed (a screen that did not open, a button that was not there); the faults are listed and
@@ -151,7 +151,7 @@ fi
 
 WORK="$(mktemp -d)"
 if [ "$KEEP" = 1 ]; then
-    WORK="$OUT/.runs"
+    WORK="$ROOT/build/gallery-runs"
     rm -rf "$WORK"
     mkdir -p "$WORK"
 else
