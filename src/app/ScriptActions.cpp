@@ -9,6 +9,9 @@
 #include "game/MoveBoardController.h"
 #include "game/SkillType.h"
 #include "game/screen/GamePanel.h"
+#include "client/ClientConfig.h"
+#include "platform/login/QRCodeDialog.h"
+#include "platform/login/RVPassUI.h"
 #include "progress/currency/GameModule.h"
 #include "progress/skill/SkillModule.h"
 #include "ui/ads/DrawnAdPresenter.h"
@@ -82,6 +85,26 @@ std::string RunRich() {
     return {};
 }
 
+// The server's configuration as one that allows redeem codes (the main menu then shows its button).
+std::string RunAllowCodes() {
+    GameClient::Client* client = GameClient::Client::Ins();
+    if (!client) return "no client";
+    client->Config.SupportCDKey = true;
+    return {};
+}
+
+// The account screen, as the login module opens it when a platform login is asked for.
+std::string RunLogin() {
+    GameClient::RVPassUI::Show("", [](const KaloPlugin::Data::Json::JObjectPtr&) {});
+    return {};
+}
+
+// The phone-link dialog of a TV box, with the game's share address.
+std::string RunQrDialog() {
+    GameClient::QRCodeDialog::Show(GameClient::Defines::KALO_GAME_SHARE_URL());
+    return {};
+}
+
 std::string RunDie() {
     std::string why;
     auto [board, skills] = RunInPlay(why);
@@ -104,6 +127,9 @@ std::string ScriptActions::Run(std::string_view name) {
         {"debuff-mirror", [] { return RunDebuff(LineItemType::Blue); }},
         {"die", &RunDie},
         {"rich", &RunRich},
+        {"allow-codes", &RunAllowCodes},
+        {"login", &RunLogin},
+        {"qr", &RunQrDialog},
         {"exchange",
          [] {
              GameClient::AddCoinDialog::Show();
