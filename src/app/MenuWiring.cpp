@@ -9,6 +9,7 @@
 #include "platform/ads/AdsModule.h"
 #include "platform/native/NativeModule.h"
 #include "platform/notification/NotificationModule.h"
+#include "platform/promo/ZunoAdDialog.h"
 #include "ui/ScreenHelpers.h"
 #include "ui/collection/CollectionSeams.h"
 #include "ui/collection/RegisterCollection.h"
@@ -126,6 +127,7 @@ void WireMenus() {
     RegisterShopAndSettingsScreens();
     RegisterCollectionScreens();
     RegisterDailyScreens();
+    ZunoAdDialog::Register();
     WireAdverts();
     WireServices();
     WireScreenChanges();
