@@ -113,8 +113,9 @@ class ZunoAdDialogTest : public testing::TestWithParam<const char*> {
                                "--url", kAdUrl, "--img", pictures.Url("/ad.png")}),
                   0);
         Settings::Override("accountBaseUrl", ref.BaseUrl());
-        Settings::Override("desktopPlugin",
-                           R"({"Config":{"TypeName":"desktop","ZunoAppID":"zuno-tv"},"channelName":"desktop"})");
+        Settings::Override(
+            "desktopPlugin",
+            R"({"Config":{"TypeName":"desktop","ZunoAppID":"zuno-tv"},"channelName":"desktop"})");
         auto config = ConfigCipher::Encrypt(R"({"Version":"1.0","TVMode":true})");
         ASSERT_TRUE(config.text);
         data.WriteFile("Update/Config", *config.text);
@@ -254,7 +255,8 @@ TEST_F(ZunoAdDialogFlowTest, ViewAdvertBackAfterThreeSecondsAndAClaimedAdvert) {
     Run(2);
     ASSERT_NE(CommonTip::Ins(), nullptr);
     EXPECT_EQ(CommonTip::Ins()->CurrentText(), "奖励已经领取过啦");
-    for (const std::string& line : ref.LogLines()) EXPECT_FALSE(line.starts_with("POST /api/Adv/get_adv_reward"));
+    for (const std::string& line : ref.LogLines())
+        EXPECT_FALSE(line.starts_with("POST /api/Adv/get_adv_reward"));
 
     // The Back key does nothing until the back button shows, then closes the dialog and fetches anew.
     ASSERT_TRUE(eng::Input::Main().InjectKey("Escape"));

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -328,15 +328,14 @@ TEST_F(ZunoAdsTest, BadAnswersTakeTheFailurePathAndKeepTheAdHeld) {
 
 TEST_F(ZunoAdsTest, APictureThatCannotBeHadLeavesTheAdNotReady) {
     PictureServer pictures(png);
-    const std::string closed = "http://127.0.0.1:" + std::to_string(testsupport::ClosedLoopbackPort()) + "/a.png";
+    const std::string closed =
+        "http://127.0.0.1:" + std::to_string(testsupport::ClosedLoopbackPort()) + "/a.png";
     struct Case {
         const char* name;
         std::string img;
     } cases[] = {
-        {"not found", pictures.Url("/missing.png")},
-        {"not a picture", pictures.Url("/text.png")},
-        {"too large", pictures.Url("/huge.png")},
-        {"server down", closed},
+        {"not found", pictures.Url("/missing.png")},   {"not a picture", pictures.Url("/text.png")},
+        {"too large", pictures.Url("/huge.png")},      {"server down", closed},
         {"not a web address", "file:///etc/hostname"},
     };
     int id = 10;

@@ -17,7 +17,8 @@ class RefServerHarness {
   public:
     // keepAliveSeconds 0 ends every connection after one answer, so a test's stop never waits; a client
     // that sends its request a frame after connecting (the game's own loop) needs a second or more.
-    explicit RefServerHarness(int keepAliveSeconds = 0) : dir_(MakeDir()), server_(Options(keepAliveSeconds)) {
+    explicit RefServerHarness(int keepAliveSeconds = 0)
+        : dir_(MakeDir()), server_(Options(keepAliveSeconds)) {
         if (server_.Start("127.0.0.1", 0) <= 0) throw std::runtime_error("reference server did not start");
     }
     ~RefServerHarness() {

@@ -117,18 +117,19 @@ void ZunoAdInfo::GetReward(std::function<void(bool)> onDone) {
     eng::HttpFields form = ZunoAds::DeviceForm();
     form.emplace_back("adv_id", std::to_string(ID));
     std::weak_ptr<ZunoAdInfo> weak = weak_from_this();
-    ZunoAds::RequestAPI(std::move(form), ZunoAds::Address(ZunoAds::kRewardPath),
-                        [weak, onDone = std::move(onDone)](bool ok, const JTokenPtr& data, const std::string& error) {
-                            if (!ok) {
-                                AdUtility::ShowTip(error);
-                                if (onDone) onDone(false);
-                                return;
-                            }
-                            const bool reward = data && data->IsObject() && (*data)["reward"]->OptBool(false);
-                            // Only a granted claim counts: "not yet" must leave the player free to ask again.
-                            if (auto self = weak.lock(); self && reward) self->IsRewarded = true;
-                            if (onDone) onDone(reward);
-                        });
+    ZunoAds::RequestAPI(
+        std::move(form), ZunoAds::Address(ZunoAds::kRewardPath),
+        [weak, onDone = std::move(onDone)](bool ok, const JTokenPtr& data, const std::string& error) {
+            if (!ok) {
+                AdUtility::ShowTip(error);
+                if (onDone) onDone(false);
+                return;
+            }
+            const bool reward = data && data->IsObject() && (*data)["reward"]->OptBool(false);
+            // Only a granted claim counts: "not yet" must leave the player free to ask again.
+            if (auto self = weak.lock(); self && reward) self->IsRewarded = true;
+            if (onDone) onDone(reward);
+        });
 }
 
 // --- picture ---
@@ -211,7 +212,8 @@ void ZunoAdInfo::FinishLoad() {
 
 void ZunoAdInfo::SetPic(PictureLoad www) {
     if (!www.error.empty() || !www.picture) {
-        eng::Log::Error("Download Texture Fail! Error:" + (www.error.empty() ? std::string("no picture") : www.error));
+        eng::Log::Error("Download Texture Fail! Error:" +
+                        (www.error.empty() ? std::string("no picture") : www.error));
         return;
     }
     ADTexture = std::make_shared<const eng::Image>(std::move(*www.picture));

@@ -57,10 +57,11 @@ bool ZunoAds::IsShow() {
 }
 
 void ZunoAds::RequestAPI(eng::HttpFields form, const std::string& url, Answer onDone) {
-    HttpManager::SimplePost(url, std::move(form),
-                            [onDone = std::move(onDone)](const std::string& error, const eng::HttpResponse& www) {
-                                InterpretAnswer(error, www, onDone);
-                            });
+    HttpManager::SimplePost(
+        url, std::move(form),
+        [onDone = std::move(onDone)](const std::string& error, const eng::HttpResponse& www) {
+            InterpretAnswer(error, www, onDone);
+        });
 }
 
 void ZunoAds::InterpretAnswer(const std::string& error, const eng::HttpResponse& www, const Answer& onDone) {

@@ -29,9 +29,10 @@ class ZunoAds : public std::enable_shared_from_this<ZunoAds> {
     // The failure text of an answer that is not a JSON object.
     static constexpr const char* kEmptyAnswer = "返回值为空";
 
-    using Answer = std::function<void(bool ok, const KaloPlugin::Data::Json::JTokenPtr& data,
-                                      const std::string& error)>;
-    using OnAd = std::function<void(bool ok, const std::shared_ptr<ZunoAdInfo>& ad, const std::string& error)>;
+    using Answer =
+        std::function<void(bool ok, const KaloPlugin::Data::Json::JTokenPtr& data, const std::string& error)>;
+    using OnAd =
+        std::function<void(bool ok, const std::shared_ptr<ZunoAdInfo>& ad, const std::string& error)>;
 
     // GetAd with no listener.
     void Init();
