@@ -13,6 +13,7 @@
 #include "platform/login/RVPassUI.h"
 #include "platform/native/NativeModule.h"
 #include "platform/notification/NotificationModule.h"
+#include "platform/promo/ZunoAdDialog.h"
 #include "platform/redeem/ExchangeCodeBoard.h"
 #include "ui/ScreenHelpers.h"
 #include "ui/collection/CollectionSeams.h"
@@ -131,6 +132,7 @@ void WireMenus() {
     RegisterShopAndSettingsScreens();
     RegisterCollectionScreens();
     RegisterDailyScreens();
+    ZunoAdDialog::Register();
     WireAdverts();
     WireServices();
     WireScreenChanges();
