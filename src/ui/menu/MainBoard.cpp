@@ -62,6 +62,17 @@ void MainBoard::Awake() {
     onClick("ShopBtn", &MainBoard::OnAddCoinClick);
 }
 
+void MainBoard::OnBackReleased() {
+    if (quit)
+        quit();
+    else
+        eng::Log::Info("MainBoard: Back asks to quit, but quitting is not wired yet");
+}
+
+eng::Node* MainBoard::DefaultFocus() {
+    return KaloUI::FindDescendant(GetNode(), kStartButton);
+}
+
 void MainBoard::Bind(const eng::ComponentData&) {
     eng::Node& root = GetNode();
     // The bar and the dots are behaviours of their own; a layout that leaves them out still gets them.
