@@ -21,6 +21,7 @@
 #include "localization/LocalizedUtil.h"
 #include "platform/analytics/StatEvent.h"
 #include "ui/ModMenu.h"
+#include "ui/TvText.h"
 #include "ui/NodeSearch.h"
 #include "ui/WidgetGlue.h"
 #include "ui/menu/MainBoard.h"
@@ -179,6 +180,8 @@ MoveBoardController* GamePanel::Board() const {
 void GamePanel::EnsureBoard() {
     if (Board()) return;
     BoardSceneOptions options = boardOptions;
+    // A TV box plays with the remote's column cursor.
+    options.tvMode = options.tvMode || KaloUI::TvText::IsTvMode();
     board_ = BuildBoardScene(GetWorld(), BoardSceneValues{}, options);
     boardRoot_ = board_.root;
     board_.root->SetSorting(kBoardSortingLayer, 0);
