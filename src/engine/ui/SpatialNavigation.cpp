@@ -11,17 +11,18 @@ bool Horizontal(NavDirection d) {
     return d == NavDirection::Left || d == NavDirection::Right;
 }
 
-// `to` lies in the direction from `from`: it starts beyond `from`'s near side and reaches further along.
+// `to` lies in the direction from `from`: its centre is beyond `from`'s leading edge, so a control beside
+// the focused one is never "above" it just because it starts a little higher.
 bool IsCandidate(const NavRect& from, const NavRect& to, NavDirection d) {
     switch (d) {
         case NavDirection::Left:
-            return (from.Right() > to.Right() || from.Left() >= to.Right()) && from.Left() > to.Left();
+            return to.CentreX() <= from.Left();
         case NavDirection::Right:
-            return (from.Left() < to.Left() || from.Right() <= to.Left()) && from.Right() < to.Right();
+            return to.CentreX() >= from.Right();
         case NavDirection::Up:
-            return (from.Bottom() > to.Bottom() || from.Top() >= to.Bottom()) && from.Top() > to.Top();
+            return to.CentreY() <= from.Top();
         case NavDirection::Down:
-            return (from.Top() < to.Top() || from.Bottom() <= to.Top()) && from.Bottom() < to.Bottom();
+            return to.CentreY() >= from.Bottom();
     }
     return false;
 }
@@ -30,21 +31,6 @@ bool IsCandidate(const NavRect& from, const NavRect& to, NavDirection d) {
 bool InBeam(const NavRect& from, const NavRect& to, NavDirection d) {
     if (Horizontal(d)) return to.Bottom() > from.Top() && to.Top() < from.Bottom();
     return to.Right() > from.Left() && to.Left() < from.Right();
-}
-
-// `to` lies wholly beyond `from` in the direction.
-bool WhollyBeyond(const NavRect& from, const NavRect& to, NavDirection d) {
-    switch (d) {
-        case NavDirection::Left:
-            return from.Left() >= to.Right();
-        case NavDirection::Right:
-            return from.Right() <= to.Left();
-        case NavDirection::Up:
-            return from.Top() >= to.Bottom();
-        case NavDirection::Down:
-            return from.Bottom() <= to.Top();
-    }
-    return false;
 }
 
 // Gap from `from`'s leading edge to `to`'s near edge, along the direction.
@@ -67,26 +53,6 @@ float MajorDistance(const NavRect& from, const NavRect& to, NavDirection d) {
     return std::max(0.0f, gap);
 }
 
-// Distance from `from`'s leading edge to `to`'s far edge, along the direction.
-float MajorDistanceToFarEdge(const NavRect& from, const NavRect& to, NavDirection d) {
-    float gap = 0;
-    switch (d) {
-        case NavDirection::Left:
-            gap = from.Left() - to.Left();
-            break;
-        case NavDirection::Right:
-            gap = to.Right() - from.Right();
-            break;
-        case NavDirection::Up:
-            gap = from.Top() - to.Top();
-            break;
-        case NavDirection::Down:
-            gap = to.Bottom() - from.Bottom();
-            break;
-    }
-    return std::max(1.0f, gap);
-}
-
 float MinorDistance(const NavRect& from, const NavRect& to, NavDirection d) {
     return Horizontal(d) ? std::abs(from.CentreY() - to.CentreY()) : std::abs(from.CentreX() - to.CentreX());
 }
@@ -97,19 +63,17 @@ float WeightedDistance(const NavRect& from, const NavRect& to, NavDirection d) {
     return 13 * major * major + minor * minor;
 }
 
-// `a`, in the beam, beats `b`, out of it, unless `b` is nearer along the direction than `a` is long.
-bool BeamBeats(const NavRect& from, const NavRect& a, const NavRect& b, NavDirection d) {
+// In the beam first; then, in the beam, the nearest along the direction (ties: the less sideways one);
+// out of it, the least weighted distance.
+bool Better(const NavRect& from, const NavRect& a, const NavRect& b, NavDirection d) {
     const bool aInBeam = InBeam(from, a, d);
     const bool bInBeam = InBeam(from, b, d);
-    if (bInBeam || !aInBeam) return false;
-    if (!WhollyBeyond(from, b, d)) return true;
-    if (Horizontal(d)) return true;
-    return MajorDistance(from, a, d) < MajorDistanceToFarEdge(from, b, d);
-}
-
-bool Better(const NavRect& from, const NavRect& a, const NavRect& b, NavDirection d) {
-    if (BeamBeats(from, a, b, d)) return true;
-    if (BeamBeats(from, b, a, d)) return false;
+    if (aInBeam != bInBeam) return aInBeam;
+    if (aInBeam) {
+        const float majorA = MajorDistance(from, a, d), majorB = MajorDistance(from, b, d);
+        if (majorA != majorB) return majorA < majorB;
+        return MinorDistance(from, a, d) < MinorDistance(from, b, d);
+    }
     return WeightedDistance(from, a, d) < WeightedDistance(from, b, d);
 }
 

@@ -1,8 +1,9 @@
-// Where an arrow key moves the focus among the controls on screen, from their rectangles alone. The
-// nearest control that lies in the arrow's direction wins; one that shares a row (Left, Right) or a column
-// (Up, Down) with the focused control, its "beam", is preferred over a nearer one off to the side, and a
-// far control off to the side loses to any that is plainly further along. Distances weigh the distance
-// along the arrow thirteen times the sideways offset (squared), so the move feels straight.
+// Where an arrow key moves the focus among the controls on screen, from their rectangles alone. A control
+// lies in the arrow's direction when its centre is beyond the focused control's leading edge. One that
+// shares a row (Left, Right) or a column (Up, Down) with the focused control, its "beam", wins over any
+// off to the side, the nearest along the arrow first; without one in the beam, the nearest off to the
+// side wins, its distance along the arrow weighing thirteen times its sideways offset (squared), so the
+// move feels straight.
 // When nothing lies in that direction the focus flows in reading order instead (rows top to bottom, each
 // left to right): Right and Down go to the next control, Left and Up to the previous one, wrapping round,
 // so every control can be reached from any other even in a layout the geometry cannot walk.

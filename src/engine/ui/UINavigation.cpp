@@ -251,7 +251,19 @@ bool UINavigation::Move(NavDirection direction) {
         if (controls[i] == from) at = i;
     }
     if (at == controls.size()) return false;
-    std::optional<size_t> next = Navigate(at, rects, direction);
+    std::optional<size_t> next;
+    const bool vertical = direction == NavDirection::Up || direction == NavDirection::Down;
+    const bool sidewaysKept = vertical ? Keeps(scope, SDLK_LEFT) && Keeps(scope, SDLK_RIGHT)
+                                       : Keeps(scope, SDLK_UP) && Keeps(scope, SDLK_DOWN);
+    if (sidewaysKept) {
+        // The screen keeps the other pair of arrows: these two walk every control as a list.
+        const std::vector<size_t> order = ReadingOrder(rects);
+        const size_t pos = static_cast<size_t>(std::find(order.begin(), order.end(), at) - order.begin());
+        const bool forward = direction == NavDirection::Down || direction == NavDirection::Right;
+        next = order[forward ? (pos + 1) % order.size() : (pos + order.size() - 1) % order.size()];
+    } else {
+        next = Navigate(at, rects, direction);
+    }
     if (!next || *next == at) return false;
     FocusNode(controls[*next]);
     return true;

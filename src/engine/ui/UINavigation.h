@@ -11,7 +11,8 @@
 //
 // Focus. One control of the scope is focused while the scope has any: when a scope opens, the control that
 // was focused when the player last left it (a dialog closed over it), else its area's first control, else
-// the first in reading order. Arrows move it (SpatialNavigation), OK presses it (a button clicks, a toggle
+// the first in reading order. Arrows move it (SpatialNavigation; on a screen that keeps one pair of arrows
+// for itself, the other pair walks its controls in reading order), OK presses it (a button clicks, a toggle
 // flips, an input field starts taking text). A press of the pointer moves the focus to the control it hit
 // and hides the focus frame; the next arrow shows the frame again where the focus is, without moving it,
 // so the player sees the focus before it moves (OK presses and shows it). The frame is hidden until the

@@ -39,8 +39,9 @@ TEST(SpatialNavigation, ArrowsPickTheNearestInTheirDirectionAndFlowInReadingOrde
     const Case cases[] = {
         {"a control in the row beats a nearer one off to the side", A, NavDirection::Right, B},
         {"the nearer of two in the column", B, NavDirection::Down, F},
-        {"a near control just off the column beats a far one in it", A, NavDirection::Down, F},
-        {"the next row down, off to the side, before the bar further down", C, NavDirection::Down, F},
+        {"the bar in the column beats a nearer control off to the side", A, NavDirection::Down, D},
+        {"the nearer of two in the column", C, NavDirection::Down, D},
+        {"the nearest off to the side when nothing shares the row", F, NavDirection::Right, B},
         {"the only one below", D, NavDirection::Down, E},
         {"back up from the bar goes to the nearest above", D, NavDirection::Up, F},
         {"nothing further right: the next in reading order", C, NavDirection::Right, F},
