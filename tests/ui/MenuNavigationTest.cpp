@@ -21,6 +21,7 @@
 #include "ui/LayoutFactory.h"
 #include "ui/NodeSearch.h"
 #include "ui/UIRegistry.h"
+#include "ui/ads/DrawnAdPresenter.h"
 #include "ui/collection/RegisterCollection.h"
 #include "ui/daily/LuckyTurnDialog.h"
 #include "ui/daily/RegisterDaily.h"
@@ -83,7 +84,7 @@ class LayoutNavigationTest : public testsupport::UiFixture {
 TEST_F(LayoutNavigationTest, EveryControlOfEveryScreenIsReachableAndOneIsAlwaysFocused) {
     struct Screen {
         const char* layout;
-        size_t atLeast;                  // controls the player can see at once
+        size_t atLeast;                 // controls the player can see at once
         std::set<NavDirection> kept{};  // arrows the screen keeps for itself
     };
     const Screen screens[] = {
@@ -123,7 +124,8 @@ TEST_F(LayoutNavigationTest, EveryControlOfEveryScreenIsReachableAndOneIsAlwaysF
                 if (eng::Node* to = nav.Current(); to && seen.insert(to).second) todo.push_back(to);
             }
         }
-        for (eng::Node* control : controls) EXPECT_TRUE(seen.contains(control)) << control->Name() << " cannot be reached";
+        for (eng::Node* control : controls)
+            EXPECT_TRUE(seen.contains(control)) << control->Name() << " cannot be reached";
         world.Destroy(&screen);
         Frames(1);
     }
@@ -221,6 +223,31 @@ TEST_F(MenuBackTest, TheFocusComesBackToTheButtonThatOpenedADialog) {
     Press("Escape");
     EXPECT_EQ(StackDepth(), 1u);
     EXPECT_EQ(Focused(), "LuckyTurnBtn");
+    EXPECT_EQ(quits, 0);
+}
+
+TEST_F(MenuBackTest, AnAdvertCardOverADialogTakesTheFocusAndTheFirstBackAndTheDialogTheNext) {
+    game.Start();
+    GameClient::MainBoard::Show(1);
+    Steps(3);
+    ASSERT_EQ(StackDepth(), 2u) << "the sign-in dialog over the board";
+    eng::Node& cards = world.CreateNode("Cards");
+    KaloUI::DrawnAdPresenter presenter{clock, [&cards] { return &cards; }};
+    std::optional<bool> watched;
+    presenter.Show(GameClient::AdKind::RewardedVideo, 5, [&](bool w) { watched = w; });
+    Steps(1);
+    ASSERT_NE(presenter.CardNode(GameClient::AdKind::RewardedVideo), nullptr);
+    eng::Node* focused = ui.Navigation().Current();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(focused->IsChildOf(*presenter.CardNode(GameClient::AdKind::RewardedVideo)))
+        << "the card's close button has the focus";
+
+    Press("Escape");
+    EXPECT_EQ(watched, std::optional<bool>(false)) << "closed early: not watched";
+    EXPECT_FALSE(presenter.IsShowing(GameClient::AdKind::RewardedVideo));
+    EXPECT_EQ(StackDepth(), 2u) << "the dialog below heard nothing";
+    Press("Escape");
+    EXPECT_EQ(StackDepth(), 1u);
     EXPECT_EQ(quits, 0);
 }
 

@@ -31,8 +31,8 @@ void UIFocusFrame::Draw(DrawContext& context, const DrawItem&) {
     const float scale = Scale();
     const float line = std::max(2.0f, thickness * scale);
     const float rimWidth = std::max(1.0f, line / 3);
-    const Rect outer{static_cast<float>(outline.x), static_cast<float>(outline.y), static_cast<float>(outline.w),
-                     static_cast<float>(outline.h)};
+    const Rect outer{static_cast<float>(outline.x), static_cast<float>(outline.y),
+                     static_cast<float>(outline.w), static_cast<float>(outline.h)};
     const Rect inner{outer.x + rimWidth, outer.y + rimWidth, outer.w - 2 * rimWidth, outer.h - 2 * rimWidth};
     const float radius = std::min(28 * scale, std::min(outer.w, outer.h) / 4);
     context.renderer.OutlineRoundedRect(outer, radius, line + 2 * rimWidth, ToColor(rim));

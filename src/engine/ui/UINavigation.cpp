@@ -25,7 +25,8 @@ constexpr float kVisibleAlpha = 0.05f;
 template <class T>
 T* Live(const Node& node) {
     for (size_t i = 0; i < node.BehaviourCount(); ++i)
-        if (auto* typed = dynamic_cast<T*>(node.BehaviourAt(i)); typed && node.BehaviourAt(i)->IsActiveAndEnabled())
+        if (auto* typed = dynamic_cast<T*>(node.BehaviourAt(i));
+            typed && node.BehaviourAt(i)->IsActiveAndEnabled())
             return typed;
     return nullptr;
 }
@@ -39,7 +40,8 @@ bool IsControl(const Node& node) {
     if (!node.ActiveInHierarchy() || node.IsDestroying()) return false;
     bool control = false;
     if (auto* selectable = Live<UISelectable>(node)) control = selectable->IsInteractable();
-    if (auto* field = Live<UIInputField>(node)) control = field->Interactable() && UICanvasGroup::InteractableAt(node);
+    if (auto* field = Live<UIInputField>(node))
+        control = field->Interactable() && UICanvasGroup::InteractableAt(node);
     if (!control || !UICanvasGroup::BlocksRaycastsAt(node)) return false;
     const RectTransform* rect = RectTransform::Of(node);
     if (!rect) return false;
@@ -48,7 +50,8 @@ bool IsControl(const Node& node) {
 }
 
 NavRect ToNav(const IntRect& r) {
-    return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)};
+    return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+            static_cast<float>(r.h)};
 }
 
 NavRect RectOf(const Node& node) {
@@ -235,7 +238,8 @@ void UINavigation::Refresh(const Scope& scope) {
 }
 
 bool UINavigation::Keeps(const Scope& scope, SDL_Keycode key) const {
-    return std::any_of(scope.areas.begin(), scope.areas.end(), [&](const IFocusArea* a) { return a->KeepsKey(key); });
+    return std::any_of(scope.areas.begin(), scope.areas.end(),
+                       [&](const IFocusArea* a) { return a->KeepsKey(key); });
 }
 
 bool UINavigation::Move(NavDirection direction) {

@@ -97,8 +97,8 @@ class UINavigation {
 
   private:
     struct Scope {
-        std::vector<Node*> roots;          // topmost last
-        std::vector<Node*> areaParts;      // after IFocusArea narrowing
+        std::vector<Node*> roots;      // topmost last
+        std::vector<Node*> areaParts;  // after IFocusArea narrowing
         Node* preferred = nullptr;
         NodeRef key;
         std::vector<const IFocusArea*> areas;

@@ -67,8 +67,10 @@ TEST(SpatialNavigation, EveryRectangleIsReachable) {
         while (!todo.empty()) {
             const size_t at = todo.back();
             todo.pop_back();
-            for (NavDirection d : {NavDirection::Left, NavDirection::Right, NavDirection::Up, NavDirection::Down})
-                if (auto to = eng::Navigate(at, kLayout, d); to && !seen[*to]) todo.push_back(*to), seen[*to] = true;
+            for (NavDirection d :
+                 {NavDirection::Left, NavDirection::Right, NavDirection::Up, NavDirection::Down})
+                if (auto to = eng::Navigate(at, kLayout, d); to && !seen[*to])
+                    todo.push_back(*to), seen[*to] = true;
         }
         EXPECT_EQ(std::count(seen.begin(), seen.end(), true), static_cast<long>(kLayout.size())) << start;
     }
