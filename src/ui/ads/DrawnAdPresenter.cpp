@@ -3,7 +3,6 @@
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/ui/LayoutTemplate.h"
-#include "engine/ui/UISystem.h"
 #include "ui/ModTip.h"
 #include "ui/UIMod.h"
 #include "ui/WidgetGlue.h"
