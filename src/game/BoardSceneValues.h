@@ -28,6 +28,10 @@ struct BoardSceneValues {
     std::array<float, 4> columnX = {-405, -135, 135, 405};  // cell centres, column 0 at the left
     eng::Vec2 cellSize = {262, 143};                        // picture and trigger area of a cell
     float rowEnergy = 2.5f;                                 // energy a cleared row gives
+    // Seconds the board backs off upwards after each cleared row. It is the player's reward for a clear
+    // against the ever faster scroll, and so sets how long runs last: with 0.3 a new player's first run
+    // (with its revive) lasts about a minute and a good player's about three.
+    float shortPauseTime = 0.3f;
     eng::Vec3 coinOnCell = {0, 10, 100};                    // a coin's place on its cell
 
     // ---- shooter (world units) ----

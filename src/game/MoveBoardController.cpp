@@ -31,6 +31,7 @@ void MoveBoardController::Awake() {
     instance = this;
     CommonDefine::curOperateType = OperateType::Manual;
     curGameState = GameState::None;
+    shortPauseTime = values.shortPauseTime;
     curShortPauseTime = shortPauseTime;
     itemInterval = values.itemInterval;
     // A gift value of 1 or more would divide by zero or turn the board round; such a value keeps the base.
