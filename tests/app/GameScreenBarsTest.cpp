@@ -4,7 +4,6 @@
 // finished run alone. The frames are written to test-shots/ in the build folder for people to look at.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -13,7 +12,6 @@
 #include "app/GameHost.h"
 #include "client/Client.h"
 #include "engine/fs/Paths.h"
-#include "engine/render/Image.h"
 #include "engine/ui/UISelectable.h"
 #include "engine/ui/UIImage.h"
 #include "game/BoardVisual.h"
@@ -27,6 +25,7 @@
 #include "support/EngineTestSupport.h"
 #include "support/LocalizationFixtures.h"
 #include "support/ScratchDataDir.h"
+#include "support/ScreenShots.h"
 #include "ui/MenuScene.h"
 #include "ui/NodeSearch.h"
 #include "ui/collection/CenterOnChild.h"
@@ -38,17 +37,6 @@
 namespace {
 
 using namespace GameClient;
-
-// Pixels of the layouts' magenta fallback (a layout or sprite that failed) in the frame.
-int MagentaPixels(const eng::Image& image) {
-    int count = 0;
-    for (int y = 0; y < image.height; y += 2)
-        for (int x = 0; x < image.width; x += 2) {
-            eng::Color c = image.At(x, y);
-            if (c.r > 230 && c.b > 230 && c.g < 40) ++count;
-        }
-    return count;
-}
 
 class GameScreenBarsTest : public testing::Test {
   protected:
@@ -73,15 +61,7 @@ class GameScreenBarsTest : public testing::Test {
     void Steps(int frames) {
         for (int i = 0; i < frames; ++i) ASSERT_TRUE(app.Step(host));
     }
-    std::optional<eng::Image> Capture(const std::string& name) {
-        const auto shot = std::filesystem::path(GAPRUSH_BINARY_DIR) / "test-shots" / name;
-        std::filesystem::create_directories(shot.parent_path());
-        std::optional<eng::Image> frame;
-        app.RequestCapture(std::nullopt, [&](eng::Image image) { frame = std::move(image); });
-        if (!app.Step(host) || !frame) return std::nullopt;
-        EXPECT_TRUE(frame->SavePng(shot)) << shot;
-        return frame;
-    }
+    std::optional<eng::Image> Capture(const std::string& name) { return testsupport::CaptureShot(app, host, name); }
     bool Click(std::string_view bar, std::string_view button) {
         GamePanel* panel = GamePanel::Ins();
         eng::Node* barNode = panel ? panel->Control(bar) : nullptr;
@@ -127,7 +107,7 @@ TEST_F(GameScreenBarsTest, ThePreTouchBarPausesAndTheNewSkinIsInPlayWhenTheBoard
 
     std::optional<eng::Image> frame = Capture("game-before-first-touch-en.png");
     ASSERT_TRUE(frame);
-    EXPECT_EQ(MagentaPixels(*frame), 0);
+    EXPECT_EQ(testsupport::MagentaPixels(*frame), 0);
 
     ASSERT_TRUE(Click("PreTouchBar", "SkinsBtn"));
     Steps(10);
@@ -163,7 +143,7 @@ TEST_F(GameScreenBarsTest, TheResultPanelsBarOpensTheSkillsBoardAndLeavesTheRunA
 
     std::optional<eng::Image> frame = Capture("game-result-en.png");
     ASSERT_TRUE(frame);
-    EXPECT_EQ(MagentaPixels(*frame), 0);
+    EXPECT_EQ(testsupport::MagentaPixels(*frame), 0);
 
     ASSERT_TRUE(Click("InBottomBar", "SkillsBtn"));
     Steps(10);
