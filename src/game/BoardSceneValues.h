@@ -29,11 +29,11 @@ struct BoardSceneValues {
     std::array<float, 4> columnX = {-405, -135, 135, 405};  // cell centres, column 0 at the left
     eng::Vec2 cellSize = {262, 143};                        // picture and trigger area of a cell
     float rowEnergy = 2.5f;                                 // energy a cleared row gives
+    eng::Vec3 coinOnCell = {0, 10, 100};                    // a coin's place on its cell
     // Seconds the board backs off upwards after each cleared row. It is the player's reward for a clear
     // against the ever faster scroll, and so sets how long runs last: with 0.3 a new player's first run
     // (with its revive) lasts about a minute and a good player's about three.
     float shortPauseTime = 0.3f;
-    eng::Vec3 coinOnCell = {0, 10, 100};                    // a coin's place on its cell
 
     // ---- shooter (world units) ----
     float launchY = -8.6f;               // launch points under the columns
@@ -68,9 +68,9 @@ struct BoardSceneValues {
     float shakeRandomness = 20;
 
     // ---- pools: sized for the heaviest board, so steady play neither copies nor destroys ----
-    int maxRowsHeld = 48;       // rows on the board at once (misses and orange rows push past 24)
-    int maxShotsInFlight = 32;  // shot blocks climbing at once
-    int rowsClearedAtOnce = 20; // rows whose explosions play at the same time (chains, the ten-row clear)
+    int maxRowsHeld = 48;        // rows on the board at once (misses and orange rows push past 24)
+    int maxShotsInFlight = 32;   // shot blocks climbing at once
+    int rowsClearedAtOnce = 20;  // rows whose explosions play at the same time (chains, the ten-row clear)
     // The most objects of a pool's kind out at once: every cell holds its explosion until its row goes,
     // every shot its trail and impact until it lands, and impacts and explosions play on for a moment.
     int PoolCapacity(PoolType type) const {

@@ -12,8 +12,8 @@
 #include "app/GameHost.h"
 #include "client/Client.h"
 #include "engine/fs/Paths.h"
-#include "engine/ui/UISelectable.h"
 #include "engine/ui/UIImage.h"
+#include "engine/ui/UISelectable.h"
 #include "game/BoardVisual.h"
 #include "game/CommonDefine.h"
 #include "game/MoveBoardController.h"
@@ -29,8 +29,8 @@
 #include "ui/MenuScene.h"
 #include "ui/NodeSearch.h"
 #include "ui/collection/CenterOnChild.h"
-#include "ui/collection/SkillAndGiftBoard.h"
 #include "ui/collection/CollectionSeams.h"
+#include "ui/collection/SkillAndGiftBoard.h"
 #include "ui/collection/SkinBoard.h"
 #include "ui/menu/MainBoard.h"
 
@@ -61,7 +61,9 @@ class GameScreenBarsTest : public testing::Test {
     void Steps(int frames) {
         for (int i = 0; i < frames; ++i) ASSERT_TRUE(app.Step(host));
     }
-    std::optional<eng::Image> Capture(const std::string& name) { return testsupport::CaptureShot(app, host, name); }
+    std::optional<eng::Image> Capture(const std::string& name) {
+        return testsupport::CaptureShot(app, host, name);
+    }
     bool Click(std::string_view bar, std::string_view button) {
         GamePanel* panel = GamePanel::Ins();
         eng::Node* barNode = panel ? panel->Control(bar) : nullptr;
@@ -70,7 +72,8 @@ class GameScreenBarsTest : public testing::Test {
         return clickable && node->ActiveInHierarchy() && clickable->Click();
     }
     static std::string Background() {
-        eng::Node* bg = MoveBoardController::instance ? MoveBoardController::instance->gameBgRaw.Get() : nullptr;
+        eng::Node* bg =
+            MoveBoardController::instance ? MoveBoardController::instance->gameBgRaw.Get() : nullptr;
         auto* visual = bg ? bg->GetBehaviour<BoardVisual>() : nullptr;
         return visual ? visual->sprite : "<none>";
     }

@@ -259,12 +259,15 @@ TEST_F(GameScreenTest, TheSecondDeathGoesStraightToTheResult) {
 class GameScreenBarsTest : public testsupport::GameScreenFixture {
   protected:
     GameScreenBarsTest() {
-        GameClient::SessionServices::Main().openBoard = [this](const std::string& board, std::function<void()> onClose) {
+        GameClient::SessionServices::Main().openBoard = [this](const std::string& board,
+                                                               std::function<void()> onClose) {
             opened.push_back(board);
             closeBoard = std::move(onClose);
         };
     }
-    bool ClickBar(std::string_view bar, std::string_view button) { return Click(Panel().Control(bar), button); }
+    bool ClickBar(std::string_view bar, std::string_view button) {
+        return Click(Panel().Control(bar), button);
+    }
 
     std::vector<std::string> opened;
     std::function<void()> closeBoard;

@@ -347,7 +347,8 @@ void ReadNumberedRows(KaloPlugin::Data::JsonLiteDB& db, std::string_view logPref
         read(row, *id);
         if (static_cast<long long>(*id) != static_cast<long long>(position))
             row.Problem(std::string(itemNoun) + " id " + std::to_string(*id) + " is not in position " +
-                        std::to_string(position) + "; " + std::string(itemsNoun) + " must be listed by id from 0");
+                        std::to_string(position) + "; " + std::string(itemsNoun) +
+                        " must be listed by id from 0");
         ++position;
     }
 }

@@ -1,6 +1,5 @@
 #include "progress/skill/SkillModule.h"
 
-
 #include "data/table/JsonLiteDB.h"
 #include "engine/log/Log.h"
 #include "game/CommonDefine.h"
