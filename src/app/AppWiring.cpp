@@ -100,6 +100,10 @@ void WireSession() {
     s.showLeaderboard = [](const std::string& board) {
         if (auto* native = GameClient::NativeModule::Current()) native->ShowLeaderboard(board);
     };
+    // The game screen's bottom bars open the skin, skills and rules boards as the main menu's bar does.
+    s.openBoard = [](const std::string& board, std::function<void()> onClose) {
+        GameClient::MainBoard::OpenBoard(board, std::move(onClose));
+    };
 }
 
 }  // namespace
