@@ -14,7 +14,9 @@ constexpr int kMaxFlushRounds = 64;
 
 World::World(Clock& clock) : clock_(&clock) {}
 
-World::~World() {
+World::~World() { DestroyAll(); }
+
+void World::DestroyAll() {
     dispatchDepth_ = 0;
     flushing_ = false;
     pendingScene_.clear();

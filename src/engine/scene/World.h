@@ -69,6 +69,9 @@ public:
     // (the dispatch's own end is the safe point then).
     void FlushDestroyed();
     bool InDispatch() const { return dispatchDepth_ > 0; }
+    // Shutdown: destroys every root, persistent ones too, at once (OnDestroy runs now). An owner calls it
+    // while the services its behaviours reach in OnDestroy (tweens, routines) still exist.
+    void DestroyAll();
 
     // Active nodes in draw order: by (layer, order), ties in depth-first tree order. The span is valid
     // until the next call; its storage is reused, so steady-state frames allocate nothing.
