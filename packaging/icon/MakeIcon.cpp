@@ -72,7 +72,8 @@ bool DrawIcon(SDL_Surface* ui, SDL_Rect block, SDL_Surface* texture, SDL_Rect ba
     if (ok) {
         // The square from the lower middle of the background, where the board's rows run.
         const int side = std::min(background.w, background.h);
-        SDL_Rect from{background.x + (background.w - side) / 2, background.y + (background.h - side) / 2, side, side};
+        SDL_Rect from{background.x + (background.w - side) / 2, background.y + (background.h - side) / 2,
+                      side, side};
         SDL_RenderCopy(renderer, bg, &from, nullptr);
 
         const int gaps[3] = {2, 0, 3};
@@ -82,7 +83,8 @@ bool DrawIcon(SDL_Surface* ui, SDL_Rect block, SDL_Surface* texture, SDL_Rect ba
         for (int row = 0; row < 3; ++row) {
             for (int col = 0; col < 4; ++col) {
                 if (col == gaps[row]) continue;
-                SDL_FRect to{margin + col * cellW + cellW * 0.04f, top + row * (cellH + rowGap), cellW * 0.92f, cellH};
+                SDL_FRect to{margin + col * cellW + cellW * 0.04f, top + row * (cellH + rowGap),
+                             cellW * 0.92f, cellH};
                 SDL_RenderCopyF(renderer, blocks, &block, &to);
             }
         }

@@ -28,7 +28,8 @@ TEST(PathsTest, AssetFoldersFollowWhereTheExecutableIs) {
         {{}, {}, {source, generated}},  // the system did not say where the executable is
     };
     for (const auto& c : cases)
-        EXPECT_EQ(eng::Paths::AssetDirsFor(c.exeDir, c.override), c.expected) << c.exeDir << " " << c.override;
+        EXPECT_EQ(eng::Paths::AssetDirsFor(c.exeDir, c.override), c.expected)
+            << c.exeDir << " " << c.override;
 }
 
 TEST(PathsTest, TheExecutableFolderIsThisTestsFolder) {

@@ -4,10 +4,11 @@
 // Asset folders are searched in order. An installed game keeps text and art in one folder beside its
 // executable, <bin>/../share/gaprush/assets; a game run from its build tree uses the shipped text assets
 // of the sources, then the build's generated art. --assets DIR goes before the art. A path is always
-// relative to an asset folder, with "/" separators. Worked example, with no --assets:
-//   /opt/gaprush/bin/gaprush, /opt/gaprush/share/gaprush/assets exists -> {/opt/gaprush/share/gaprush/assets}
-//   /work/gaprush/build/gaprush (no share/ beside it)                  -> {/work/gaprush/assets, /work/gaprush/build/assets}
-// and with --assets /tmp/mod:  {/tmp/mod, /opt/gaprush/share/gaprush/assets}  or  {/tmp/mod, /work/gaprush/build/assets}.
+// relative to an asset folder, with "/" separators. Worked example:
+//   installed /opt/g/bin/gaprush, /opt/g/share/gaprush/assets exists -> {/opt/g/share/gaprush/assets}
+//     with --assets /tmp/mod                                          -> {/tmp/mod, /opt/g/share/gaprush/assets}
+//   build tree /src/g/build/gaprush, no /src/g/share                  -> {/src/g/assets, /src/g/build/assets}
+//     with --assets /tmp/mod                                          -> {/tmp/mod, /src/g/build/assets}
 #pragma once
 
 #include <filesystem>
