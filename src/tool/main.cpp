@@ -142,7 +142,8 @@ int PrefsDump(bool check) {
     }
     for (const auto& why : parsed.skipped) std::fprintf(stderr, "%s: %s\n", file.c_str(), why.c_str());
     const int undeciphered = PrintPrefs(*parsed.entries);
-    if (undeciphered > 0) std::fprintf(stderr, "%s: %d encrypted entries do not decipher\n", file.c_str(), undeciphered);
+    if (undeciphered > 0)
+        std::fprintf(stderr, "%s: %d encrypted entries do not decipher\n", file.c_str(), undeciphered);
     return parsed.skipped.empty() && undeciphered == 0 ? 0 : 1;
 }
 
