@@ -28,7 +28,11 @@ GameHost::GameHost(eng::App& app, SceneSetup menuScene)
 GameHost::~GameHost() {
     Client::SetSceneLoader({});
     KaloPlugin::KaloGameCenter::SetHostWorld(nullptr);
-    // The scene goes before the UI system and renderer that its behaviours may still reach.
+    // The scene's nodes go first, while the UI system and renderer their behaviours may reach are still
+    // there; those two hold the world, so they go before it.
+    runtime_->world.DestroyAll();
+    sceneRenderer_.reset();
+    ui_.reset();
     runtime_.reset();
 }
 

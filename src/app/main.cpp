@@ -33,7 +33,8 @@ void PlaceFolders(const GameApp::Options& options) {
     std::error_code ec;
     std::filesystem::create_directories(data, ec);
     eng::Paths::SetDataDir(data);
-    if (!options.assetsDir.empty()) eng::Paths::SetAssetDirs({options.assetsDir, eng::build::kGeneratedAssets});
+    if (!options.assetsDir.empty())
+        eng::Paths::SetAssetDirs(eng::Paths::AssetDirsFor(eng::Paths::ExecutableDir(), options.assetsDir));
     eng::Log::SetFile(data / "log.txt");
     eng::Preferences::OpenMain(data / "prefs.json");
 }
