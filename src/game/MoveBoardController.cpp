@@ -128,7 +128,7 @@ void MoveBoardController::SelectedSkill() {
 
 void MoveBoardController::SetUpTemplates() {
     const BoardSkin skin = BoardSkin::Selected();
-    auto copy = [this](const eng::NodeRef& editor, ObjectPool* pool, const char* name) -> eng::Node* {
+    auto copy = [](const eng::NodeRef& editor, ObjectPool* pool, const char* name) -> eng::Node* {
         if (!editor || !pool || !pool->Holder()) return nullptr;
         eng::Node& made = Instantiate(*editor, pool->Holder());
         made.SetName(name);

@@ -193,10 +193,14 @@ TEST_F(GameScreenTest, ResultPaysOutStoresTheBestCountsTheRunAndWaitsForItsAnima
     // What the run gathered, as the play handlers count it.
     Panel().Score().coinNumber = 10;
     Panel().Score().scoreNumber = 100;
+    std::vector<int> savedBalances;  // the balance each time the save document is written
+    GameClient::SessionServices::Main().clientInited = [] { return true; };
+    GameClient::SessionServices::Main().saveGame = [&] { savedBalances.push_back(balance); };
     Die();
     ASSERT_TRUE(ClickRevive("CancelButton"));
     Frame();
     ASSERT_TRUE(Panel().IsResultShown());
+    EXPECT_THAT(savedBalances, ElementsAre(15));  // paid and written at once
     EXPECT_TRUE(Panel().isMove);
     EXPECT_THAT(credited, ElementsAre(5));
     EXPECT_EQ(balance, 15);
@@ -218,6 +222,7 @@ TEST_F(GameScreenTest, ResultPaysOutStoresTheBestCountsTheRunAndWaitsForItsAnima
     ASSERT_TRUE(ClickPanel("VideoCoinBtn"));
     EXPECT_THAT(videos, ElementsAre("gaincoin"));
     EXPECT_EQ(balance, 30);
+    EXPECT_THAT(savedBalances, ElementsAre(15, 30));
     EXPECT_FALSE(Panel().Control("VideoCoin")->ActiveSelf());
     EXPECT_EQ(clock.TimeScale(), 1);
 

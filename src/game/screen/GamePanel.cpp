@@ -698,6 +698,9 @@ void GamePanel::ShowGameResult() {
         if (Services().statEvent)
             Services().statEvent(StatEvent::BestScore().Id(), StatEvent::BestScore().Id() + std::to_string(best), 1);
     }
+    // A run's coins are the player's the moment the result shows: written now, not at the next quit, so a
+    // crash or a killed process cannot take them back.
+    SaveNow();
     const int best = CommonDefine::MaxScore();
     if (eng::Node* label = videoCoinText_.Get()) KaloUI::SetText(*label, "+" + std::to_string(coinNumber));
     shownCoins_ = -1;
@@ -742,8 +745,12 @@ void GamePanel::BackToMain() {
         eng::Log::Warning("[GamePanel] no main menu is connected");
 }
 
-void GamePanel::NewGame() {
+void GamePanel::SaveNow() {
     if (Services().clientInited && Services().clientInited() && Services().saveGame) Services().saveGame();
+}
+
+void GamePanel::NewGame() {
+    SaveNow();
     if (Services().loadMenuScene) Services().loadMenuScene();
 }
 
@@ -774,6 +781,7 @@ void GamePanel::OnVideoCoinClick() {
             if (watched) {
                 Tip(LocalizedUtil::T("U_GAINCOIN", self->coinNumber));
                 if (Services().addCoin) Services().addCoin(self->coinNumber);
+                SaveNow();
                 self->RefreshCoinText();
                 self->SetActive(self->watchAD_, false);
             }

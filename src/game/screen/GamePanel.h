@@ -144,6 +144,8 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>, public eng::IBack
     void OnDestroy() override;
 
   private:
+    // Writes the save document now, when the client has started.
+    static void SaveNow();
     struct Bar {
         eng::NodeRef back, fill, info, layer;
     };
