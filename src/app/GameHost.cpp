@@ -7,6 +7,7 @@
 #include "platform/gamecenter/KaloGameCenter.h"
 #include "platform/native/NativeModule.h"
 #include "platform/update/UpdateManager.h"
+#include "ui/ModMenu.h"
 
 namespace GameApp {
 
@@ -62,6 +63,7 @@ void GameHost::OnQuit() {
 
 void GameHost::OnPause(bool paused) {
     if (Client* client = Client::Ins()) client->OnApplicationPause(paused);
+    if (!paused && KaloUI::ModMenu::ApplicationResumed) KaloUI::ModMenu::ApplicationResumed();
 }
 
 }  // namespace GameApp
