@@ -5,11 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "engine/log/Log.h"
 #include "engine/text/TextLayout.h"
+#include "engine/time/StartupTrace.h"
 
 namespace eng {
 namespace {
@@ -61,6 +60,7 @@ TextStyle Normalised(TextStyle style) {
 
 TextSystem::TextSystem(Renderer& renderer, std::optional<FontFile> font, TextCacheBudget budget)
     : renderer_(renderer), fontFile_(std::move(font)), budget_(budget) {
+    StartupTrace::Mark("font found");
     if (TTF_Init() != 0) {
         Log::Error(std::string("text: SDL_ttf cannot start: ") + TTF_GetError());
         return;
@@ -72,13 +72,13 @@ TextSystem::TextSystem(Renderer& renderer, std::optional<FontFile> font, TextCac
                      kCjkFontPackage);
         return;
     }
-    // Read once into memory: FreeType otherwise seeks and reads the file for every glyph it loads, and
-    // the glyph cache is flushed whenever the size changes, which best-fit layout does often.
-    if (std::ifstream in(fontFile_->path, std::ios::binary); in) {
-        fontData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    if (!fontData_.empty()) {
-        SDL_RWops* rw = SDL_RWFromConstMem(fontData_.data(), static_cast<int>(fontData_.size()));
+    // Mapped, not read: FreeType would otherwise seek and read the file for every glyph it loads (and the
+    // glyph cache is flushed whenever the size changes, which best-fit layout does often), while a copy
+    // of the whole 4-5 MB collection costs its reading and its memory before the first text is drawn.
+    fontData_ = MappedFile(fontFile_->path);
+    if (fontData_.Mapped() && fontData_.Bytes().size() <= static_cast<size_t>(INT32_MAX)) {
+        auto bytes = fontData_.Bytes();
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         font_ = rw ? TTF_OpenFontIndexRW(rw, 1, 28, fontFile_->index) : nullptr;
     }
     if (!font_) {
@@ -86,6 +86,7 @@ TextSystem::TextSystem(Renderer& renderer, std::optional<FontFile> font, TextCac
                      "; texts are not drawn. Install the Debian package " + kCjkFontPackage);
         return;
     }
+    StartupTrace::Mark("font opened");
     Log::Info("text: font " + fontFile_->family + " (" + fontFile_->path.string() + " #" +
               std::to_string(fontFile_->index) + ")");
 }

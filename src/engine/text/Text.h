@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/fs/MappedFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/text/FontLocator.h"
 
@@ -115,7 +116,7 @@ class TextSystem {
 
     Renderer& renderer_;
     std::optional<FontFile> fontFile_;
-    std::vector<char> fontData_;  // the font file, which the open font reads from
+    MappedFile fontData_;  // the font file, which the open font reads from
     TTF_Font* font_ = nullptr;
     bool ttfStarted_ = false;
     TextCacheBudget budget_;
