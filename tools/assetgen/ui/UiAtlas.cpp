@@ -399,6 +399,31 @@ void AddIcons(AtlasPacker& atlas) {
 
 }  // namespace
 
+namespace {
+
+// Which page of the atlas a sprite lives on. The main page holds what the main menu and the dialogs
+// over it draw; every other screen's own pictures are pages of their own, loaded when that screen first
+// shows, so the menu starts without them in memory.
+std::string UiPageOf(const std::string& name) {
+    auto starts = [&](std::string_view prefix) { return name.rfind(prefix, 0) == 0; };
+    if (starts("Skin/")) {
+        // One page per skin: the menu and the game draw only the chosen one.
+        size_t end = name.find('/', 5);
+        return "skin" + name.substr(5, end == std::string::npos ? std::string::npos : end - 5);
+    }
+    if (starts("wheel_")) return "wheel";
+    if (starts("Board/") || starts("Ball_") || starts("Block_") || name == "Coin" || name == "Cursor" ||
+        name == "HitTimer" || name == "RedLine")
+        return "board";
+    if (starts("Skill/") || starts("Gift/") || starts("i_skill")) return "skills";
+    if (starts("i_shopcoin_")) return "shop";
+    if (starts("rule_")) return "rules";
+    if (name == "ad_art") return "advert";
+    return "";
+}
+
+}  // namespace
+
 bool WriteUiAtlas(const std::filesystem::path& assets, const std::vector<SkinNames>& skins) {
     AtlasPacker atlas;
     atlas.Add("menu_bg", MenuBackground());
@@ -430,6 +455,7 @@ bool WriteUiAtlas(const std::filesystem::path& assets, const std::vector<SkinNam
     AddShopSettingsSprites(atlas);
     AddCollectionSprites(atlas);
     AddDailySprites(atlas);
+    atlas.AssignPages(UiPageOf);
     return atlas.Write(assets / "Atlas", "UI");
 }
 
