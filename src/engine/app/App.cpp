@@ -138,11 +138,13 @@ bool App::Step(FrameClient& client) {
 
     client.Update(*this);
     client.LateUpdate(*this);
-    if (framesRun_ == 0) StartupTrace::Mark("first frame updated");
+    if (framesRun_ < 3 && StartupTrace::Enabled())
+        StartupTrace::Mark("frame " + std::to_string(framesRun_ + 1) + " updated");
     renderer_->SetRenderTarget(nullptr);
     renderer_->SetClip(std::nullopt);
     client.Render(*renderer_);
-    if (framesRun_ == 0) StartupTrace::Mark("first frame drawn");
+    if (framesRun_ < 3 && StartupTrace::Enabled())
+        StartupTrace::Mark("frame " + std::to_string(framesRun_ + 1) + " drawn");
     ++framesRun_;
     bool last = quitRequested_ || (options_.frames > 0 && framesRun_ >= options_.frames);
 
