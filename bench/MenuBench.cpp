@@ -6,10 +6,17 @@
 //   scroll, shots fly, rows clear with their effects and coins; frames of the result or revive screens
 //   are left out. Its peer, an idle main-menu frame, is timed in the same process first and the ratio
 //   printed beside it (target: under 4 ms and under 1.6x the idle menu).
+//   opening each dialog of the menus: Show (template, objects, their start) and the first drawn frame,
+//   over the settled main menu. "cold": the dialog's objects are made anew and no text or scaled
+//   sprite copy is cached (the parsed layout and loaded atlas pages stay, as they do in a session);
+//   "warm": opened before, its pooled objects come back. The peer is the idle menu frame above.
+//   Target: every one under 8 ms.
 // Resident memory (VmRSS, and the peak VmHWM) is printed beside each, in MB.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
+#include <vector>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -27,6 +34,19 @@
 #include "platform/native/NativeModule.h"
 #include "platform/native/desktop/DesktopPlugin.h"
 #include "ui/MenuScene.h"
+#include "ui/ModMenu.h"
+#include "ui/collection/CenterOnChild.h"  // SkinBoard.h inlines a handle to it
+#include "ui/collection/CommonUnlockDialog.h"
+#include "ui/collection/SkillAndGiftBoard.h"
+#include "ui/collection/SkinBoard.h"
+#include "ui/daily/DailySignDialog.h"
+#include "ui/daily/LuckyTurnDialog.h"
+#include "ui/daily/LuckyTurnUpgradeDialog.h"
+#include "ui/settings/LanguageBoard.h"
+#include "ui/settings/RuleBoard.h"
+#include "ui/settings/SettingBoard.h"
+#include "ui/shop/AddCoinDialog.h"
+#include "ui/shop/ShopDialog.h"
 #include "ui/ads/DrawnAdPresenter.h"
 
 namespace {
@@ -166,5 +186,80 @@ void BM_PlayFrame_AutoplaySteady(benchmark::State& state) {
     ReportMemory(state);
 }
 BENCHMARK(BM_PlayFrame_AutoplaySteady)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+struct DialogCase {
+    const char* name;
+    std::function<void()> show;
+};
+
+std::vector<DialogCase> Dialogs() {
+    using namespace GameClient;
+    return {
+        {"SkinBoard", [] { SkinBoard::Show({}); }},
+        {"SkillAndGiftBoard", [] { SkillAndGiftBoard::Show({}); }},
+        {"CommonUnlockDialog", [] { CommonUnlockDialog::Show(CommonDialogShowType::Unlock, 0, "Skill", 120, {}, {}); }},
+        {"DailySignDialog", [] { DailySignDialog::Show(); }},
+        {"LuckyTurnDialog", [] { LuckyTurnDialog::Show(); }},
+        {"LuckyTurnUpgradeDialog", [] { LuckyTurnUpgradeDialog::Show(); }},
+        {"ShopDialogCoins", [] { ShopDialog::Show(true, {}); }},
+        {"ShopDialogDiamonds", [] { ShopDialog::Show(false, {}); }},
+        {"AddCoinDialog", [] { AddCoinDialog::Show(); }},
+        {"SettingBoard", [] { SettingBoard::Show(); }},
+        {"LanguageBoard", [] { LanguageBoard::Show(); }},
+        {"RuleBoard", [] { RuleBoard::Show({}); }},
+    };
+}
+
+// Closes every dialog over the main board and lets the menu settle (no frame redrawn).
+void BackToMenu(GameRig& rig, bool destroy) {
+    KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins();
+    for (int i = 0; i < 8 && menu && menu->TopPage() && menu->TopPage()->Groups.size() > 1; ++i) {
+        menu->Back(destroy);
+        rig.Frames(2);
+    }
+    for (int i = 0; i < 240; ++i) {
+        const uint64_t redrawn = rig.host->SceneRenderer().Stats().redrawn;
+        rig.app.Step(*rig.host);
+        if (rig.host->SceneRenderer().Stats().redrawn == redrawn) break;
+    }
+}
+
+void BM_OpenDialog(benchmark::State& state, const DialogCase& dialog, bool cold) {
+    GameRig rig;
+    BackToMenu(rig, true);
+    const double idleMs = rig.IdleMenuFrameMs(120);
+    // A first opening before timing, so the dialog's atlas pages and parsed layout are there, as they are
+    // after its first opening in a session.
+    dialog.show();
+    rig.Frames(30);
+    for (auto _ : state) {
+        state.PauseTiming();
+        BackToMenu(rig, cold);
+        if (cold) {
+            rig.app.GetText().ClearCache();
+            rig.host->SceneRenderer().Sprites().Clear();
+            rig.host->SceneRenderer().Invalidate();
+            BackToMenu(rig, cold);  // the menu's own texts and copies are made again, untimed
+        }
+        state.ResumeTiming();
+        dialog.show();
+        rig.app.Step(*rig.host);
+    }
+    state.counters["idle_menu_ms"] = idleMs;
+    state.counters["sprite_copies"] = static_cast<double>(rig.host->SceneRenderer().Sprites().Stats().entries);
+    ReportMemory(state);
+}
+
+const bool registered = [] {
+    for (const DialogCase& dialog : Dialogs()) {
+        for (bool cold : {true, false}) {
+            std::string name = std::string("BM_OpenDialog/") + dialog.name + (cold ? "/cold" : "/warm");
+            benchmark::RegisterBenchmark(name.c_str(), [dialog, cold](benchmark::State& state) {
+                BM_OpenDialog(state, dialog, cold);
+            })->Unit(benchmark::kMillisecond)->Iterations(30);
+        }
+    }
+    return true;
+}();
 
 }  // namespace

@@ -407,8 +407,13 @@ namespace {
 std::string UiPageOf(const std::string& name) {
     auto starts = [&](std::string_view prefix) { return name.rfind(prefix, 0) == 0; };
     if (starts("Skin/")) {
-        // One page per skin: the menu and the game draw only the chosen one.
-        size_t end = name.find('/', 5);
+        // The skins' pictures and titles (one page per language) are what the menu and the skin board
+        // show of every skin; the rest of a skin (its blocks) is one page per skin, which only a run
+        // with that skin draws.
+        const size_t end = name.find('/', 5);
+        const std::string part = end == std::string::npos ? "" : name.substr(end + 1);
+        if (part == "Color") return "skins";
+        if (part.rfind("Block_", 0) == 0) return "skintitles-" + part.substr(6);
         return "skin" + name.substr(5, end == std::string::npos ? std::string::npos : end - 5);
     }
     if (starts("wheel_")) return "wheel";
