@@ -100,21 +100,41 @@ TextSystem::~TextSystem() {
 void TextSystem::ClearCache() {
     index_.clear();
     lru_.clear();
+    widths_.clear();
     stats_.entries = 0;
     stats_.bytes = 0;
 }
 
+void TextSystem::SetMeasureState(const TextStyle& style) {
+    const int styleBits = (style.bold ? TTF_STYLE_BOLD : 0) | (style.italic ? TTF_STYLE_ITALIC : 0);
+    // Each change flushes the font's glyph cache: only when the size or style really changes.
+    if (style.size != measureSize_) {
+        TTF_SetFontSize(font_, style.size);
+        measureSize_ = style.size;
+    }
+    if (styleBits != measureStyle_) {
+        TTF_SetFontStyle(font_, styleBits);
+        measureStyle_ = styleBits;
+    }
+}
+
+int TextSystem::LineWidth(std::string_view line, const TextStyle& style) {
+    if (line.empty()) return 0;
+    std::string key = std::to_string(style.size) + (style.bold ? "b" : "") + (style.italic ? "i" : "") + "|";
+    key.append(line);
+    if (auto it = widths_.find(key); it != widths_.end()) return it->second;
+    SetMeasureState(style);
+    int w = 0, h = 0;
+    std::string z(line);
+    const int width = TTF_SizeUTF8(font_, z.c_str(), &w, &h) == 0 ? w : 0;
+    if (widths_.size() >= kMaxRememberedWidths) widths_.clear();
+    widths_.emplace(std::move(key), width);
+    return width;
+}
+
 std::optional<TextBlock> TextSystem::Rasterise(const std::string& text, const TextStyle& style) {
     std::string clean = SanitizeUtf8(text);
-    TTF_SetFontSize(font_, style.size);
-    TTF_SetFontStyle(font_, (style.bold ? TTF_STYLE_BOLD : 0) | (style.italic ? TTF_STYLE_ITALIC : 0));
-    TTF_SetFontOutline(font_, 0);
-    auto measure = [this](std::string_view line) {
-        if (line.empty()) return 0;
-        int w = 0, h = 0;
-        std::string z(line);
-        return TTF_SizeUTF8(font_, z.c_str(), &w, &h) == 0 ? w : 0;
-    };
+    auto measure = [this, &style](std::string_view line) { return LineWidth(line, style); };
     std::vector<std::string> lines = WrapLines(clean, style.wrapWidth, measure);
     std::vector<int> widths;
     int width = 0;
@@ -122,6 +142,7 @@ std::optional<TextBlock> TextSystem::Rasterise(const std::string& text, const Te
         widths.push_back(measure(line));
         width = std::max(width, widths.back());
     }
+    SetMeasureState(style);  // the font is drawn with as it was measured with
     const int skip = TTF_FontLineSkip(font_), lineHeight = TTF_FontHeight(font_);
     const int height = static_cast<int>(lines.size() - 1) * skip + lineHeight;
     if (width <= 0 || height <= 0) return std::nullopt;
@@ -141,7 +162,7 @@ std::optional<TextBlock> TextSystem::Rasterise(const std::string& text, const Te
                       static_cast<int>(i) * skip);
             SDL_FreeSurface(surface);
         }
-        TTF_SetFontOutline(font_, 0);
+        if (outline > 0) TTF_SetFontOutline(font_, 0);
         return renderer_.CreateTexture(image, TextureFilter::Linear);
     };
     TextBlock block;
@@ -192,19 +213,12 @@ Vec2 TextSystem::MeasureOnly(std::string_view text, const TextStyle& requested) 
     if (!font_ || text.empty()) return {0, 0};
     TextStyle style = Normalised(requested);
     std::string clean = SanitizeUtf8(text);
-    TTF_SetFontSize(font_, style.size);
-    TTF_SetFontStyle(font_, (style.bold ? TTF_STYLE_BOLD : 0) | (style.italic ? TTF_STYLE_ITALIC : 0));
-    TTF_SetFontOutline(font_, 0);
-    auto measure = [this](std::string_view line) {
-        if (line.empty()) return 0;
-        int w = 0, h = 0;
-        std::string z(line);
-        return TTF_SizeUTF8(font_, z.c_str(), &w, &h) == 0 ? w : 0;
-    };
+    auto measure = [this, &style](std::string_view line) { return LineWidth(line, style); };
     std::vector<std::string> lines = WrapLines(clean, style.wrapWidth, measure);
     int width = 0;
     for (const auto& line : lines) width = std::max(width, measure(line));
     if (lines.empty()) return {0, 0};
+    SetMeasureState(style);  // line metrics of this size
     int height = static_cast<int>(lines.size() - 1) * TTF_FontLineSkip(font_) + TTF_FontHeight(font_);
     return {static_cast<float>(width), static_cast<float>(height)};
 }
