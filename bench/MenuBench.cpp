@@ -15,13 +15,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <functional>
-#include <vector>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/AppWiring.h"
 #include "app/Autoplay.h"
@@ -35,6 +35,7 @@
 #include "platform/native/desktop/DesktopPlugin.h"
 #include "ui/MenuScene.h"
 #include "ui/ModMenu.h"
+#include "ui/ads/DrawnAdPresenter.h"
 #include "ui/collection/CenterOnChild.h"  // SkinBoard.h inlines a handle to it
 #include "ui/collection/CommonUnlockDialog.h"
 #include "ui/collection/SkillAndGiftBoard.h"
@@ -47,7 +48,6 @@
 #include "ui/settings/SettingBoard.h"
 #include "ui/shop/AddCoinDialog.h"
 #include "ui/shop/ShopDialog.h"
-#include "ui/ads/DrawnAdPresenter.h"
 
 namespace {
 
@@ -175,8 +175,10 @@ void BM_PlayFrame_AutoplaySteady(benchmark::State& state) {
             if (!GameRig::Playing()) break;
             rig.app.Step(*rig.host);
         }
-        playMs = n ? std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / n
-                   : 0;
+        playMs =
+            n ? std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+                    n
+              : 0;
     }
     state.counters["idle_menu_ms"] = idleMs;
     state.counters["play_ms"] = playMs;
@@ -197,7 +199,8 @@ std::vector<DialogCase> Dialogs() {
     return {
         {"SkinBoard", [] { SkinBoard::Show({}); }},
         {"SkillAndGiftBoard", [] { SkillAndGiftBoard::Show({}); }},
-        {"CommonUnlockDialog", [] { CommonUnlockDialog::Show(CommonDialogShowType::Unlock, 0, "Skill", 120, {}, {}); }},
+        {"CommonUnlockDialog",
+         [] { CommonUnlockDialog::Show(CommonDialogShowType::Unlock, 0, "Skill", 120, {}, {}); }},
         {"DailySignDialog", [] { DailySignDialog::Show(); }},
         {"LuckyTurnDialog", [] { LuckyTurnDialog::Show(); }},
         {"LuckyTurnUpgradeDialog", [] { LuckyTurnUpgradeDialog::Show(); }},
@@ -246,7 +249,8 @@ void BM_OpenDialog(benchmark::State& state, const DialogCase& dialog, bool cold)
         rig.app.Step(*rig.host);
     }
     state.counters["idle_menu_ms"] = idleMs;
-    state.counters["sprite_copies"] = static_cast<double>(rig.host->SceneRenderer().Sprites().Stats().entries);
+    state.counters["sprite_copies"] =
+        static_cast<double>(rig.host->SceneRenderer().Sprites().Stats().entries);
     ReportMemory(state);
 }
 
@@ -254,9 +258,10 @@ const bool registered = [] {
     for (const DialogCase& dialog : Dialogs()) {
         for (bool cold : {true, false}) {
             std::string name = std::string("BM_OpenDialog/") + dialog.name + (cold ? "/cold" : "/warm");
-            benchmark::RegisterBenchmark(name.c_str(), [dialog, cold](benchmark::State& state) {
-                BM_OpenDialog(state, dialog, cold);
-            })->Unit(benchmark::kMillisecond)->Iterations(30);
+            benchmark::RegisterBenchmark(
+                name.c_str(), [dialog, cold](benchmark::State& state) { BM_OpenDialog(state, dialog, cold); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(30);
         }
     }
     return true;

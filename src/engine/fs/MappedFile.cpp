@@ -34,7 +34,9 @@ MappedFile::MappedFile(const std::filesystem::path& file) {
     ::close(fd);  // the mapping keeps the file's pages reachable
 }
 
-MappedFile::~MappedFile() { Release(); }
+MappedFile::~MappedFile() {
+    Release();
+}
 
 MappedFile::MappedFile(MappedFile&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)),

@@ -204,7 +204,8 @@ bool Configure(HttpTransfer& t, const HttpRequest& request) {
         std::string body;
         if (!request.contentType.empty()) {
             body = request.body;
-            t.headerList = Curl().slist_append(t.headerList, ("Content-Type: " + request.contentType).c_str());
+            t.headerList =
+                Curl().slist_append(t.headerList, ("Content-Type: " + request.contentType).c_str());
         } else {
             body = EncodeForm(e, request.form);
         }

@@ -135,12 +135,12 @@ std::map<std::string, IndexCell> ParseCells(std::string_view json, std::vector<s
         }
         if (auto page = v.FindMember("page"); page != v.MemberEnd()) {
             // A page name becomes part of a file name: plain letters, digits, '-' and '_' only.
-            const bool ok = page->value.IsString() && page->value.GetStringLength() > 0 &&
-                            std::all_of(page->value.GetString(),
-                                        page->value.GetString() + page->value.GetStringLength(), [](char c) {
-                                            return std::isalnum(static_cast<unsigned char>(c)) || c == '-' ||
-                                                   c == '_';
-                                        });
+            const bool ok =
+                page->value.IsString() && page->value.GetStringLength() > 0 &&
+                std::all_of(page->value.GetString(), page->value.GetString() + page->value.GetStringLength(),
+                            [](char c) {
+                                return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+                            });
             if (!ok) {
                 problems.push_back("sprite \"" + name + "\" names an unusable page");
                 continue;
@@ -207,8 +207,12 @@ std::unique_ptr<Atlas> Atlas::Load(Renderer& renderer, std::string_view name, st
     return std::unique_ptr<Atlas>(new Atlas(&renderer, atlas, std::move(pages), std::move(cells)));
 }
 
-Atlas::Atlas(Renderer* renderer, std::string name, std::vector<Page> pages, std::map<std::string, PagedCell> cells)
-    : renderer_(renderer), name_(std::move(name)), pages_(std::move(pages)), cells_(cells.begin(), cells.end()) {}
+Atlas::Atlas(Renderer* renderer, std::string name, std::vector<Page> pages,
+             std::map<std::string, PagedCell> cells)
+    : renderer_(renderer),
+      name_(std::move(name)),
+      pages_(std::move(pages)),
+      cells_(cells.begin(), cells.end()) {}
 
 bool Atlas::EnsurePage(size_t index) const {
     Page& page = pages_[index];

@@ -76,7 +76,8 @@ class Atlas {
         SpriteCell cell;
         size_t page = 0;
     };
-    Atlas(Renderer* renderer, std::string name, std::vector<Page> pages, std::map<std::string, PagedCell> cells);
+    Atlas(Renderer* renderer, std::string name, std::vector<Page> pages,
+          std::map<std::string, PagedCell> cells);
     // Loads the page's texture on first use and drops its cells that do not fit it; false without one.
     bool EnsurePage(size_t page) const;
 

@@ -43,7 +43,8 @@ struct SpriteFacts {
 
 class ScaledSpriteCache {
   public:
-    explicit ScaledSpriteCache(Renderer& renderer, size_t maxBytes = 24u << 20, size_t maxSourceBytes = 4u << 20)
+    explicit ScaledSpriteCache(Renderer& renderer, size_t maxBytes = 24u << 20,
+                               size_t maxSourceBytes = 4u << 20)
         : renderer_(renderer), maxBytes_(maxBytes), maxSourceBytes_(maxSourceBytes) {}
 
     // Time a frame may spend making copies; past it, Get answers nullptr (the caller draws directly this

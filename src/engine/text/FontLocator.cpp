@@ -109,7 +109,8 @@ void WriteCache(const std::filesystem::path& cacheFile, const std::vector<Rememb
     std::string text;
     for (const auto& e : entries) {
         std::string path = e.font.path.string();
-        if (path.find('\n') != std::string::npos || e.font.family.find_first_of("\t\n") != std::string::npos ||
+        if (path.find('\n') != std::string::npos ||
+            e.font.family.find_first_of("\t\n") != std::string::npos ||
             e.lang.find_first_of("\t\n") != std::string::npos)
             continue;
         text += e.lang + "\t" + std::to_string(e.bytes) + "\t" + std::to_string(e.mtime) + "\t" +
@@ -121,7 +122,8 @@ void WriteCache(const std::filesystem::path& cacheFile, const std::vector<Rememb
 
 }  // namespace
 
-std::optional<FontFile> FindFontForLanguageCached(std::string_view lang, const std::filesystem::path& cacheFile) {
+std::optional<FontFile> FindFontForLanguageCached(std::string_view lang,
+                                                  const std::filesystem::path& cacheFile) {
     if (cacheFile.empty()) return FindFontForLanguage(lang);
     std::vector<Remembered> entries = ReadCache(cacheFile);
     for (const auto& e : entries) {

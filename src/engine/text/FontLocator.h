@@ -30,7 +30,8 @@ std::optional<FontFile> FindFontForLanguage(std::string_view lang = "zh-cn");
 // The same answer, remembered in `cacheFile` (one line per language). A remembered font whose file is
 // missing or has another size or modification time is asked for again; a cache that cannot be read or
 // written only costs the fontconfig lookup. With an empty `cacheFile`, the same as FindFontForLanguage.
-std::optional<FontFile> FindFontForLanguageCached(std::string_view lang, const std::filesystem::path& cacheFile);
+std::optional<FontFile> FindFontForLanguageCached(std::string_view lang,
+                                                  const std::filesystem::path& cacheFile);
 
 // The Debian package that provides a CJK font, named when none is found.
 inline constexpr const char* kCjkFontPackage = "fonts-wqy-microhei";

@@ -164,8 +164,9 @@ void WrapParagraph(std::string_view paragraph, int maxWidth, const MeasureLine& 
     while (k < units.size()) {
         // The line with units k..j appended, as the unit-by-unit filling would build it.
         auto candidate = [&](size_t j) {
-            std::string text = line.empty() ? (first && k == 0 ? units[k].lead : std::string()) + units[k].body
-                                            : line + units[k].lead + units[k].body;
+            std::string text = line.empty()
+                                   ? (first && k == 0 ? units[k].lead : std::string()) + units[k].body
+                                   : line + units[k].lead + units[k].body;
             for (size_t t = k + 1; t <= j; ++t) text += units[t].lead + units[t].body;
             return text;
         };

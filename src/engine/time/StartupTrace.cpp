@@ -34,8 +34,8 @@ void Mark(std::string_view what) {
     timespec cpu{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
     const double cpuMs = static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6;
-    std::fprintf(stderr, "startup %8.2f ms  cpu %8.2f ms  rss %6.1f MB  %.*s\n", wall, cpuMs, ResidentMegabytes(),
-                 static_cast<int>(what.size()), what.data());
+    std::fprintf(stderr, "startup %8.2f ms  cpu %8.2f ms  rss %6.1f MB  %.*s\n", wall, cpuMs,
+                 ResidentMegabytes(), static_cast<int>(what.size()), what.data());
 }
 
 }  // namespace eng::StartupTrace

@@ -24,18 +24,19 @@ TEST(ScaledSpriteCacheTest, SpritePixelsStayUnderTheirBudgetAndCopiesAreStillMad
         for (int x = 0; x < kSide * kCells; ++x) {
             uint8_t* p = &pixels[(static_cast<size_t>(y) * kSide * kCells + x) * 4];
             const int cell = x / kSide;
-            p[0] = static_cast<uint8_t>(40 * cell + 10), p[1] = static_cast<uint8_t>(x % kSide == 0 ? 255 : 7);
+            p[0] = static_cast<uint8_t>(40 * cell + 10),
+            p[1] = static_cast<uint8_t>(x % kSide == 0 ? 255 : 7);
             p[2] = static_cast<uint8_t>(y), p[3] = 255;
         }
     std::string index = R"({"sprites": {)";
     for (int k = 0; k < kCells; ++k)
-        index += (k ? ", " : "") + std::string("\"c") + std::to_string(k) + "\": {\"x\": " +
-                 std::to_string(k * kSide) + ", \"y\": 0, \"w\": 32, \"h\": 32}";
+        index += (k ? ", " : "") + std::string("\"c") + std::to_string(k) +
+                 "\": {\"x\": " + std::to_string(k * kSide) + ", \"y\": 0, \"w\": 32, \"h\": 32}";
     assets.Write("Atlas/T.json", index + "}}");
     assets.Write("Atlas/T.png", "unused");
     auto header = eng::RawRgba::EncodeHeader(kSide * kCells, kSide);
-    assets.Write("Atlas/T.rgba", std::string(header.begin(), header.end()) +
-                                     std::string(pixels.begin(), pixels.end()));
+    assets.Write("Atlas/T.rgba",
+                 std::string(header.begin(), header.end()) + std::string(pixels.begin(), pixels.end()));
     auto atlas = eng::Atlas::Load(app.GetRenderer(), "T");
 
     const eng::Sprite third = atlas->Get("c2");
@@ -47,7 +48,7 @@ TEST(ScaledSpriteCacheTest, SpritePixelsStayUnderTheirBudgetAndCopiesAreStillMad
 
     const size_t oneSprite = static_cast<size_t>(kSide) * kSide * 4;
     eng::ScaledSpriteCache cache(app.GetRenderer(), 1u << 20, oneSprite * 2);
-    eng::DrawContext context{app.GetRenderer()};
+    eng::DrawContext context{app.GetRenderer(), nullptr, nullptr, nullptr, {}, 0, nullptr, std::nullopt};
     for (uint64_t frame = 1; frame <= 8; ++frame) {
         context.frame = frame;
         const eng::Sprite sprite = atlas->Get("c" + std::to_string(frame % kCells));

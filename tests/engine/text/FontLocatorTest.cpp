@@ -38,8 +38,8 @@ TEST(FontLocatorTest, RememberedFontIsUsedWhileItsFileIsUnchangedElseFontconfigI
         {"valid entry", line, true},
         {"valid entry after a damaged line", "zh-cn\tnot\ta number\n" + line, true},
         {"other language only", "ja\t" + Stamp(fake) + "\t0\tX\t" + fake.string() + "\n", false},
-        {"size changed", "zh-cn\t1\t" + Stamp(fake).substr(Stamp(fake).find('\t') + 1) + "\t2\tR\t" +
-                             fake.string() + "\n",
+        {"size changed",
+         "zh-cn\t1\t" + Stamp(fake).substr(Stamp(fake).find('\t') + 1) + "\t2\tR\t" + fake.string() + "\n",
          false},
         {"file gone", "zh-cn\t" + Stamp(fake) + "\t2\tR\t" + (folder / "Gone.ttc").string() + "\n", false},
         {"truncated line", line.substr(0, 12), false},
@@ -63,7 +63,9 @@ TEST(FontLocatorTest, RememberedFontIsUsedWhileItsFileIsUnchangedElseFontconfigI
             ASSERT_TRUE(again) << c.name;
             EXPECT_EQ(again->path, system->path) << c.name;
             EXPECT_NE(Slurp(cache).find(system->path.string()), std::string::npos) << c.name;
-            if (c.cacheText.starts_with("ja")) EXPECT_NE(Slurp(cache).find("ja\t"), std::string::npos);
+            if (c.cacheText.starts_with("ja")) {
+                EXPECT_NE(Slurp(cache).find("ja\t"), std::string::npos) << "other languages are kept";
+            }
         }
     }
 }

@@ -75,7 +75,8 @@ int PackSkyline(const std::vector<std::pair<int, int>>& sizes, const std::vector
 }  // namespace
 
 bool AtlasPacker::WritePage(const std::filesystem::path& folder, const std::string& file,
-                            const std::vector<size_t>& members, std::vector<std::pair<int, int>>& places) const {
+                            const std::vector<size_t>& members,
+                            std::vector<std::pair<int, int>>& places) const {
     std::vector<size_t> order = members;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         return entries_[a].bitmap.Height() > entries_[b].bitmap.Height();
@@ -123,7 +124,8 @@ bool AtlasPacker::Write(const std::filesystem::path& folder, const std::string& 
         const size_t i = names[n].second;
         const Entry& e = entries_[i];
         json += "  \"" + names[n].first + "\": {\"x\": " + std::to_string(places[i].first) +
-                ", \"y\": " + std::to_string(places[i].second) + ", \"w\": " + std::to_string(e.bitmap.Width()) +
+                ", \"y\": " + std::to_string(places[i].second) +
+                ", \"w\": " + std::to_string(e.bitmap.Width()) +
                 ", \"h\": " + std::to_string(e.bitmap.Height());
         if (e.border) {
             const auto& b = *e.border;

@@ -39,8 +39,8 @@ class AtlasPacker {
         std::string page;  // empty: the main texture
     };
     // Packs `entries` (indices into entries_) into one texture; false when it cannot be written.
-    bool WritePage(const std::filesystem::path& folder, const std::string& file, const std::vector<size_t>& entries,
-                   std::vector<std::pair<int, int>>& places) const;
+    bool WritePage(const std::filesystem::path& folder, const std::string& file,
+                   const std::vector<size_t>& entries, std::vector<std::pair<int, int>>& places) const;
     int width_;
     std::vector<Entry> entries_;
     std::vector<std::pair<std::string, std::string>> aliases_;  // (alias, existing)

@@ -18,7 +18,12 @@ class SdlTexture final : public Texture {
   public:
     SdlTexture(SDL_Texture* texture, int w, int h, bool target, std::weak_ptr<SDL_Renderer*> owner,
                bool inMemory = false)
-        : texture_(texture), width_(w), height_(h), target_(target), inMemory_(inMemory), owner_(std::move(owner)) {}
+        : texture_(texture),
+          width_(w),
+          height_(h),
+          target_(target),
+          inMemory_(inMemory),
+          owner_(std::move(owner)) {}
     ~SdlTexture() override {
         // SDL frees every texture with its renderer; freeing one again afterwards would be a double free.
         if (!owner_.expired()) SDL_DestroyTexture(texture_);
@@ -110,7 +115,8 @@ bool SdlRenderer::FitsTextureSize(int width, int height) const {
     return true;
 }
 
-TexturePtr SdlRenderer::Finish(SDL_Texture* texture, int width, int height, TextureFilter filter, bool inMemory) {
+TexturePtr SdlRenderer::Finish(SDL_Texture* texture, int width, int height, TextureFilter filter,
+                               bool inMemory) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture,
                             filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
@@ -303,11 +309,13 @@ Image SdlRenderer::ReadTexture(const Texture& texture, const IntRect& area) {
     SDL_Rect rect{area.x, area.y, area.w, area.h};
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(sdl->Native(), &rect, &pixels, &pitch) != 0) return Renderer::ReadTexture(texture, area);
+    if (SDL_LockTexture(sdl->Native(), &rect, &pixels, &pitch) != 0)
+        return Renderer::ReadTexture(texture, area);
     Image image(area.w, area.h);
     const size_t row = static_cast<size_t>(area.w) * 4;
     for (int y = 0; y < area.h; ++y)
-        std::memcpy(&image.rgba[y * row], static_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitch, row);
+        std::memcpy(&image.rgba[y * row],
+                    static_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitch, row);
     SDL_UnlockTexture(sdl->Native());
     return image;
 }

@@ -50,7 +50,8 @@ class SdlRenderer final : public Renderer {
   private:
     SdlRenderer(SDL_Renderer* renderer, std::string driverName);
     bool FitsTextureSize(int width, int height) const;
-    TexturePtr Finish(SDL_Texture* texture, int width, int height, TextureFilter filter, bool inMemory = false);
+    TexturePtr Finish(SDL_Texture* texture, int width, int height, TextureFilter filter,
+                      bool inMemory = false);
 
     SDL_Renderer* renderer_;
     std::string driverName_;
