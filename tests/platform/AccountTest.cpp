@@ -321,7 +321,7 @@ class BadAccountServer {
   public:
     BadAccountServer()
         : server_([](httplib::Server& s, testsupport::LoopbackHttpServer& self) {
-              s.set_keep_alive_timeout(0);
+              s.set_keep_alive_timeout(1);  // the first request too may come a moment after its connection
               s.Post("/slow/ucenter/user/login_with_visitor",
                      [&self](const httplib::Request&, httplib::Response& res) {
                          self.Hold(std::chrono::milliseconds(5000));

@@ -48,7 +48,7 @@ class ScriptedPlatform {
     };
     ScriptedPlatform()
         : server_([this](httplib::Server& s, testsupport::LoopbackHttpServer&) {
-              s.set_keep_alive_timeout(0);  // the client's kept-alive connection must not hold the stop
+              s.set_keep_alive_timeout(1);  // the first request too may come a moment after its connection  // the client's kept-alive connection must not hold the stop
               s.Post("/api",
                      [this](const httplib::Request& req, httplib::Response& res) { Answer(req, res); });
           }) {}

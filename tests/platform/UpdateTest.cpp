@@ -188,7 +188,7 @@ class ScriptedUpdateServer {
   public:
     ScriptedUpdateServer()
         : server_([this](httplib::Server& s, testsupport::LoopbackHttpServer&) {
-              s.set_keep_alive_timeout(0);
+              s.set_keep_alive_timeout(1);  // the first request too may come a moment after its connection
               s.Post("/check", [this](const httplib::Request& req, httplib::Response& res) {
                   std::lock_guard lock(mutex_);
                   ++checks_;

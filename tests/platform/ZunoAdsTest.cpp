@@ -43,7 +43,7 @@ class PictureServer {
   public:
     explicit PictureServer(std::string png)
         : png_(std::move(png)), server_([this](httplib::Server& s, testsupport::LoopbackHttpServer&) {
-              s.set_keep_alive_timeout(0);
+              s.set_keep_alive_timeout(1);  // the first request too may come a moment after its connection
               s.Get("/ad.png", [this](const httplib::Request&, httplib::Response& res) {
                   ++hits;
                   res.set_content(png_, "image/png");
@@ -233,7 +233,7 @@ TEST_F(ZunoAdsTest, BadAnswersTakeTheFailurePathAndKeepTheAdHeld) {
     std::string mode;
     std::mutex modeMutex;
     testsupport::LoopbackHttpServer server([&](httplib::Server& s, testsupport::LoopbackHttpServer& self) {
-        s.set_keep_alive_timeout(0);
+        s.set_keep_alive_timeout(1);  // the first request too may come a moment after its connection
         s.Post("/api/Adv/get_adv", [&](const httplib::Request&, httplib::Response& res) {
             std::string m;
             {

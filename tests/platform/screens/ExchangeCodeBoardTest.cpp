@@ -27,7 +27,7 @@ class ScriptedPlatform {
   public:
     ScriptedPlatform()
         : server_([this](httplib::Server& s, testsupport::LoopbackHttpServer&) {
-              s.set_keep_alive_timeout(0);
+              s.set_keep_alive_timeout(1);  // the first request too may come a moment after its connection
               s.Post("/api", [this](const httplib::Request& req, httplib::Response& res) {
                   std::lock_guard lock(mutex_);
                   params_.push_back(req.get_param_value("P"));
