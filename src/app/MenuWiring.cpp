@@ -7,8 +7,14 @@
 #include "game/screen/GamePanel.h"
 #include "platform/ads/AdUtility.h"
 #include "platform/ads/AdsModule.h"
+#include "platform/login/AccountScreens.h"
+#include "platform/login/LoginModule.h"
+#include "platform/login/QRCodeDialog.h"
+#include "platform/login/RVPassUI.h"
 #include "platform/native/NativeModule.h"
 #include "platform/notification/NotificationModule.h"
+#include "platform/promo/ZunoAdDialog.h"
+#include "platform/redeem/ExchangeCodeBoard.h"
 #include "ui/ScreenHelpers.h"
 #include "ui/collection/CollectionSeams.h"
 #include "ui/collection/RegisterCollection.h"
@@ -126,9 +132,29 @@ void WireMenus() {
     RegisterShopAndSettingsScreens();
     RegisterCollectionScreens();
     RegisterDailyScreens();
+    ZunoAdDialog::Register();
     WireAdverts();
     WireServices();
     WireScreenChanges();
+    // The account screens and the redeem-code board: the account service's login screen, tips and wait
+    // indicator, QR codes in place of web pages on TV boxes, and the two redeem-code buttons (settings
+    // board, main menu side button).
+    RegisterAccountScreens();
+    LoginModule::SetRVPassScreenOpener([](const std::string& appId, RVPassLogin::LoginCallback cb) {
+        RVPassUI::Show(appId, std::move(cb));
+    });
+    RVPassLogin::SetShowTip([](const std::string& text) { CommonTip::Show(text); });
+    RVPassLogin::SetWaitIndicator([](bool shown) { shown ? WaitTip::Show() : WaitTip::Hide(); });
+    RVPassLogin::SetQrCodeDialog([](const std::string& url) { QRCodeDialog::Show(url); });
+    NativeModule::SetQrCodeViewer([](const std::string& url) { QRCodeDialog::Show(url); });
+    ShopSettingsServices::openRedeemBoard = [] { ExchangeCodeBoard::Show(); };
+    MainBoard::openScreen = [next = MainBoard::openScreen](std::string name) {
+        if (name == ExchangeCodeBoard::kTemplate) {
+            ExchangeCodeBoard::Show();
+        } else if (next) {
+            next(std::move(name));
+        }
+    };
 }
 
 }  // namespace GameApp

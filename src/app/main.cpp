@@ -11,6 +11,8 @@
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
+#include "app/ScriptActions.h"
+#include "app/ScriptScene.h"
 #include "app/AppWiring.h"
 #include "client/Settings.h"
 #include "engine/fs/Paths.h"
@@ -76,7 +78,9 @@ int main(int argc, char** argv) {
         GameClient::DesktopPluginSeams seams;
         seams.openBrowser = [](const std::string& url) { return eng::Browser::System().Open(url); };
         seams.quit = [&app] { app.RequestQuit(); };
-        seams.presenter = std::make_unique<KaloUI::DrawnAdPresenter>();
+        auto cards = std::make_unique<KaloUI::DrawnAdPresenter>();
+        KaloUI::DrawnAdPresenter* shownCards = cards.get();
+        seams.presenter = std::move(cards);
         GameApp::WireShare(app, seams);
         GameClient::NativeModule::SetPlugin(std::make_unique<GameClient::DesktopPlugin>(std::move(seams)));
         GameApp::WireScreens();
@@ -84,6 +88,10 @@ int main(int argc, char** argv) {
         GameApp::WireHost(host);
         GameApp::Autoplay autoplay(app.GetInput());
         if (options.autoplay) host.AddFrameHook([&autoplay](eng::App& a) { autoplay.Step(a); });
+        GameApp::ScriptActions actions(host, shownCards);
+        host.Script().SetHooks(
+            {[&host](std::string_view path) { return GameApp::FindForScript(host.Runtime().world, path); },
+             [&actions](std::string_view name) { return actions.Run(name); }});
         if (!options.script.empty() && !host.Script().Load(options.script)) return 2;
         host.Start();
         return app.Run(host);

@@ -201,6 +201,7 @@ TEST_F(DesktopPluginTest, LeaderboardKeepsTheBestDistinctScoresAcrossRuns) {
     Call("reportLeaderboard", {std::string("score"), std::string("300")});
     Call("reportLeaderboard", {std::string("score"), std::string("12x")});
     Call("reportLeaderboard", {std::string("score"), std::string("")});
+    Call("reportLeaderboard", {std::string("score"), std::string("0")});
     Make();
     Call("showLeaderboard", {std::string("score")});
     EXPECT_EQ(shownBoard, "score");

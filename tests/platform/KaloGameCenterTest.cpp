@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <thread>
@@ -68,6 +69,15 @@ class ScriptedPlatform {
         std::lock_guard lock(mutex_);
         return raw_.size();
     }
+    size_t Count(const std::string& action) {
+        std::lock_guard lock(mutex_);
+        return std::count_if(raw_.begin(), raw_.end(), [&](const auto& r) { return r.first == action; });
+    }
+    // While down, every request (reports and heartbeats) breaks off mid-answer, a transport failure.
+    void SetDown(bool down) {
+        std::lock_guard lock(mutex_);
+        down_ = down;
+    }
 
   private:
     void Answer(const httplib::Request& req, httplib::Response& res) {
@@ -75,7 +85,9 @@ class ScriptedPlatform {
         {
             std::lock_guard lock(mutex_);
             raw_.emplace_back(req.get_param_value("A"), req.get_param_value("P"));
-            if (req.get_param_value("A") == "Client.Report" && !modes_.empty()) {
+            if (down_) {
+                mode = "midclose";
+            } else if (req.get_param_value("A") == "Client.Report" && !modes_.empty()) {
                 mode = modes_.front();
                 modes_.pop_front();
             }
@@ -102,6 +114,7 @@ class ScriptedPlatform {
     }
 
     std::mutex mutex_;
+    bool down_ = false;
     std::deque<std::string> modes_;
     std::vector<std::pair<std::string, std::string>> raw_;
     testsupport::LoopbackHttpServer server_;
@@ -239,6 +252,63 @@ TEST_F(KaloGameCenterTest, TransportFailureKeepsTheBatchInFrontOfNewRecords) {
     EXPECT_EQ((*(*resent)[2])["uid"]->OptString(), "u2");
     EXPECT_TRUE(seen[1].p->Contains("appId"));
     EXPECT_EQ(StoredQueue()->Count(), 0);
+}
+
+TEST_F(KaloGameCenterTest, ServerDownBacksOffAndThenGetsEveryRecordInOrder) {
+    ScriptedPlatform platform;
+    platform.SetDown(true);
+    UseBase(platform.BaseUrl());
+    Prefs().SetInt("KALO_HB_INTERVAL", 1);  // from an earlier run: a heartbeat every second
+    eng::LogCapture log;
+    KaloGameCenter::Init(config);
+    // Frames of 0.1 s of game time; each waits until the network has answered, so the game time at
+    // which a failure arrives is the time the request went out.
+    auto frame = [] {
+        KaloGameCenter::Update(0.1f);
+        auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (eng::Net::Main().PendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(1ms);
+            eng::Net::Main().Poll();
+        }
+    };
+
+    // One minute down, a record added every 10 s.
+    for (int i = 0; i < 600; ++i) {
+        if (i % 100 == 50) KaloGameCenter::SetAccount("u" + std::to_string(i / 100), "none");
+        frame();
+    }
+    // Without a backoff these would be 600 reports and 60 heartbeats.
+    EXPECT_GE(platform.Count("Client.Report"), 3u);
+    EXPECT_LE(platform.Count("Client.Report"), 6u);
+    EXPECT_GE(platform.Count("Client.Alive"), 3u);
+    EXPECT_LE(platform.Count("Client.Alive"), 6u);
+    EXPECT_GT(KaloGameCenter::ReportRetryWait(), 16.f);
+    EXPECT_LE(KaloGameCenter::ReportRetryWait(), 60.f);
+    EXPECT_TRUE(log.Contains("[KaloGameCenter] Report failed: "));
+    const std::vector<std::string> all = {"open", "login", "login", "login", "login", "login", "login"};
+    EXPECT_EQ(Types(StoredQueue()), all);
+
+    // Back up: within the current wait everything goes out, once, in order, and the backoff is over.
+    platform.SetDown(false);
+    size_t before = platform.Count("Client.Report");
+    for (int i = 0; i < 600 && !Delivered(); ++i) frame();
+    ASSERT_TRUE(Delivered());
+    auto seen = platform.Requests();
+    std::vector<std::vector<std::string>> delivered;
+    for (const auto& request : seen)
+        if (request.action == "Client.Report") delivered.push_back(Types((*request.p)["logs"]->GetArray()));
+    ASSERT_EQ(delivered.size(), before + 1);
+    EXPECT_EQ(delivered.back(), all);
+    JArrayPtr last = (*seen.back().p)["logs"]->GetArray();
+    for (int i = 0; i < 6; ++i) EXPECT_EQ((*(*last)[i + 1])["uid"]->OptString(), "u" + std::to_string(i));
+    EXPECT_EQ(StoredQueue()->Count(), 0);
+    EXPECT_EQ(KaloGameCenter::ReportRetryWait(), 0.f);
+
+    // The next record goes out on the next frame again.
+    KaloGameCenter::SetTodayValid();
+    frame();
+    frame();
+    EXPECT_TRUE(Delivered());
 }
 
 TEST_F(KaloGameCenterTest, EachBadReportAnswerTakesItsFailurePath) {

@@ -121,6 +121,8 @@ TEST_F(RedeemTest, AnswerShapes) {
         {R"({"coin":5})", 0, 0, false, false},
         // Malformed pairs are skipped; a fractional amount is read as the document model reads ints.
         {R"([7,["coin"],["coin","x"],null,["diamond",2.5]])", 0, 2, false, true},
+        // A negative amount would take coins away (and below zero): it is skipped.
+        {R"([["coin",-50],["diamond",-1],["coin",5]])", 5, 0, false, true},
         {nullptr, 0, 0, false, false},
     };
     for (const Case& c : cases) {

@@ -15,7 +15,10 @@ namespace testsupport {
 
 class RefServerHarness {
   public:
-    RefServerHarness() : dir_(MakeDir()), server_(Options()) {
+    // keepAliveSeconds 0 ends every connection after one answer, so a test's stop never waits; a client
+    // that sends its request a frame after connecting (the game's own loop) needs a second or more.
+    explicit RefServerHarness(int keepAliveSeconds = 0)
+        : dir_(MakeDir()), server_(Options(keepAliveSeconds)) {
         if (server_.Start("127.0.0.1", 0) <= 0) throw std::runtime_error("reference server did not start");
     }
     ~RefServerHarness() {
@@ -54,10 +57,10 @@ class RefServerHarness {
         std::filesystem::create_directories(dir);
         return dir;
     }
-    refserver::ServerOptions Options() {
+    refserver::ServerOptions Options(int keepAliveSeconds) {
         refserver::ServerOptions options;
         options.dbFile = dir_ / "server.db";
-        options.keepAliveSeconds = 0;  // a test's stop must not wait for idle connections
+        options.keepAliveSeconds = keepAliveSeconds;
         options.logSink = [this](std::string_view line) {
             std::lock_guard lock(logMutex_);
             log_.emplace_back(line);

@@ -6,7 +6,11 @@
 #include "client/Client.h"
 #include "data/json/Json.h"
 #include "engine/log/Log.h"
+#include "platform/ads/AdUtility.h"
 #include "platform/native/NativeModule.h"
+#include "platform/promo/ZunoAdDialog.h"
+#include "platform/promo/ZunoAds.h"
+#include "ui/ScreenHelpers.h"
 
 namespace GameClient {
 
@@ -58,6 +62,51 @@ void AdsModule::Init(JsonLiteDB&, const JObjectPtr&, std::function<void()> cb) {
 void AdsModule::Init(std::function<void()> cb) {
     if (cb) cb();
     if (auto* native = Native("InitAds")) native->InitAds();
+}
+
+bool AdsModule::IsTVMode() {
+    Client* client = Client::Ins();
+    return client && client->Config.TVMode;
+}
+
+void AdsModule::Ready() {
+    if (!IsTVMode()) return;
+    zunoAds_ = std::make_shared<ZunoAds>();
+    zunoAds_->Init();
+}
+
+void AdsModule::ShowZunoAd(std::function<void(bool)> onReward) {
+    if (!IsTVMode() || !zunoAds_) {
+        eng::Log::Warning("[AdModule]:ShowZunoAd outside TV mode");
+        if (onReward) onReward(false);
+        return;
+    }
+    if (zunoAds_->AdInfo && !zunoAds_->AdInfo->IsRewarded) {
+        ZunoAdDialog::Show(std::move(onReward));
+        return;
+    }
+    WaitTip::Show();
+    zunoAds_->GetAd([onReward = std::move(onReward)](bool ok, const auto&, const std::string& error) {
+        WaitTip::Hide();
+        if (ok) {
+            ZunoAdDialog::Show(onReward);
+            return;
+        }
+        AdUtility::ShowTip(error);
+        if (onReward) onReward(false);
+    });
+}
+
+void AdsModule::CloseZunoAd() {
+    if (IsTVMode() && zunoAds_) zunoAds_->GetAd({});
+}
+
+bool AdsModule::IsZunoAdReady() const {
+    return zunoAds_ && zunoAds_->IsShow();
+}
+
+std::shared_ptr<ZunoAdInfo> AdsModule::ZunoAdInfo() const {
+    return zunoAds_ ? zunoAds_->AdInfo : nullptr;
 }
 
 void AdsModule::ShowBanner(std::string_view placement) {

@@ -1,11 +1,13 @@
 // The client module through which screens show adverts: rewarded videos, interstitials, banners, and
 // native and floating adverts placed over a rectangle of the screen. The adverts come from the platform
 // plug-in (NativeModule); this module forwards the requests and turns a screen rectangle into the text
-// the plug-in expects. Screens mostly go through the helpers of AdUtility.
+// the plug-in expects. Screens mostly go through the helpers of AdUtility. On TV boxes it also owns the
+// cross-promotion ad source (ZunoAds), which fetches an advert as soon as the client is ready.
 #pragma once
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,8 @@
 namespace GameClient {
 
 class NativeModule;
+class ZunoAds;
+class ZunoAdInfo;
 
 struct AdPoint {
     float x = 0;
@@ -46,6 +50,8 @@ class AdsModule : public BaseModule {
     // Runs `cb` first, then asks the plug-in to initialise its adverts, so start-up does not wait.
     void Init(JsonLiteDB& db, const JObjectPtr& save, std::function<void()> cb) override;
     void Init(std::function<void()> cb);
+    // In TV mode: makes the cross-promotion source and fetches an advert at once.
+    void Ready() override;
 
     void ShowBanner(std::string_view placement = "");
     void HideBanner();
@@ -66,9 +72,24 @@ class AdsModule : public BaseModule {
     // The screen size in pixels for rectangles measured without a camera (the engine's window wires it).
     static void SetScreenSizeSource(std::function<AdScreenSize()> source);
 
+    // Cross-promotion (TV mode only). ShowZunoAd opens the advert dialog when an advert not yet rewarded
+    // is held; otherwise it fetches one first (wait indicator meanwhile; a failure shows its text as a tip
+    // and gives onReward(false)). Outside TV mode it answers onReward(false) at once.
+    void ShowZunoAd(std::function<void(bool)> onReward);
+    // The dialog closed: fetch the next advert.
+    void CloseZunoAd();
+    // False inside the server's hide window (and without a source).
+    bool IsZunoAdReady() const;
+    // The advert held, or none.
+    std::shared_ptr<GameClient::ZunoAdInfo> ZunoAdInfo() const;
+    GameClient::ZunoAds* Zuno() const { return zunoAds_.get(); }
+
   private:
     // The client's native module; null (logged) when there is none.
     static NativeModule* Native(std::string_view operation);
+    static bool IsTVMode();
+
+    std::shared_ptr<GameClient::ZunoAds> zunoAds_;
 };
 
 }  // namespace GameClient

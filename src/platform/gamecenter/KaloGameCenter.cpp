@@ -1,5 +1,6 @@
 #include "platform/gamecenter/KaloGameCenter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <random>
 #include <vector>
@@ -32,6 +33,10 @@ struct State {
     std::optional<std::vector<JObjectPtr>> sendingList;
     float lastHeartbeat = 0;
     float lastSetAlive = 0;
+    // Waits after transport failures (0: the last attempt reached the server).
+    KaloGameCenter::Backoff report;
+    KaloGameCenter::Backoff alive;
+    bool aliveInFlight = false;
     std::vector<eng::HttpHandle> requests;
     eng::World* hostWorld = nullptr;
     KaloGameCenterComponent* component = nullptr;
@@ -176,6 +181,9 @@ void KaloGameCenter::Init(std::shared_ptr<const KaloGameConfig> config) {
             NewSession();
         }
     }
+    // Coming back (or starting) is worth one prompt attempt, whatever failed before.
+    s.report.Clear();
+    s.alive.Clear();
     EnsureComponent();
     FireConfigInited();
 }
@@ -330,8 +338,12 @@ void KaloGameCenter::OnReportAnswer(const std::optional<std::string>& netErr,
         queue.insert(queue.end(), s.logList.begin(), s.logList.end());
         s.logList = std::move(queue);
         s.sendingList.reset();
+        s.report.Fail();
+        eng::Log::Info("[KaloGameCenter] next report in " + std::to_string(static_cast<int>(s.report.wait)) +
+                       " s");
         return;
     }
+    s.report.Clear();
     if (err) eng::Log::Error("[KaloGameCenter] Report error: " + *err);
     s.sendingList.reset();
     WriteQueue();
@@ -346,10 +358,33 @@ void KaloGameCenter::OnReportAnswer(const std::optional<std::string>& netErr,
     FireConfigInited();
 }
 
+// The answer itself is ignored; only whether the server was reached counts.
 void KaloGameCenter::SendAlive() {
     auto p = JObject::New();
     p->Add("sessionId", S().sessionID);
-    RequestAPI("Client.Alive", p, nullptr);
+    S().aliveInFlight = true;
+    RequestAPI("Client.Alive", p, [](const std::optional<std::string>& netErr, const auto&, const auto&) {
+        State& s = S();
+        s.aliveInFlight = false;
+        if (netErr)
+            s.alive.Fail();
+        else
+            s.alive.Clear();
+    });
+}
+
+void KaloGameCenter::Backoff::Fail() {
+    wait = wait <= 0 ? kFirstRetrySeconds : std::min(wait * 2, kMaxRetrySeconds);
+    left = wait;
+}
+
+void KaloGameCenter::Backoff::Clear() {
+    wait = 0;
+    left = 0;
+}
+
+void KaloGameCenter::Backoff::Tick(float delta) {
+    if (left > 0) left -= delta;
 }
 
 void KaloGameCenter::Update(float unscaledDelta) {
@@ -357,10 +392,12 @@ void KaloGameCenter::Update(float unscaledDelta) {
     if (!s.appConfig) return;
     std::erase_if(s.requests, [](const eng::HttpHandle& h) { return !h.Pending(); });
     if (!s.baseUrl.empty()) {
-        SendLogs();
-        if (s.hbInterval > 0) {
+        s.report.Tick(unscaledDelta);
+        if (s.report.Ready()) SendLogs();
+        // A failed heartbeat waits out its backoff too, and never two are in flight.
+        if (s.hbInterval > 0 && !s.aliveInFlight) {
             s.lastHeartbeat += unscaledDelta;
-            if (s.lastHeartbeat >= static_cast<float>(s.hbInterval)) {
+            if (s.lastHeartbeat >= std::max(static_cast<float>(s.hbInterval), s.alive.wait)) {
                 s.lastHeartbeat = 0;
                 SendAlive();
             }
@@ -423,6 +460,12 @@ bool KaloGameCenter::ReportInFlight() {
 }
 size_t KaloGameCenter::WaitingLogCount() {
     return S().logList.size();
+}
+float KaloGameCenter::ReportRetryWait() {
+    return S().report.wait;
+}
+float KaloGameCenter::AliveRetryWait() {
+    return S().alive.wait;
 }
 
 // --- application life ---

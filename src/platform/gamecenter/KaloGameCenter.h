@@ -10,7 +10,9 @@
 // world is set; otherwise the frame loop or a test calls it). The server is reachable when the setting
 // "platformBaseUrl" is not empty; without it nothing is reported, records wait in the stored queue, and
 // RequestAPI fails at once as a transport error. A report that fails in transport is put back in front
-// of the records added meanwhile, so nothing is lost and the order holds.
+// of the records added meanwhile, so nothing is lost and the order holds; it goes out again after a
+// backoff of 2 s, doubling with each further failure up to 60 s, counted in the frames' unscaled time
+// and cleared by the next answer from the server (or a new Init). A failing heartbeat backs off alike.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +50,19 @@ class KaloGameCenter {
     static constexpr long kRequestTimeoutMs = 30000;
     // Answers longer than this fail as transport errors.
     static constexpr size_t kMaxAnswerBytes = 1u << 20;
+    // Waits after transport failures: the first, and the cap of the doubling.
+    static constexpr float kFirstRetrySeconds = 2;
+    static constexpr float kMaxRetrySeconds = 60;
+
+    // The wait before the next attempt on one channel (reports or heartbeats).
+    struct Backoff {
+        float wait = 0;  // the current step; 0 while the server answers
+        float left = 0;  // unscaled seconds until the next attempt may go out
+        void Fail();
+        void Clear();
+        void Tick(float delta);
+        bool Ready() const { return left <= 0; }
+    };
 
     // (netErr, err, ret): a transport error text; or an application error text; or the payload (a JNone
     // when the answer has no "P"). Exactly one of netErr and err is set on failure, neither on success.
@@ -99,6 +114,9 @@ class KaloGameCenter {
     static int HbInterval();
     static bool ReportInFlight();
     static size_t WaitingLogCount();
+    // The current backoff steps in seconds (0: none).
+    static float ReportRetryWait();
+    static float AliveRetryWait();
     // Forgets all state and cancels requests in flight (tests); stored preferences are untouched.
     static void ResetForTest();
 

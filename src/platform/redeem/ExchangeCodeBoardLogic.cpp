@@ -98,6 +98,11 @@ std::optional<ExchangeCodeBoardLogic::Granted> ExchangeCodeBoardLogic::HandleAns
             eng::Log::Warning("[ExchangeCode] a reward without a whole amount is skipped: " + name);
             continue;
         }
+        // A code grants; it never takes away what the player has.
+        if (*amount < 0) {
+            eng::Log::Warning("[ExchangeCode] a negative reward is skipped: " + name + " " + std::to_string(*amount));
+            continue;
+        }
         if (!game) {
             eng::Log::Error("[ExchangeCode] no currency module to pay " + name);
             continue;

@@ -45,6 +45,7 @@ void MainBoard::Awake() {
     eng::Node& root = GetNode();
     coinText_ = KaloUI::FindDescendant(root, kCoinLabel);
     diamondText_ = KaloUI::FindDescendant(root, kDiamondLabel);
+    codeButton_ = KaloUI::FindDescendant(root, "CodeBtn");
     eng::Handle<MainBoard> self = this;
     auto onClick = [&root, self](const char* name, void (MainBoard::*handler)()) {
         if (eng::Node* node = KaloUI::FindDescendant(root, name))
@@ -60,6 +61,12 @@ void MainBoard::Awake() {
     onClick("AddCoinBtn", &MainBoard::OnAddCoinClick);
     onClick("AddDiamondBtn", &MainBoard::OnAddDiamondClick);
     onClick("ShopBtn", &MainBoard::OnAddCoinClick);
+}
+
+void MainBoard::Update() {
+    const Client* client = Client::Ins();
+    const bool allowed = client && client->Config.SupportCDKey;
+    if (codeButton_ && codeButton_->ActiveSelf() != allowed) codeButton_->SetActive(allowed);
 }
 
 void MainBoard::Bind(const eng::ComponentData&) {

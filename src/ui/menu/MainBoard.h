@@ -87,13 +87,15 @@ class MainBoard : public KaloUI::SingleUiBehaviour<MainBoard> {
 
   protected:
     void Awake() override;
+    // The redeem-code button follows the server's permission, as the settings board's does.
+    void Update() override;
 
   private:
     void GiveShooterTheSkinSound();
     void BindRedPoints();
     void ApplyAudioSettings();
 
-    eng::NodeRef coinText_, diamondText_;
+    eng::NodeRef coinText_, diamondText_, codeButton_;
     BottomItem* bottomItem_ = nullptr;
     CommonRedPoint* redSign_ = nullptr;
     CommonRedPoint* redTurn_ = nullptr;

@@ -209,3 +209,14 @@ TEST_F(MainBoardTest, WithoutAClientTheBoardStillOpens) {
 }
 
 }  // namespace
+
+TEST_F(MainBoardTest, TheRedeemButtonShowsOnlyWhileTheServerAllowsCodes) {
+    Open();
+    GameClient::ClientConfig& config = game.Client().Config;
+    config.SupportCDKey = false;
+    Frame(0.05);
+    EXPECT_FALSE(Shown(Board(), "LeftContent/CodeBtn"));
+    config.SupportCDKey = true;  // the server's configuration arrives
+    Frame(0.05);
+    EXPECT_TRUE(Shown(Board(), "LeftContent/CodeBtn"));
+}

@@ -430,6 +430,7 @@ bool WriteUiAtlas(const std::filesystem::path& assets, const std::vector<SkinNam
     AddShopSettingsSprites(atlas);
     AddCollectionSprites(atlas);
     AddDailySprites(atlas);
+    AddAccountSprites(atlas);
     return atlas.Write(assets / "Atlas", "UI");
 }
 

@@ -16,5 +16,6 @@ bool WriteUiAtlas(const std::filesystem::path& assets, const std::vector<SkinNam
 
 // Sprite families drawn into the "UI" atlas by their own files.
 void AddDailySprites(AtlasPacker& atlas);  // daily_sprites.cpp
+void AddAccountSprites(AtlasPacker& atlas);  // account_sprites.cpp
 
 }  // namespace gen

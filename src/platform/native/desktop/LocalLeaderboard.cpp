@@ -46,6 +46,7 @@ bool LocalLeaderboard::Report(std::string_view board, std::string_view scoreText
                           "\" is not a whole number; ignored");
         return false;
     }
+    if (score <= 0) return true;  // no run played yet: nothing to rank
     Load();
     auto& entries = boards_[std::string(board)];
     if (std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.score == score; }))

@@ -26,7 +26,8 @@ class LocalLeaderboard {
 
     // Reads the file (once; later calls do nothing). Entries of a wrong shape are skipped.
     void Load();
-    // Adds `score` unless the board already holds it; writes the file when the board changed.
+    // Adds `score` unless the board already holds it or it is not above 0 (a player without a run reports
+    // a best of 0); writes the file when the board changed.
     // Returns false for text that is not a whole decimal number (logged, nothing stored).
     bool Report(std::string_view board, std::string_view scoreText, int64_t now);
     const std::vector<LeaderboardEntry>& Entries(std::string_view board);

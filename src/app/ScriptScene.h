@@ -1,0 +1,19 @@
+// What a script's "press" and "expect" steps look at: a shown node of the running game by path or name.
+// Nodes outside the menu stack come first (the simulated advert cards, which lie over everything), then
+// the screens of the stack's top group, the last one first (a dialog before its backdrop); a node found
+// only on a screen lower down the stack is reported as covered.
+#pragma once
+
+#include <string_view>
+
+#include "app/ScriptPlayer.h"
+
+namespace eng {
+class World;
+}
+
+namespace GameApp {
+
+ScriptTarget FindForScript(const eng::World& world, std::string_view pathOrName);
+
+}  // namespace GameApp
