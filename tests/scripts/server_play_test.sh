@@ -169,6 +169,10 @@ game_pid=""
 new_lines | grep -q "\[Save Data\]" || fail "quitting did not save"
 [ "$(sql "SELECT COUNT(*) FROM report_logs")" = 5 ] || fail "records were sent twice: $(sql "SELECT type FROM report_logs")"
 [ "$(pref KALO_SESSION_LOG)" = '"[]"' ] || fail "records still waiting after the server came back"
+# The failed reports of the outage wait before trying again, and say so, rather than fill the log.
+failures="$(new_lines | grep -c "\[KaloGameCenter\] Report failed: " || true)"
+[ "$failures" -le 5 ] || fail "$failures failed reports in a few seconds: the retries do not wait"
+new_lines | grep -q "\[KaloGameCenter\] next report in [0-9]* s" || fail "the wait before the next report is not logged"
 # The only errors are the failed reports of the outage.
 if new_lines | grep -E "^(ERROR|WARN)" | grep -v "\[KaloGameCenter\] Report failed: "; then
     fail "the second pass logged other errors"
