@@ -104,6 +104,10 @@ void WireServices() {
             native->ShowLeaderboard(board);
         }
     };
+    // Back on the main board: what quitting means is the plug-in's business.
+    MainBoard::quit = [] {
+        if (NativeModule* native = Native()) native->Quit();
+    };
     auto setShooterSound = [](const std::string& sound) {
         if (ShooterController::instance) ShooterController::instance->SetAudioClip(sound);
     };

@@ -1,5 +1,6 @@
 // What the board asks of the code around it: the energy bar and skills (energy and skill code), the
-// revive and result screens, adverts, the finger guide and the pause and back commands (game screen).
+// revive and result screens, adverts, the finger guide and the pause command (game screen; Back reaches
+// the game screen through the UI's navigation, not the board).
 // Every hook may be left empty; the board then does the plain thing written beside it, so a board with
 // no hooks at all plays a complete run that ends in the Over state (tests, benchmarks, the autoplay).
 #pragma once
@@ -43,7 +44,6 @@ struct BoardHooks {
     std::function<void(std::string_view placement)> showInterstitial;
     std::function<void()> onRevived;  // revive restart: play handlers and coin balance
     std::function<void()> pause;      // Space or P
-    std::function<void()> back;       // Escape (the Back key)
     // Whether a touch at these window pixels is over an on-screen button. Empty: never.
     std::function<bool(eng::Vec2 window)> isTouchButton;
 };

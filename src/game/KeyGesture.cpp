@@ -14,7 +14,6 @@ int KeyGesture::ColumnOfQuarter(int quarter) {
 void KeyGesture::Update() {
     MoveBoardController* board = MoveBoardController::instance;
     if (!board) return;
-    if (input_.BackPressed() && board->hooks.back) board->hooks.back();
     if ((input_.KeyDown(SDLK_SPACE) || input_.KeyDown(SDLK_p)) && board->hooks.pause) board->hooks.pause();
     if (tvMode) {
         const int before = cursorQuarter;

@@ -1,10 +1,10 @@
 // Keyboard and TV-remote play. Keys 1-4 and D F J K are the four screen quarters from the left: they fire
 // the column drawn there (so mirrored input applies to them as to touches); with Shift the same key is a
 // tap and slide in one press: one block and then the rest of what the column needs. Space or P asks the
-// game screen to pause, Escape (the Back key) to go back. In TV mode a column cursor moves with Left and
+// game screen to pause (Back goes to the game screen itself). In TV mode a column cursor moves with Left and
 // Right, OK (Enter) fires under it, and Down fires the rest of the need measured at the last OK, once.
 // The first firing key of a run starts it, as the first touch does; while the Auto skill fires, keys fire
-// nothing (pause and back still work).
+// nothing (pause still works).
 #pragma once
 
 #include <SDL_keycode.h>

@@ -7,13 +7,14 @@
 #include "engine/log/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIFocusFrame.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UISystem.h"
-#include "localization/LocalizedUtil.h"
 #include "ui/LayoutFactory.h"
 #include "ui/ModMenu.h"
 #include "ui/ModTip.h"
 #include "ui/ScreenFit.h"
+#include "ui/TvText.h"
 #include "ui/SingletonHost.h"
 #include "ui/UIRegistry.h"
 
@@ -59,8 +60,7 @@ void LayoutLayer(const TemplateFactory& factory, const char* templateName, eng::
 void BuildMenuScene(eng::World& world) {
     RegisterUIBehaviours();
     if (eng::UISystem* ui = eng::UISystem::Of(world))
-        ui->SetLocalizer(
-            [](std::string_view key) { return KaloPlugin::Localization::LocalizedUtil::T(key); });
+        ui->SetLocalizer([](std::string_view key) { return TvText::T(key); });
     TemplateFactory factory = UIModBase::DefaultFactory();
     if (!factory) factory = MakeLayoutFactory(world);
 
@@ -75,6 +75,7 @@ void BuildMenuScene(eng::World& world) {
     LayoutLayer(factory, "UI/Black", safeArea, kBlackOrder);
     LayoutLayer(factory, "UI/WaitTip", safeArea, kWaitTipOrder);
     Layer(world, "ModTip", safeArea, kTipOrder).AddBehaviour<ModTip>();
+    Layer(world, "FocusFrame", safeArea, kFocusFrameOrder).AddBehaviour<eng::UIFocusFrame>();
 
     eng::Node& top = Edge(world, "TopEdge", root, {0, 1}, {1, 1}, {0.5f, 1});
     eng::Node& bottom = Edge(world, "BottomEdge", root, {0, 0}, {1, 0}, {0.5f, 0});

@@ -13,6 +13,7 @@
 #include "localization/Localization.h"
 #include "localization/LocalizedDict.h"
 #include "ui/ClientHost.h"
+#include "ui/MenuNavigation.h"
 #include "ui/menu/MainBoard.h"
 
 namespace KaloUI {
@@ -34,6 +35,11 @@ void ClientReady(std::exception_ptr error) {
 }
 
 }  // namespace
+
+void ModMenu::Awake() {
+    UIMod<ModMenu>::Awake();
+    AttachNavigation(*this);
+}
 
 void ModMenu::Start() {
     std::optional<std::string> stored =
@@ -57,6 +63,7 @@ void ModMenu::Start() {
 }
 
 void ModMenu::OnDestroy() {
+    DetachNavigation(*this);
     UIMod<ModMenu>::OnDestroy();
     L10n::LocalizedDict::Instance().UnLoad();
 }

@@ -3,7 +3,8 @@
 // limited to zh, zht and en), loads the text dictionaries, creates the client, starts the update check and
 // initialises the client; when that succeeds it starts the leaderboard and opens the main board. When it is
 // destroyed (scene change, restart) its stack and pool go with it and the dictionaries are unloaded, so a
-// restart reloads them in the new language.
+// restart reloads them in the new language. Its stack is the scope of the remote's arrows, OK and Back
+// (MenuNavigation).
 #pragma once
 
 #include <functional>
@@ -27,6 +28,7 @@ class ModMenu : public UIMod<ModMenu> {
     static inline std::function<void()> OpenFirstScreen;
 
   protected:
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 };

@@ -145,15 +145,13 @@ TEST_F(BoardInput, ShiftWithAKeyFiresTheRestOfTheNeedAsASlideDoes) {
     EXPECT_EQ(score.scoreNumber, 3);
 }
 
-TEST_F(BoardInput, TheFirstKeyStartsTheRunAndPauseAndBackGoToTheScreen) {
-    int pauses = 0, backs = 0;
+TEST_F(BoardInput, TheFirstKeyStartsTheRunAndPauseGoesToTheScreen) {
+    int pauses = 0;
     board->hooks.pause = [&] { ++pauses; };
-    board->hooks.back = [&] { ++backs; };
     PressKey(SDLK_SPACE);
     PressKey(SDLK_p);
     PressKey(SDLK_ESCAPE);
     EXPECT_EQ(pauses, 2);
-    EXPECT_EQ(backs, 1);
     EXPECT_EQ(board->curGameState, GameState::Start) << "pausing keys do not start the run";
     PressKey(SDLK_3);
     EXPECT_EQ(board->curGameState, GameState::Running);

@@ -103,7 +103,7 @@ TEST_F(GameScreenTest, TheThirdPauseShowsAnInterstitialWithTheClockStoppedAndCon
     EXPECT_EQ(Board().curGameState, GameState::Start);
 }
 
-TEST_F(GameScreenTest, LosingFocusOrMinimisingPausesWithoutCountingAndKeysToggle) {
+TEST_F(GameScreenTest, LosingFocusOrMinimisingPausesWithoutCountingAndThePauseKeyToggles) {
     Open();
     StartRunning();
     WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
@@ -118,10 +118,15 @@ TEST_F(GameScreenTest, LosingFocusOrMinimisingPausesWithoutCountingAndKeysToggle
     Frame();
     EXPECT_EQ(Board().curGameState, GameState::Pause);
     EXPECT_EQ(CommonDefine::PauseTime, 0);
-    Key(SDLK_ESCAPE);  // Back continues a paused run
+    Key(SDLK_SPACE);  // the pause key continues a paused run
     Frames(2);
     EXPECT_EQ(Board().curGameState, GameState::Running);
-    Key(SDLK_SPACE);  // a key press counts as the button does
+    SDL_Event release{};
+    release.type = SDL_KEYUP;
+    release.key.keysym.sym = SDLK_p;
+    queued.push_back(release);
+    Frame();
+    Key(SDLK_p);  // a key press counts as the button does
     Frames(2);
     EXPECT_EQ(Board().curGameState, GameState::Pause);
     EXPECT_EQ(CommonDefine::PauseTime, 1);

@@ -77,7 +77,9 @@ TEST_F(ReferenceServerTest, BodiesOverTheLimitAreRefused) {
         // The server may answer 413 and close before the client has sent the whole body; the
         // client then sees the connection closed instead of the answer. Both are a refusal.
         auto res = http.Post(path, "A=" + huge, "application/x-www-form-urlencoded");
-        if (res) EXPECT_EQ(res->status, 413) << path;
+        if (res) {
+            EXPECT_EQ(res->status, 413) << path;
+        }
     }
     // Well within the limit, a large report (beyond the usual 8 KiB form cap) is taken.
     Json logs = Json::array();

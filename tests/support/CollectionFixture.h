@@ -84,8 +84,10 @@ class CollectionFixture : public testsupport::SceneFixture {
     void PressKey(const char* key) {
         ASSERT_TRUE(input.InjectKey(key));
         input.BeginFrame();
+        ui.Update();  // Back, OK and the arrows go through the UI's navigation first
         Frame(1.0 / 30);
         input.BeginFrame();
+        ui.Update();
     }
     static eng::Node* Find(eng::Node& root, std::string_view path) {
         return GameClient::CollectionUI::FindBound(root, path);

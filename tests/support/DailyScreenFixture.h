@@ -112,8 +112,10 @@ class DailyScreenFixture : public SceneFixture {
     void PressBack() {
         eng::Input::Main().InjectKey("Escape");
         eng::Input::Main().BeginFrame();
+        ui.Update();  // the UI's navigation hands the press to the screen on top
         Frame(0.02);
         eng::Input::Main().BeginFrame();
+        ui.Update();
     }
     size_t StackDepth() const {
         size_t groups = 0;

@@ -15,9 +15,10 @@ namespace testsupport {
 
 class RefServerHarness {
   public:
-    // keepAliveSeconds 0 ends every connection after one answer, so a test's stop never waits; a client
-    // that sends its request a frame after connecting (the game's own loop) needs a second or more.
-    explicit RefServerHarness(int keepAliveSeconds = 0)
+    // The server waits keepAliveSeconds for a connection's request, the first one included: with 0 a
+    // request that arrives a moment after its connection (a loaded machine, the game's loop sending a
+    // frame later) is dropped. One second costs each test up to a second at its stop.
+    explicit RefServerHarness(int keepAliveSeconds = 1)
         : dir_(MakeDir()), server_(Options(keepAliveSeconds)) {
         if (server_.Start("127.0.0.1", 0) <= 0) throw std::runtime_error("reference server did not start");
     }

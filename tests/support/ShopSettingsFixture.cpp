@@ -120,10 +120,11 @@ std::string ShopSettingsFixture::Tip() const {
 
 void ShopSettingsFixture::PressBack() {
     input.InjectKey("Escape");
-    input.BeginFrame();
-    Frame(0.05);
-    input.BeginFrame();
-    Frame(0.05);
+    for (int i = 0; i < 2; ++i) {
+        input.BeginFrame();
+        ui.Update();  // the UI's navigation hands the press to the screen on top
+        Frame(0.05);
+    }
 }
 
 void ShopSettingsFixture::PlayVideo(bool watched) {

@@ -35,6 +35,7 @@ const std::vector<std::pair<std::string, SDL_Keycode>>& KeyTable() {
             {"LeftShift", SDLK_LSHIFT},
             {"RightShift", SDLK_RSHIFT},
             {"KeypadEnter", SDLK_KP_ENTER},
+            {"Select", SDLK_SELECT},
         };
         for (char c = '0'; c <= '9'; ++c) t.emplace_back(std::string(1, c), static_cast<SDL_Keycode>(c));
         for (char c = 'A'; c <= 'Z'; ++c)
@@ -74,6 +75,7 @@ void Input::SetReferenceMapping(std::function<Vec2(Vec2)> windowToReference) {
 
 void Input::BeginFrame() {
     down_.clear();
+    consumed_.clear();
     up_.clear();
     typed_ = std::move(injectedText_);
     injectedText_.clear();
@@ -96,6 +98,12 @@ void Input::BeginFrame() {
         injectedKeys_.pop_front();
         Key(step.key, step.down, false);
     }
+}
+
+bool Input::Consume(SDL_Keycode key) {
+    if (!KeyDown(key)) return false;
+    consumed_.insert(key);
+    return true;
 }
 
 void Input::Pointer(PointerKind kind, Vec2 at, bool injected) {

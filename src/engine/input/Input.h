@@ -2,6 +2,8 @@
 // (left mouse button or first finger) with its phase, keys with their down and up edges and held state,
 // typed text, window focus and minimise changes, and a quit request. Escape is the Android Back key. Input can also be
 // injected (scripted runs, the autoplay player) and then behaves exactly like the real thing.
+// A key press can be taken (Consume): the UI takes the arrows, OK and Back for menu navigation, and a taken
+// key no longer reads as down for anyone else in that frame, so one press never acts twice.
 //
 // LIMITATIONS: one touch only (further fingers are ignored until the first lifts); a press and release
 // inside one frame are seen on two frames (Began, then Ended) so no tap is lost; key names cover the
@@ -56,14 +58,19 @@ class Input {
     void SetReferenceMapping(std::function<Vec2(Vec2)> windowToReference);
 
     // --- keys ---
-    bool KeyDown(SDL_Keycode key) const { return down_.contains(key); }
+    // The down edge this frame, unless something took the press (Consume).
+    bool KeyDown(SDL_Keycode key) const { return down_.contains(key) && !consumed_.contains(key); }
     bool KeyUp(SDL_Keycode key) const { return up_.contains(key); }
     bool KeyHeld(SDL_Keycode key) const { return held_.contains(key); }
     bool KeyDown(std::string_view name) const { return KeyDown(KeyFromName(name)); }
     bool KeyUp(std::string_view name) const { return KeyUp(KeyFromName(name)); }
     bool KeyHeld(std::string_view name) const { return KeyHeld(KeyFromName(name)); }
     bool ShiftHeld() const { return shift_; }
-    bool AnyKeyDown() const { return !down_.empty(); }
+    bool AnyKeyDown() const { return down_.size() > consumed_.size(); }
+    // Takes this frame's press of `key`: true when it went down this frame and nothing took it yet.
+    bool Consume(SDL_Keycode key);
+    // Whether the key went down this frame, taken or not (the one that takes presses asks this).
+    bool KeyWentDown(SDL_Keycode key) const { return down_.contains(key); }
     // Text typed this frame (UTF-8 from the system's text input, SDL_TEXTINPUT), in order.
     const std::string& TypedText() const { return typed_; }
     // The Back key (Escape): pressed is the down edge, released the up edge, this frame.
@@ -123,6 +130,7 @@ class Input {
     int windowW_ = 0, windowH_ = 0;  // for finger coordinates, which SDL gives as 0..1
 
     std::set<SDL_Keycode> down_, up_, held_;
+    std::set<SDL_Keycode> consumed_;  // a subset of down_
     std::string typed_, injectedText_;
     bool shift_ = false;
     bool focusLost_ = false, focusGained_ = false, hasFocus_ = true;

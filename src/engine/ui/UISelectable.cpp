@@ -69,6 +69,12 @@ void UISelectable::OnPointerClick(const PointerEvent&) {
     if (IsInteractable()) Clicked();
 }
 
+bool UISelectable::Submit() {
+    if (!IsInteractable() || !IsActiveAndEnabled()) return false;
+    Clicked();
+    return true;
+}
+
 bool UIButton::Click() {
     if (!IsInteractable() || !IsActiveAndEnabled()) return false;
     Clicked();

@@ -2,7 +2,7 @@
 // pressedScale and the target graphic tinted), a release restores it, and a press followed by a release
 // over the same control is a click. Nothing happens while the control is not interactable (or a canvas
 // group above says so); it then shows the disabled tint. A drag that starts on a scroll area around the
-// control takes the press away, so no click follows.
+// control takes the press away, so no click follows. OK on the remote presses the focused control (Submit).
 #pragma once
 
 #include <string>
@@ -22,6 +22,9 @@ class UISelectable : public Behaviour, public PointerHandler {
     // Interactable here and in every canvas group above.
     bool IsInteractable() const;
     bool IsPressed() const { return pressed_; }
+    // What OK on the remote does to the focused control: a button clicks, a toggle flips. True when it
+    // acted (interactable and enabled).
+    bool Submit();
 
     // Scale of the node while pressed (1 turns the feedback off).
     float pressedScale = 0.94f;

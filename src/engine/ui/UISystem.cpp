@@ -64,6 +64,7 @@ void UISystem::RemoveCanvas(Canvas& canvas) {
 void UISystem::Update() {
     RefreshLayout();
     ProcessPointer();
+    navigation_.Update();
 }
 
 void UISystem::RefreshLayout() {
@@ -140,6 +141,7 @@ void UISystem::ProcessPointer() {
         Found press = FindHandler(hit, false);
         Found drag = FindHandler(hit, true);
         if (UIInputField* focused = Focused(); focused && press.owner.Get() != focused) SetFocus(nullptr);
+        navigation_.PointerPressed(press.owner ? &press.owner->GetNode() : nullptr);
         press_ = {press.owner, press.handler, drag.owner,   drag.handler, false,
                   true,        touch.window,  touch.window, true};
         if (press.handler) press.handler->OnPointerDown({touch.window, touch.window, {}, NodeRef(hit)});

@@ -1,7 +1,8 @@
 // The UI of one world: it fits the root canvases to the screen, lays out rectangles, turns the first
 // touch into pointer events for widgets, answers "what is under this point" (topmost raycast target by
 // draw order, active nodes only, respecting canvas groups and masks), holds the keyboard focus of input
-// fields and the localization hook that texts with a key use. It registers itself as a world service.
+// fields, the remote's focus and the Back key (UINavigation) and the localization hook that texts with a key
+// use. It registers itself as a world service.
 // The frame loop calls Update() once a frame after input has been read and before the behaviours' Update
 // (and the scene renderer refreshes layout once more before drawing, for changes made during the frame).
 #pragma once
@@ -16,6 +17,7 @@
 #include "engine/scene/World.h"
 #include "engine/screen/Screen.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/UINavigation.h"
 
 namespace eng {
 
@@ -36,7 +38,7 @@ class UISystem final : public DrawPreparer {
     Input& GetInput() const { return input_; }
     Screen& GetScreen() const { return screen_; }
 
-    // Fit, layout, then pointer events.
+    // Fit, layout, pointer events, then the navigation keys and Back.
     void Update();
     // Fits every root canvas to the screen and lays out all rectangles.
     void RefreshLayout();
@@ -61,6 +63,10 @@ class UISystem final : public DrawPreparer {
     UIInputField* Focused() const;
     void SetFocus(UIInputField* field);
 
+    // The remote's focus among the controls on top, and where Back goes.
+    UINavigation& Navigation() { return navigation_; }
+    const UINavigation& Navigation() const { return navigation_; }
+
     // Pointer movement (window pixels) that turns a press into a drag.
     float dragThreshold = 10;
 
@@ -79,6 +85,7 @@ class UISystem final : public DrawPreparer {
     Localizer localizer_;
     uint64_t localeGeneration_ = 1;
     Handle<UIInputField> focus_;
+    UINavigation navigation_{*this};
 
     struct Press {
         Handle<Behaviour> pressOwner;

@@ -21,6 +21,7 @@
 #include "localization/LocalizedUtil.h"
 #include "platform/analytics/StatEvent.h"
 #include "ui/ModMenu.h"
+#include "ui/TvText.h"
 #include "ui/NodeSearch.h"
 #include "ui/WidgetGlue.h"
 #include "ui/menu/MainBoard.h"
@@ -179,6 +180,8 @@ MoveBoardController* GamePanel::Board() const {
 void GamePanel::EnsureBoard() {
     if (Board()) return;
     BoardSceneOptions options = boardOptions;
+    // A TV box plays with the remote's column cursor.
+    options.tvMode = options.tvMode || KaloUI::TvText::IsTvMode();
     board_ = BuildBoardScene(GetWorld(), BoardSceneValues{}, options);
     boardRoot_ = board_.root;
     board_.root->SetSorting(kBoardSortingLayer, 0);
@@ -207,7 +210,6 @@ void GamePanel::WireBoardHooks(MoveBoardController& board) {
     hooks.hideGuide = call(&GamePanel::HideGuide);
     hooks.showResult = call(&GamePanel::ShowGameResult);
     hooks.pause = call(&GamePanel::OnPauseKey);
-    hooks.back = call(&GamePanel::OnBack);
     hooks.openRevive = [](int extraLife) { ResurrenceBoard::Show(extraLife); };
     hooks.showInterstitial = [self](std::string_view placement) {
         if (self) self->ShowInterstitial(placement);
@@ -373,16 +375,24 @@ void GamePanel::OnPauseKey() {
         Pause();
 }
 
-void GamePanel::OnBack() {
-    if (ResurrenceBoard* revive = ResurrenceBoard::Ins()) {
-        revive->OnCancelClick();
-        return;
-    }
-    if (IsResultShown()) {
+bool GamePanel::OnBackPressed() {
+    if (ResurrenceBoard::Ins()) return true;  // the dialog on top takes Back itself
+    if (IsResultShown() || IsPauseShown())
         BackToMain();
-        return;
-    }
-    OnPauseKey();
+    else
+        Pause();
+    return true;
+}
+
+std::vector<eng::Node*> GamePanel::FocusRoots() {
+    if (IsResultShown()) return {gameResult_.Get()};
+    if (IsPauseShown()) return {continueGame_.Get(), backToMain_.Get()};
+    return {};
+}
+
+eng::Node* GamePanel::DefaultFocus() {
+    if (IsResultShown()) return Control("RestartBtn");
+    return continueGame_.Get();
 }
 
 // ---- guide ----

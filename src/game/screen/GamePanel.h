@@ -5,8 +5,10 @@
 // pause button shows an interstitial; losing the window's focus pauses without counting), and the
 // animated result panel with the end-of-run rewards. Opened by covering the menu stack with "UI/GamePanel".
 //
-// Keys: Space or P pauses and continues; Escape (the Back key) pauses a run, continues a paused one,
-// cancels the revive dialog and leaves the result panel for the main menu.
+// Keys: Space or P pauses and continues. Back never toggles: it pauses a run, and on the pause panel or the
+// result panel it leaves for the main menu (on the revive dialog above, that dialog takes it). In play the
+// board keeps every other key; while the pause or result panel shows, the remote's focus moves between
+// their buttons (continue first, then play again).
 #pragma once
 
 #include <functional>
@@ -17,6 +19,7 @@
 #include "engine/math/Vec.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/UINavigation.h"
 #include "game/BoardScene.h"
 #include "game/BoardSceneValues.h"
 #include "game/MoveBoardController.h"
@@ -30,7 +33,7 @@ namespace GameClient {
 class MoveBoardController;
 class MultyPlayerHPCtrl;
 
-class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel> {
+class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>, public eng::IBackHandler, public eng::IFocusArea {
   public:
     static constexpr const char* kTemplate = "UI/GamePanel";
     // The board draws below the screen's controls.
@@ -74,9 +77,14 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel> {
     void OnRuleClick();
     void HideGuide();
     void FingerMove();
-    // Space or P, and Escape.
+    // Space or P.
     void OnPauseKey();
-    void OnBack();
+    // Back: pauses a run; leaves the pause or result panel for the main menu.
+    bool OnBackPressed() override;
+
+    // ---- the remote's focus: nothing in play, the pause buttons, or the result panel ----
+    std::vector<eng::Node*> FocusRoots() override;
+    eng::Node* DefaultFocus() override;
 
     // ---- markers (world positions) ----
     void ShowSkillText(float x, float y, float z);

@@ -2,17 +2,19 @@
 // paid revive of the day, which costs nothing), a revive for coins (each further one that day costs
 // surviveGold more), a revive for watching a rewarded video, or cancel, which shows the result. Laid
 // over the game screen with the dimming backdrop "UI/AlphaBlack"; the banner advert shows while it is up.
+// Back cancels, as the cancel button does.
 #pragma once
 
 #include "engine/scene/Node.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/UINavigation.h"
 #include "game/screen/SessionRules.h"
 #include "ui/UIBehaviour.h"
 #include "ui/UIStack.h"
 
 namespace GameClient {
 
-class ResurrenceBoard : public KaloUI::SingleUiBehaviour<ResurrenceBoard> {
+class ResurrenceBoard : public KaloUI::SingleUiBehaviour<ResurrenceBoard>, public eng::IBackHandler {
   public:
     static constexpr const char* kTemplate = "UI/ResurrenceBoard";
     static constexpr const char* kBackdrop = "UI/AlphaBlack";
@@ -26,6 +28,10 @@ class ResurrenceBoard : public KaloUI::SingleUiBehaviour<ResurrenceBoard> {
     void OnVideoClick();
     void OnGoldClick();
     void OnCancelClick();
+    bool OnBackPressed() override {
+        OnCancelClick();
+        return true;
+    }
 
     // The coin button's offer as shown now.
     RevivePrice Price() const;

@@ -5,6 +5,7 @@
 #include "engine/random/Random.h"
 #include "progress/common/PlayerLanguage.h"
 #include "progress/common/StoredValues.h"
+#include "ui/TvText.h"
 
 namespace GameClient {
 namespace {
@@ -43,7 +44,11 @@ std::string RandomTipModule::GetRandomTip() const {
         return {};
     }
     const int index = eng::Random::Range(0, static_cast<int>(randomTips_.size()));
-    return randomTips_[static_cast<size_t>(index)].Text(PlayerLanguage());
+    const RandomTip& tip = randomTips_[static_cast<size_t>(index)];
+    // On a TV box a tip that speaks of taps has a wording for the remote in the dictionary.
+    const std::string tvKey = "RandomTip_" + std::to_string(tip.ID);
+    if (KaloUI::TvText::KeyFor(tvKey) != tvKey) return KaloUI::TvText::T(tvKey);
+    return tip.Text(PlayerLanguage());
 }
 
 }  // namespace GameClient

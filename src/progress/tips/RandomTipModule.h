@@ -1,5 +1,6 @@
 // Short gameplay tips from the table "RandomTip", handed out at random in the player's language on the
-// result and share screens. Saves nothing.
+// result and share screens (on a TV box a tip that speaks of taps comes in its remote wording,
+// "RandomTip_<ID>_TV" in the dictionary). Saves nothing.
 #pragma once
 
 #include <string>

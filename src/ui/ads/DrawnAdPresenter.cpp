@@ -1,10 +1,8 @@
 #include "ui/ads/DrawnAdPresenter.h"
 
-#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/ui/LayoutTemplate.h"
-#include "engine/ui/UISystem.h"
 #include "ui/ModTip.h"
 #include "ui/UIMod.h"
 #include "ui/WidgetGlue.h"
@@ -93,7 +91,6 @@ void DrawnAdPresenter::Update() {
         const Card& card = Slot(kind);
         if (card.showing && card.duration > 0 && TimeUp(card)) Finish(kind, true);
     }
-    HandleBack();
     for (AdKind kind : kKinds) {
         if (!Slot(kind).showing) continue;
         if (!Alive(Slot(kind).view)) Draw(kind);  // its scene went away, or there was none before
@@ -124,21 +121,6 @@ void DrawnAdPresenter::Finish(AdKind kind, bool watched) {
     Finished done = std::move(card.onFinished);
     card = Card{};
     if (done) done(watched);
-}
-
-// Back closes the card on top, as its close button does; a banner has no close button and stays.
-void DrawnAdPresenter::HandleBack() {
-    for (AdKind kind : {AdKind::RewardedVideo, AdKind::Interstitial}) {
-        Card& card = Slot(kind);
-        if (!card.showing) continue;
-        eng::Input* input = &eng::Input::Main();
-        if (Alive(card.view))
-            if (eng::UISystem* ui = eng::UISystem::Of(card.view->GetWorld())) input = &ui->GetInput();
-        if (!input->BackPressed()) return;
-        eng::Log::Info(std::string(kLog) + std::string(GameClient::AdKindName(kind)) + " closed with Back");
-        Close(kind);
-        return;
-    }
 }
 
 void DrawnAdPresenter::Draw(AdKind kind) {

@@ -3,7 +3,8 @@
 // same look; a banner a strip along the bottom edge that stays until taken down. Cards are made from the
 // layouts "UI/SimulatedVideoAd", "UI/SimulatedInterstitialAd" and "UI/SimulatedBanner" on their own layer
 // above the tip layer, count down on real time (the game's time scale is 0 while a full-screen card is
-// up), take every touch over them, and close on Escape (Back) as the close button does.
+// up), take every touch over them, and close on Back as the close button does (the card takes the key
+// from the UI's navigation while it is up, SimulatedAdCard).
 //
 // Timing is kept here, not in the scene: a card whose scene goes away (a scene load) is drawn again in the
 // next scene, and a card that has no scene to be drawn in (no tip layer yet, a missing layout) still runs
@@ -46,8 +47,8 @@ class DrawnAdPresenter final : public GameClient::IAdPresenter {
     void Show(AdKind kind, double durationSeconds, Finished onFinished) override;
     void Close(AdKind kind) override;
     bool IsShowing(AdKind kind) const override;
-    // Finishes cards whose time is up, closes the topmost full-screen card on Back, refreshes the
-    // countdowns and draws again any card whose scene went away.
+    // Finishes cards whose time is up, refreshes the countdowns and draws again any card whose scene
+    // went away.
     void Update() override;
 
     // Seconds of the countdown left (0 for a card without one or none shown).
@@ -69,7 +70,6 @@ class DrawnAdPresenter final : public GameClient::IAdPresenter {
     const Card& Slot(AdKind kind) const { return cards_[static_cast<size_t>(kind)]; }
     bool TimeUp(const Card& card) const;
     void Finish(AdKind kind, bool watched);
-    void HandleBack();
     void Draw(AdKind kind);
     void Refresh(AdKind kind);
     SimulatedAdCard* CardBehaviour(AdKind kind) const;

@@ -5,7 +5,9 @@
 
 #include "engine/ui/BehaviourRegistry.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/log/Log.h"
 #include "engine/ui/UISelectable.h"
+#include "engine/ui/UISystem.h"
 #include "engine/ui/UIText.h"
 #include "localization/LocalizedUtil.h"
 #include "ui/WidgetGlue.h"
@@ -23,12 +25,15 @@ void SimulatedAdCard::Bind(const eng::ComponentData& data) {
     if (data.Has("close")) {
         if (eng::Node* close = data.FindNode("close")) {
             eng::Handle<SimulatedAdCard> self = this;
-            if (AddClickListener(*close, [self] {
-                    if (self && self->onClose) self->onClose();
-                }))
+            const bool bound = AddClickListener(*close, [self] {
+                if (self && self->onClose) self->onClose();
+            });
+            if (bound) {
                 close_ = close;
-            else
+                CoverTheGame(GetNode().ActiveInHierarchy());
+            } else {
                 data.Problem("close", "names a node without a button");
+            }
         }
     }
 }
@@ -58,6 +63,30 @@ void SimulatedAdCard::ShowProgress(eng::Node& bar, float progress) {
 std::string SimulatedAdCard::CountdownText() const {
     eng::UIText* label = countdown_.Get();
     return label ? label->Text() : std::string();
+}
+
+void SimulatedAdCard::OnEnable() {
+    CoverTheGame(true);
+}
+
+void SimulatedAdCard::OnDisable() {
+    CoverTheGame(false);
+}
+
+void SimulatedAdCard::CoverTheGame(bool covering) {
+    eng::UISystem* ui = eng::UISystem::Of(GetWorld());
+    if (!ui) return;
+    if (covering && close_)
+        ui->Navigation().PushLayer(GetNode());
+    else
+        ui->Navigation().RemoveLayer(GetNode());
+}
+
+bool SimulatedAdCard::OnBackPressed() {
+    if (!close_ || !onClose) return false;
+    eng::Log::Info("[DrawnAdPresenter] " + GetNode().Name() + " closed with Back");
+    onClose();
+    return true;
 }
 
 bool SimulatedAdCard::ClickClose() {

@@ -104,8 +104,4 @@ bool TakeKeyPress(const eng::Node& screen, std::string_view key) {
     return true;
 }
 
-bool TakeBackPress(const eng::Node& screen) {
-    return TakeKeyPress(screen, "Escape");
-}
-
 }  // namespace GameClient

@@ -41,11 +41,10 @@ struct CollectionSeams {
 
 // Whether the screen on that node belongs to the topmost group of the menu stack.
 bool IsTopScreen(const eng::Node& screen);
-// True once per frame and key, for the screen on that node, when the key ("Escape", "Return", "Left" ...)
+// True once per frame and key, for the screen on that node, when the key ("Left", "Right" ...; the UI's
+// navigation takes Back, OK and the arrows it moves the focus with before any screen sees them)
 // went down this frame and the screen is the topmost one; so one press acts on one screen, even when
 // the screen it closes uncovers another in the same frame.
 bool TakeKeyPress(const eng::Node& screen, std::string_view key);
-// TakeKeyPress for Back (Escape).
-bool TakeBackPress(const eng::Node& screen);
 
 }  // namespace GameClient

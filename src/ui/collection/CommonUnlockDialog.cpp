@@ -128,12 +128,13 @@ void CommonUnlockDialog::OnBtnClick() {
     if (success) success();
 }
 
-void CommonUnlockDialog::Update() {
-    if (closed_) return;
-    if (TakeBackPress(GetNode()))
-        OnCloseClick();
-    else if (TakeKeyPress(GetNode(), "Return"))
-        OnBtnClick();
+bool CommonUnlockDialog::OnBackPressed() {
+    if (!closed_) OnCloseClick();
+    return true;
+}
+
+eng::Node* CommonUnlockDialog::DefaultFocus() {
+    return CollectionUI::FindBound(GetNode(), "UnlockButton");
 }
 
 }  // namespace GameClient

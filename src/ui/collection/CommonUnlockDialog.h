@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/scene/Node.h"
+#include "engine/ui/UINavigation.h"
 #include "ui/UIBehaviour.h"
 #include "ui/UIStack.h"
 
@@ -15,7 +16,7 @@ namespace GameClient {
 
 enum class CommonDialogShowType { Unlock = 0, Upgrade = 1 };
 
-class CommonUnlockDialog : public KaloUI::UIBehaviour {
+class CommonUnlockDialog : public KaloUI::UIBehaviour, public eng::IBackHandler, public eng::IFocusArea {
   public:
     static constexpr const char* kTemplate = "UI/CommonUnlockDialog";
     static constexpr const char* kBackdrop = "UI/AlphaBlack";
@@ -34,9 +35,13 @@ class CommonUnlockDialog : public KaloUI::UIBehaviour {
     int ConsumType() const { return consumType; }
     int Cost() const { return cost; }
 
+    // Back closes the dialog; the remote's focus starts on the unlock button.
+    bool OnBackPressed() override;
+    std::vector<eng::Node*> FocusRoots() override { return {&GetNode()}; }
+    eng::Node* DefaultFocus() override;
+
   protected:
     void Awake() override;
-    void Update() override;
 
   private:
     void Fill(CommonDialogShowType type, const std::string& name);

@@ -158,8 +158,9 @@ void SkillAndGiftBoard::OnCloseClick() {
     if (KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins()) menu->Back(true);
 }
 
-void SkillAndGiftBoard::Update() {
-    if (!closing_ && TakeBackPress(GetNode())) OnCloseClick();
+bool SkillAndGiftBoard::OnBackPressed() {
+    if (!closing_) OnCloseClick();
+    return true;
 }
 
 }  // namespace GameClient

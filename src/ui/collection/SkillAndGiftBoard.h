@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/Node.h"
+#include "engine/ui/UINavigation.h"
 #include "engine/tween/Tween.h"
 #include "progress/gift/GiftModule.h"
 #include "progress/skill/SkillModule.h"
@@ -19,7 +20,7 @@ namespace GameClient {
 class SkillItem;
 class GiftItem;
 
-class SkillAndGiftBoard : public KaloUI::SingleUiBehaviour<SkillAndGiftBoard> {
+class SkillAndGiftBoard : public KaloUI::SingleUiBehaviour<SkillAndGiftBoard>, public eng::IBackHandler {
   public:
     static constexpr const char* kTemplate = "UI/SkillAndGiftBoard";
     static constexpr float kGrowTime = 0.3f;
@@ -47,9 +48,11 @@ class SkillAndGiftBoard : public KaloUI::SingleUiBehaviour<SkillAndGiftBoard> {
     const std::vector<eng::Handle<SkillItem>>& SkillItems() const { return skillItems; }
     const std::vector<eng::Handle<GiftItem>>& GiftItems() const { return giftItems; }
 
+    // Back closes the board.
+    bool OnBackPressed() override;
+
   protected:
     void Awake() override;
-    void Update() override;
 
   private:
     void ShowPage(bool gifts);

@@ -256,14 +256,19 @@ void SkinBoard::OnRefreshCoinDiamonds() {
 
 void SkinBoard::Update() {
     if (leaving_) return;
-    if (TakeBackPress(GetNode()))
-        OnClose();
-    else if (TakeKeyPress(GetNode(), "Left"))
+    if (TakeKeyPress(GetNode(), "Left"))
         OnPreveClick();
     else if (TakeKeyPress(GetNode(), "Right"))
         OnNextClick();
-    else if (TakeKeyPress(GetNode(), "Return"))
-        OnBtnClick();
+}
+
+bool SkinBoard::OnBackPressed() {
+    if (!leaving_) OnClose();
+    return true;
+}
+
+eng::Node* SkinBoard::DefaultFocus() {
+    return KaloUI::FindDescendant(GetNode(), "ActionButton");
 }
 
 }  // namespace GameClient

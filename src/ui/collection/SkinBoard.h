@@ -3,13 +3,15 @@
 // diamonds for the skins marked −1), arrows, the balances with buttons to the shop, and a close button.
 // Using or buying a skin leaves for the game screen: back to its group when it is on the stack, else
 // the stack is emptied and the game screen opened. The banner advert shows while the board is open.
-// Keys: Left and Right step, Return presses the action button, Escape closes.
+// Keys: Left and Right step the carousel (the remote's Up and Down move the focus, which starts on the
+// action button), Back closes.
 #pragma once
 
 #include <functional>
 #include <vector>
 
 #include "engine/scene/Node.h"
+#include "engine/ui/UINavigation.h"
 #include "progress/skin/SkinModule.h"
 #include "ui/UIBehaviour.h"
 #include "ui/UIStack.h"
@@ -19,7 +21,7 @@ namespace GameClient {
 class CenterOnChild;
 class SkinItem;
 
-class SkinBoard : public KaloUI::SingleUiBehaviour<SkinBoard> {
+class SkinBoard : public KaloUI::SingleUiBehaviour<SkinBoard>, public eng::IBackHandler, public eng::IFocusArea {
   public:
     static constexpr const char* kTemplate = "UI/SkinBoard";
     static constexpr int AD_SKIN_COST = SkinModule::kAdSkinCost;
@@ -42,6 +44,11 @@ class SkinBoard : public KaloUI::SingleUiBehaviour<SkinBoard> {
 
     CenterOnChild* Carousel() const { return _centerOnChild.Get(); }
     int CenterIndex() const;
+
+    bool OnBackPressed() override;
+    std::vector<eng::Node*> FocusRoots() override { return {&GetNode()}; }
+    eng::Node* DefaultFocus() override;
+    bool KeepsKey(SDL_Keycode key) const override { return key == SDLK_LEFT || key == SDLK_RIGHT; }
 
   protected:
     void Awake() override;

@@ -69,6 +69,17 @@ void MainBoard::Update() {
     if (codeButton_ && codeButton_->ActiveSelf() != allowed) codeButton_->SetActive(allowed);
 }
 
+void MainBoard::OnBackReleased() {
+    if (quit)
+        quit();
+    else
+        eng::Log::Info("MainBoard: Back asks to quit, but quitting is not wired yet");
+}
+
+eng::Node* MainBoard::DefaultFocus() {
+    return KaloUI::FindDescendant(GetNode(), kStartButton);
+}
+
 void MainBoard::Bind(const eng::ComponentData&) {
     eng::Node& root = GetNode();
     // The bar and the dots are behaviours of their own; a layout that leaves them out still gets them.

@@ -4,7 +4,9 @@
 // bottom bar (BottomItem). Shown by covering the menu stack with "UI/MainBoard"; the returned group is
 // kept in uiGroup so that the game can come back to it. When shown it gives the shooter the selected
 // skin's sound, mutes music and effects as the settings say, and opens the sign-in dialog by itself when
-// today's reward waits.
+// today's reward waits. The remote's focus starts on the start button; Back on the main board (it is the
+// last screen) asks the plug-in to quit when the key comes up again, so the press that closed a dialog over
+// the board never quits as well.
 //
 // Screens that live elsewhere are reached through seams the app sets (each default logs):
 //   onStart         the game screen
@@ -15,6 +17,7 @@
 //   setShooterSound the shot sound of the selected skin ("Audio/<name>" is the shooter's business)
 //   applyAudioMute  (music muted, effects muted)
 //   showLeaderboard (leaderboard id, best score as decimal text): report the score, then show the board
+//   quit            the plug-in's quit (Back on the main board)
 #pragma once
 
 #include <cstdint>
@@ -23,6 +26,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/ui/ComponentData.h"
+#include "engine/ui/UINavigation.h"
 #include "ui/UIBehaviour.h"
 #include "ui/UIStack.h"
 
@@ -31,7 +35,7 @@ namespace GameClient {
 class BottomItem;
 class CommonRedPoint;
 
-class MainBoard : public KaloUI::SingleUiBehaviour<MainBoard> {
+class MainBoard : public KaloUI::SingleUiBehaviour<MainBoard>, public eng::IBackHandler, public eng::IFocusArea {
   public:
     static constexpr const char* kTemplate = "UI/MainBoard";
     static constexpr const char* kShop = "UI/ShopDialog";
@@ -51,6 +55,7 @@ class MainBoard : public KaloUI::SingleUiBehaviour<MainBoard> {
     static inline std::function<void(std::string)> setShooterSound;
     static inline std::function<void(bool musicMuted, bool effectsMuted)> applyAudioMute;
     static inline std::function<void(std::string board, std::string score)> showLeaderboard;
+    static inline std::function<void()> quit;
 
     // Covers the menu stack with the board (nothing below is destroyed) and keeps the group.
     static KaloUI::UIGroupRef Show(int pageID);
@@ -78,6 +83,12 @@ class MainBoard : public KaloUI::SingleUiBehaviour<MainBoard> {
         if (callBack) callBack();
     }
     void OnScreenClick(const std::string& templateName);
+
+    // Back: taken on the way down, the quit asked for on the way up.
+    bool OnBackPressed() override { return true; }
+    void OnBackReleased() override;
+    std::vector<eng::Node*> FocusRoots() override { return {&GetNode()}; }
+    eng::Node* DefaultFocus() override;
 
     bool isMoveEnd = false;
     int PageID() const { return pageID_; }

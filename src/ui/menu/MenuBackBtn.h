@@ -1,10 +1,10 @@
-// A back button: a click on it, or the Back key (Escape, the Android Back key, on its down edge), goes
-// back one screen on the menu's UI stack, destroying the screen that is left unless `destroy` is false.
-// A screen that must do more when it closes (take its banner down, refuse while busy) sets onBack, which
-// then runs in place of the plain going back.
+// A back button: a click on it, or the Back key (Escape, the Android Back key, on its down edge) while
+// its screen is on top, goes back one screen on the menu's UI stack, destroying the screen that is left
+// unless `destroy` is false. A screen that must do more when it closes (take its banner down, refuse
+// while busy) sets onBack, which then runs in place of the plain going back.
 //
-// The key is taken only by the back button of the topmost screen, and only once per press: two dialogs
-// stacked one over the other close one at a time.
+// The key reaches it through the UI's navigation, which hands each press to one handler of the topmost
+// screen only: two dialogs stacked one over the other close one at a time.
 //
 // Layout settings: destroy (bool, default true).
 #pragma once
@@ -13,10 +13,11 @@
 
 #include "engine/scene/Behaviour.h"
 #include "engine/ui/ComponentData.h"
+#include "engine/ui/UINavigation.h"
 
 namespace GameClient {
 
-class MenuBackBtn : public eng::Behaviour {
+class MenuBackBtn : public eng::Behaviour, public eng::IBackHandler {
   public:
     bool destroy = true;
     std::function<void()> onBack;
@@ -25,17 +26,10 @@ class MenuBackBtn : public eng::Behaviour {
     // What a click or the key does.
     void GoBack();
 
-    // True when `node` belongs to the last group of the menu stack's top page.
-    static bool IsOnTopScreen(const eng::Node& node);
+    bool OnBackPressed() override;
 
   protected:
     void Awake() override;
-    void Update() override;
-
-  private:
-    // Cleared when a press has been used, set again by any frame without a press: a button that only
-    // comes to the top because of this press does not take it as well.
-    static inline bool armed_ = true;
 };
 
 }  // namespace GameClient

@@ -104,8 +104,9 @@ void LanguageBoard::ShowCheck(int index) {
         if (item) item->ShowCheck(item->index == index);
 }
 
-void LanguageBoard::Update() {
-    if (ShopScreenKit::BackPressedOnTop(GetNode())) OnClose();
+bool LanguageBoard::OnBackPressed() {
+    OnClose();
+    return true;
 }
 
 void LanguageBoard::OnClose() {

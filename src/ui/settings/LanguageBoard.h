@@ -9,6 +9,7 @@
 
 #include "engine/scene/Node.h"
 #include "localization/LanguageEnum.h"
+#include "engine/ui/UINavigation.h"
 #include "ui/UIBehaviour.h"
 
 namespace eng {
@@ -19,7 +20,7 @@ namespace GameClient {
 
 class LanguageItem;
 
-class LanguageBoard : public KaloUI::UIBehaviour {
+class LanguageBoard : public KaloUI::UIBehaviour, public eng::IBackHandler {
   public:
     static constexpr const char* kTemplate = "UI/LanguageBoard";
     // The stored names of the three choices, by item index.
@@ -41,8 +42,10 @@ class LanguageBoard : public KaloUI::UIBehaviour {
     std::vector<eng::Handle<LanguageItem>> languageItems;
     KaloPlugin::Localization::LanguageEnum curLanguage = KaloPlugin::Localization::LanguageEnum::unkonwn;
 
+    // Back closes the board.
+    bool OnBackPressed() override;
+
   protected:
-    void Update() override;
 
   private:
     bool restarting_ = false;

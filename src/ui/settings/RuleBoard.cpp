@@ -46,8 +46,9 @@ void RuleBoard::UseTvTexts() {
     if (blueRowText) KaloUI::SetText(*blueRowText, LocalizedUtil::T(kTvBlueRowKey));
 }
 
-void RuleBoard::Update() {
-    if (ShopScreenKit::BackPressedOnTop(GetNode())) OnClose();
+bool RuleBoard::OnBackPressed() {
+    OnClose();
+    return true;
 }
 
 void RuleBoard::OnClose() {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/scene/Node.h"
+#include "engine/ui/UINavigation.h"
 #include "ui/UIBehaviour.h"
 
 namespace eng {
@@ -14,7 +15,7 @@ class ComponentData;
 
 namespace GameClient {
 
-class RuleBoard : public KaloUI::UIBehaviour {
+class RuleBoard : public KaloUI::UIBehaviour, public eng::IBackHandler {
   public:
     static constexpr const char* kTemplate = "UI/RuleBoard";
     static constexpr const char* kTvRulesKey = "RuleBoard_Rules_TV";
@@ -30,8 +31,10 @@ class RuleBoard : public KaloUI::UIBehaviour {
     std::function<void()> callBack;
     eng::NodeRef rulesText, blueRowText;
 
+    // Back closes the board.
+    bool OnBackPressed() override;
+
   protected:
-    void Update() override;
 
   private:
     void UseTvTexts();

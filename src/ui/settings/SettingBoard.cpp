@@ -89,7 +89,11 @@ void SettingBoard::RefreshUI() {
 
 void SettingBoard::Update() {
     ShowSupported();
-    if (ShopScreenKit::BackPressedOnTop(GetNode())) OnClose();
+}
+
+bool SettingBoard::OnBackPressed() {
+    OnClose();
+    return true;
 }
 
 void SettingBoard::ShowSupported() {

@@ -6,6 +6,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/ui/UISelectable.h"
+#include "engine/ui/UINavigation.h"
 #include "ui/UIBehaviour.h"
 
 namespace eng {
@@ -14,7 +15,7 @@ class ComponentData;
 
 namespace GameClient {
 
-class SettingBoard : public KaloUI::SingleUiBehaviour<SettingBoard> {
+class SettingBoard : public KaloUI::SingleUiBehaviour<SettingBoard>, public eng::IBackHandler {
   public:
     static constexpr const char* kTemplate = "UI/SettingBoard";
 
@@ -36,6 +37,9 @@ class SettingBoard : public KaloUI::SingleUiBehaviour<SettingBoard> {
     eng::Handle<eng::UIToggle> soundToggle, voiceToggle, revivePurchaseToggle;
     eng::NodeRef soundOn, soundOff, voiceOn, voiceOff, purchaseOn, purchaseOff;
     eng::NodeRef goCode, goReview;
+
+    // Back closes the board.
+    bool OnBackPressed() override;
 
   protected:
     void Update() override;

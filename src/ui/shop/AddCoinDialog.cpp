@@ -32,8 +32,9 @@ void AddCoinDialog::Start() {
     if (root.ChildCount() > 0) UI_DialogAnimation_1(*root.Child(0));
 }
 
-void AddCoinDialog::Update() {
-    if (ShopScreenKit::BackPressedOnTop(GetNode())) OnClose();
+bool AddCoinDialog::OnBackPressed() {
+    OnClose();
+    return true;
 }
 
 void AddCoinDialog::OnUIShow(const KaloUI::UIArgs& args) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/scene/Node.h"
+#include "engine/ui/UINavigation.h"
 #include "ui/UIBehaviour.h"
 #include "ui/shop/ShopScreenKit.h"
 
@@ -13,7 +14,7 @@ class ComponentData;
 
 namespace GameClient {
 
-class AddCoinDialog : public KaloUI::SingleUiBehaviour<AddCoinDialog> {
+class AddCoinDialog : public KaloUI::SingleUiBehaviour<AddCoinDialog>, public eng::IBackHandler {
   public:
     static constexpr const char* kTemplate = "UI/AddCoinDialog";
     static constexpr const char* kCellTemplate = "UI/DtoCItem";
@@ -29,9 +30,11 @@ class AddCoinDialog : public KaloUI::SingleUiBehaviour<AddCoinDialog> {
     const ShopScreenKit::CellList& Cells() const { return cells_; }
     eng::NodeRef scroller;
 
+    // Back closes the dialog.
+    bool OnBackPressed() override;
+
   protected:
     void Start() override;
-    void Update() override;
 
   private:
     ShopScreenKit::CellList cells_;

@@ -62,9 +62,10 @@ void ShopDialog::Start() {
     if (root.ChildCount() > 1) UI_DialogAnimation_1(*root.Child(1));
 }
 
-void ShopDialog::Update() {
-    // While the video is up, Back belongs to the advert.
-    if (!videoShowing_ && ShopScreenKit::BackPressedOnTop(GetNode())) OnClose();
+bool ShopDialog::OnBackPressed() {
+    // While the video is up, the press is taken and does nothing: the advert is the one to close.
+    if (!videoShowing_) OnClose();
+    return true;
 }
 
 void ShopDialog::OnUIShowArgs(const KaloUI::UIArgs& args) {

@@ -9,6 +9,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/ui/UISelectable.h"
+#include "engine/ui/UINavigation.h"
 #include "ui/UIBehaviour.h"
 #include "ui/shop/ShopScreenKit.h"
 
@@ -18,7 +19,7 @@ class ComponentData;
 
 namespace GameClient {
 
-class ShopDialog : public KaloUI::SingleUiBehaviour<ShopDialog> {
+class ShopDialog : public KaloUI::SingleUiBehaviour<ShopDialog>, public eng::IBackHandler {
   public:
     static constexpr const char* kTemplate = "UI/ShopDialog";
     static constexpr const char* kCellTemplate = "UI/CoinItem";
@@ -51,9 +52,11 @@ class ShopDialog : public KaloUI::SingleUiBehaviour<ShopDialog> {
     // The ad item's caption, which names the coins it pays.
     eng::NodeRef bottomADLabel;
 
+    // Back closes the shop (not while its video plays).
+    bool OnBackPressed() override;
+
   protected:
     void Start() override;
-    void Update() override;
 
   private:
     std::function<void()> callBack_;

@@ -1,7 +1,6 @@
 #include "ui/shop/ShopScreenKit.h"
 
 #include "client/Client.h"
-#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIScrollRect.h"
@@ -22,31 +21,6 @@ GameModule* Currency() {
 
 void Tip(std::string_view text) {
     CommonTip::Show(text);
-}
-
-namespace {
-
-bool IsInside(const eng::Node& node, const eng::Node* ancestor) {
-    for (const eng::Node* n = &node; n; n = n->Parent())
-        if (n == ancestor) return true;
-    return false;
-}
-
-bool IsOnTop(const eng::Node& node) {
-    KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins();
-    KaloUI::UIPage* page = menu ? menu->TopPage() : nullptr;
-    if (!page || page->Groups.empty()) return false;
-    for (const KaloUI::UIItem& item : page->Groups.back()->Items)
-        if (item.Instance && IsInside(node, item.Instance.Get())) return true;
-    return false;
-}
-
-}  // namespace
-
-bool BackPressedOnTop(const eng::Node& node) {
-    eng::Input* input = &eng::Input::Main();
-    if (eng::UISystem* ui = eng::UISystem::Of(node.GetWorld())) input = &ui->GetInput();
-    return input->BackPressed() && IsOnTop(node);
 }
 
 bool SetUiSprite(eng::Node& node, std::string_view spriteName) {

@@ -1,7 +1,7 @@
-// Small pieces the shop, currency and settings screens share: the currency module, the floating tip, the
-// Back key for the dialog on top of the menu stack, pictures from the UI atlas, and a list of cells made
-// from a cell layout and reused when the list is filled again (a purchase refills the list from inside a
-// cell's own click, so cells are never destroyed while they run).
+// Small pieces the shop, currency and settings screens share: the currency module, the floating tip,
+// pictures from the UI atlas, and a list of cells made from a cell layout and reused when the list is
+// filled again (a purchase refills the list from inside a cell's own click, so cells are never destroyed
+// while they run).
 #pragma once
 
 #include <functional>
@@ -22,9 +22,6 @@ namespace ShopScreenKit {
 // The client's currency module, or null (no client yet, or one without it).
 GameModule* Currency();
 void Tip(std::string_view text);
-// True when `node` belongs to the last group of the menu stack's top page (the dialog the player sees
-// on top) and the Back key (Escape) went down this frame.
-bool BackPressedOnTop(const eng::Node& node);
 // Sets the sprite "UI/<name>" on the node's image; false when the node has no image.
 bool SetUiSprite(eng::Node& node, std::string_view spriteName);
 // Binds `onClick` to the button found under `root` by path or name; false (logged) when there is none.

@@ -1,0 +1,338 @@
+#include "engine/ui/UINavigation.h"
+
+#include <algorithm>
+
+#include "engine/log/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIInputField.h"
+#include "engine/ui/UIScrollRect.h"
+#include "engine/ui/UISelectable.h"
+#include "engine/ui/UISystem.h"
+
+namespace eng {
+namespace {
+
+constexpr SDL_Keycode kBack = SDLK_ESCAPE;
+constexpr SDL_Keycode kOkKeys[] = {SDLK_RETURN, SDLK_KP_ENTER, SDLK_SELECT};
+constexpr std::pair<SDL_Keycode, NavDirection> kArrows[] = {{SDLK_LEFT, NavDirection::Left},
+                                                            {SDLK_RIGHT, NavDirection::Right},
+                                                            {SDLK_UP, NavDirection::Up},
+                                                            {SDLK_DOWN, NavDirection::Down}};
+// Below this the control counts as faded out.
+constexpr float kVisibleAlpha = 0.05f;
+
+template <class T>
+T* Live(const Node& node) {
+    for (size_t i = 0; i < node.BehaviourCount(); ++i)
+        if (auto* typed = dynamic_cast<T*>(node.BehaviourAt(i));
+            typed && node.BehaviourAt(i)->IsActiveAndEnabled())
+            return typed;
+    return nullptr;
+}
+
+bool IsInside(const Node& node, const Node& root) {
+    return &node == &root || node.IsChildOf(root);
+}
+
+// A control the keys can act on: an interactable button, toggle or input field that can be seen.
+bool IsControl(const Node& node) {
+    if (!node.ActiveInHierarchy() || node.IsDestroying()) return false;
+    bool control = false;
+    if (auto* selectable = Live<UISelectable>(node)) control = selectable->IsInteractable();
+    if (auto* field = Live<UIInputField>(node))
+        control = field->Interactable() && UICanvasGroup::InteractableAt(node);
+    if (!control || !UICanvasGroup::BlocksRaycastsAt(node)) return false;
+    const RectTransform* rect = RectTransform::Of(node);
+    if (!rect) return false;
+    const IntRect bounds = rect->PixelBounds();
+    return bounds.w > 1 && bounds.h > 1 && node.WorldColor().a > kVisibleAlpha;
+}
+
+NavRect ToNav(const IntRect& r) {
+    return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+            static_cast<float>(r.h)};
+}
+
+NavRect RectOf(const Node& node) {
+    const RectTransform* rect = RectTransform::Of(node);
+    return rect ? ToNav(rect->PixelBounds()) : NavRect{};
+}
+
+bool Overlaps(const NavRect& a, const NavRect& b) {
+    return a.Left() < b.Right() && b.Left() < a.Right() && a.Top() < b.Bottom() && b.Top() < a.Bottom();
+}
+
+UIScrollRect* ScrollAreaOf(const Node& node) {
+    for (const Node* n = node.Parent(); n; n = n->Parent())
+        if (auto* scroll = Live<UIScrollRect>(*n)) return scroll;
+    return nullptr;
+}
+
+NavRect ViewOf(const UIScrollRect& scroll) {
+    const RectTransform* view = scroll.Viewport();
+    return view ? ToNav(view->PixelBounds()) : RectOf(scroll.GetNode());
+}
+
+void CollectControls(Node& node, std::vector<Node*>& out) {
+    if (!node.ActiveInHierarchy() || node.IsDestroying()) return;
+    if (IsControl(node)) out.push_back(&node);
+    for (size_t i = 0; i < node.ChildCount(); ++i) CollectControls(*node.Child(i), out);
+}
+
+IBackHandler* BackHandlerIn(Node& node, Handle<Behaviour>& owner) {
+    if (!node.ActiveInHierarchy() || node.IsDestroying()) return nullptr;
+    for (size_t i = 0; i < node.BehaviourCount(); ++i) {
+        Behaviour* b = node.BehaviourAt(i);
+        auto* handler = dynamic_cast<IBackHandler*>(b);
+        if (!handler || !b->IsActiveAndEnabled()) continue;
+        if (handler->OnBackPressed()) {
+            owner = Handle<Behaviour>(b);
+            return handler;
+        }
+    }
+    for (size_t i = 0; i < node.ChildCount(); ++i)
+        if (IBackHandler* found = BackHandlerIn(*node.Child(i), owner)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+Input& UINavigation::GetInput() const {
+    return ui_.GetInput();
+}
+
+void UINavigation::PushLayer(Node& root) {
+    RemoveLayer(root);
+    layers_.emplace_back(root);
+}
+
+void UINavigation::RemoveLayer(const Node& root) {
+    std::erase_if(layers_, [&](const NodeRef& layer) { return !layer || layer.Get() == &root; });
+}
+
+UINavigation::Scope UINavigation::CurrentScope() {
+    Scope scope;
+    std::erase_if(layers_, [](const NodeRef& layer) { return !layer || layer->IsDestroying(); });
+    for (auto it = layers_.rbegin(); it != layers_.rend(); ++it) {
+        if ((*it)->ActiveInHierarchy()) {
+            scope.roots.push_back(it->Get());
+            break;
+        }
+    }
+    if (scope.roots.empty() && source_) {
+        for (Node* root : source_())
+            if (root && root->ActiveInHierarchy() && !root->IsDestroying()) scope.roots.push_back(root);
+    }
+    for (Node* root : scope.roots) {
+        auto* area = Live<IFocusArea>(*root);
+        if (!area) {
+            scope.areaParts.push_back(root);
+            continue;
+        }
+        scope.areas.push_back(area);
+        for (Node* part : area->FocusRoots())
+            if (part && part->ActiveInHierarchy()) scope.areaParts.push_back(part);
+        if (Node* preferred = area->DefaultFocus()) scope.preferred = preferred;
+    }
+    if (!scope.areaParts.empty()) scope.key = scope.areaParts.back();
+    return scope;
+}
+
+std::vector<Node*> UINavigation::ControlsOf(const Scope& scope, const Node* from) const {
+    std::vector<Node*> all;
+    for (Node* part : scope.areaParts) CollectControls(*part, all);
+    const UIScrollRect* fromArea = from ? ScrollAreaOf(*from) : nullptr;
+    std::vector<Node*> controls;
+    for (Node* node : all) {
+        const NavRect rect = RectOf(*node);
+        const UIScrollRect* area = ScrollAreaOf(*node);
+        // Cells of the list the focus is in may lie out of view: moving to one scrolls it in.
+        if (area && area == fromArea) {
+            controls.push_back(node);
+            continue;
+        }
+        if (area && !Overlaps(rect, ViewOf(*area))) continue;
+        // Off the screen (sliding in, say); only under a fitted canvas are rectangles in window pixels.
+        const Canvas* canvas = Canvas::RootOf(*node);
+        const Vec2 screen = canvas ? canvas->ScreenSize() : Vec2{};
+        if (screen.x > 0 && !Overlaps(rect, NavRect{0, 0, screen.x, screen.y})) continue;
+        controls.push_back(node);
+    }
+    return controls;
+}
+
+std::vector<Node*> UINavigation::Controls() {
+    const Scope scope = CurrentScope();
+    Refresh(scope);
+    return ControlsOf(scope, Current());
+}
+
+Node* UINavigation::Current() const {
+    Node* node = current_.Get();
+    return node && IsControl(*node) ? node : nullptr;
+}
+
+bool UINavigation::Focus(Node& node) {
+    const Scope scope = CurrentScope();
+    Refresh(scope);
+    const std::vector<Node*> controls = ControlsOf(scope, Current());
+    if (std::find(controls.begin(), controls.end(), &node) == controls.end()) {
+        // A cell out of view in the focused list still counts.
+        std::vector<Node*> all;
+        for (Node* part : scope.areaParts) CollectControls(*part, all);
+        if (std::find(all.begin(), all.end(), &node) == all.end()) return false;
+    }
+    FocusNode(&node);
+    return true;
+}
+
+void UINavigation::FocusNode(Node* node) {
+    current_ = NodeRef(node);
+    if (!node) return;
+    if (UIScrollRect* scroll = ScrollAreaOf(*node)) {
+        scroll->StopMovement();
+        scroll->ScrollToChild(*node);
+        ApplyLayoutTree(scroll->GetNode());
+    }
+}
+
+void UINavigation::Refresh(const Scope& scope) {
+    const bool changed = scope.key.Get() != scopeKey_.Get();
+    if (!changed && Current()) {
+        bool inside = false;
+        for (Node* part : scope.areaParts) inside = inside || IsInside(*current_, *part);
+        if (inside) return;
+    }
+    if (changed) {
+        if (scopeKey_ && current_) {
+            std::erase_if(memory_, [&](const Memory& m) { return !m.key || m.key.Get() == scopeKey_.Get(); });
+            memory_.push_back({scopeKey_, current_});
+        }
+        scopeKey_ = scope.key;
+    }
+    current_ = nullptr;
+    if (!scope.key) return;
+    const std::vector<Node*> controls = ControlsOf(scope, nullptr);
+    if (controls.empty()) return;
+    auto isControl = [&](const Node* node) {
+        return node && std::find(controls.begin(), controls.end(), node) != controls.end();
+    };
+    for (const Memory& m : memory_) {
+        if (m.key.Get() == scope.key.Get() && isControl(m.focus.Get())) {
+            FocusNode(m.focus.Get());
+            return;
+        }
+    }
+    if (scope.preferred) {
+        for (Node* node : controls) {
+            if (IsInside(*node, *scope.preferred)) {
+                FocusNode(node);
+                return;
+            }
+        }
+    }
+    std::vector<NavRect> rects;
+    for (Node* node : controls) rects.push_back(RectOf(*node));
+    FocusNode(controls[ReadingOrder(rects).front()]);
+}
+
+bool UINavigation::Keeps(const Scope& scope, SDL_Keycode key) const {
+    return std::any_of(scope.areas.begin(), scope.areas.end(),
+                       [&](const IFocusArea* a) { return a->KeepsKey(key); });
+}
+
+bool UINavigation::Move(NavDirection direction) {
+    const Scope scope = CurrentScope();
+    Refresh(scope);
+    Node* from = Current();
+    if (!from) return false;
+    const std::vector<Node*> controls = ControlsOf(scope, from);
+    std::vector<NavRect> rects;
+    size_t at = controls.size();
+    for (size_t i = 0; i < controls.size(); ++i) {
+        rects.push_back(RectOf(*controls[i]));
+        if (controls[i] == from) at = i;
+    }
+    if (at == controls.size()) return false;
+    std::optional<size_t> next;
+    const bool vertical = direction == NavDirection::Up || direction == NavDirection::Down;
+    const bool sidewaysKept = vertical ? Keeps(scope, SDLK_LEFT) && Keeps(scope, SDLK_RIGHT)
+                                       : Keeps(scope, SDLK_UP) && Keeps(scope, SDLK_DOWN);
+    if (sidewaysKept) {
+        // The screen keeps the other pair of arrows: these two walk every control as a list.
+        const std::vector<size_t> order = ReadingOrder(rects);
+        const size_t pos = static_cast<size_t>(std::find(order.begin(), order.end(), at) - order.begin());
+        const bool forward = direction == NavDirection::Down || direction == NavDirection::Right;
+        next = order[forward ? (pos + 1) % order.size() : (pos + order.size() - 1) % order.size()];
+    } else {
+        next = Navigate(at, rects, direction);
+    }
+    if (!next || *next == at) return false;
+    FocusNode(controls[*next]);
+    return true;
+}
+
+bool UINavigation::Press() {
+    Refresh(CurrentScope());
+    Node* node = Current();
+    if (!node) return false;
+    if (auto* selectable = Live<UISelectable>(*node)) return selectable->Submit();
+    if (auto* field = Live<UIInputField>(*node)) {
+        field->Focus();
+        return true;
+    }
+    return false;
+}
+
+bool UINavigation::RouteBack(const Scope& scope) {
+    backOwner_.Reset();
+    for (auto it = scope.roots.rbegin(); it != scope.roots.rend(); ++it)
+        if (BackHandlerIn(**it, backOwner_)) return true;
+    return false;
+}
+
+void UINavigation::Update() {
+    Input& input = GetInput();
+    const Scope scope = CurrentScope();
+    Refresh(scope);
+
+    if (input.Consume(kBack)) {
+        if (!RouteBack(scope) && unhandledBack_) unhandledBack_();
+    }
+    if (input.KeyUp(kBack) && backOwner_) {
+        Behaviour* owner = backOwner_.Get();
+        backOwner_.Reset();
+        if (auto* handler = dynamic_cast<IBackHandler*>(owner)) handler->OnBackReleased();
+    }
+
+    // Typing into a field: the keys are the field's.
+    if (ui_.Focused() || !Current()) return;
+    for (const auto& [key, direction] : kArrows) {
+        if (!input.KeyDown(key) || Keeps(scope, key)) continue;
+        input.Consume(key);
+        if (!frameShown_) {
+            frameShown_ = true;
+            continue;
+        }
+        Move(direction);
+    }
+    for (SDL_Keycode key : kOkKeys) {
+        if (!input.KeyDown(key) || Keeps(scope, key)) continue;
+        input.Consume(key);
+        frameShown_ = true;
+        Press();
+    }
+}
+
+void UINavigation::PointerPressed(Node* hit) {
+    frameShown_ = false;
+    for (Node* n = hit; n; n = n->Parent()) {
+        if (IsControl(*n)) {
+            current_ = NodeRef(n);
+            return;
+        }
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,152 @@
+// The whole game in a headless window on a TV box, played with the remote only: the focus frame shows on
+// the main menu's start button, OK starts the game, the board keeps its keys in play, and Back goes one
+// step at a time: the sign-in dialog, then play -> pause -> main menu (where the sign-in dialog opens
+// again) -> the plug-in's quit. Screenshots go
+// to test-shots/ in the build folder for people to look at; the frame is checked in their pixels.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "BuildInfo.h"
+#include "app/AppWiring.h"
+#include "app/GameHost.h"
+#include "client/Client.h"
+#include "data/prefs/PlayerPrefsAES.h"
+#include "data/prefs/PrefKeys.h"
+#include "engine/fs/Paths.h"
+#include "engine/render/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/UIText.h"
+#include "game/MoveBoardController.h"
+#include "game/screen/GamePanel.h"
+#include "localization/LocalizedUtil.h"
+#include "platform/native/NativeModule.h"
+#include "support/EngineTestSupport.h"
+#include "support/LocalizationFixtures.h"
+#include "support/RecordingPlugin.h"
+#include "support/ScratchDataDir.h"
+#include "ui/MenuScene.h"
+#include "ui/NodeSearch.h"
+#include "ui/daily/DailySignDialog.h"
+#include "ui/menu/MainBoard.h"
+
+namespace {
+
+using GameClient::GamePanel;
+using GameClient::MainBoard;
+
+class RemoteControlTest : public testing::Test {
+  protected:
+    RemoteControlTest() : savedAssets(eng::Paths::AssetDirs()) {
+        eng::Paths::SetAssetDirs({GAPRUSH_TEST_ASSETS, eng::build::kGeneratedAssets});
+        KaloPlugin::Security::PlayerPrefsAES::SetString(KaloPlugin::Data::PrefKeys::kLanguage, "en");
+        auto recording = std::make_unique<testsupport::RecordingPlugin>();
+        plugin = recording.get();
+        plugin->AnswersCallback("init", 0, R"({"Config":{}})");
+        GameClient::NativeModule::SetPlugin(std::move(recording));
+        GameApp::WireScreens();
+    }
+    ~RemoteControlTest() override {
+        if (GameClient::Client::Ins()) GameClient::Client::Ins()->Destroy();
+        GameClient::Client::FlushDestroyed();
+        GameClient::NativeModule::ResetShared();
+        eng::Paths::SetAssetDirs(savedAssets);
+        l10n_test::ResetLocalization();
+    }
+
+    // Presses a key (down on the next frame, up on the one after) and lets the game run a little.
+    void Press(eng::App& app, GameApp::GameHost& host, const char* key, int frames = 10) {
+        ASSERT_TRUE(app.GetInput().InjectKey(key));
+        for (int i = 0; i < frames; ++i) ASSERT_TRUE(app.Step(host));
+    }
+    // The next frame, also written to test-shots/<name>.
+    std::optional<eng::Image> Capture(eng::App& app, GameApp::GameHost& host, const std::string& name) {
+        const auto shot = std::filesystem::path(GAPRUSH_BINARY_DIR) / "test-shots" / name;
+        std::filesystem::create_directories(shot.parent_path());
+        std::optional<eng::Image> frame;
+        app.RequestCapture(std::nullopt, [&](eng::Image image) { frame = std::move(image); });
+        if (!app.Step(host) || !frame) return std::nullopt;
+        EXPECT_TRUE(frame->SavePng(shot)) << shot;
+        return frame;
+    }
+    // The focused control's name, and whether the frame's gold line is drawn just left of it.
+    static std::string Focused(GameApp::GameHost& host) {
+        eng::Node* node = eng::UISystem::Of(host.Runtime().world)->Navigation().Current();
+        return node ? node->Name() : "-";
+    }
+    static bool GoldFrameLeftOf(const eng::Image& frame, GameApp::GameHost& host) {
+        eng::Node* node = eng::UISystem::Of(host.Runtime().world)->Navigation().Current();
+        if (!node) return false;
+        const eng::IntRect bounds = eng::RectTransform::Of(*node)->PixelBounds();
+        const eng::Color c = frame.At(bounds.x - 5, bounds.y + bounds.h / 2);
+        return c.r > 200 && c.g > 150 && c.b < 120;
+    }
+
+    std::vector<std::filesystem::path> savedAssets;
+    testsupport::ScratchDataDir data;
+    testsupport::RecordingPlugin* plugin = nullptr;
+};
+
+TEST_F(RemoteControlTest, OnATvBoxTheRemoteStartsAPlayPausesItLeavesItAndAsksToQuit) {
+    eng::AppOptions options = testsupport::HeadlessOptions(0);
+    options.dt = 1.0 / 30;
+    eng::App app(options);
+    GameApp::GameHost host(app, &KaloUI::BuildMenuScene);
+    GameApp::WireHost(host);
+    host.Start();
+    ASSERT_TRUE(app.Step(host));
+    ASSERT_NE(GameClient::Client::Ins(), nullptr);
+    GameClient::Client::Ins()->Config.TVMode = true;
+    for (int i = 0; i < 60 && !MainBoard::Ins(); ++i) ASSERT_TRUE(app.Step(host));
+    ASSERT_NE(MainBoard::Ins(), nullptr);
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(app.Step(host));
+
+    // A fresh player: the sign-in dialog is up over the board, and Back closes it alone.
+    ASSERT_NE(GameClient::DailySignDialog::Ins(), nullptr);
+    Press(app, host, "Escape", 30);
+    EXPECT_EQ(GameClient::DailySignDialog::Ins(), nullptr);
+    ASSERT_NE(MainBoard::Ins(), nullptr);
+    EXPECT_EQ(plugin->Count("quit"), 0u);
+
+    EXPECT_EQ(Focused(host), "StartBtn");
+    std::optional<eng::Image> frame = Capture(app, host, "remote-main-menu.png");
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(GoldFrameLeftOf(*frame, host)) << "the focus frame shows on a TV box from the start";
+
+    Press(app, host, "Return", 30);
+    ASSERT_NE(GamePanel::Ins(), nullptr) << "OK pressed the start button";
+    eng::Node* tip = KaloUI::FindDescendant(GamePanel::Ins()->GetNode(), "TipText");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->GetBehaviour<eng::UIText>()->Text(),
+              KaloPlugin::Localization::LocalizedUtil::T("GamePanel_FingerSlide_TipText_TV"));
+    EXPECT_EQ(Focused(host), "-") << "in play the board keeps the keys";
+    Press(app, host, "Right");
+    Press(app, host, "Return");
+    GameClient::MoveBoardController* board = GamePanel::Ins()->Board();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->curGameState, GameClient::GameState::Running) << "OK fired under the cursor";
+
+    Press(app, host, "Escape");
+    EXPECT_EQ(board->curGameState, GameClient::GameState::Pause);
+    EXPECT_TRUE(GamePanel::Ins()->IsPauseShown());
+    EXPECT_EQ(Focused(host), "ContinueBtn");
+    frame = Capture(app, host, "remote-pause.png");
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(GoldFrameLeftOf(*frame, host));
+
+    Press(app, host, "Escape", 30);
+    EXPECT_EQ(GamePanel::Ins(), nullptr) << "Back on the pause panel leaves for the main menu";
+    ASSERT_NE(MainBoard::Ins(), nullptr);
+    ASSERT_NE(GameClient::DailySignDialog::Ins(), nullptr) << "today's reward still waits";
+    Press(app, host, "Escape", 30);
+    EXPECT_EQ(GameClient::DailySignDialog::Ins(), nullptr);
+    EXPECT_EQ(plugin->Count("quit"), 0u);
+    Press(app, host, "Escape");
+    EXPECT_EQ(plugin->Count("quit"), 1u) << "Back on the main menu asks the plug-in to quit";
+    app.RequestQuit();
+}
+
+}  // namespace
