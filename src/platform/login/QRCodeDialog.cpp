@@ -33,8 +33,9 @@ void QRCodeDialog::OnUIShowArgs(const KaloUI::UIArgs& args) {
     if (imgQRCode) imgQRCode->SetQrText(url);
 }
 
-void QRCodeDialog::Update() {
-    if (ShopScreenKit::BackPressedOnTop(GetNode())) OnClose();
+bool QRCodeDialog::OnBackPressed() {
+    OnClose();
+    return true;
 }
 
 void QRCodeDialog::OnClose() {

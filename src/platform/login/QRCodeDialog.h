@@ -8,6 +8,7 @@
 
 #include "engine/scene/Node.h"
 #include "platform/login/QrCodeImage.h"
+#include "engine/ui/UINavigation.h"
 #include "ui/UIBehaviour.h"
 
 namespace eng {
@@ -16,7 +17,7 @@ class ComponentData;
 
 namespace GameClient {
 
-class QRCodeDialog : public KaloUI::UIBehaviour {
+class QRCodeDialog : public KaloUI::UIBehaviour, public eng::IBackHandler {
   public:
     static constexpr const char* kBackdrop = "UI/AlphaBg";
     static constexpr const char* kTemplate = "UI/QRCodeDialog";
@@ -31,7 +32,7 @@ class QRCodeDialog : public KaloUI::UIBehaviour {
     eng::Handle<QrCodeImage> imgQRCode;
 
   protected:
-    void Update() override;
+    bool OnBackPressed() override;
 };
 
 }  // namespace GameClient

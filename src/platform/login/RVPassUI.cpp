@@ -91,8 +91,9 @@ void RVPassUI::OnUIClose() {
     if (form_) form_->OnClose();
 }
 
-void RVPassUI::Update() {
-    if (ShopScreenKit::BackPressedOnTop(GetNode())) OnClose();
+bool RVPassUI::OnBackPressed() {
+    OnClose();
+    return true;
 }
 
 void RVPassUI::ApplyPanel() {

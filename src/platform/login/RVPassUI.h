@@ -16,6 +16,7 @@
 #include "engine/ui/UIInputField.h"
 #include "platform/login/QrCodeImage.h"
 #include "platform/login/RVPassForm.h"
+#include "engine/ui/UINavigation.h"
 #include "ui/UIBehaviour.h"
 
 namespace eng {
@@ -24,7 +25,7 @@ class ComponentData;
 
 namespace GameClient {
 
-class RVPassUI : public KaloUI::UIBehaviour {
+class RVPassUI : public KaloUI::UIBehaviour, public eng::IBackHandler {
   public:
     static constexpr const char* kTemplate = "UI/RVPass";
 
@@ -58,7 +59,7 @@ class RVPassUI : public KaloUI::UIBehaviour {
     eng::Handle<QrCodeImage> qrCode;
 
   protected:
-    void Update() override;
+    bool OnBackPressed() override;
 
   private:
     // Shows the panel the form names and hides the other two.

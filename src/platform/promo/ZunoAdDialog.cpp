@@ -106,8 +106,13 @@ void ZunoAdDialog::Update() {
         backIn_ -= GetWorld().GetClock().UnscaledDeltaTime();
         if (backIn_ <= 0) SetActive(btnBack, true);
     }
-    // The Back key does what the back button does, and only once the button is there.
-    if (btnBack && btnBack->ActiveSelf() && ShopScreenKit::BackPressedOnTop(GetNode())) OnCloseClick();
+}
+
+bool ZunoAdDialog::OnBackPressed() {
+    // The Back key does what the back button does, and only once the button is there; until then the
+    // press is taken and does nothing, so the dialog under it stays too.
+    if (btnBack && btnBack->ActiveSelf()) OnCloseClick();
+    return true;
 }
 
 void ZunoAdDialog::GetReward() {

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "engine/scene/Node.h"
+#include "engine/ui/UINavigation.h"
 #include "ui/UIBehaviour.h"
 
 namespace eng {
@@ -21,7 +22,7 @@ namespace GameClient {
 
 class ZunoAdInfo;
 
-class ZunoAdDialog : public KaloUI::SingleUiBehaviour<ZunoAdDialog> {
+class ZunoAdDialog : public KaloUI::SingleUiBehaviour<ZunoAdDialog>, public eng::IBackHandler {
   public:
     static constexpr const char* kBackdrop = "UI/AlphaBGBlock";
     static constexpr const char* kTemplate = "UI/ZunoAdDialog";
@@ -52,6 +53,7 @@ class ZunoAdDialog : public KaloUI::SingleUiBehaviour<ZunoAdDialog> {
   protected:
     void Start() override;
     void Update() override;
+    bool OnBackPressed() override;
 
   private:
     void ShowPictures();

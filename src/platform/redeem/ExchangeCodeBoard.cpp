@@ -58,8 +58,9 @@ void ExchangeCodeBoard::OnUIShow(const KaloUI::UIArgs& args) {
     if (inputField) inputField->SetText("");
 }
 
-void ExchangeCodeBoard::Update() {
-    if (ShopScreenKit::BackPressedOnTop(GetNode())) OnCloseClick();
+bool ExchangeCodeBoard::OnBackPressed() {
+    OnCloseClick();
+    return true;
 }
 
 void ExchangeCodeBoard::BtnOK() {

@@ -9,6 +9,7 @@
 
 #include "engine/ui/UIInputField.h"
 #include "platform/redeem/ExchangeCodeBoardLogic.h"
+#include "engine/ui/UINavigation.h"
 #include "ui/UIBehaviour.h"
 
 namespace eng {
@@ -17,7 +18,7 @@ class ComponentData;
 
 namespace GameClient {
 
-class ExchangeCodeBoard : public KaloUI::SingleUiBehaviour<ExchangeCodeBoard> {
+class ExchangeCodeBoard : public KaloUI::SingleUiBehaviour<ExchangeCodeBoard>, public eng::IBackHandler {
   public:
     static constexpr const char* kTemplate = "UI/ExchangeCodeBoard";
 
@@ -38,7 +39,7 @@ class ExchangeCodeBoard : public KaloUI::SingleUiBehaviour<ExchangeCodeBoard> {
   protected:
     void Awake() override;
     void Start() override;
-    void Update() override;
+    bool OnBackPressed() override;
 
   private:
     std::unique_ptr<ExchangeCodeBoardLogic> logic_;

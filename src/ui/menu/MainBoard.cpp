@@ -65,7 +65,8 @@ void MainBoard::Awake() {
 
 void MainBoard::Update() {
     const Client* client = Client::Ins();
-    const bool allowed = client && client->Config.SupportCDKey;
+    if (!client) return;  // a board shown without a client (layout previews) keeps its layout
+    const bool allowed = client->Config.SupportCDKey;
     if (codeButton_ && codeButton_->ActiveSelf() != allowed) codeButton_->SetActive(allowed);
 }
 
