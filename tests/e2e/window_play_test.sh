@@ -29,7 +29,8 @@ trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
     [ -f "$log" ] && tail -15 "$log" >&2
-    if [ -n "${GAPRUSH_E2E_KEEP:-}" ] && [ -f "$tmp/now.png" ]; then cp "$tmp/now.png" "$GAPRUSH_E2E_KEEP"; fi
+    # GAPRUSH_E2E_KEEP=FILE.png keeps the last grab of the window.
+    if [ -n "${GAPRUSH_E2E_KEEP:-}" ] && [ -f "$tmp/now.ppm" ]; then convert "$tmp/now.ppm" "$GAPRUSH_E2E_KEEP"; fi
     exit 1
 }
 export DISPLAY="$display"
@@ -47,9 +48,10 @@ declare -A SCREEN=(
     [shop]="120,170=249,241,225 90,235=238,177,40 270,530=184,137,99"
     [skins]="180,645=103,209,102 270,420=241,192,70 270,760=109,91,219"
     [settings]="100,620=246,239,222 330,542=90,159,242 410,313=82,186,81"
+    [skins_focused]="205,820=255,212,64 205,880=255,212,64 334,850=255,212,64"
     [language]="150,290=249,241,225 130,372=92,160,242 130,460=92,160,242"
 )
-grab() { import -window "$wid" "$tmp/$1.png"; }
+grab() { import -window "$wid" "$tmp/$1.ppm"; }
 # looks_like SCREEN PICTURE: every colour of the screen is where it should be.
 looks_like() {
     local probe format="" want=() got i
@@ -68,8 +70,8 @@ looks_like() {
 expect() {
     for _ in $(seq 30); do
         grab now
-        if looks_like "$1" "$tmp/now.png"; then
-            cp "$tmp/now.png" "$tmp/$1.png"
+        if looks_like "$1" "$tmp/now.ppm"; then
+            cp "$tmp/now.ppm" "$tmp/$1.ppm"
             return 0
         fi
         sleep 0.2
@@ -77,18 +79,47 @@ expect() {
     fail "the window does not show the $1 screen${2:+ $2}"
 }
 # Pixels of a region that differ by more than 8% between two grabs.
-changed() { compare -metric AE -fuzz 8% "$tmp/$1.png[$3]" "$tmp/$2.png[$3]" null: 2>&1 || true; }
+changed() { compare -metric AE -fuzz 8% "$tmp/$1.ppm[$3]" "$tmp/$2.ppm[$3]" null: 2>&1 || true; }
 board_area="540x130+0+150"  # rows pass through it; no panel covers it
 moving() { grab m1; sleep 0.4; grab m2; [ "$(changed m1 m2 "$board_area")" -gt 2000 ]; }
 still() { grab m1; sleep 0.4; grab m2; [ "$(changed m1 m2 "$board_area")" -eq 0 ]; }
 not_black() {
     local mean
-    mean="$(convert "$tmp/$1.png" -colorspace Gray -format '%[fx:round(100*mean)]' info:)"
+    mean="$(convert "$tmp/$1.ppm" -colorspace Gray -format '%[fx:round(100*mean)]' info:)"
     [ "$mean" -ge 15 ] || fail "the $1 picture is nearly black (mean grey $mean%)"
 }
 
 key() { for k in "$@"; do xdotool key --window "$wid" "$k"; sleep 0.08; done; }
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.1; }
+
+# The player: finds the lowest row on the board and fires into its gap, in turn with the digit keys,
+# the letter keys (every other one with Shift, which also fires the rest the column needs) and clicks.
+# The window is read as a grid of 4 columns (one sample at each column's centre) by 68 rows of 10 px.
+shots=0
+aim() {
+    local grid low=(-1 -1 -1 -1) i row=-1 gap=-1 quarter
+    read -r -a grid <<<"$(import -window "$wid" ppm:- | convert ppm:- -crop 540x680+0+150 +repage \
+        -sample '4x68!' -colorspace Gray -depth 8 gray:- | od -An -tu1 -v | tr -s ' \n' '  ')"
+    for ((i = 0; i < ${#grid[@]}; i++)); do [ "${grid[i]}" -gt 170 ] && low[i % 4]=$((i / 4)); done
+    for quarter in 0 1 2 3; do [ "${low[quarter]}" -gt "$row" ] && row=${low[quarter]}; done
+    # A gap: the column's lowest block sits at least a row above the lowest row.
+    for quarter in 0 1 2 3; do
+        if [ "${low[quarter]}" -lt $((row - 4)) ]; then gap=$quarter; break; fi
+    done
+    [ "$gap" -ge 0 ] || return 0
+    local digits=(1 2 3 4) letters=(d f j k)
+    case $((shots % 4)) in
+        0) key "${digits[gap]}" ;;
+        1) key "shift+${letters[gap]}" ;;
+        2) click $((67 + 135 * gap)) 700 ;;
+        3) key "${letters[gap]}" ;;
+    esac
+    shots=$((shots + 1))
+}
+play_for() {
+    local until=$((SECONDS + $1))
+    while [ "$SECONDS" -lt "$until" ]; do aim; sleep 0.1; done
+}
 logged() { grep -c -- "$1" "$log" 2>/dev/null || true; }
 wait_log() {  # wait_log TEXT COUNT: the log holds TEXT at least COUNT times within 10 s
     for _ in $(seq 100); do [ "$(logged "$1")" -ge "$2" ] && return 0; sleep 0.1; done
@@ -109,7 +140,7 @@ sleep 0.5
 key Escape
 expect menu "after the sign-in dialog closed"
 not_black menu
-cp "$tmp/menu.png" "$tmp/menu-en.png"
+cp "$tmp/menu.ppm" "$tmp/menu-en.ppm"
 
 # --- a run: it waits for the first input; keys and clicks fire, P and Space pause and continue.
 click 270 510
@@ -118,26 +149,25 @@ expect game "after the start button"
 still || fail "the board moved before the first input"
 key 1
 moving || fail "the first key did not start the run"
-key 2 3 4 d f j k shift+1 shift+j
-click 67 880
-click 472 880
+play_for 2
 key p
 expect paused "after P"
 still || fail "the board moves while paused"
 not_black paused
 key space
 moving || fail "Space did not continue the run"
-key shift+d 3
+play_for 2
 key Escape
 expect paused "after Back in play"
 key space
 moving || fail "Space did not continue after Back"
-# Left alone the rows reach the line: the revive offer, refused, gives the result panel.
+# Left alone the rows reach the line: the first loss of a run offers a revive; refused, the result panel.
 expect revive "when the rows reached the line"
 click 180 650
 expect result "after refusing the revive"
 wait_log "\[GamePanel\] run over: score" 1
-best="$(grep -oE "run over: score [0-9]+, coins \+[0-9]+, best [0-9]+" "$log" | tail -1 | grep -oE '[0-9]+$')"
+read -r score best <<<"$(sed -nE 's/.*run over: score ([0-9]+), coins \+[0-9]+, best ([0-9]+).*/\1 \2/p' "$log" | tail -1)"
+[ "$score" -gt 0 ] || fail "$shots aimed shots scored nothing"
 key Escape
 expect menu "after Back on the result panel"
 
@@ -161,16 +191,17 @@ for entry in "shop 480 860" "skins 270 860" "settings 487 55"; do
     expect menu "after Back on the $screen screen"
 done
 
-# --- the remote: arrows move the focus from the start button, OK presses what has it.
-key Down Return
-for _ in $(seq 20); do
-    grab now
-    looks_like menu "$tmp/now.png" || break
+# --- the remote: the arrows show the focus frame and move it (Down from the start button reaches the
+# skins button in the bottom bar, going round from the bottom to the top); OK presses what has it.
+for _ in $(seq 6); do
+    key Down
     sleep 0.2
+    grab now
+    looks_like skins_focused "$tmp/now.ppm" && break
 done
-opened=""
-for screen in shop skins settings; do looks_like "$screen" "$tmp/now.png" && opened="$screen"; done
-[ -n "$opened" ] || fail "Down and OK on the main menu opened no screen"
+looks_like skins_focused "$tmp/now.ppm" || fail "the arrows never put the focus frame on the skins button"
+key Return
+expect skins "after OK on the focused skins button"
 key Escape
 expect menu "after Back on the screen the remote opened"
 
@@ -207,4 +238,4 @@ run_coins=0
 for c in $(grep -oE "run over: score [0-9]+, coins \+[0-9]+" "$log" | grep -oE '[0-9]+$'); do run_coins=$((run_coins + c)); done
 [ "${coins:-0}" = "$((30 + run_coins))" ] ||
     fail "the save holds ${coins:-no} coins: 30 from the sign-in and $run_coins from the run expected"
-echo "window play test passed (best $best, $coins coins, the remote opened the $opened screen)"
+echo "window play test passed ($shots aimed shots, best $best, $coins coins)"
