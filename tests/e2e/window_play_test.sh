@@ -66,9 +66,10 @@ looks_like() {
         [ $((got[i] - want[i])) -le 40 ] && [ $((want[i] - got[i])) -le 40 ] || return 1
     done
 }
-# expect SCREEN: within 6 s the window shows it (dialogs grow in, scenes fade); the grab is kept.
+# expect SCREEN [WHEN [SECONDS]]: within 6 s (or SECONDS) the window shows it (dialogs grow in, scenes
+# fade); the grab is kept.
 expect() {
-    for _ in $(seq 30); do
+    for _ in $(seq $((${3:-6} * 5))); do
         grab now
         if looks_like "$1" "$tmp/now.ppm"; then
             cp "$tmp/now.ppm" "$tmp/$1.ppm"
@@ -82,7 +83,16 @@ expect() {
 changed() { compare -metric AE -fuzz 8% "$tmp/$1.ppm[$3]" "$tmp/$2.ppm[$3]" null: 2>&1 || true; }
 board_area="540x130+0+150"  # rows pass through it; no panel covers it
 moving() { grab m1; sleep 0.4; grab m2; [ "$(changed m1 m2 "$board_area")" -gt 2000 ]; }
-still() { grab m1; sleep 0.4; grab m2; [ "$(changed m1 m2 "$board_area")" -eq 0 ]; }
+# Still: two grabs 0.4 s apart agree, once whatever fades in over the board has settled (up to 3 s).
+still() {
+    for _ in $(seq 6); do
+        grab m1
+        sleep 0.4
+        grab m2
+        [ "$(changed m1 m2 "$board_area")" -eq 0 ] && return 0
+    done
+    return 1
+}
 not_black() {
     local mean
     mean="$(convert "$tmp/$1.ppm" -colorspace Gray -format '%[fx:round(100*mean)]' info:)"
@@ -162,7 +172,7 @@ expect paused "after Back in play"
 key space
 moving || fail "Space did not continue after Back"
 # Left alone the rows reach the line: the first loss of a run offers a revive; refused, the result panel.
-expect revive "when the rows reached the line"
+expect revive "when the rows reached the line" 20
 click 180 650
 expect result "after refusing the revive"
 wait_log "\[GamePanel\] run over: score" 1
@@ -213,7 +223,7 @@ expect language "after the language button"
 click 270 372
 wait_log "设置语言:zh" 1
 wait_log "初始化完成" 2
-expect menu "after the restart in Chinese"
+expect menu "after the restart in Chinese" 10
 not_black menu
 # The start button's text changed; the coin counter beside it did not move.
 play_button="280x90+130+465"
