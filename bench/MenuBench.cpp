@@ -1,22 +1,53 @@
-// The idle main menu as the game draws it: the real MainBoard layout, the generated UI atlas and the
-// game's own frame loop (update and render, headless software renderer, 540x960), once the menu has
-// settled, beside the bare peer frame of RenderBench (clear and present only).
+// The game as it runs: the real menu scene, the generated atlas and the game's own frame loop (update and
+// render, headless software renderer, 540x960).
+//   idle main menu: once the menu has settled (the frame is re-presented), beside the bare peer frame of
+//   RenderBench (clear and present only);
+//   a whole playing frame: the built-in player has started a run and keeps tapping the gaps, so rows
+//   scroll, shots fly, rows clear with their effects and coins; frames of the result or revive screens
+//   are left out. Its peer, an idle main-menu frame, is timed in the same process first and the ratio
+//   printed beside it (target: under 4 ms and under 1.6x the idle menu).
+//   opening each dialog of the menus: Show (template, objects, their start) and the first drawn frame,
+//   over the settled main menu. "cold": the dialog's objects are made anew and no text or scaled
+//   sprite copy is cached (the parsed layout and loaded atlas pages stay, as they do in a session);
+//   "warm": opened before, its pooled objects come back. The peer is the idle menu frame above.
+//   Target: every one under 8 ms.
+// Resident memory (VmRSS, and the peak VmHWM) is printed beside each, in MB.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/AppWiring.h"
+#include "app/Autoplay.h"
 #include "app/GameHost.h"
 #include "engine/app/App.h"
 #include "engine/fs/Paths.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/random/Random.h"
+#include "game/screen/GamePanel.h"
 #include "platform/native/NativeModule.h"
 #include "platform/native/desktop/DesktopPlugin.h"
 #include "ui/MenuScene.h"
+#include "ui/ModMenu.h"
 #include "ui/ads/DrawnAdPresenter.h"
+#include "ui/collection/CenterOnChild.h"  // SkinBoard.h inlines a handle to it
+#include "ui/collection/CommonUnlockDialog.h"
+#include "ui/collection/SkillAndGiftBoard.h"
+#include "ui/collection/SkinBoard.h"
+#include "ui/daily/DailySignDialog.h"
+#include "ui/daily/LuckyTurnDialog.h"
+#include "ui/daily/LuckyTurnUpgradeDialog.h"
+#include "ui/settings/LanguageBoard.h"
+#include "ui/settings/RuleBoard.h"
+#include "ui/settings/SettingBoard.h"
+#include "ui/shop/AddCoinDialog.h"
+#include "ui/shop/ShopDialog.h"
 
 namespace {
 
@@ -36,27 +67,204 @@ struct ScratchData {
     }
 };
 
-void BM_IdleFrame_MainMenu(benchmark::State& state) {
-    ScratchData data;
-    eng::AppOptions options;
-    options.headless = true;
-    eng::App app(options);
-    GameClient::DesktopPluginSeams seams;
-    seams.openBrowser = [](const std::string&) { return false; };
-    seams.quit = [&app] { app.RequestQuit(); };
-    seams.presenter = std::make_unique<KaloUI::DrawnAdPresenter>();
-    GameClient::NativeModule::SetPlugin(std::make_unique<GameClient::DesktopPlugin>(std::move(seams)));
-    GameApp::WireScreens();
-    {
-        GameApp::GameHost host(app, &KaloUI::BuildMenuScene);
-        host.Start();
-        // The menu is on screen by the third frame; a second of frames lets its entrance tweens finish.
-        for (int i = 0; i < 60; ++i) app.Step(host);
-        for (auto _ : state) app.Step(host);
-        host.OnQuit();
+// "VmRSS" or "VmHWM" of this process, in MB.
+double StatusMegabytes(const char* field) {
+    double kb = 0;
+    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        const size_t n = std::char_traits<char>::length(field);
+        while (std::fgets(line, sizeof line, f))
+            if (std::char_traits<char>::compare(line, field, n) == 0 && line[n] == ':')
+                kb = std::strtod(line + n + 1, nullptr);
+        std::fclose(f);
     }
-    GameClient::NativeModule::SetPlugin(nullptr);
+    return kb / 1024;
+}
+
+void ReportMemory(benchmark::State& state) {
+    state.counters["rss_MB"] = StatusMegabytes("VmRSS");
+    state.counters["hwm_MB"] = StatusMegabytes("VmHWM");
+}
+
+// The game from its menu scene, as main() wires it (headless, the desktop plug-in, a scratch data folder).
+struct GameRig {
+    ScratchData data;
+    eng::App app{Options()};
+    std::unique_ptr<GameApp::GameHost> host;
+    GameApp::Autoplay autoplay{app.GetInput()};
+    bool autoplaying = false;
+
+    GameRig() {
+        eng::Random::Seed(11);
+        GameClient::DesktopPluginSeams seams;
+        seams.openBrowser = [](const std::string&) { return false; };
+        seams.quit = [this] { app.RequestQuit(); };
+        seams.presenter = std::make_unique<KaloUI::DrawnAdPresenter>();
+        GameClient::NativeModule::SetPlugin(std::make_unique<GameClient::DesktopPlugin>(std::move(seams)));
+        GameApp::WireScreens();
+        host = std::make_unique<GameApp::GameHost>(app, &KaloUI::BuildMenuScene);
+        host->AddFrameHook([this](eng::App& a) {
+            if (autoplaying) autoplay.Step(a);
+        });
+        host->Start();
+        // The menu is on screen by the third frame; a second of frames lets its entrance tweens finish.
+        Frames(60);
+    }
+    ~GameRig() {
+        host->OnQuit();
+        host.reset();
+        GameClient::NativeModule::SetPlugin(nullptr);
+    }
+    static eng::AppOptions Options() {
+        eng::AppOptions options;
+        options.headless = true;
+        return options;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) app.Step(*host);
+    }
+    static bool Playing() {
+        const auto* panel = GameClient::GamePanel::Ins();
+        return panel && !panel->IsResultShown() && !panel->IsPauseShown();
+    }
+    // Idle main-menu frames, timed here: the peer of the playing frame in the same process.
+    double IdleMenuFrameMs(int frames) {
+        auto start = std::chrono::steady_clock::now();
+        Frames(frames);
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+               frames;
+    }
+};
+
+void BM_IdleFrame_MainMenu(benchmark::State& state) {
+    GameRig rig;
+    for (auto _ : state) rig.app.Step(*rig.host);
+    ReportMemory(state);
 }
 BENCHMARK(BM_IdleFrame_MainMenu)->Unit(benchmark::kMillisecond);
+
+void BM_PlayFrame_AutoplaySteady(benchmark::State& state) {
+    GameRig rig;
+    rig.Frames(120);
+    const double idleMs = rig.IdleMenuFrameMs(300);
+    rig.autoplaying = true;
+    // Into a run, and four seconds of play so the board is full and effects are running.
+    for (int i = 0; i < 1200 && !GameRig::Playing(); ++i) rig.app.Step(*rig.host);
+    if (!GameRig::Playing()) {
+        state.SkipWithError("the built-in player did not reach the game screen");
+        return;
+    }
+    rig.Frames(240);
+    size_t skipped = 0;
+    for (auto _ : state) {
+        if (!GameRig::Playing()) {
+            // Result, revive or pause screens are not playing frames: stepped untimed until play resumes.
+            state.PauseTiming();
+            for (int i = 0; i < 1200 && !GameRig::Playing(); ++i, ++skipped) rig.app.Step(*rig.host);
+            state.ResumeTiming();
+        }
+        rig.app.Step(*rig.host);
+    }
+    double playMs = 0;
+    // The timed frames' mean, from the state's own clock, is what Google Benchmark prints; the ratio
+    // needs it here too.
+    if (state.iterations() > 0) {
+        auto start = std::chrono::steady_clock::now();
+        int n = 0;
+        for (; n < 120; ++n) {
+            if (!GameRig::Playing()) break;
+            rig.app.Step(*rig.host);
+        }
+        playMs =
+            n ? std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+                    n
+              : 0;
+    }
+    state.counters["idle_menu_ms"] = idleMs;
+    state.counters["play_ms"] = playMs;
+    state.counters["vs_idle_menu"] = idleMs > 0 ? playMs / idleMs : 0;
+    state.counters["taps"] = rig.autoplay.Taps();
+    state.counters["skipped"] = static_cast<double>(skipped);
+    ReportMemory(state);
+}
+BENCHMARK(BM_PlayFrame_AutoplaySteady)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+struct DialogCase {
+    const char* name;
+    std::function<void()> show;
+};
+
+std::vector<DialogCase> Dialogs() {
+    using namespace GameClient;
+    return {
+        {"SkinBoard", [] { SkinBoard::Show({}); }},
+        {"SkillAndGiftBoard", [] { SkillAndGiftBoard::Show({}); }},
+        {"CommonUnlockDialog",
+         [] { CommonUnlockDialog::Show(CommonDialogShowType::Unlock, 0, "Skill", 120, {}, {}); }},
+        {"DailySignDialog", [] { DailySignDialog::Show(); }},
+        {"LuckyTurnDialog", [] { LuckyTurnDialog::Show(); }},
+        {"LuckyTurnUpgradeDialog", [] { LuckyTurnUpgradeDialog::Show(); }},
+        {"ShopDialogCoins", [] { ShopDialog::Show(true, {}); }},
+        {"ShopDialogDiamonds", [] { ShopDialog::Show(false, {}); }},
+        {"AddCoinDialog", [] { AddCoinDialog::Show(); }},
+        {"SettingBoard", [] { SettingBoard::Show(); }},
+        {"LanguageBoard", [] { LanguageBoard::Show(); }},
+        {"RuleBoard", [] { RuleBoard::Show({}); }},
+    };
+}
+
+// Closes every dialog over the main board and lets the menu settle (no frame redrawn).
+void BackToMenu(GameRig& rig, bool destroy) {
+    KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins();
+    for (int i = 0; i < 8 && menu && menu->TopPage() && menu->TopPage()->Groups.size() > 1; ++i) {
+        menu->Back(destroy);
+        rig.Frames(2);
+    }
+    for (int i = 0; i < 240; ++i) {
+        const uint64_t redrawn = rig.host->SceneRenderer().Stats().redrawn;
+        rig.app.Step(*rig.host);
+        if (rig.host->SceneRenderer().Stats().redrawn == redrawn) break;
+    }
+}
+
+void BM_OpenDialog(benchmark::State& state, const DialogCase& dialog, bool cold) {
+    GameRig rig;
+    BackToMenu(rig, true);
+    const double idleMs = rig.IdleMenuFrameMs(120);
+    // A first opening before timing, so the dialog's atlas pages and parsed layout are there, as they are
+    // after its first opening in a session.
+    dialog.show();
+    rig.Frames(30);
+    for (auto _ : state) {
+        state.PauseTiming();
+        BackToMenu(rig, cold);
+        if (cold) {
+            rig.app.GetText().ClearCache();
+            rig.host->SceneRenderer().Sprites().Clear();
+            rig.host->SceneRenderer().Invalidate();
+            BackToMenu(rig, cold);  // the menu's own texts and copies are made again, untimed
+        }
+        state.ResumeTiming();
+        dialog.show();
+        rig.app.Step(*rig.host);
+    }
+    state.counters["idle_menu_ms"] = idleMs;
+    state.counters["sprite_copies"] =
+        static_cast<double>(rig.host->SceneRenderer().Sprites().Stats().entries);
+    ReportMemory(state);
+}
+
+const bool registered = [] {
+    for (const DialogCase& dialog : Dialogs()) {
+        for (bool cold : {true, false}) {
+            std::string name = std::string("BM_OpenDialog/") + dialog.name + (cold ? "/cold" : "/warm");
+            benchmark::RegisterBenchmark(
+                name.c_str(), [dialog, cold](benchmark::State& state) { BM_OpenDialog(state, dialog, cold); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(30);
+        }
+    }
+    return true;
+}();
 
 }  // namespace

@@ -2,8 +2,9 @@
 # Whole-process cold start of the game against its bare SDL peer, measured in one run: the game starts
 # headless, reaches the main menu (it is on screen by frame 3) and quits through the normal quit path;
 # the peer starts SDL, opens the same headless window, presents one frame and exits. Runs alternate so
-# both see the same machine state; the wall and CPU medians, their ratios and the game's peak resident
-# memory are printed.
+# both see the same machine state; the wall and CPU medians, their ratios and both processes' peak
+# resident memory are printed, and the game's at the settled main menu (two seconds of frames) beside
+# the peer's. GAPRUSH_STARTUP_TRACE=1 on one game run shows where its start-up time goes.
 #
 # usage: tools/measure-coldstart.sh [BUILD_DIR] [RUNS]      (defaults: build, 21)
 set -euo pipefail
@@ -39,21 +40,27 @@ def run(cmd):
     cpu = (usage.ru_utime + usage.ru_stime) * 1000
     return wall, cpu, usage.ru_maxrss / 1024  # ru_maxrss is in KiB on Linux
 
-game_ms, game_cpu, game_rss, peer_ms, peer_cpu = [], [], [], [], []
+game_ms, game_cpu, game_rss, peer_ms, peer_cpu, peer_rss = [], [], [], [], [], []
 for _ in range(runs):
     wall, cpu, rss = run(game_cmd)
     game_ms.append(wall)
     game_cpu.append(cpu)
     game_rss.append(rss)
-    wall, cpu, _ = run(peer_cmd)
+    wall, cpu, rss = run(peer_cmd)
     peer_ms.append(wall)
     peer_cpu.append(cpu)
+    peer_rss.append(rss)
 
 g, p = statistics.median(game_ms), statistics.median(peer_ms)
 print(f"coldstart  runs {runs}  game median {g:7.1f} ms (min {min(game_ms):.1f})  "
       f"peer median {p:6.1f} ms (min {min(peer_ms):.1f})  ratio {g / p:5.2f}x  "
-      f"game peak RSS {statistics.median(game_rss):.1f} MB")
+      f"peak RSS game {statistics.median(game_rss):.1f} MB peer {statistics.median(peer_rss):.1f} MB")
 # CPU time (user + system, all threads) moves less than wall time on a loaded machine.
 gc, pc = statistics.median(game_cpu), statistics.median(peer_cpu)
 print(f"coldstart  cpu  game median {gc:7.1f} ms  peer median {pc:6.1f} ms  ratio {gc / max(pc, 0.1):5.2f}x")
+# The main menu once it has settled (120 frames): what a player idling on it holds.
+menu_cmd = [game, "--headless", "--frames", "120", "--data-dir", data]
+menu_rss = [run(menu_cmd)[2] for _ in range(3)]
+print(f"menu RSS   game at the settled main menu {statistics.median(menu_rss):.1f} MB (peak, median of 3)  "
+      f"peer {statistics.median(peer_rss):.1f} MB  ratio {statistics.median(menu_rss) / statistics.median(peer_rss):5.2f}x")
 EOF

@@ -2,6 +2,8 @@
 
 #include "app/GameHost.h"
 #include "client/Client.h"
+#include "engine/app/App.h"
+#include "engine/browser/Browser.h"
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
 #include "game/screen/GamePanel.h"
@@ -12,19 +14,18 @@
 #include "platform/analytics/AnalytcsModule.h"
 #include "platform/analytics/StatEvent.h"
 #include "platform/native/NativeModule.h"
-#include "progress/currency/GameModule.h"
-#include "platform/update/UpdateManager.h"
-#include "progress/tips/RandomTipModule.h"
-#include "ui/ModMenu.h"
-#include "ui/ScreenHelpers.h"
-#include "ui/menu/MainBoard.h"
-#include "engine/app/App.h"
-#include "engine/browser/Browser.h"
 #include "platform/native/desktop/DesktopPlugin.h"
 #include "platform/share/LeaderboardCard.h"
 #include "platform/share/ShareBoard.h"
 #include "platform/share/ShareSavedCard.h"
 #include "platform/share/ShotScreenPicture.h"
+#include "platform/update/MenuUpdateListener.h"
+#include "platform/update/UpdateManager.h"
+#include "progress/currency/GameModule.h"
+#include "progress/tips/RandomTipModule.h"
+#include "ui/ModMenu.h"
+#include "ui/ScreenHelpers.h"
+#include "ui/menu/MainBoard.h"
 
 namespace GameApp {
 
@@ -101,6 +102,10 @@ void WireSession() {
     s.showLeaderboard = [](const std::string& board) {
         if (auto* native = GameClient::NativeModule::Current()) native->ShowLeaderboard(board);
     };
+    // The game screen's bottom bars open the skin, skills and rules boards as the main menu's bar does.
+    s.openBoard = [](const std::string& board, std::function<void()> onClose) {
+        GameClient::MainBoard::OpenBoard(board, std::move(onClose));
+    };
 }
 
 }  // namespace
@@ -110,6 +115,18 @@ void WireScreens() {
     KaloUI::ModMenu::InitUpdateCheck = [](int versionCode) {
         KaloPlugin::Update::UpdateManager::Ins().Init(versionCode);
     };
+    // This build sends its first update check once the client has started and a check address is known
+    // (from the platform centre's settings); later ones follow the three-hour rule on coming back from
+    // the background.
+    static std::shared_ptr<GameClient::MenuUpdateListener> updates = std::make_shared<GameClient::MenuUpdateListener>();
+    KaloUI::ModMenu::ClientStarted = [] {
+        if (GameClient::MenuUpdateListener::CheckUpdateURL().empty()) {
+            eng::Log::Info("[Update] no check address is set; the update check is off");
+            return;
+        }
+        updates->CheckUpdate();
+    };
+    KaloUI::ModMenu::ApplicationResumed = [] { updates->OnApplicationResume(); };
     KaloUI::ModMenu::InitLeaderboard = [] {
         Client* client = Client::Ins();
         if (client && client->Native) client->Native->InitLeaderboard();

@@ -135,7 +135,9 @@ void Autoplay::Play() {
     int column = -1;
     for (int k = 0; k < GameClient::LineItem::kCells && column < 0; ++k)
         if (!bottom.Cell(k).IsShown()) column = k;
-    if (column < 0) return;
+    // A bottom row without a gap (a revive can leave one) is no reason to stand still: a person fires
+    // somewhere, which also starts a run that waits for its first touch.
+    if (column < 0) column = eng::Random::Range(0, GameClient::LineItem::kCells);
     if (eng::Random::Value() < kWrongColumnChance) column = (column + eng::Random::Range(1, 4)) % 4;
     const int quarter = GameClient::CommonDefine::IsMirror ? 3 - column : column;
     const eng::Screen& screen = eng::Screen::Main();

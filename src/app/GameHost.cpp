@@ -7,6 +7,7 @@
 #include "platform/gamecenter/KaloGameCenter.h"
 #include "platform/native/NativeModule.h"
 #include "platform/update/UpdateManager.h"
+#include "ui/ModMenu.h"
 
 namespace GameApp {
 
@@ -28,7 +29,11 @@ GameHost::GameHost(eng::App& app, SceneSetup menuScene)
 GameHost::~GameHost() {
     Client::SetSceneLoader({});
     KaloPlugin::KaloGameCenter::SetHostWorld(nullptr);
-    // The scene goes before the UI system and renderer that its behaviours may still reach.
+    // The scene's nodes go first, while the UI system and renderer their behaviours may reach are still
+    // there; those two hold the world, so they go before it.
+    runtime_->world.DestroyAll();
+    sceneRenderer_.reset();
+    ui_.reset();
     runtime_.reset();
 }
 
@@ -58,6 +63,7 @@ void GameHost::OnQuit() {
 
 void GameHost::OnPause(bool paused) {
     if (Client* client = Client::Ins()) client->OnApplicationPause(paused);
+    if (!paused && KaloUI::ModMenu::ApplicationResumed) KaloUI::ModMenu::ApplicationResumed();
 }
 
 }  // namespace GameApp

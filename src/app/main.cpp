@@ -20,6 +20,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/random/Random.h"
 #include "engine/browser/Browser.h"
+#include "engine/time/StartupTrace.h"
 #include "platform/native/NativeModule.h"
 #include "platform/native/desktop/DesktopPlugin.h"
 #include "ui/MenuScene.h"
@@ -33,7 +34,8 @@ void PlaceFolders(const GameApp::Options& options) {
     std::error_code ec;
     std::filesystem::create_directories(data, ec);
     eng::Paths::SetDataDir(data);
-    if (!options.assetsDir.empty()) eng::Paths::SetAssetDirs({options.assetsDir, eng::build::kGeneratedAssets});
+    if (!options.assetsDir.empty())
+        eng::Paths::SetAssetDirs(eng::Paths::AssetDirsFor(eng::Paths::ExecutableDir(), options.assetsDir));
     eng::Log::SetFile(data / "log.txt");
     eng::Preferences::OpenMain(data / "prefs.json");
 }
@@ -46,12 +48,14 @@ eng::AppOptions ToAppOptions(const GameApp::Options& options) {
     app.width = options.windowWidth;
     app.height = options.windowHeight;
     app.screenshot = options.screenshot;
+    app.fontCacheFile = eng::Paths::DataDir() / "fontcache.txt";
     return app;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    eng::StartupTrace::Mark("main");
     auto parsed = GameApp::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "gaprush: %s\n", parsed.error.c_str());
@@ -72,9 +76,11 @@ int main(int argc, char** argv) {
     PlaceFolders(options);
     for (const auto& [key, value] : options.settings) GameClient::Settings::Override(key, value);
     if (options.seed) eng::Random::Seed(*options.seed);
+    eng::StartupTrace::Mark("folders, log and preferences");
 
     try {
         eng::App app(ToAppOptions(options));
+        eng::StartupTrace::Mark("window and renderer");
         GameClient::DesktopPluginSeams seams;
         seams.openBrowser = [](const std::string& url) { return eng::Browser::System().Open(url); };
         seams.quit = [&app] { app.RequestQuit(); };
@@ -84,8 +90,10 @@ int main(int argc, char** argv) {
         GameApp::WireShare(app, seams);
         GameClient::NativeModule::SetPlugin(std::make_unique<GameClient::DesktopPlugin>(std::move(seams)));
         GameApp::WireScreens();
+        eng::StartupTrace::Mark("plug-in and screens wired");
         GameApp::GameHost host(app, &KaloUI::BuildMenuScene);
         GameApp::WireHost(host);
+        eng::StartupTrace::Mark("host wired");
         GameApp::Autoplay autoplay(app.GetInput());
         if (options.autoplay) host.AddFrameHook([&autoplay](eng::App& a) { autoplay.Step(a); });
         GameApp::ScriptActions actions(host, shownCards);
@@ -94,7 +102,10 @@ int main(int argc, char** argv) {
              [&actions](std::string_view name) { return actions.Run(name); }});
         if (!options.script.empty() && !host.Script().Load(options.script)) return 2;
         host.Start();
-        return app.Run(host);
+        eng::StartupTrace::Mark("menu scene loaded");
+        int status = app.Run(host);
+        eng::StartupTrace::Mark("frame loop left");
+        return status;
     } catch (const std::exception& e) {
         eng::Log::Exception("gaprush cannot start", e);
         return 1;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/math/Vec.h"
+#include "game/PoolType.h"
 
 namespace GameClient {
 
@@ -29,6 +30,10 @@ struct BoardSceneValues {
     eng::Vec2 cellSize = {262, 143};                        // picture and trigger area of a cell
     float rowEnergy = 2.5f;                                 // energy a cleared row gives
     eng::Vec3 coinOnCell = {0, 10, 100};                    // a coin's place on its cell
+    // Seconds the board backs off upwards after each cleared row. It is the player's reward for a clear
+    // against the ever faster scroll, and so sets how long runs last: with 0.3 a new player's first run
+    // (with its revive) lasts about a minute and a good player's about three.
+    float shortPauseTime = 0.3f;
 
     // ---- shooter (world units) ----
     float launchY = -8.6f;               // launch points under the columns
@@ -61,6 +66,29 @@ struct BoardSceneValues {
     eng::Vec3 shakeStrength = {0, 50, 0};
     int shakeVibrato = 30;
     float shakeRandomness = 20;
+
+    // ---- pools: sized for the heaviest board, so steady play neither copies nor destroys ----
+    int maxRowsHeld = 48;        // rows on the board at once (misses and orange rows push past 24)
+    int maxShotsInFlight = 32;   // shot blocks climbing at once
+    int rowsClearedAtOnce = 20;  // rows whose explosions play at the same time (chains, the ten-row clear)
+    // The most objects of a pool's kind out at once: every cell holds its explosion until its row goes,
+    // every shot its trail and impact until it lands, and impacts and explosions play on for a moment.
+    int PoolCapacity(PoolType type) const {
+        switch (type) {
+            case PoolType::ExplodeParticlePool:
+                return 4 * (maxRowsHeld + rowsClearedAtOnce);
+            case PoolType::BulletExplodePool:
+                return 2 * maxShotsInFlight;
+            case PoolType::MoveTrailPool:
+            case PoolType::ItemPool:
+                return maxShotsInFlight;
+            case PoolType::CoinPool:
+                return 30;  // a coin sits on one row in five and flies for a second: 30 is plenty
+            case PoolType::LineItemPool:
+                return maxRowsHeld + rowsClearedAtOnce;
+        }
+        return 30;
+    }
 
     // ---- physics layers ----
     int cellLayer = 8;

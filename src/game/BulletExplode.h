@@ -3,19 +3,15 @@
 #pragma once
 
 #include "engine/math/Vec.h"
-#include "engine/scene/Behaviour.h"
-#include "game/NodeCopy.h"
+#include "game/TimedEffect.h"
 
 namespace GameClient {
 
 struct BoardSkin;
-class BoardVisual;
 
-class BulletExplode : public eng::Behaviour, public CopyableBehaviour {
+class BulletExplode : public TimedEffect {
   public:
-    float particleDuration = 0.3f;
-    float duration = 0;
-    bool isDestroy = false;  // counting down
+    BulletExplode() : TimedEffect(0.3f) {}
 
     // Texture "Texture/" + the skin's impact picture.
     void AddImage(const BoardSkin& skin);
@@ -24,11 +20,7 @@ class BulletExplode : public eng::Behaviour, public CopyableBehaviour {
     void CopyTo(eng::Node& target) const override;
 
   protected:
-    void Awake() override;
-    void Update() override;
-
-  private:
-    BoardVisual* visual_ = nullptr;
+    void Finish() override;
 };
 
 }  // namespace GameClient

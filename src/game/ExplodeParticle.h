@@ -4,21 +4,17 @@
 #pragma once
 
 #include "engine/math/Vec.h"
-#include "engine/scene/Behaviour.h"
-#include "game/NodeCopy.h"
+#include "game/TimedEffect.h"
 
 namespace GameClient {
 
 struct BoardSkin;
-class BoardVisual;
 
-class ExplodeParticle : public eng::Behaviour, public CopyableBehaviour {
+class ExplodeParticle : public TimedEffect {
   public:
-    // Length of one burst (the particle system's duration, a scene value).
-    float particleDuration = 0.5f;
-    float duration = 0;
+    ExplodeParticle() : TimedEffect(0.5f) {}
+
     float startLifetime = 1;
-    bool isDestroy = false;    // counting down
     bool destroySelf = false;  // destroy instead of returning to the pool
 
     // Texture "Texture/" + the skin's cell picture.
@@ -28,11 +24,7 @@ class ExplodeParticle : public eng::Behaviour, public CopyableBehaviour {
     void CopyTo(eng::Node& target) const override;
 
   protected:
-    void Awake() override;
-    void Update() override;
-
-  private:
-    BoardVisual* visual_ = nullptr;
+    void Finish() override;
 };
 
 }  // namespace GameClient

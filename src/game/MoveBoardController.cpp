@@ -31,6 +31,7 @@ void MoveBoardController::Awake() {
     instance = this;
     CommonDefine::curOperateType = OperateType::Manual;
     curGameState = GameState::None;
+    shortPauseTime = values.shortPauseTime;
     curShortPauseTime = shortPauseTime;
     itemInterval = values.itemInterval;
     // A gift value of 1 or more would divide by zero or turn the board round; such a value keeps the base.
@@ -56,12 +57,17 @@ void MoveBoardController::EnsurePools() {
         eng::Log::Error("The board has no pool manager: nothing can be made");
         return;
     }
-    itemPool = &pools->CreateObjectPool(PoolType::ItemPool);
-    lineItemPool = &pools->CreateObjectPool(PoolType::LineItemPool);
-    coinPool = &pools->CreateObjectPool(PoolType::CoinPool);
-    particlePool = &pools->CreateObjectPool(PoolType::ExplodeParticlePool);
-    movePSPool = &pools->CreateObjectPool(PoolType::MoveTrailPool);
-    bulletParticlePool = &pools->CreateObjectPool(PoolType::BulletExplodePool);
+    auto pool = [this, pools](PoolType type) {
+        ObjectPool& made = pools->CreateObjectPool(type);
+        made.SetCapacity(values.PoolCapacity(type));
+        return &made;
+    };
+    itemPool = pool(PoolType::ItemPool);
+    lineItemPool = pool(PoolType::LineItemPool);
+    coinPool = pool(PoolType::CoinPool);
+    particlePool = pool(PoolType::ExplodeParticlePool);
+    movePSPool = pool(PoolType::MoveTrailPool);
+    bulletParticlePool = pool(PoolType::BulletExplodePool);
 }
 
 // ---- new run ----
@@ -122,7 +128,7 @@ void MoveBoardController::SelectedSkill() {
 
 void MoveBoardController::SetUpTemplates() {
     const BoardSkin skin = BoardSkin::Selected();
-    auto copy = [this](const eng::NodeRef& editor, ObjectPool* pool, const char* name) -> eng::Node* {
+    auto copy = [](const eng::NodeRef& editor, ObjectPool* pool, const char* name) -> eng::Node* {
         if (!editor || !pool || !pool->Holder()) return nullptr;
         eng::Node& made = Instantiate(*editor, pool->Holder());
         made.SetName(name);

@@ -72,7 +72,7 @@ class MoveBoardController : public eng::Behaviour {
     float realMoveSpeed = 0;
     float beforeDeadSpeed = 0;
     bool isshortPause = false;
-    float shortPauseTime = 0.13f;
+    float shortPauseTime = 0.3f;  // from the scene values
     float curShortPauseTime = 0.1f;
     eng::Tween tweener;
     bool isRevived = false;

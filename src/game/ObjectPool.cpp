@@ -1,5 +1,7 @@
 #include "game/ObjectPool.h"
 
+#include <algorithm>
+
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "game/NodeCopy.h"
@@ -9,6 +11,19 @@ namespace GameClient {
 void ObjectPool::Init(PoolType type, eng::Node& holder) {
     m_PoolName = std::string(PoolTypeName(type));
     m_Parent = &holder;
+}
+
+void ObjectPool::SetCapacity(int maxCount) {
+    m_MaxCount = std::max(0, maxCount);
+    // Remove() stores while no more than m_MaxCount wait, so the ring holds one more.
+    const size_t slots = static_cast<size_t>(m_MaxCount) + 1;
+    if (m_PoolQueue.size() >= slots) return;
+    std::vector<eng::NodeRef> grown;
+    grown.reserve(slots);
+    for (size_t i = 0; i < count_; ++i) grown.push_back(m_PoolQueue[(head_ + i) % m_PoolQueue.size()]);
+    grown.resize(slots);
+    m_PoolQueue.swap(grown);
+    head_ = 0;
 }
 
 eng::Node* ObjectPool::MakeCopy() {

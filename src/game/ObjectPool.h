@@ -17,6 +17,9 @@ namespace GameClient {
 class ObjectPool {
   public:
     void Init(PoolType type, eng::Node& holder);
+    // Keeps up to `maxCount` objects in store, with room for them made now, so that a pool sized for
+    // the most objects its kind can have out at once never copies, destroys or grows in steady play.
+    void SetCapacity(int maxCount);
 
     // An active object, or nullptr when there is neither a stored object nor a template.
     eng::Node* Get();

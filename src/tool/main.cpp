@@ -4,6 +4,10 @@
 //   config-decrypt IN          print the deciphered build configuration
 //   prefs-dump [--data-dir D]  every preference; encrypted entries deciphered where the key name is known
 //   save-dump [--data-dir D]   the save document, pretty-printed
+//     With --check both read the file as it stands, change nothing in the folder, and exit 1 when it
+//     is missing, does not parse or (prefs) holds an entry of the wrong shape or one that does not
+//     decipher. Without it they show what the game would load, which may fall back to the backup or
+//     set a damaged file aside as the game does.
 //   qr TEXT OUT.png            a QR code of TEXT as a PNG
 #include <cstdio>
 #include <fstream>
@@ -33,7 +37,8 @@ using KaloPlugin::Security::PlayerPrefsAES;
 int Usage() {
     std::fprintf(stderr,
                  "usage: gaprush-tool json-check FILE | config-encrypt IN OUT | config-decrypt IN |\n"
-                 "                    prefs-dump [--data-dir DIR] | save-dump [--data-dir DIR] | qr TEXT OUT.png\n");
+                 "                    prefs-dump [--data-dir DIR] [--check] | save-dump [--data-dir DIR] [--check] |\n"
+                 "                    qr TEXT OUT.png\n");
     return 2;
 }
 
@@ -94,12 +99,13 @@ int ConfigDecrypt(const std::string& in) {
     return 0;
 }
 
-int PrefsDump() {
-    eng::Preferences prefs(eng::Paths::DataDir() / "prefs.json");
+// Prints every entry; returns how many encrypted entries of known name do not decipher.
+int PrintPrefs(const eng::Preferences::Entries& entries) {
+    int undeciphered = 0;
     std::map<std::string, std::string> names;
     for (std::string_view name : KaloPlugin::Data::PrefKeys::kEncryptedKeyNames)
         names[PlayerPrefsAES::StoredKey(name)] = std::string(name);
-    for (const auto& [key, value] : prefs.All()) {
+    for (const auto& [key, value] : entries) {
         if (const int* i = std::get_if<int>(&value)) {
             std::cout << key << " = " << *i << " (int)\n";
         } else if (const float* f = std::get_if<float>(&value)) {
@@ -109,6 +115,7 @@ int PrefsDump() {
             auto known = names.find(key);
             if (known != names.end()) {
                 auto plain = PlayerPrefsAES::DecodeValue(text);
+                if (!plain) ++undeciphered;
                 std::cout << known->second << " = " << (plain ? *plain : "<does not decipher>")
                           << " (encrypted)\n";
             } else {
@@ -116,11 +123,42 @@ int PrefsDump() {
             }
         }
     }
-    return 0;
+    return undeciphered;
 }
 
-int SaveDump() {
-    std::string text = KaloPlugin::Data::SaveStore::ReadSaveText();
+int PrefsDump(bool check) {
+    const auto file = eng::Paths::DataDir() / "prefs.json";
+    if (!check) {
+        eng::Preferences prefs(file);
+        PrintPrefs(prefs.All());
+        return 0;
+    }
+    std::string text;
+    if (!ReadFile(file.string(), text)) return 1;
+    auto parsed = eng::Preferences::Parse(text);
+    if (!parsed.entries) {
+        std::fprintf(stderr, "%s: %s\n", file.c_str(), parsed.error.c_str());
+        return 1;
+    }
+    for (const auto& why : parsed.skipped) std::fprintf(stderr, "%s: %s\n", file.c_str(), why.c_str());
+    const int undeciphered = PrintPrefs(*parsed.entries);
+    if (undeciphered > 0)
+        std::fprintf(stderr, "%s: %d encrypted entries do not decipher\n", file.c_str(), undeciphered);
+    return parsed.skipped.empty() && undeciphered == 0 ? 0 : 1;
+}
+
+int SaveDump(bool check) {
+    std::string text;
+    if (!check) {
+        text = KaloPlugin::Data::SaveStore::ReadSaveText();
+    } else {
+        const auto file = eng::Paths::DataDir() / KaloPlugin::Data::SaveStore::kFileName;
+        if (!ReadFile(file.string(), text)) return 1;
+        if (!KaloPlugin::Data::SaveStore::IsDocument(text)) {
+            std::fprintf(stderr, "%s is not a JSON object\n", file.c_str());
+            return 1;
+        }
+    }
     std::cout << JObject::OptParse(text)->ToFormatString() << "\n";
     return 0;
 }
@@ -142,8 +180,9 @@ int main(int argc, char** argv) {
     if (cmd == "json-check" && args.size() == 2) return JsonCheck(args[1]);
     if (cmd == "config-encrypt" && args.size() == 3) return ConfigEncrypt(args[1], args[2]);
     if (cmd == "config-decrypt" && args.size() == 2) return ConfigDecrypt(args[1]);
-    if (cmd == "prefs-dump" && args.size() == 1) return PrefsDump();
-    if (cmd == "save-dump" && args.size() == 1) return SaveDump();
+    const bool check = args.size() == 2 && args[1] == "--check";
+    if (cmd == "prefs-dump" && (args.size() == 1 || check)) return PrefsDump(check);
+    if (cmd == "save-dump" && (args.size() == 1 || check)) return SaveDump(check);
     if (cmd == "qr" && args.size() == 3) return eng::WriteQrPng(args[1], args[2]) ? 0 : 1;
     return Usage();
 }

@@ -28,6 +28,7 @@ void ClientReady(std::exception_ptr error) {
         ModMenu::InitLeaderboard();
     else
         eng::Log::Info("ModMenu: leaderboard start is not wired yet");
+    if (ModMenu::ClientStarted) ModMenu::ClientStarted();
     if (ModMenu::OpenFirstScreen)
         ModMenu::OpenFirstScreen();
     else

@@ -24,6 +24,10 @@ class ModMenu : public UIMod<ModMenu> {
     static inline std::function<void(GameClient::Client&)> PrepareClient;
     static inline std::function<void(int versionCode)> InitUpdateCheck;
     static inline std::function<void()> InitLeaderboard;
+    // Runs once the client is ready, after the leaderboard (the build's first update check).
+    static inline std::function<void()> ClientStarted;
+    // The game came back from the background (the update check's three-hour rule).
+    static inline std::function<void()> ApplicationResumed;
     // Opens the first screen once the client is ready (default: the main board on its page 1).
     static inline std::function<void()> OpenFirstScreen;
 

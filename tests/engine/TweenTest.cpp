@@ -5,6 +5,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
+#include "engine/runtime/SceneRuntime.h"
 #include "support/SceneFixture.h"
 
 using testing::ElementsAre;
@@ -275,6 +276,38 @@ TEST_F(TweenTest, CallbacksMayKillAndMakeTweens) {
     Frame();
     EXPECT_THAT(calls, ElementsAre("first", "second"));
     EXPECT_FLOAT_EQ(node.LocalPosition().x, 2);
+}
+
+
+// A behaviour that kills its tween when destroyed, as effects and tips do; the runtime going away at quit
+// destroys it while the tween manager is still there.
+class KillsTweenOnDestroy : public eng::Behaviour {
+public:
+    KillsTweenOnDestroy(eng::Tween tween, bool& managerSeen) : tween_(tween), managerSeen_(managerSeen) {}
+
+protected:
+    void OnDestroy() override {
+        managerSeen_ = eng::TweenManager::Of(GetWorld()) != nullptr;
+        tween_.Kill();
+    }
+
+private:
+    eng::Tween tween_;
+    bool& managerSeen_;
+};
+
+TEST(SceneRuntimeShutdown, NodesAreDestroyedWhileTheirTweensCanStillBeKilled) {
+    eng::Clock clock;
+    bool managerSeen = false;
+    {
+        eng::SceneRuntime runtime(clock);
+        eng::Node& persistent = runtime.world.CreateNode("Tip");
+        runtime.world.DontDestroyOnLoad(persistent);
+        eng::Tween tween = runtime.tweens.Move(persistent, {1, 2, 0}, 5.0f);
+        persistent.AddBehaviour<KillsTweenOnDestroy>(tween, managerSeen);
+        runtime.BeforeRender();
+    }
+    EXPECT_TRUE(managerSeen);
 }
 
 }  // namespace

@@ -193,10 +193,14 @@ TEST_F(GameScreenTest, ResultPaysOutStoresTheBestCountsTheRunAndWaitsForItsAnima
     // What the run gathered, as the play handlers count it.
     Panel().Score().coinNumber = 10;
     Panel().Score().scoreNumber = 100;
+    std::vector<int> savedBalances;  // the balance each time the save document is written
+    GameClient::SessionServices::Main().clientInited = [] { return true; };
+    GameClient::SessionServices::Main().saveGame = [&] { savedBalances.push_back(balance); };
     Die();
     ASSERT_TRUE(ClickRevive("CancelButton"));
     Frame();
     ASSERT_TRUE(Panel().IsResultShown());
+    EXPECT_THAT(savedBalances, ElementsAre(15));  // paid and written at once
     EXPECT_TRUE(Panel().isMove);
     EXPECT_THAT(credited, ElementsAre(5));
     EXPECT_EQ(balance, 15);
@@ -218,6 +222,7 @@ TEST_F(GameScreenTest, ResultPaysOutStoresTheBestCountsTheRunAndWaitsForItsAnima
     ASSERT_TRUE(ClickPanel("VideoCoinBtn"));
     EXPECT_THAT(videos, ElementsAre("gaincoin"));
     EXPECT_EQ(balance, 30);
+    EXPECT_THAT(savedBalances, ElementsAre(15, 30));
     EXPECT_FALSE(Panel().Control("VideoCoin")->ActiveSelf());
     EXPECT_EQ(clock.TimeScale(), 1);
 
@@ -257,6 +262,81 @@ TEST_F(GameScreenTest, TheSecondDeathGoesStraightToTheResult) {
     Die();
     EXPECT_EQ(ResurrenceBoard::Ins(), nullptr);
     EXPECT_TRUE(Panel().IsResultShown());
+}
+
+// ---- the bottom bars ----
+
+class GameScreenBarsTest : public testsupport::GameScreenFixture {
+  protected:
+    GameScreenBarsTest() {
+        GameClient::SessionServices::Main().openBoard = [this](const std::string& board,
+                                                               std::function<void()> onClose) {
+            opened.push_back(board);
+            closeBoard = std::move(onClose);
+        };
+    }
+    bool ClickBar(std::string_view bar, std::string_view button) {
+        return Click(Panel().Control(bar), button);
+    }
+
+    std::vector<std::string> opened;
+    std::function<void()> closeBoard;
+};
+
+TEST_F(GameScreenBarsTest, ThePreTouchBarPausesEachBoardAndSetsTheRunUpAgainWhenItCloses) {
+    const std::pair<const char*, const char*> buttons[] = {
+        {"SkinsBtn", "UI/SkinBoard"}, {"SkillsBtn", "UI/SkillAndGiftBoard"}, {"RuleBtn", "UI/RuleBoard"}};
+    Open();
+    for (const auto& [button, board] : buttons) {
+        ASSERT_TRUE(ClickBar("PreTouchBar", button)) << button;
+        ASSERT_FALSE(opened.empty());
+        EXPECT_EQ(opened.back(), board);
+        EXPECT_EQ(Board().curGameState, GameState::StartPause) << button;
+        Board().Score = 7;
+        ASSERT_TRUE(closeBoard);
+        closeBoard();
+        Frame();
+        EXPECT_EQ(Board().curGameState, GameState::Start) << button;
+        EXPECT_EQ(Board().Score, 0) << button << ": a fresh run";
+        EXPECT_TRUE(Panel().IsGuideShown());
+        EXPECT_FALSE(events->OnGainScore.Empty());
+    }
+    // The first touch takes the bar away.
+    StartRunning();
+    EXPECT_FALSE(Panel().Control("PreTouchBar")->ActiveSelf());
+}
+
+TEST_F(GameScreenBarsTest, TheResultPanelsBarNeitherPausesNorResetsTheFinishedRun) {
+    Open();
+    StartRunning();
+    Die();
+    ASSERT_TRUE(ClickRevive("CancelButton"));
+    Seconds(1.2f);
+    ASSERT_TRUE(Panel().IsResultShown());
+    const GameState over = Board().curGameState;
+    const size_t rows = Board().lineItems.size();
+    ASSERT_TRUE(ClickBar("InBottomBar", "SkinsBtn"));
+    EXPECT_THAT(opened, ElementsAre("UI/SkinBoard"));
+    EXPECT_EQ(Board().curGameState, over);
+    closeBoard();
+    Frame();
+    EXPECT_EQ(Board().curGameState, over);
+    EXPECT_EQ(Board().lineItems.size(), rows);
+    EXPECT_TRUE(Panel().IsResultShown());
+}
+
+TEST_F(GameScreenBarsTest, ShowSkinTakesThePlayHandlersAwayAndTheNextRunHasThemAgain) {
+    Open();
+    StartRunning();
+    Panel().ShowSkin();
+    EXPECT_THAT(opened, ElementsAre("UI/SkinBoard"));
+    EXPECT_EQ(Board().curGameState, GameState::Pause);
+    EXPECT_TRUE(events->OnGainScore.Empty());
+    closeBoard();
+    Frame();
+    EXPECT_EQ(Board().curGameState, GameState::Start);
+    EXPECT_FALSE(events->OnGainScore.Empty()) << "a run without its score handler would count nothing";
+    EXPECT_FALSE(events->OnGainEnergy.Empty());
 }
 
 }  // namespace

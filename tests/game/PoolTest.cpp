@@ -136,4 +136,20 @@ TEST_F(Pools, TemplatesCarryTheSkinPicturesAndKindsTheirTintAndPattern) {
     EXPECT_EQ(visual->pattern, GameClient::BoardPattern::None);
 }
 
+TEST_F(Pools, ABoardClearedAtOnceKeepsEveryExplosionAndRowForTheNextOne) {
+    // Forty rows cleared in one go (a long chain on the heaviest board), then forty new rows: the
+    // explosions and rows that came back are reused, nothing is destroyed and nothing copied again.
+    while (board->lineItems.size() < 40) board->AddLine();
+    GameClient::ObjectPool& explosions = *scene.pools->Pool(PoolType::ExplodeParticlePool);
+    GameClient::ObjectPool& rows = *scene.pools->Pool(PoolType::LineItemPool);
+    // Each clear below 25 rows brings a new row, as in play: forty clears leave 24 fresh rows.
+    for (int i = 0; i < 40; ++i) board->RemoveBottomRow(false);
+    Frames(static_cast<int>(values.explodeDuration / kFrame) + 2);
+    EXPECT_GE(explosions.QueuedCount(), 4u * 16);
+    const int explosionCopies = explosions.CopiesMade(), rowCopies = rows.CopiesMade();
+    while (board->lineItems.size() < 40) board->AddLine();
+    EXPECT_EQ(explosions.CopiesMade(), explosionCopies);
+    EXPECT_EQ(rows.CopiesMade(), rowCopies);
+}
+
 }  // namespace

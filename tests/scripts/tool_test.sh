@@ -26,6 +26,17 @@ printf '{"_push_on":{"int":1}}' > "$tmp/data/prefs.json"
 "$tool" prefs-dump --data-dir "$tmp/data" | grep -q '_push_on = 1 (int)' || fail "prefs-dump"
 printf '{"ModGame":{"coin":5}}' > "$tmp/data/SaveData"
 "$tool" save-dump --data-dir "$tmp/data" | grep -q '"coin": 5' || fail "save-dump"
+# --check reads the files as they stand and fails on damage, leaving the folder as it was.
+"$tool" save-dump --data-dir "$tmp/data" --check | grep -q '"coin": 5' || fail "save-dump --check"
+"$tool" prefs-dump --data-dir "$tmp/data" --check >/dev/null || fail "prefs-dump --check"
+mkdir -p "$tmp/bad"
+printf '{"ModGame":{"coin":' > "$tmp/bad/SaveData"
+printf '{"_push_on":{"int":1},"x":{"int":"7"}}' > "$tmp/bad/prefs.json"
+for what in save-dump prefs-dump; do
+    if "$tool" "$what" --data-dir "$tmp/bad" --check >/dev/null 2>&1; then fail "$what --check accepted damage"; fi
+    if "$tool" "$what" --data-dir "$tmp/empty" --check >/dev/null 2>&1; then fail "$what --check without a file"; fi
+done
+[ "$(ls -A "$tmp/bad" | sort | tr '\n' ' ')" = "SaveData prefs.json " ] || fail "--check changed the folder"
 if command -v zbarimg >/dev/null; then
     "$tool" qr "https://gaprush.example/s?id=7&x=中文" "$tmp/qr.png"
     [ "$(zbarimg -q --raw "$tmp/qr.png" 2>/dev/null)" = "https://gaprush.example/s?id=7&x=中文" ] || fail "qr does not decode"

@@ -34,7 +34,9 @@ class BoardFixture : public testing::Test {
   protected:
     static constexpr float kFrame = 1.0f / 120;
 
-    explicit BoardFixture(GameClient::BoardSceneOptions options = {}, uint64_t seed = 7) {
+    explicit BoardFixture(GameClient::BoardSceneOptions options = {}, uint64_t seed = 7,
+                          GameClient::BoardSceneValues sceneValues = {})
+        : values(std::move(sceneValues)) {
         eng::Random::Seed(seed);
         GameClient::CommonDefine::Reload();
         screen.OverrideSize(std::pair{1080, 1920});

@@ -1,8 +1,10 @@
 // A deterministic stand-in for a player, for tests of whole runs: after each shot it waits its reaction
 // time, then taps the screen quarter over the bottom row's first open cell (the quarter drawn over that
-// column, so it follows a mirrored board). The board's speed grows with play time and the player's pace
-// does not, so a run lasts a while and then ends.
+// column, so it follows a mirrored board), or now and then, at its own seeded odds, a wrong quarter. The
+// board's speed grows with play time and the player's pace does not, so a run lasts a while and then ends.
 #pragma once
+
+#include <random>
 
 #include "game/CommonDefine.h"
 #include "game/GameState.h"
@@ -13,7 +15,8 @@ namespace testsupport {
 
 class SimulatedPlayer {
   public:
-    explicit SimulatedPlayer(float reactionSeconds) : reaction_(reactionSeconds) {}
+    explicit SimulatedPlayer(float reactionSeconds, float wrongColumnChance = 0, unsigned seed = 1)
+        : reaction_(reactionSeconds), wrongChance_(wrongColumnChance), odds_(seed) {}
 
     // The quarter to tap in this frame, or -1 to wait.
     int Decide(const GameClient::MoveBoardController& board, float dt) {
@@ -27,14 +30,22 @@ class SimulatedPlayer {
             if (bottom.Cell(column).IsShown()) continue;
             wait_ = reaction_;
             ++taps_;
+            if (wrongChance_ > 0 && std::uniform_real_distribution<float>(0, 1)(odds_) < wrongChance_) {
+                column = (column + 1 + static_cast<int>(odds_() % 3)) % GameClient::LineItem::kCells;
+                ++wrongTaps_;
+            }
             return GameClient::CommonDefine::IsMirror ? 3 - column : column;
         }
         return -1;
     }
     int Taps() const { return taps_; }
+    int WrongTaps() const { return wrongTaps_; }
 
   private:
     float reaction_;
+    float wrongChance_;
+    std::minstd_rand odds_;
+    int wrongTaps_ = 0;
     float wait_ = 0;
     int taps_ = 0;
 };

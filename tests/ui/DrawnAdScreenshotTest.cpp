@@ -22,6 +22,7 @@
 #include "support/EngineTestSupport.h"
 #include "support/LocalizationFixtures.h"
 #include "support/ScratchDataDir.h"
+#include "support/ScreenShots.h"
 #include "ui/MenuScene.h"
 #include "ui/ads/DrawnAdPresenter.h"
 
@@ -35,13 +36,7 @@ int Brightness(eng::Color c) {
 
 // The next frame, also written to test-shots/<name> in the build folder.
 std::optional<eng::Image> Capture(eng::App& app, GameApp::GameHost& host, const std::string& name) {
-    const auto shot = std::filesystem::path(GAPRUSH_BINARY_DIR) / "test-shots" / name;
-    std::filesystem::create_directories(shot.parent_path());
-    std::optional<eng::Image> frame;
-    app.RequestCapture(std::nullopt, [&](eng::Image image) { frame = std::move(image); });
-    if (!app.Step(host) || !frame) return std::nullopt;
-    EXPECT_TRUE(frame->SavePng(shot)) << shot;
-    return frame;
+    return testsupport::CaptureShot(app, host, name);
 }
 
 class DrawnAdScreenshotTest : public testing::TestWithParam<const char*> {

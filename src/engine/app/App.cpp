@@ -9,6 +9,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/time/Clock.h"
+#include "engine/time/StartupTrace.h"
 
 namespace eng {
 namespace {
@@ -90,7 +91,9 @@ Audio& App::GetAudio() {
 }
 
 TextSystem& App::GetText() {
-    if (!text_) text_ = std::make_unique<TextSystem>(*renderer_);
+    if (!text_)
+        text_ = std::make_unique<TextSystem>(*renderer_,
+                                             FindFontForLanguageCached("zh-cn", options_.fontCacheFile));
     return *text_;
 }
 
@@ -135,9 +138,13 @@ bool App::Step(FrameClient& client) {
 
     client.Update(*this);
     client.LateUpdate(*this);
+    if (framesRun_ < 3 && StartupTrace::Enabled())
+        StartupTrace::Mark("frame " + std::to_string(framesRun_ + 1) + " updated");
     renderer_->SetRenderTarget(nullptr);
     renderer_->SetClip(std::nullopt);
     client.Render(*renderer_);
+    if (framesRun_ < 3 && StartupTrace::Enabled())
+        StartupTrace::Mark("frame " + std::to_string(framesRun_ + 1) + " drawn");
     ++framesRun_;
     bool last = quitRequested_ || (options_.frames > 0 && framesRun_ >= options_.frames);
 
@@ -154,6 +161,8 @@ bool App::Step(FrameClient& client) {
         }
     }
     renderer_->Present();
+    if (framesRun_ <= 3 && StartupTrace::Enabled())
+        StartupTrace::Mark("frame " + std::to_string(framesRun_) + " presented");
     client.EndFrame(*this);
 
     if (!options_.headless && (!vsync_ || paused_)) {
@@ -169,7 +178,9 @@ bool App::Step(FrameClient& client) {
 int App::Run(FrameClient& client) {
     while (Step(client)) {
     }
+    StartupTrace::Mark("last frame done");
     client.OnQuit();
+    StartupTrace::Mark("quit done");
     return screenshotFailed_ ? 1 : 0;
 }
 

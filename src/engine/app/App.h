@@ -42,6 +42,8 @@ struct AppOptions {
     std::filesystem::path screenshot;  // PNG of the last frame, when set
     bool audio = true;
     bool forceSoftwareRenderer = false;  // in a window too (headless always is)
+    // Where the font lookup is remembered between starts (see FontLocator); empty asks fontconfig.
+    std::filesystem::path fontCacheFile;
 };
 
 class App;

@@ -8,7 +8,7 @@ namespace eng {
 namespace {
 struct PathState {
     std::filesystem::path dataDir = Paths::DefaultDataDir();
-    std::vector<std::filesystem::path> assetDirs{build::kSourceAssets, build::kGeneratedAssets};
+    std::vector<std::filesystem::path> assetDirs = Paths::AssetDirsFor(Paths::ExecutableDir());
 };
 PathState& State() {
     static PathState state;
@@ -26,6 +26,22 @@ std::filesystem::path Paths::DefaultDataDir() {
 
 const std::filesystem::path& Paths::DataDir() { return State().dataDir; }
 void Paths::SetDataDir(std::filesystem::path dir) { State().dataDir = std::move(dir); }
+
+std::vector<std::filesystem::path> Paths::AssetDirsFor(const std::filesystem::path& exeDir,
+                                                     const std::filesystem::path& assetsOverride) {
+    std::error_code ec;
+    const auto installed = exeDir.empty() ? std::filesystem::path() : exeDir.parent_path() / "share/gaprush/assets";
+    const bool isInstalled = !installed.empty() && std::filesystem::is_directory(installed, ec);
+    if (!assetsOverride.empty()) return {assetsOverride, isInstalled ? installed : build::kGeneratedAssets};
+    if (isInstalled) return {installed};
+    return {build::kSourceAssets, build::kGeneratedAssets};
+}
+
+std::filesystem::path Paths::ExecutableDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
+}
 
 const std::vector<std::filesystem::path>& Paths::AssetDirs() { return State().assetDirs; }
 void Paths::SetAssetDirs(std::vector<std::filesystem::path> dirs) { State().assetDirs = std::move(dirs); }

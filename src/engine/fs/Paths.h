@@ -1,8 +1,14 @@
 // Where the game's files are: the player's data folder and the asset folders.
 //
 // Data folder: --data-dir, else $GAPRUSH_DATA_DIR, else $XDG_DATA_HOME/gaprush, else ~/.local/share/gaprush.
-// Asset folders are searched in order: the --assets folder (or the shipped text assets), then the
-// generated art of the build. A path is always relative to an asset folder, with "/" separators.
+// Asset folders are searched in order. An installed game keeps text and art in one folder beside its
+// executable, <bin>/../share/gaprush/assets; a game run from its build tree uses the shipped text assets
+// of the sources, then the build's generated art. --assets DIR goes before the art. A path is always
+// relative to an asset folder, with "/" separators. Worked example:
+//   installed /opt/g/bin/gaprush, /opt/g/share/gaprush/assets exists -> {/opt/g/share/gaprush/assets}
+//     with --assets /tmp/mod                                          -> {/tmp/mod, /opt/g/share/gaprush/assets}
+//   build tree /src/g/build/gaprush, no /src/g/share                  -> {/src/g/assets, /src/g/build/assets}
+//     with --assets /tmp/mod                                          -> {/tmp/mod, /src/g/build/assets}
 #pragma once
 
 #include <filesystem>
@@ -21,6 +27,12 @@ public:
 
     static const std::vector<std::filesystem::path>& AssetDirs();
     static void SetAssetDirs(std::vector<std::filesystem::path> dirs);
+    // The asset folders for an executable in `exeDir` (see the example above); `assetsOverride` is the
+    // --assets folder or empty. Only asks the file system whether the installed folder exists.
+    static std::vector<std::filesystem::path> AssetDirsFor(const std::filesystem::path& exeDir,
+                                                           const std::filesystem::path& assetsOverride = {});
+    // The running executable's folder, or empty when the system does not tell.
+    static std::filesystem::path ExecutableDir();
     // First asset folder holding `relative`, as a full path.
     static std::optional<std::filesystem::path> FindAsset(const std::string& relative);
 };

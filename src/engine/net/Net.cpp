@@ -5,12 +5,68 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <mutex>
 
 #include "BuildInfo.h"
+#include "engine/dl/SharedLibrary.h"
 #include "engine/log/Log.h"
 
 namespace eng {
+
+// libcurl, opened with the first request that goes out (see engine/dl): it and the TLS, HTTP/2, IDN,
+// LDAP and Kerberos libraries it pulls in cost several milliseconds of every start, and an offline game
+// (empty server addresses) never needs them.
+struct CurlApi {
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_easy_escape) easy_escape = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_free) free = nullptr;
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&::curl_multi_init) multi_init = nullptr;
+    decltype(&::curl_multi_perform) multi_perform = nullptr;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+};
+
+CurlApi& Curl() {
+    static CurlApi api;
+    return api;
+}
+
+// Opens libcurl once; false (with `why`) when it cannot be had, and every later request fails the same way.
+bool OpenCurl(std::string& why) {
+    static SharedLibrary library("libcurl.so.4");
+    static const bool bound = [] {
+        CurlApi& api = Curl();
+        bool ok = library.Loaded();
+        ok = ok && library.Bind(api.easy_cleanup, "curl_easy_cleanup");
+        ok = ok && library.Bind(api.easy_escape, "curl_easy_escape");
+        ok = ok && library.Bind(api.easy_getinfo, "curl_easy_getinfo");
+        ok = ok && library.Bind(api.easy_init, "curl_easy_init");
+        ok = ok && library.Bind(api.easy_setopt, "curl_easy_setopt");
+        ok = ok && library.Bind(api.easy_strerror, "curl_easy_strerror");
+        ok = ok && library.Bind(api.free, "curl_free");
+        ok = ok && library.Bind(api.global_init, "curl_global_init");
+        ok = ok && library.Bind(api.multi_add_handle, "curl_multi_add_handle");
+        ok = ok && library.Bind(api.multi_cleanup, "curl_multi_cleanup");
+        ok = ok && library.Bind(api.multi_info_read, "curl_multi_info_read");
+        ok = ok && library.Bind(api.multi_init, "curl_multi_init");
+        ok = ok && library.Bind(api.multi_perform, "curl_multi_perform");
+        ok = ok && library.Bind(api.multi_remove_handle, "curl_multi_remove_handle");
+        ok = ok && library.Bind(api.slist_append, "curl_slist_append");
+        ok = ok && library.Bind(api.slist_free_all, "curl_slist_free_all");
+        if (ok) ok = api.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        return ok;
+    }();
+    if (!bound) why = library.Error().empty() ? "libcurl cannot start" : library.Error();
+    return bound;
+}
 
 // One request from Send to its delivery. Shared between the Net (while it runs) and the owner's handle.
 struct HttpTransfer {
@@ -29,8 +85,8 @@ struct HttpTransfer {
 
     ~HttpTransfer() { Release(); }
     void Release() {
-        if (easy) curl_easy_cleanup(easy);
-        if (headerList) curl_slist_free_all(headerList);
+        if (easy) Curl().easy_cleanup(easy);
+        if (headerList) Curl().slist_free_all(headerList);
         easy = nullptr;
         headerList = nullptr;
     }
@@ -76,7 +132,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         t.progress = HttpProgress{};
     } else if (line == "\r\n" || line == "\n") {
         curl_off_t length = -1;
-        if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
+        if (Curl().easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
             t.progress.total = length;
     } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
         t.response.headers.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
@@ -85,10 +141,10 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 }
 
 std::string Escape(CURL* easy, std::string_view text) {
-    char* escaped = curl_easy_escape(easy, text.data(), static_cast<int>(text.size()));
+    char* escaped = Curl().easy_escape(easy, text.data(), static_cast<int>(text.size()));
     if (!escaped) return {};
     std::string result(escaped);
-    curl_free(escaped);
+    Curl().free(escaped);
     return result;
 }
 
@@ -115,7 +171,7 @@ bool Configure(HttpTransfer& t, const HttpRequest& request) {
     CURL* e = t.easy;
     bool ok = true;
     auto set = [&](CURLoption option, auto value) {
-        ok = ok && curl_easy_setopt(e, option, value) == CURLE_OK;
+        ok = ok && Curl().easy_setopt(e, option, value) == CURLE_OK;
     };
     set(CURLOPT_PRIVATE, static_cast<void*>(&t));
     set(CURLOPT_ERRORBUFFER, t.errorBuffer);
@@ -140,15 +196,16 @@ bool Configure(HttpTransfer& t, const HttpRequest& request) {
     set(CURLOPT_HEADERDATA, static_cast<void*>(&t));
 
     // Without an empty Expect, curl waits up to a second for "100 Continue" before large bodies.
-    t.headerList = curl_slist_append(t.headerList, "Expect:");
+    t.headerList = Curl().slist_append(t.headerList, "Expect:");
     for (const auto& [name, value] : request.headers)
-        t.headerList = curl_slist_append(t.headerList, (name + ": " + value).c_str());
+        t.headerList = Curl().slist_append(t.headerList, (name + ": " + value).c_str());
 
     if (request.method == HttpRequest::Method::Post) {
         std::string body;
         if (!request.contentType.empty()) {
             body = request.body;
-            t.headerList = curl_slist_append(t.headerList, ("Content-Type: " + request.contentType).c_str());
+            t.headerList =
+                Curl().slist_append(t.headerList, ("Content-Type: " + request.contentType).c_str());
         } else {
             body = EncodeForm(e, request.form);
         }
@@ -243,22 +300,19 @@ void HttpHandle::Cancel() {
     transfer->onDone = nullptr;
 }
 
-Net::Net() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+Net::Net() = default;
 
 Net::~Net() {
     auto* multi = static_cast<CURLM*>(multi_);
     for (auto& t : transfers_) {
-        if (t->easy && multi) curl_multi_remove_handle(multi, t->easy);
+        if (t->easy && multi) Curl().multi_remove_handle(multi, t->easy);
         t->Release();
         t->net = nullptr;
         t->state = State::Closed;
         t->onDone = nullptr;
     }
     transfers_.clear();
-    if (multi) curl_multi_cleanup(multi);
+    if (multi) Curl().multi_cleanup(multi);
 }
 
 Net& Net::Main() {
@@ -277,10 +331,14 @@ HttpHandle Net::Send(HttpRequest request, Callback onDone) {
         t->Fail(HttpError::Offline, "Offline: no server address");
         return HttpHandle(t);
     }
-    if (!multi_) multi_ = curl_multi_init();
-    t->easy = curl_easy_init();
+    if (std::string why; !OpenCurl(why)) {
+        t->Fail(HttpError::Transport, "Cannot start the request: " + why);
+        return HttpHandle(t);
+    }
+    if (!multi_) multi_ = Curl().multi_init();
+    t->easy = Curl().easy_init();
     if (!multi_ || !t->easy || !Configure(*t, request) ||
-        curl_multi_add_handle(static_cast<CURLM*>(multi_), t->easy) != CURLM_OK) {
+        Curl().multi_add_handle(static_cast<CURLM*>(multi_), t->easy) != CURLM_OK) {
         t->Release();
         t->Fail(HttpError::Transport, "Cannot start the request");
     }
@@ -288,7 +346,7 @@ HttpHandle Net::Send(HttpRequest request, Callback onDone) {
 }
 
 void Net::Cancel(HttpTransfer& transfer) {
-    if (transfer.easy && multi_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer.easy);
+    if (transfer.easy && multi_) Curl().multi_remove_handle(static_cast<CURLM*>(multi_), transfer.easy);
     transfer.Release();
     transfer.net = nullptr;
     std::erase_if(transfers_, [&](const auto& t) { return t.get() == &transfer; });
@@ -297,7 +355,7 @@ void Net::Cancel(HttpTransfer& transfer) {
 void Net::Finish(HttpTransfer& t, int curlCode) {
     auto code = static_cast<CURLcode>(curlCode);
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     if (code == CURLE_OK) {
         t.response.ok = true;
         t.response.status = status;
@@ -305,12 +363,12 @@ void Net::Finish(HttpTransfer& t, int curlCode) {
     } else if (code == CURLE_FILESIZE_EXCEEDED || (code == CURLE_WRITE_ERROR && t.tooLarge)) {
         t.Fail(HttpError::TooLarge, "Response larger than " + std::to_string(t.maxBodyBytes) + " bytes");
     } else {
-        std::string text = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
+        std::string text = t.errorBuffer[0] ? t.errorBuffer : Curl().easy_strerror(code);
         t.Fail(code == CURLE_OPERATION_TIMEDOUT ? HttpError::TimedOut : HttpError::Transport,
                std::move(text));
     }
     t.response.status = status;
-    curl_multi_remove_handle(static_cast<CURLM*>(multi_), t.easy);
+    Curl().multi_remove_handle(static_cast<CURLM*>(multi_), t.easy);
     t.Release();
 }
 
@@ -324,12 +382,12 @@ void Net::PollTransfers() {
     if (running) {
         auto* multi = static_cast<CURLM*>(multi_);
         int stillRunning = 0;
-        curl_multi_perform(multi, &stillRunning);
+        Curl().multi_perform(multi, &stillRunning);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = Curl().multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             void* user = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &user);
+            Curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &user);
             auto it = std::find_if(transfers_.begin(), transfers_.end(),
                                    [&](const auto& t) { return t.get() == user; });
             if (it == transfers_.end()) continue;

@@ -124,6 +124,20 @@ RaycastHit Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, uint3
     return best;
 }
 
+int Physics2D::SweepAxis(const std::vector<Candidate>& candidates) {
+    if (candidates.size() < 2) return 0;
+    Vec2 low = candidates.front().bounds.min, high = low, size{0, 0};
+    for (const Candidate& c : candidates) {
+        low = {std::min(low.x, c.bounds.min.x), std::min(low.y, c.bounds.min.y)};
+        high = {std::max(high.x, c.bounds.min.x), std::max(high.y, c.bounds.min.y)};
+        size = {size.x + c.bounds.max.x - c.bounds.min.x, size.y + c.bounds.max.y - c.bounds.min.y};
+    }
+    // Spread along each axis in box lengths (the sum of lengths stands for their mean: same count).
+    const float spreadX = size.x > 0 ? (high.x - low.x) / size.x : 0;
+    const float spreadY = size.y > 0 ? (high.y - low.y) / size.y : 0;
+    return spreadY > spreadX ? 1 : 0;
+}
+
 bool Physics2D::Interacts(const BoxCollider2D& a, const BoxCollider2D& b) {
     if (!(a.trigger_ || b.trigger_) || !(a.body_ || b.body_)) return false;
     if (&a.GetNode() == &b.GetNode()) return false;
@@ -132,17 +146,26 @@ bool Physics2D::Interacts(const BoxCollider2D& a, const BoxCollider2D& b) {
 
 void Physics2D::Step() {
     candidates_.clear();
+    // Both masks must take the other's layer (Interacts), so a box with an empty mask meets nothing.
     for (BoxCollider2D* collider : colliders_)
-        if (collider->Participates()) candidates_.push_back({collider, collider->WorldBounds()});
-    // Sweep along x: after sorting by left edge, only boxes starting before one's right edge can overlap it.
-    std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& p, const Candidate& q) {
-        if (p.bounds.min.x != q.bounds.min.x) return p.bounds.min.x < q.bounds.min.x;
+        if (collider->contactMask_ != 0 && collider->Participates())
+            candidates_.push_back({collider, collider->WorldBounds()});
+    // Sweep and prune along the axis the boxes are spread out on (in boxes' lengths): a board's cells
+    // stand in four columns but in dozens of rows, so sweeping along x would pair every cell with its
+    // whole column. After sorting by the low edge, only boxes starting before one's high edge can
+    // overlap it. The pairs found do not depend on the axis.
+    const int axis = SweepAxis(candidates_);
+    auto lo = [axis](const Bounds2D& b) { return axis == 0 ? b.min.x : b.min.y; };
+    auto hi = [axis](const Bounds2D& b) { return axis == 0 ? b.max.x : b.max.y; };
+    std::sort(candidates_.begin(), candidates_.end(), [&lo](const Candidate& p, const Candidate& q) {
+        if (lo(p.bounds) != lo(q.bounds)) return lo(p.bounds) < lo(q.bounds);
         return p.collider->serial_ < q.collider->serial_;
     });
     found_.clear();
     for (size_t i = 0; i < candidates_.size(); ++i) {
         const Candidate& p = candidates_[i];
-        for (size_t j = i + 1; j < candidates_.size() && candidates_[j].bounds.min.x < p.bounds.max.x; ++j) {
+        const float end = hi(p.bounds);
+        for (size_t j = i + 1; j < candidates_.size() && lo(candidates_[j].bounds) < end; ++j) {
             const Candidate& q = candidates_[j];
             if (!p.bounds.Overlaps(q.bounds) || !Interacts(*p.collider, *q.collider)) continue;
             uint64_t a = p.collider->serial_, b = q.collider->serial_;

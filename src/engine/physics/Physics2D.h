@@ -145,6 +145,8 @@ private:
     void Unregister(BoxCollider2D& collider);
     BoxCollider2D* BySerial(uint64_t serial) const;
     static bool Interacts(const BoxCollider2D& a, const BoxCollider2D& b);
+    // 0 to sweep along x, 1 along y.
+    static int SweepAxis(const std::vector<Candidate>& candidates);
     void Dispatch(const Pair& pair, bool enter);
 
     World* world_;

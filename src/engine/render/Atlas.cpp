@@ -4,6 +4,7 @@
 #include <rapidjson/error/en.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "engine/fs/Paths.h"
 #include "engine/log/Log.h"
 #include "engine/render/RawRgba.h"
+#include "engine/time/StartupTrace.h"
 
 namespace eng {
 namespace {
@@ -94,9 +96,16 @@ TexturePtr LoadAtlasTexture(Renderer& renderer, const std::string& name, const s
 
 }  // namespace
 
-std::map<std::string, SpriteCell> Atlas::ParseIndex(std::string_view json, int textureW, int textureH,
-                                                    std::vector<std::string>& problems) {
-    std::map<std::string, SpriteCell> cells;
+namespace {
+
+struct IndexCell {
+    SpriteCell cell;
+    std::string page;
+};
+
+// The cells of an index with their pages, checked for everything but the texture's size.
+std::map<std::string, IndexCell> ParseCells(std::string_view json, std::vector<std::string>& problems) {
+    std::map<std::string, IndexCell> cells;
     rapidjson::Document doc;
     doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(json.data(), json.size());
     if (doc.HasParseError()) {
@@ -112,16 +121,31 @@ std::map<std::string, SpriteCell> Atlas::ParseIndex(std::string_view json, int t
     for (const auto& member : doc["sprites"].GetObject()) {
         std::string name(member.name.GetString(), member.name.GetStringLength());
         const auto& v = member.value;
-        SpriteCell cell;
+        IndexCell entry;
+        SpriteCell& cell = entry.cell;
         if (!v.IsObject() || !ReadInt(v, "x", cell.rect.x) || !ReadInt(v, "y", cell.rect.y) ||
             !ReadInt(v, "w", cell.rect.w) || !ReadInt(v, "h", cell.rect.h)) {
             problems.push_back("sprite \"" + name + "\" needs integer x, y, w and h");
             continue;
         }
         const IntRect& r = cell.rect;
-        if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x > textureW - r.w || r.y > textureH - r.h) {
+        if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0) {
             problems.push_back("sprite \"" + name + "\" lies outside the texture");
             continue;
+        }
+        if (auto page = v.FindMember("page"); page != v.MemberEnd()) {
+            // A page name becomes part of a file name: plain letters, digits, '-' and '_' only.
+            const bool ok =
+                page->value.IsString() && page->value.GetStringLength() > 0 &&
+                std::all_of(page->value.GetString(), page->value.GetString() + page->value.GetStringLength(),
+                            [](char c) {
+                                return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+                            });
+            if (!ok) {
+                problems.push_back("sprite \"" + name + "\" names an unusable page");
+                continue;
+            }
+            entry.page.assign(page->value.GetString(), page->value.GetStringLength());
         }
         if (auto b = v.FindMember("border"); b != v.MemberEnd()) {
             const auto& a = b->value;
@@ -135,34 +159,92 @@ std::map<std::string, SpriteCell> Atlas::ParseIndex(std::string_view json, int t
                 cell.border = {};
             }
         }
-        cells[name] = cell;
+        cells[name] = std::move(entry);
+    }
+    return cells;
+}
+
+bool FitsTexture(const IntRect& r, int textureW, int textureH) {
+    return r.x <= textureW - r.w && r.y <= textureH - r.h;
+}
+
+}  // namespace
+
+std::map<std::string, SpriteCell> Atlas::ParseIndex(std::string_view json, int textureW, int textureH,
+                                                    std::vector<std::string>& problems) {
+    std::map<std::string, SpriteCell> cells;
+    for (auto& [name, entry] : ParseCells(json, problems)) {
+        if (!FitsTexture(entry.cell.rect, textureW, textureH)) {
+            problems.push_back("sprite \"" + name + "\" lies outside the texture");
+            continue;
+        }
+        cells[name] = entry.cell;
     }
     return cells;
 }
 
 std::unique_ptr<Atlas> Atlas::Load(Renderer& renderer, std::string_view name, std::string_view folder) {
-    std::string base = std::string(folder) + "/" + std::string(name);
-    auto empty = [&] { return std::unique_ptr<Atlas>(new Atlas(std::string(name), nullptr, {})); };
-    auto png = Paths::FindAsset(base + ".png");
+    const std::string atlas(name);
+    const std::string base = std::string(folder) + "/" + atlas;
     auto index = Paths::FindAsset(base + ".json");
-    if (!png || !index) {
-        Log::Warning("atlas \"" + std::string(name) + "\" not found (" + base + ".png/.json)");
-        return empty();
-    }
-    auto texture = LoadAtlasTexture(renderer, std::string(name), *png);
-    auto text = ReadText(*index);
-    if (!texture || !text) {
-        Log::Warning("atlas \"" + std::string(name) + "\" cannot be read");
-        return empty();
+    std::optional<std::string> text = index ? ReadText(*index) : std::nullopt;
+    if (!text) {
+        Log::Warning("atlas \"" + atlas + "\" " + (index ? "cannot be read" : "not found") + " (" + base +
+                     ".json)");
+        return std::unique_ptr<Atlas>(new Atlas(&renderer, atlas, {}, {}));
     }
     std::vector<std::string> problems;
-    auto cells = ParseIndex(*text, texture->Width(), texture->Height(), problems);
-    for (const auto& p : problems) Log::Warning("atlas \"" + std::string(name) + "\": " + p);
-    return std::unique_ptr<Atlas>(new Atlas(std::string(name), std::move(texture), std::move(cells)));
+    std::vector<Page> pages;
+    pages.push_back({"", base, nullptr, false});
+    std::map<std::string, PagedCell> cells;
+    for (auto& [sprite, entry] : ParseCells(*text, problems)) {
+        size_t page = 0;
+        while (page < pages.size() && pages[page].name != entry.page) ++page;
+        if (page == pages.size()) pages.push_back({entry.page, base + "-" + entry.page, nullptr, false});
+        cells[sprite] = {entry.cell, page};
+    }
+    for (const auto& p : problems) Log::Warning("atlas \"" + atlas + "\": " + p);
+    return std::unique_ptr<Atlas>(new Atlas(&renderer, atlas, std::move(pages), std::move(cells)));
 }
 
-Atlas::Atlas(std::string name, TexturePtr texture, std::map<std::string, SpriteCell> cells)
-    : name_(std::move(name)), texture_(std::move(texture)), cells_(cells.begin(), cells.end()) {}
+Atlas::Atlas(Renderer* renderer, std::string name, std::vector<Page> pages,
+             std::map<std::string, PagedCell> cells)
+    : renderer_(renderer),
+      name_(std::move(name)),
+      pages_(std::move(pages)),
+      cells_(cells.begin(), cells.end()) {}
+
+bool Atlas::EnsurePage(size_t index) const {
+    Page& page = pages_[index];
+    if (page.tried) return page.texture != nullptr;
+    page.tried = true;
+    const std::string label = page.name.empty() ? "" : " page \"" + page.name + "\"";
+    if (auto png = Paths::FindAsset(page.base + ".png")) {
+        page.texture = LoadAtlasTexture(*renderer_, name_, *png);
+        if (!page.texture) Log::Warning("atlas \"" + name_ + "\"" + label + " cannot be read");
+    } else {
+        Log::Warning("atlas \"" + name_ + "\"" + label + " not found (" + page.base + ".png)");
+    }
+    for (auto it = cells_.begin(); it != cells_.end();) {
+        if (it->second.page != index) {
+            ++it;
+        } else if (!page.texture) {
+            it = cells_.erase(it);
+        } else if (!FitsTexture(it->second.cell.rect, page.texture->Width(), page.texture->Height())) {
+            Log::Warning("atlas \"" + name_ + "\": sprite \"" + it->first + "\" lies outside the texture");
+            it = cells_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (StartupTrace::Enabled()) StartupTrace::Mark("atlas " + name_ + label + " loaded");
+    return page.texture != nullptr;
+}
+
+size_t Atlas::PagesLoaded() const {
+    return static_cast<size_t>(
+        std::count_if(pages_.begin(), pages_.end(), [](const Page& p) { return p.texture != nullptr; }));
+}
 
 bool Atlas::Has(std::string_view sprite) const {
     return cells_.find(sprite) != cells_.end();
@@ -170,13 +252,19 @@ bool Atlas::Has(std::string_view sprite) const {
 
 Sprite Atlas::Get(std::string_view sprite) const {
     auto it = cells_.find(sprite);
+    // Loading the page may drop cells that do not fit its texture, this one among them.
+    if (it != cells_.end() && !pages_[it->second.page].tried) {
+        EnsurePage(it->second.page);
+        it = cells_.find(sprite);
+    }
     if (it == cells_.end()) {
         if (reportedMissing_.insert(std::string(sprite)).second) {
             Log::Warning("atlas \"" + name_ + "\" has no sprite \"" + std::string(sprite) + "\"");
         }
         return Sprite{nullptr, {}, {}, std::string(sprite)};
     }
-    return Sprite{texture_.get(), it->second.rect, it->second.border, it->first};
+    return Sprite{pages_[it->second.page].texture.get(), it->second.cell.rect, it->second.cell.border,
+                  it->first};
 }
 
 Atlas& AtlasSet::Get(std::string_view atlas) {

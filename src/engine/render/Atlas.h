@@ -1,14 +1,18 @@
-// Sprite atlases: one texture "<folder>/<name>.png" plus its index "<folder>/<name>.json", both found
-// through Paths::FindAsset, e.g. "Atlas/UI.png". The index is
-//   {"sprites": {"btn_start": {"x": 0, "y": 0, "w": 96, "h": 48, "border": [12, 12, 12, 12]}}}
-// where the optional border (left, top, right, bottom, in pixels) marks a 9-slice sprite. A raw copy of the
-// texture, "<name>.rgba" beside the PNG (see RawRgba.h), is read instead of decoding the PNG when it is
-// not older than the PNG; a raw file that is short, oversized or has a bad header is logged and the PNG
-// is used.
+// Sprite atlases: an index "<folder>/<name>.json" and one or more texture pages, all found through
+// Paths::FindAsset, e.g. "Atlas/UI.json" and "Atlas/UI.png". The index is
+//   {"sprites": {"btn_start": {"x": 0, "y": 0, "w": 96, "h": 48, "border": [12, 12, 12, 12]},
+//                "Skin/3/Block": {"x": 0, "y": 0, "w": 220, "h": 120, "page": "skin3"}}}
+// where the optional border (left, top, right, bottom, in pixels) marks a 9-slice sprite and the optional
+// page names the texture "<name>-<page>.png" the cell lies on (without one: "<name>.png"). Only the index
+// is read when the atlas is loaded; a page's texture is loaded when one of its sprites is first asked
+// for, so a screen pays (in time and memory) only for the pages it draws from. A raw copy of a page,
+// "<file>.rgba" beside its PNG (see RawRgba.h), is read instead of decoding the PNG when it is not older
+// than the PNG; a raw file that is short, oversized or has a bad header is logged and the PNG is used.
 //
 // LIMITATIONS: no rotated or trimmed packing; a 9-slice sprite is drawn axis-aligned and unflipped (its
 // edges keep their pixel size, the centre stretches); a sprite that is missing, or lies outside its
-// texture, draws as a magenta box and is logged once per name.
+// texture, draws as a magenta box and is logged once per name; a page that cannot be loaded is logged
+// once and its sprites are missing ones. Pages stay loaded for the life of the atlas.
 // DEPENDENCIES: RapidJSON for the index, Renderer for the texture, engine/fs/Paths for lookup.
 #pragma once
 
@@ -44,25 +48,43 @@ struct SpriteCell {
 
 class Atlas {
   public:
-    // Never fails: a missing or unreadable atlas is logged and holds no sprites.
+    // Never fails: a missing or unreadable index is logged and the atlas holds no sprites.
     static std::unique_ptr<Atlas> Load(Renderer& renderer, std::string_view name,
                                        std::string_view folder = "Atlas");
-    // Reads an index; cells outside a `textureW` x `textureH` texture or with impossible borders are left out
-    // and described in `problems`. A malformed document gives no cells and one problem.
+    // Reads an index for one `textureW` x `textureH` texture; cells outside it or with impossible borders
+    // are left out and described in `problems`. A malformed document gives no cells and one problem.
     static std::map<std::string, SpriteCell> ParseIndex(std::string_view json, int textureW, int textureH,
                                                         std::vector<std::string>& problems);
 
     const std::string& Name() const { return name_; }
     size_t Size() const { return cells_.size(); }
     bool Has(std::string_view sprite) const;
-    // The named sprite, or a missing one (logged once per name).
+    // The named sprite (its page is loaded first if need be), or a missing one (logged once per name).
     Sprite Get(std::string_view sprite) const;
+    // Pages whose texture has been loaded so far, of PageCount().
+    size_t PagesLoaded() const;
+    size_t PageCount() const { return pages_.size(); }
 
   private:
-    Atlas(std::string name, TexturePtr texture, std::map<std::string, SpriteCell> cells);
+    struct Page {
+        std::string name;  // "" for the main page
+        std::string base;  // "<folder>/<atlas>" or "<folder>/<atlas>-<page>"
+        TexturePtr texture;
+        bool tried = false;
+    };
+    struct PagedCell {
+        SpriteCell cell;
+        size_t page = 0;
+    };
+    Atlas(Renderer* renderer, std::string name, std::vector<Page> pages,
+          std::map<std::string, PagedCell> cells);
+    // Loads the page's texture on first use and drops its cells that do not fit it; false without one.
+    bool EnsurePage(size_t page) const;
+
+    Renderer* renderer_;
     std::string name_;
-    TexturePtr texture_;
-    std::map<std::string, SpriteCell, std::less<>> cells_;
+    mutable std::vector<Page> pages_;
+    mutable std::map<std::string, PagedCell, std::less<>> cells_;
     mutable std::set<std::string, std::less<>> reportedMissing_;
 };
 

@@ -27,7 +27,8 @@ const ImageCodec* OpenImageCodec(std::string& why) {
 }
 
 Image::Image(int w, int h, Color fill) : width(w > 0 ? w : 0), height(h > 0 ? h : 0) {
-    rgba.resize(static_cast<size_t>(width) * height * 4);
+    rgba.resize(static_cast<size_t>(width) * height * 4);  // zeroed: already the transparent black fill
+    if (fill.r == 0 && fill.g == 0 && fill.b == 0 && fill.a == 0) return;
     for (size_t i = 0; i < rgba.size(); i += 4) {
         rgba[i] = fill.r;
         rgba[i + 1] = fill.g;

@@ -29,6 +29,24 @@ TexturePtr Renderer::CreateTextureFilled(int width, int height, const PixelFill&
     return CreateTexture(image, filter);
 }
 
+Image Renderer::ReadTexture(const Texture& texture, const IntRect& area) {
+    if (area.Empty() || area.x < 0 || area.y < 0 || area.x > texture.Width() - area.w ||
+        area.y > texture.Height() - area.h)
+        return {};
+    TexturePtr target = CreateRenderTarget(area.w, area.h);
+    if (!target) return {};
+    SetRenderTarget(target.get());
+    SetClip(std::nullopt);
+    Clear({0, 0, 0, 0});
+    QuadStyle copy;
+    copy.src = area;
+    copy.blend = Blend::None;
+    DrawTexture(texture, {0, 0, static_cast<float>(area.w), static_cast<float>(area.h)}, copy);
+    Image pixels = ReadPixels();
+    SetRenderTarget(nullptr);
+    return pixels;
+}
+
 void Renderer::DrawTexture(const Texture& texture, const Rect& dst, const QuadStyle& style) {
     DrawQuad(texture, AffineFromRect(dst), style);
 }

@@ -109,6 +109,11 @@ class Renderer {
     virtual std::pair<int, int> OutputSize() const = 0;
     // Pixels of `area` (whole output by default) of what has been drawn so far this frame.
     virtual Image ReadPixels(const std::optional<IntRect>& area = std::nullopt) = 0;
+    // Straight RGBA pixels of `area` (inside it) of a texture this renderer made. The default copies the
+    // area into a render target and reads that back, leaving the render target and clip changed (the
+    // caller restores its own); back ends that keep textures in memory read them directly. Empty when
+    // the pixels cannot be had.
+    virtual Image ReadTexture(const Texture& texture, const IntRect& area);
 
     // --- conveniences composed from the above ---
     void DrawTexture(const Texture& texture, const Rect& dst, const QuadStyle& style = {});

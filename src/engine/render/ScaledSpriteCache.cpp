@@ -192,39 +192,59 @@ Image ScaleSprite(const Image& source, const Border& border, bool sliced, int w,
 }
 
 const Image* ScaledSpriteCache::SourcePixels(const Sprite& sprite, DrawContext& context) {
-    auto key = std::make_tuple(sprite.texture, sprite.rect.x, sprite.rect.y, sprite.rect.w, sprite.rect.h);
-    if (auto it = sources_.find(key); it != sources_.end()) return &it->second.pixels;
-    // The texture's pixels live in the back end: copy the cell unscaled into a target and read it back.
-    TexturePtr target = renderer_.CreateRenderTarget(sprite.rect.w, sprite.rect.h);
-    if (!target) return nullptr;
-    renderer_.SetRenderTarget(target.get());
-    renderer_.SetClip(std::nullopt);
-    renderer_.Clear({0, 0, 0, 0});
-    QuadStyle copy;
-    copy.src = sprite.rect;
-    copy.blend = Blend::None;
-    renderer_.DrawTexture(*sprite.texture,
-                          {0, 0, static_cast<float>(sprite.rect.w), static_cast<float>(sprite.rect.h)}, copy);
-    Image pixels = renderer_.ReadPixels();
+    SourceKey key{sprite.texture, sprite.rect.x, sprite.rect.y, sprite.rect.w, sprite.rect.h};
+    if (auto it = sources_.find(key); it != sources_.end()) {
+        it->second.lastUsed = context.frame;
+        return &it->second.pixels;
+    }
+    Image pixels = renderer_.ReadTexture(*sprite.texture, sprite.rect);
     renderer_.SetRenderTarget(context.target);
     renderer_.SetClip(context.clip);
     if (pixels.Empty()) return nullptr;
-    Source source{std::move(pixels), std::nullopt};
-    const auto& rgba = source.pixels.rgba;
-    bool same = true;
-    for (size_t i = 4; i < rgba.size() && same; i += 4)
-        same =
-            rgba[i] == rgba[0] && rgba[i + 1] == rgba[1] && rgba[i + 2] == rgba[2] && rgba[i + 3] == rgba[3];
-    if (same) source.uniform = Color{rgba[0], rgba[1], rgba[2], rgba[3]};
-    source.opaque = true;
-    for (size_t i = 3; i < rgba.size() && source.opaque; i += 4) source.opaque = rgba[i] == 255;
-    return &sources_.emplace(key, std::move(source)).first->second.pixels;
+    if (!facts_.count(key)) {
+        SpriteFacts facts;
+        const auto& rgba = pixels.rgba;
+        bool same = true;
+        for (size_t i = 4; i < rgba.size() && same; i += 4)
+            same = rgba[i] == rgba[0] && rgba[i + 1] == rgba[1] && rgba[i + 2] == rgba[2] &&
+                   rgba[i + 3] == rgba[3];
+        if (same) facts.uniform = Color{rgba[0], rgba[1], rgba[2], rgba[3]};
+        facts.opaque = true;
+        for (size_t i = 3; i < rgba.size() && facts.opaque; i += 4) facts.opaque = rgba[i] == 255;
+        facts_.emplace(key, facts);
+    }
+    stats_.sourceBytes += pixels.rgba.size();
+    const Image* kept = &sources_.emplace(key, Source{std::move(pixels), context.frame}).first->second.pixels;
+    EvictSources(context.frame);
+    return kept;
+}
+
+const SpriteFacts* ScaledSpriteCache::Facts(const Sprite& sprite, DrawContext& context) {
+    if (!sprite.Valid()) return nullptr;
+    SourceKey key{sprite.texture, sprite.rect.x, sprite.rect.y, sprite.rect.w, sprite.rect.h};
+    if (auto it = facts_.find(key); it != facts_.end()) return &it->second;
+    if (!SourcePixels(sprite, context)) return nullptr;
+    return &facts_.at(key);
 }
 
 std::optional<Color> ScaledSpriteCache::Uniform(const Sprite& sprite, DrawContext& context) {
-    if (!sprite.Valid() || !SourcePixels(sprite, context)) return std::nullopt;
-    auto key = std::make_tuple(sprite.texture, sprite.rect.x, sprite.rect.y, sprite.rect.w, sprite.rect.h);
-    return sources_.at(key).uniform;
+    const SpriteFacts* facts = Facts(sprite, context);
+    return facts ? facts->uniform : std::nullopt;
+}
+
+void ScaledSpriteCache::EvictSources(uint64_t frame) {
+    // The sprites' pixels are only needed again for a copy at a new size: the oldest go first, never
+    // those read this frame (a copy may be on its way from them).
+    while (stats_.sourceBytes > maxSourceBytes_) {
+        auto oldest = sources_.end();
+        for (auto it = sources_.begin(); it != sources_.end(); ++it)
+            if (it->second.lastUsed < frame &&
+                (oldest == sources_.end() || it->second.lastUsed < oldest->second.lastUsed))
+                oldest = it;
+        if (oldest == sources_.end()) break;
+        stats_.sourceBytes -= oldest->second.pixels.rgba.size();
+        sources_.erase(oldest);
+    }
 }
 
 const Texture* ScaledSpriteCache::Get(const Sprite& sprite, int w, int h, bool sliced, float borderScale,
@@ -261,10 +281,8 @@ const Texture* ScaledSpriteCache::Get(const Sprite& sprite, int w, int h, bool s
     TexturePtr texture = renderer_.CreateTexture(ScaleSprite(*source, b, sliced, w, h, borderScale));
     spentMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     if (!texture) return nullptr;
-    auto sourceKey =
-        std::make_tuple(sprite.texture, sprite.rect.x, sprite.rect.y, sprite.rect.w, sprite.rect.h);
-    Entry entry{std::move(texture), sources_.at(sourceKey).opaque, context.frame,
-                static_cast<size_t>(w) * h * 4};
+    const SpriteFacts* facts = Facts(sprite, context);
+    Entry entry{std::move(texture), facts && facts->opaque, context.frame, static_cast<size_t>(w) * h * 4};
     if (opaque) *opaque = entry.opaque;
     stats_.bytes += entry.bytes;
     ++stats_.made;
@@ -301,7 +319,8 @@ void ScaledSpriteCache::Evict(uint64_t frame) {
 void ScaledSpriteCache::Clear() {
     entries_.clear();
     sources_.clear();
-    stats_.entries = stats_.bytes = 0;
+    facts_.clear();
+    stats_.entries = stats_.bytes = stats_.sourceBytes = 0;
 }
 
 namespace {
@@ -361,11 +380,21 @@ bool DrawSpriteQuad(DrawContext& context, const Sprite& sprite, const Affine2D& 
             return true;
         }
     }
+    // At exactly its own size (and not stretched by slicing) the sprite is its own copy: blitted from the
+    // atlas unscaled, as fast as a copy and without one.
+    const bool ownSize = axisAligned && w == sprite.rect.w && h == sprite.rect.h &&
+                         !(how.sliced && sprite.border.Any()) && context.sprites;
     bool opaque = false;
-    const Texture* copy =
-        how.useCache && context.sprites
-            ? context.sprites->Get(sprite, w, h, how.sliced, how.borderScale, context, &opaque)
-            : nullptr;
+    const Texture* copy = nullptr;
+    IntRect origin{};
+    if (ownSize) {
+        const SpriteFacts* facts = context.sprites->Facts(sprite, context);
+        copy = sprite.texture;
+        origin = sprite.rect;
+        opaque = facts && facts->opaque;
+    } else if (how.useCache && context.sprites) {
+        copy = context.sprites->Get(sprite, w, h, how.sliced, how.borderScale, context, &opaque);
+    }
     if (copy) {
         Affine2D q = quad;
         if (axisAligned) {
@@ -380,7 +409,8 @@ bool DrawSpriteQuad(DrawContext& context, const Sprite& sprite, const Affine2D& 
         if (opaque && s.alpha >= 1 && s.tint.a == 255 && s.blend == Blend::Alpha) s.blend = Blend::None;
         int shown = fill >= 1 ? w : static_cast<int>(std::lround(w * fill));
         if (shown <= 0) return true;
-        s.src = how.fillFromEnd ? IntRect{w - shown, 0, shown, h} : IntRect{0, 0, shown, h};
+        s.src = how.fillFromEnd ? IntRect{origin.x + w - shown, origin.y, shown, h}
+                                : IntRect{origin.x, origin.y, shown, h};
         context.renderer.DrawQuad(*copy, Cropped(q, static_cast<float>(shown) / w, how.fillFromEnd), s);
         return true;
     }

@@ -2,7 +2,10 @@
 // at, so that steady frames blit them unscaled: SDL's software renderer is several times slower at
 // scaled, blended copies than at plain ones, and scales with nearest sampling, which loses the art's
 // smooth edges. A copy is resampled on the CPU (area averaging on premultiplied colour) from the sprite's
-// pixels, read back once per sprite; copies unused for a while go first when the cache is over budget.
+// pixels, read from its texture when first needed; copies unused for a while go first when the cache is
+// over budget, and so do the sprites' own pixels (kept for making copies at other sizes) past a budget of
+// their own. What a sprite's pixels say about it (one plain colour, fully opaque) is kept for good.
+// A sprite drawn at exactly its own size needs no copy: it is blitted from its atlas unscaled.
 //
 // LIMITATIONS: one copy per (sprite cell, slicing, pixel size, border scale); a sprite whose size changes
 // every frame (a scale animation) is not worth caching: DrawSpriteQuad draws it directly until it
@@ -29,12 +32,20 @@ struct ScaledSpriteStats {
     size_t evicted = 0;
     size_t entries = 0;
     size_t bytes = 0;
+    size_t sourceBytes = 0;  // sprites' own pixels kept for further copies
+};
+
+// What a sprite's pixels say about it.
+struct SpriteFacts {
+    std::optional<Color> uniform;  // the one colour every pixel has, if any
+    bool opaque = false;           // every pixel fully opaque
 };
 
 class ScaledSpriteCache {
   public:
-    explicit ScaledSpriteCache(Renderer& renderer, size_t maxBytes = 48u << 20)
-        : renderer_(renderer), maxBytes_(maxBytes) {}
+    explicit ScaledSpriteCache(Renderer& renderer, size_t maxBytes = 24u << 20,
+                               size_t maxSourceBytes = 4u << 20)
+        : renderer_(renderer), maxBytes_(maxBytes), maxSourceBytes_(maxSourceBytes) {}
 
     // Time a frame may spend making copies; past it, Get answers nullptr (the caller draws directly this
     // frame and asks again next frame), so a screen full of new pictures never stalls one frame.
@@ -47,6 +58,8 @@ class ScaledSpriteCache {
     // The one colour every pixel of the sprite has (plain tints such as the dimming backdrop), which is
     // drawn as a filled rectangle instead of a scaled copy; std::nullopt for ordinary pictures.
     std::optional<Color> Uniform(const Sprite& sprite, DrawContext& context);
+    // The facts of a valid sprite (its pixels are read once to learn them); nullptr when unreadable.
+    const SpriteFacts* Facts(const Sprite& sprite, DrawContext& context);
     void Clear();
     const ScaledSpriteStats& Stats() const { return stats_; }
 
@@ -58,23 +71,26 @@ class ScaledSpriteCache {
         uint64_t lastUsed = 0;
         size_t bytes = 0;
     };
+    using SourceKey = std::tuple<const Texture*, int, int, int, int>;
     const Image* SourcePixels(const Sprite& sprite, DrawContext& context);
     void Evict(uint64_t frame);
+    void EvictSources(uint64_t frame);
 
     bool OverBudget(uint64_t frame);
 
     Renderer& renderer_;
     size_t maxBytes_;
+    size_t maxSourceBytes_;
     double budgetMs_ = 2.0;
     uint64_t budgetFrame_ = ~0ull;
     double spentMs_ = 0;
     std::map<Key, Entry> entries_;
     struct Source {
         Image pixels;
-        std::optional<Color> uniform;
-        bool opaque = false;
+        uint64_t lastUsed = 0;
     };
-    std::map<std::tuple<const Texture*, int, int, int, int>, Source> sources_;
+    std::map<SourceKey, Source> sources_;
+    std::map<SourceKey, SpriteFacts> facts_;
     ScaledSpriteStats stats_;
 };
 

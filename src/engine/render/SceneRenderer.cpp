@@ -61,8 +61,8 @@ void SceneRenderer::DrawRange(std::span<const DrawItem> items, const Affine2D& v
     renderer_.SetClip(std::nullopt);
 }
 
-void SceneRenderer::CopyInto(Texture& target, Texture& source) {
-    renderer_.SetRenderTarget(&target);
+void SceneRenderer::CopyInto(Texture* target, Texture& source) {
+    renderer_.SetRenderTarget(target);
     renderer_.SetClip(std::nullopt);
     QuadStyle copy;
     copy.blend = Blend::None;
@@ -83,7 +83,7 @@ void SceneRenderer::Redraw(std::span<const DrawItem> items, const Affine2D& view
         if (same < n) {
             EnsureBase();
             if (base_) {
-                CopyInto(*base_, *frame_);
+                CopyInto(base_.get(), *frame_);
                 baseCount_ = same;
                 baseValid_ = true;
             }
@@ -93,7 +93,7 @@ void SceneRenderer::Redraw(std::span<const DrawItem> items, const Affine2D& view
         ++stats_.partial;
     } else if (baseUsable) {
         // The still bottom is kept: start from it and draw only what lies above.
-        CopyInto(*frame_, *base_);
+        CopyInto(frame_.get(), *base_);
         DrawRange(items, view, frame_.get(), baseCount_, n);
         ++stats_.partial;
     } else {
@@ -103,7 +103,7 @@ void SceneRenderer::Redraw(std::span<const DrawItem> items, const Affine2D& view
             DrawRange(items, view, frame_.get(), 0, same);
             EnsureBase();
             if (base_) {
-                CopyInto(*base_, *frame_);
+                CopyInto(base_.get(), *frame_);
                 baseCount_ = same;
                 baseValid_ = true;
                 renderer_.SetRenderTarget(frame_.get());
@@ -114,6 +114,37 @@ void SceneRenderer::Redraw(std::span<const DrawItem> items, const Affine2D& view
             if (same == 0) baseValid_ = false;
         }
     }
+    lastHashes_ = hashes_;
+    stats_.lastDrawables = n;
+}
+
+void SceneRenderer::RedrawDirect(std::span<const DrawItem> items, const Affine2D& view, Texture* into) {
+    const size_t n = drawables_.size();
+    size_t same = 0;
+    while (same < n && same < lastHashes_.size() && hashes_[same] == lastHashes_[same]) ++same;
+    if (baseValid_ && baseCount_ > 0 && same >= baseCount_) {
+        // The still bottom is kept: start from it and draw only what lies above.
+        CopyInto(into, *base_);
+        DrawRange(items, view, into, baseCount_, n);
+        ++stats_.partial;
+    } else if (same > 0 && same < n && (EnsureBase(), base_)) {
+        // A still bottom under what changes: drawn once into its own copy, which the next frames start from.
+        renderer_.SetRenderTarget(base_.get());
+        renderer_.Clear(clear_);
+        DrawRange(items, view, base_.get(), 0, same);
+        baseCount_ = same;
+        baseValid_ = true;
+        CopyInto(into, *base_);
+        DrawRange(items, view, into, same, n);
+        ++stats_.partial;
+    } else {
+        renderer_.SetRenderTarget(into);
+        renderer_.Clear(clear_);
+        DrawRange(items, view, into, 0, n);
+        if (same == 0) baseValid_ = false;
+    }
+    // The off-screen frame was not drawn: it must be redrawn before it can be presented again.
+    valid_ = false;
     lastHashes_ = hashes_;
     stats_.lastDrawables = n;
 }
@@ -152,10 +183,19 @@ bool SceneRenderer::Render(Texture* into) {
             return Render(into);
         }
     }
-    bool redraw = !valid_ || signature != lastSignature_;
-    if (redraw) {
+    const bool changed = !valid_ || signature != lastSignature_;
+    changedStreak_ = signature != lastSignature_ ? changedStreak_ + 1 : 0;
+    lastSignature_ = signature;
+    if (changedStreak_ > kDirectAfter && !presentEffect_) {
+        // Every frame changes (play): keeping a copy to present again would only cost one more full-screen
+        // copy a frame, so the frame is drawn straight into the output until the screen stands still.
+        RedrawDirect(items, view, into);
+        ++stats_.redrawn;
+        ++stats_.direct;
+        return true;
+    }
+    if (changed) {
         Redraw(items, view);
-        lastSignature_ = signature;
         valid_ = true;
         ++stats_.redrawn;
     } else {
@@ -163,11 +203,11 @@ bool SceneRenderer::Render(Texture* into) {
     }
     renderer_.SetRenderTarget(into);
     renderer_.SetClip(std::nullopt);
-    if (presentEffect_ && presentEffect_(renderer_, *frame_)) return redraw;
+    if (presentEffect_ && presentEffect_(renderer_, *frame_)) return changed;
     QuadStyle copy;
     copy.blend = Blend::None;
     renderer_.DrawTexture(*frame_, {0, 0, static_cast<float>(w), static_cast<float>(h)}, copy);
-    return redraw;
+    return changed;
 }
 
 }  // namespace eng

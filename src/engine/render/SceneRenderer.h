@@ -9,7 +9,9 @@
 // menu cheap on the software renderer. Anything that changes what is drawn changes the hash, so there is
 // nothing to invalidate by hand; Invalidate() exists for drawing the renderer does not know about.
 // When only the top of the draw list changes (a dialog opens or animates over a still screen), the still
-// bottom is kept as its own off-screen copy and only the drawables above it are drawn.
+// bottom is kept as its own off-screen copy and only the drawables above it are drawn. When every frame
+// changes (the board in play), frames are drawn straight into the output instead, saving the copy that
+// presenting the off-screen frame costs; the first still frame after that is drawn off-screen again.
 //
 // LIMITATIONS: the hash covers transforms, colours and drawables' own state, not a mask rectangle that
 // resizes while its contents stay put; drawing is one pass with no batching.
@@ -35,6 +37,7 @@ struct SceneRenderStats {
     uint64_t redrawn = 0;      // frames drawn from the draw list
     uint64_t represented = 0;  // frames that re-presented the previous one
     uint64_t partial = 0;      // redrawn frames that kept a still bottom and drew only what lies above
+    uint64_t direct = 0;       // redrawn frames drawn straight into the output (every frame changing)
     size_t lastDrawables = 0;  // drawables drawn in the last redraw
 };
 
@@ -77,7 +80,8 @@ class SceneRenderer {
     void DrawRange(std::span<const DrawItem> items, const Affine2D& view, Texture* target, size_t from,
                    size_t to);
     void Redraw(std::span<const DrawItem> items, const Affine2D& view);
-    void CopyInto(Texture& target, Texture& source);
+    void CopyInto(Texture* target, Texture& source);
+    void RedrawDirect(std::span<const DrawItem> items, const Affine2D& view, Texture* into);
     void EnsureBase();
 
     World& world_;
@@ -99,6 +103,9 @@ class SceneRenderer {
     std::vector<uint64_t> lastHashes_;  // per drawable, the last drawn frame
     uint64_t lastSignature_ = 0;
     bool valid_ = false;
+    // Frames in a row whose draw list changed; past kDirectAfter they are drawn straight into the output.
+    static constexpr int kDirectAfter = 2;
+    int changedStreak_ = 0;
     SceneRenderStats stats_;
     PresentEffect presentEffect_;
     std::vector<std::pair<size_t, Drawable*>> drawables_;  // (draw list index, drawable) of this frame

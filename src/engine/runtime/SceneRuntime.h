@@ -1,5 +1,6 @@
 // The scene side of one frame, in the engine's fixed order: the world, its routines, tweens and physics,
-// owned together (the world is made first and destroyed last, so the others never outlive it). The
+// owned together (the world is made first and destroyed last, and its nodes go before the others, so
+// a behaviour's OnDestroy can still kill its tweens and routines). The
 // frame loop advances the clock, calls BeforeRender(), draws the world's draw list, then AfterRender().
 //   BeforeRender: physics contacts -> behaviours' Start/Update -> routines -> tweens -> LateUpdate
 //   AfterRender:  end-of-frame routine waits

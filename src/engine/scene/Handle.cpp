@@ -6,14 +6,16 @@
 namespace eng {
 namespace detail {
 namespace {
-// Blocks are carved from chunks that live for the whole process; freed blocks go back on this list.
+// Blocks are carved from chunks that live for the whole process; freed blocks go back on this list. The
+// pool is never destroyed: a handle held by another static (the input's mapping, say) may be released
+// at exit after this file's statics would have gone.
 struct BlockPool {
     TrackBlock* freeList = nullptr;
     std::vector<std::unique_ptr<TrackBlock[]>> chunks;
 };
 BlockPool& Pool() {
-    static BlockPool pool;
-    return pool;
+    static BlockPool* pool = new BlockPool;
+    return *pool;
 }
 constexpr size_t kChunk = 256;
 }  // namespace

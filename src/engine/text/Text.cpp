@@ -5,11 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "engine/log/Log.h"
 #include "engine/text/TextLayout.h"
+#include "engine/time/StartupTrace.h"
 
 namespace eng {
 namespace {
@@ -61,6 +60,7 @@ TextStyle Normalised(TextStyle style) {
 
 TextSystem::TextSystem(Renderer& renderer, std::optional<FontFile> font, TextCacheBudget budget)
     : renderer_(renderer), fontFile_(std::move(font)), budget_(budget) {
+    StartupTrace::Mark("font found");
     if (TTF_Init() != 0) {
         Log::Error(std::string("text: SDL_ttf cannot start: ") + TTF_GetError());
         return;
@@ -72,13 +72,13 @@ TextSystem::TextSystem(Renderer& renderer, std::optional<FontFile> font, TextCac
                      kCjkFontPackage);
         return;
     }
-    // Read once into memory: FreeType otherwise seeks and reads the file for every glyph it loads, and
-    // the glyph cache is flushed whenever the size changes, which best-fit layout does often.
-    if (std::ifstream in(fontFile_->path, std::ios::binary); in) {
-        fontData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    if (!fontData_.empty()) {
-        SDL_RWops* rw = SDL_RWFromConstMem(fontData_.data(), static_cast<int>(fontData_.size()));
+    // Mapped, not read: FreeType would otherwise seek and read the file for every glyph it loads (and the
+    // glyph cache is flushed whenever the size changes, which best-fit layout does often), while a copy
+    // of the whole 4-5 MB collection costs its reading and its memory before the first text is drawn.
+    fontData_ = MappedFile(fontFile_->path);
+    if (fontData_.Mapped() && fontData_.Bytes().size() <= static_cast<size_t>(INT32_MAX)) {
+        auto bytes = fontData_.Bytes();
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         font_ = rw ? TTF_OpenFontIndexRW(rw, 1, 28, fontFile_->index) : nullptr;
     }
     if (!font_) {
@@ -86,6 +86,7 @@ TextSystem::TextSystem(Renderer& renderer, std::optional<FontFile> font, TextCac
                      "; texts are not drawn. Install the Debian package " + kCjkFontPackage);
         return;
     }
+    StartupTrace::Mark("font opened");
     Log::Info("text: font " + fontFile_->family + " (" + fontFile_->path.string() + " #" +
               std::to_string(fontFile_->index) + ")");
 }
@@ -99,21 +100,41 @@ TextSystem::~TextSystem() {
 void TextSystem::ClearCache() {
     index_.clear();
     lru_.clear();
+    widths_.clear();
     stats_.entries = 0;
     stats_.bytes = 0;
 }
 
+void TextSystem::SetMeasureState(const TextStyle& style) {
+    const int styleBits = (style.bold ? TTF_STYLE_BOLD : 0) | (style.italic ? TTF_STYLE_ITALIC : 0);
+    // Each change flushes the font's glyph cache: only when the size or style really changes.
+    if (style.size != measureSize_) {
+        TTF_SetFontSize(font_, style.size);
+        measureSize_ = style.size;
+    }
+    if (styleBits != measureStyle_) {
+        TTF_SetFontStyle(font_, styleBits);
+        measureStyle_ = styleBits;
+    }
+}
+
+int TextSystem::LineWidth(std::string_view line, const TextStyle& style) {
+    if (line.empty()) return 0;
+    std::string key = std::to_string(style.size) + (style.bold ? "b" : "") + (style.italic ? "i" : "") + "|";
+    key.append(line);
+    if (auto it = widths_.find(key); it != widths_.end()) return it->second;
+    SetMeasureState(style);
+    int w = 0, h = 0;
+    std::string z(line);
+    const int width = TTF_SizeUTF8(font_, z.c_str(), &w, &h) == 0 ? w : 0;
+    if (widths_.size() >= kMaxRememberedWidths) widths_.clear();
+    widths_.emplace(std::move(key), width);
+    return width;
+}
+
 std::optional<TextBlock> TextSystem::Rasterise(const std::string& text, const TextStyle& style) {
     std::string clean = SanitizeUtf8(text);
-    TTF_SetFontSize(font_, style.size);
-    TTF_SetFontStyle(font_, (style.bold ? TTF_STYLE_BOLD : 0) | (style.italic ? TTF_STYLE_ITALIC : 0));
-    TTF_SetFontOutline(font_, 0);
-    auto measure = [this](std::string_view line) {
-        if (line.empty()) return 0;
-        int w = 0, h = 0;
-        std::string z(line);
-        return TTF_SizeUTF8(font_, z.c_str(), &w, &h) == 0 ? w : 0;
-    };
+    auto measure = [this, &style](std::string_view line) { return LineWidth(line, style); };
     std::vector<std::string> lines = WrapLines(clean, style.wrapWidth, measure);
     std::vector<int> widths;
     int width = 0;
@@ -121,6 +142,7 @@ std::optional<TextBlock> TextSystem::Rasterise(const std::string& text, const Te
         widths.push_back(measure(line));
         width = std::max(width, widths.back());
     }
+    SetMeasureState(style);  // the font is drawn with as it was measured with
     const int skip = TTF_FontLineSkip(font_), lineHeight = TTF_FontHeight(font_);
     const int height = static_cast<int>(lines.size() - 1) * skip + lineHeight;
     if (width <= 0 || height <= 0) return std::nullopt;
@@ -140,7 +162,7 @@ std::optional<TextBlock> TextSystem::Rasterise(const std::string& text, const Te
                       static_cast<int>(i) * skip);
             SDL_FreeSurface(surface);
         }
-        TTF_SetFontOutline(font_, 0);
+        if (outline > 0) TTF_SetFontOutline(font_, 0);
         return renderer_.CreateTexture(image, TextureFilter::Linear);
     };
     TextBlock block;
@@ -191,19 +213,12 @@ Vec2 TextSystem::MeasureOnly(std::string_view text, const TextStyle& requested) 
     if (!font_ || text.empty()) return {0, 0};
     TextStyle style = Normalised(requested);
     std::string clean = SanitizeUtf8(text);
-    TTF_SetFontSize(font_, style.size);
-    TTF_SetFontStyle(font_, (style.bold ? TTF_STYLE_BOLD : 0) | (style.italic ? TTF_STYLE_ITALIC : 0));
-    TTF_SetFontOutline(font_, 0);
-    auto measure = [this](std::string_view line) {
-        if (line.empty()) return 0;
-        int w = 0, h = 0;
-        std::string z(line);
-        return TTF_SizeUTF8(font_, z.c_str(), &w, &h) == 0 ? w : 0;
-    };
+    auto measure = [this, &style](std::string_view line) { return LineWidth(line, style); };
     std::vector<std::string> lines = WrapLines(clean, style.wrapWidth, measure);
     int width = 0;
     for (const auto& line : lines) width = std::max(width, measure(line));
     if (lines.empty()) return {0, 0};
+    SetMeasureState(style);  // line metrics of this size
     int height = static_cast<int>(lines.size() - 1) * TTF_FontLineSkip(font_) + TTF_FontHeight(font_);
     return {static_cast<float>(width), static_cast<float>(height)};
 }

@@ -16,8 +16,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/fs/MappedFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/text/FontLocator.h"
 
@@ -111,12 +113,20 @@ class TextSystem {
     };
 
     std::optional<TextBlock> Rasterise(const std::string& text, const TextStyle& style);
+    // Line widths are remembered by size, style and line: best fit measures a text at several sizes and
+    // then wraps it again at the size it chose, and a layout pass measures the same texts every time.
+    int LineWidth(std::string_view line, const TextStyle& style);
+    // Sets the font's size and style, only when they change: each change flushes its glyph cache.
+    void SetMeasureState(const TextStyle& style);
     void Evict();
 
     Renderer& renderer_;
     std::optional<FontFile> fontFile_;
-    std::vector<char> fontData_;  // the font file, which the open font reads from
+    MappedFile fontData_;  // the font file, which the open font reads from
     TTF_Font* font_ = nullptr;
+    int measureSize_ = 28, measureStyle_ = 0;  // what font_ is set to
+    static constexpr size_t kMaxRememberedWidths = 8192;
+    std::unordered_map<std::string, int> widths_;
     bool ttfStarted_ = false;
     TextCacheBudget budget_;
     std::list<Entry> lru_;  // most recently used first

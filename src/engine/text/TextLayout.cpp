@@ -1,5 +1,6 @@
 #include "engine/text/TextLayout.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace eng {
@@ -147,21 +148,80 @@ std::string SplitByCharacter(std::string_view body, int maxWidth, const MeasureL
     return current;
 }
 
+// Greedy filling: each line takes units while the line with the next unit still fits. The widths of a
+// line's candidates grow with every unit added (a glyph adds its advance; no font kerns a pair by more
+// than an advance), so the first unit that does not fit is found by galloping and halving instead of
+// measuring every candidate: a few measurements a line instead of one per unit, which matters because
+// every measurement shapes the whole candidate and best-fit texts are wrapped at several sizes.
+constexpr size_t kScanUnits = 4;
+
 void WrapParagraph(std::string_view paragraph, int maxWidth, const MeasureLine& measure,
                    std::vector<std::string>& lines) {
+    const std::vector<Unit> units = Units(paragraph);
     std::string line;
     bool first = true;
-    for (const auto& unit : Units(paragraph)) {
-        std::string candidate =
-            line.empty() ? (first ? unit.lead : std::string()) + unit.body : line + unit.lead + unit.body;
-        first = false;
-        if (measure(candidate) <= maxWidth) {
-            line = std::move(candidate);
+    size_t k = 0, lastCount = 0, lineUnits = 0;  // units on the last full line and on this one
+    while (k < units.size()) {
+        // The line with units k..j appended, as the unit-by-unit filling would build it.
+        auto candidate = [&](size_t j) {
+            std::string text = line.empty()
+                                   ? (first && k == 0 ? units[k].lead : std::string()) + units[k].body
+                                   : line + units[k].lead + units[k].body;
+            for (size_t t = k + 1; t <= j; ++t) text += units[t].lead + units[t].body;
+            return text;
+        };
+        // fits(j) holds for j < stop and fails from stop on. Lines of a few units are scanned unit by
+        // unit (no search is cheaper); otherwise the first probe is where the last line broke (as many
+        // units again), or the paragraph's end on its first line: a one-line text takes one measurement,
+        // and lines of even text (CJK) two or three.
+        size_t fitting = k;  // units k..fitting-1 are known to fit
+        size_t stop = units.size();
+        if (lastCount > 0 && lastCount <= kScanUnits) {
+            while (fitting < units.size() && measure(candidate(fitting)) <= maxWidth) ++fitting;
+            stop = fitting;
+        } else {
+            const size_t wanted = lastCount > lineUnits ? lastCount - lineUnits : 1;
+            const size_t guess = std::min(units.size() - 1, k + (lastCount > 0 ? wanted : units.size()) - 1);
+            if (measure(candidate(guess)) <= maxWidth) {
+                fitting = guess + 1;
+                for (size_t step = 1; fitting < units.size(); step *= 2) {
+                    const size_t probe = std::min(units.size() - 1, fitting + step - 1);
+                    if (measure(candidate(probe)) > maxWidth) {
+                        stop = probe;
+                        break;
+                    }
+                    fitting = probe + 1;
+                }
+            } else {
+                stop = guess;
+            }
+        }
+        // The first failure lies in [fitting, stop].
+        while (fitting < stop) {
+            const size_t mid = fitting + (stop - fitting) / 2;
+            if (measure(candidate(mid)) <= maxWidth) {
+                fitting = mid + 1;
+            } else {
+                stop = mid;
+            }
+        }
+        if (fitting > k) {
+            line = candidate(fitting - 1);
+            first = false;
+            lineUnits += fitting - k;
+            k = fitting;
             continue;
         }
-        if (!line.empty()) lines.push_back(std::move(line));
-        line = unit.body;
-        if (measure(line) > maxWidth) line = SplitByCharacter(unit.body, maxWidth, measure, lines);
+        // Unit k does not fit after what the line holds: it starts the next line.
+        first = false;
+        if (!line.empty()) {
+            lines.push_back(std::move(line));
+            lastCount = lineUnits;
+        }
+        lineUnits = 1;
+        line = units[k].body;
+        if (measure(line) > maxWidth) line = SplitByCharacter(units[k].body, maxWidth, measure, lines);
+        ++k;
     }
     lines.push_back(std::move(line));
 }

@@ -24,7 +24,7 @@
 #include "ui/TvText.h"
 #include "ui/NodeSearch.h"
 #include "ui/WidgetGlue.h"
-#include "ui/menu/MainBoard.h"
+#include "ui/menu/BottomItem.h"
 
 namespace GameClient {
 
@@ -86,6 +86,7 @@ void GamePanel::Awake() {
 }
 
 void GamePanel::OnUIShowArgs(const KaloUI::UIArgs&) {
+    WireBottomBars();
     InitGame(false);
 }
 
@@ -138,6 +139,7 @@ void GamePanel::BindControls() {
     posFinger_ = find("PosFinger");
     sliderObject_ = find("InPlayBar");
     outbottomItem_ = find("PreTouchBar");
+    inbottomItem_ = find("InBottomBar");
     midBtn_ = find("MidBtn");
     midBtnPos_ = find("MidBtnPos");
     bottom_ = find("Bottom");
@@ -165,6 +167,67 @@ void GamePanel::BindControls() {
     Click("LeaderboardBtn", &GamePanel::OnLeaderLoad);
     Click("VideoCoinBtn", &GamePanel::OnVideoCoinClick);
     Click("VideoCoinClose", &GamePanel::OnVideoADXClick);
+}
+
+// ---- the bottom bars ----
+
+void GamePanel::WireBottomBars() {
+    auto bar = [](const eng::NodeRef& ref) -> BottomItem* {
+        eng::Node* node = ref.Get();
+        if (!node) return nullptr;
+        BottomItem* item = node->GetBehaviour<BottomItem>();
+        return item ? item : &node->AddBehaviour<BottomItem>();
+    };
+    outbottomItem = bar(outbottomItem_);
+    inbottomItem = bar(inbottomItem_);
+    eng::Handle<GamePanel> self = this;
+    auto call = [self](void (GamePanel::*handler)()) {
+        return [self, handler] {
+            if (self) (self.Get()->*handler)();
+        };
+    };
+    auto opener = [self](const char* board, BottomItem::Callback onClose) {
+        if (self) self->OpenBoard(board, std::move(onClose));
+    };
+    if (BottomItem* before = outbottomItem) {
+        before->openBoard = opener;
+        const auto pause = call(&GamePanel::PauseGame), refresh = call(&GamePanel::RefreshBottomItem);
+        before->InitCallBack(refresh, refresh, refresh, pause, pause, pause);
+    }
+    if (BottomItem* after = inbottomItem) {
+        after->openBoard = opener;
+        const auto refresh = call(&GamePanel::RefreshInBottom);
+        after->InitCallBack(refresh, refresh, refresh, {}, {}, {});
+    }
+}
+
+void GamePanel::OpenBoard(const char* board, std::function<void()> onClose) {
+    if (Services().openBoard)
+        Services().openBoard(board, std::move(onClose));
+    else
+        eng::Log::Info(std::string("[GamePanel] no screen ") + board + " in this build");
+}
+
+void GamePanel::RefreshInBottom() {
+    for (BottomItem* bar : {outbottomItem, inbottomItem})
+        if (bar) bar->SetBottomBg();
+}
+
+void GamePanel::ShowSkin() {
+    Unregister();
+    if (MoveBoardController* board = Board()) board->curGameState = GameState::Pause;
+    eng::Handle<GamePanel> self = this;
+    OpenBoard(BottomItem::kSkinBoard, [self] {
+        if (self) self->RefreshBottomItem();
+    });
+}
+
+void GamePanel::ShowSkillPanel() {
+    Unregister();
+    eng::Handle<GamePanel> self = this;
+    OpenBoard(BottomItem::kSkillBoard, [self] {
+        if (self) self->RefreshBottomItem();
+    });
 }
 
 void GamePanel::SetActive(const eng::NodeRef& node, bool active) {
@@ -229,6 +292,7 @@ void GamePanel::WireBoardHooks(MoveBoardController& board) {
 // ---- runs ----
 
 void GamePanel::InitGame(bool isRefresh) {
+    RefreshInBottom();
     HideSkillText();
     HideSpecialText();
     if (!isRefresh) AddEvent();
@@ -271,7 +335,10 @@ void GamePanel::InitGame(bool isRefresh) {
 }
 
 void GamePanel::RefreshBottomItem() {
+    // A board opened by ShowSkin or ShowSkillPanel took the play handlers away; the new run needs them.
+    AddEvent();
     InitGame(true);
+    RefreshInBottom();
 }
 
 void GamePanel::StartGame() {
@@ -631,6 +698,9 @@ void GamePanel::ShowGameResult() {
         if (Services().statEvent)
             Services().statEvent(StatEvent::BestScore().Id(), StatEvent::BestScore().Id() + std::to_string(best), 1);
     }
+    // A run's coins are the player's the moment the result shows: written now, not at the next quit, so a
+    // crash or a killed process cannot take them back.
+    SaveNow();
     const int best = CommonDefine::MaxScore();
     if (eng::Node* label = videoCoinText_.Get()) KaloUI::SetText(*label, "+" + std::to_string(coinNumber));
     shownCoins_ = -1;
@@ -672,11 +742,15 @@ void GamePanel::BackToMain() {
     if (Services().showMainMenu)
         Services().showMainMenu();
     else
-        MainBoard::Show(1);
+        eng::Log::Warning("[GamePanel] no main menu is connected");
+}
+
+void GamePanel::SaveNow() {
+    if (Services().clientInited && Services().clientInited() && Services().saveGame) Services().saveGame();
 }
 
 void GamePanel::NewGame() {
-    if (Services().clientInited && Services().clientInited() && Services().saveGame) Services().saveGame();
+    SaveNow();
     if (Services().loadMenuScene) Services().loadMenuScene();
 }
 
@@ -707,6 +781,7 @@ void GamePanel::OnVideoCoinClick() {
             if (watched) {
                 Tip(LocalizedUtil::T("U_GAINCOIN", self->coinNumber));
                 if (Services().addCoin) Services().addCoin(self->coinNumber);
+                SaveNow();
                 self->RefreshCoinText();
                 self->SetActive(self->watchAD_, false);
             }

@@ -5,6 +5,11 @@
 // pause button shows an interstitial; losing the window's focus pauses without counting), and the
 // animated result panel with the end-of-run rewards. Opened by covering the menu stack with "UI/GamePanel".
 //
+// Two bottom bars reach the skills, rules and skin boards (through SessionServices::openBoard). The bar
+// shown before the first touch pauses the run first and sets the run up again when the board closes, so
+// a skill or skin chosen there is in play at once; the result panel's bar opens the boards without
+// touching the run and only refreshes the bars' pictures, and the next run takes the change.
+//
 // Keys: Space or P pauses and continues. Back never toggles: it pauses a run, and on the pause panel or the
 // result panel it leaves for the main menu (on the revive dialog above, that dialog takes it). In play the
 // board keeps every other key; while the pause or result panel shows, the remote's focus moves between
@@ -30,6 +35,7 @@
 
 namespace GameClient {
 
+class BottomItem;
 class MoveBoardController;
 class MultyPlayerHPCtrl;
 
@@ -54,6 +60,9 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>, public eng::IBack
     bool isMove = false;
     bool isShowScoreEffect = false;
     eng::Sequence seq;
+    // The bar before the first touch and the result panel's bar (null when the layout has none).
+    BottomItem* outbottomItem = nullptr;
+    BottomItem* inbottomItem = nullptr;
 
     // ---- stack ----
     void OnUIShowArgs(const KaloUI::UIArgs& args) override;
@@ -63,6 +72,11 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>, public eng::IBack
     void InitGame(bool isRefresh);
     // Sets the run up again after another screen changed the skill or skin.
     void RefreshBottomItem();
+    // Puts the selected skin's pictures on both bars.
+    void RefreshInBottom();
+    // The skin board (the run paused) and the skills board, each setting the run up again when closed.
+    void ShowSkin();
+    void ShowSkillPanel();
     void StartGame();
     void AddEvent();
     void Unregister();
@@ -130,11 +144,15 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>, public eng::IBack
     void OnDestroy() override;
 
   private:
+    // Writes the save document now, when the client has started.
+    static void SaveNow();
     struct Bar {
         eng::NodeRef back, fill, info, layer;
     };
 
     void BindControls();
+    void WireBottomBars();
+    void OpenBoard(const char* board, std::function<void()> onClose);
     void Click(std::string_view name, void (GamePanel::*handler)());
     void EnsureBoard();
     void DestroyBoard();
@@ -162,7 +180,7 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>, public eng::IBack
     eng::NodeRef scoreText_, coinText_, scoreImage_, hitTip_, hitTipText_;
     eng::NodeRef showSkillText_, showSpecialText_;
     eng::NodeRef start_, mask_, continueGame_, backToMain_, pauseTitle_, gameResult_, watchAD_, goBtnShare_;
-    eng::NodeRef guideObj_, finger_, posFinger_, sliderObject_, outbottomItem_;
+    eng::NodeRef guideObj_, finger_, posFinger_, sliderObject_, outbottomItem_, inbottomItem_;
     eng::NodeRef midBtn_, midBtnPos_, bottom_, botmPos_, resultADObject_;
     eng::NodeRef curScore_, maxScore_, videoCoinText_, randomTipText_;
     Bar left_, right_;

@@ -35,8 +35,9 @@ struct SessionServices {
     std::function<void(int best, int score)> share;
     std::function<void(const std::string& board, const std::string& score)> reportLeaderboard;
     std::function<void(const std::string& board)> showLeaderboard;
-    // Opens another screen by template name (skins, skills, rules); empty: logged.
-    std::function<void(const std::string& templateName)> openScreen;
+    // Opens a board by template name (skins, skills and gifts, rules); `onClose` runs when it closes.
+    // Empty: logged, nothing opens.
+    std::function<void(const std::string& templateName, Action onClose)> openBoard;
 
     // The set the screens use (the app fills it at start).
     static SessionServices& Main();

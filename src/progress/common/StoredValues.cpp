@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <set>
 
 #include "engine/log/Log.h"
 
@@ -317,6 +318,38 @@ void ReadPerItemMembers(const SaveSection& section, const JObjectPtr& members, s
                                std::string(itemNoun) + " " + name + " \"" + std::string(field) + "\"", 0);
         if (!apply(*id, value))
             section.Dropped("no " + std::string(itemNoun) + " has the id " + name + "; dropped");
+    }
+}
+
+void ReadNumberedRows(KaloPlugin::Data::JsonLiteDB& db, std::string_view logPrefix, std::string_view table,
+                      std::string_view itemNoun, std::string_view itemsNoun,
+                      const std::function<void(TableRow& row, int id)>& read) {
+    auto rows = db[table];
+    if (!rows) {
+        eng::Log::Error(std::string(logPrefix) + " table \"" + std::string(table) + "\" is missing; no " +
+                        std::string(itemsNoun));
+        return;
+    }
+    std::set<int> ids;
+    size_t position = 0;
+    auto reader = rows->GetReader();
+    while (reader.Read()) {
+        TableRow row(reader, logPrefix, table);
+        auto id = row.RequiredInt("ID");
+        if (!id) {
+            row.Problem("row left out");
+            continue;
+        }
+        if (!ids.insert(*id).second) {
+            row.Problem(std::string(itemNoun) + " id " + std::to_string(*id) + " occurs twice; row left out");
+            continue;
+        }
+        read(row, *id);
+        if (static_cast<long long>(*id) != static_cast<long long>(position))
+            row.Problem(std::string(itemNoun) + " id " + std::to_string(*id) + " is not in position " +
+                        std::to_string(position) + "; " + std::string(itemsNoun) +
+                        " must be listed by id from 0");
+        ++position;
     }
 }
 

@@ -59,6 +59,14 @@ class TableRow {
     std::string_view table_;
 };
 
+// Reads a table of numbered items (column "ID", listed by id from 0): a missing table is logged as an
+// error ("table "Skin" is missing; no skins"), rows without a readable id or with an id seen before are
+// left out with an error, and every other row goes to `read` with its id, the item's constructor. An
+// item out of its place in the list is logged after `read` ("skin id 5 is not in position 4; ...").
+void ReadNumberedRows(KaloPlugin::Data::JsonLiteDB& db, std::string_view logPrefix, std::string_view table,
+                      std::string_view itemNoun, std::string_view itemsNoun,
+                      const std::function<void(TableRow& row, int id)>& read);
+
 // A module's member of the save document. A member that exists but is not an object is logged and read
 // as absent; single fields of the wrong kind or range are logged and give their fallback.
 class SaveSection {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
-#include <set>
 
 #include "client/Client.h"
 #include "data/table/JsonLiteDB.h"
@@ -80,26 +79,9 @@ void GiftModule::Init(JsonLiteDB& db, const JObjectPtr& save, std::function<void
 
 void GiftModule::ReadTable(JsonLiteDB& db) {
     gifts_.clear();
-    auto table = db[kTable];
-    if (!table) {
-        eng::Log::Error(std::string(kLog) + " table \"Gift\" is missing; no gifts");
-        return;
-    }
-    std::set<int> ids;
-    auto reader = table->GetReader();
-    while (reader.Read()) {
-        TableRow row(reader, kLog, kTable);
-        auto id = row.RequiredInt("ID");
-        if (!id) {
-            row.Problem("row left out");
-            continue;
-        }
-        if (!ids.insert(*id).second) {
-            row.Problem("gift id " + std::to_string(*id) + " occurs twice; row left out");
-            continue;
-        }
+    ReadNumberedRows(db, kLog, kTable, "gift", "gifts", [this](TableRow& row, int id) {
         Gift gift;
-        gift.ID = *id;
+        gift.ID = id;
         gift.Name_zh = row.String("Name_zh");
         gift.Name_en = row.String("Name_en");
         gift.Name_zht = row.String("Name_zht");
@@ -126,12 +108,8 @@ void GiftModule::ReadTable(JsonLiteDB& db) {
             row.Problem("negative price; the gift cannot be bought");
             gift.MaxLevel = 0;
         }
-        if (static_cast<int>(gifts_.size()) != gift.ID) {
-            row.Problem("gift id " + std::to_string(gift.ID) + " is not in position " +
-                        std::to_string(gifts_.size()) + "; gifts must be listed by id from 0");
-        }
         gifts_.push_back(std::move(gift));
-    }
+    });
 }
 
 JObjectPtr GiftModule::ToJsonValue() const {

@@ -1,7 +1,5 @@
 #include "progress/skill/SkillModule.h"
 
-#include <set>
-
 #include "data/table/JsonLiteDB.h"
 #include "engine/log/Log.h"
 #include "game/CommonDefine.h"
@@ -48,26 +46,9 @@ void SkillModule::Init(JsonLiteDB& db, const JObjectPtr& save, std::function<voi
 
 void SkillModule::ReadTable(JsonLiteDB& db) {
     skills_.clear();
-    auto table = db[kTable];
-    if (!table) {
-        eng::Log::Error(std::string(kLog) + " table \"Skill\" is missing; no skills");
-        return;
-    }
-    std::set<int> ids;
-    auto reader = table->GetReader();
-    while (reader.Read()) {
-        TableRow row(reader, kLog, kTable);
-        auto id = row.RequiredInt("ID");
-        if (!id) {
-            row.Problem("row left out");
-            continue;
-        }
-        if (!ids.insert(*id).second) {
-            row.Problem("skill id " + std::to_string(*id) + " occurs twice; row left out");
-            continue;
-        }
+    ReadNumberedRows(db, kLog, kTable, "skill", "skills", [this](TableRow& row, int id) {
         Skill skill;
-        skill.ID = *id;
+        skill.ID = id;
         skill.Name_zh = row.String("Name_zh");
         skill.Name_zht = row.String("Name_zht");
         skill.Name_en = row.String("Name_en");
@@ -89,12 +70,8 @@ void SkillModule::ReadTable(JsonLiteDB& db) {
             skill.DuraTime = 0;
         }
         if (skill.ID == 0) skill.UnlockFlag = 1;
-        if (static_cast<int>(skills_.size()) != skill.ID) {
-            row.Problem("skill id " + std::to_string(skill.ID) + " is not in position " +
-                        std::to_string(skills_.size()) + "; skills must be listed by id from 0");
-        }
         skills_.push_back(std::move(skill));
-    }
+    });
 }
 
 JObjectPtr SkillModule::ToJsonValue() const {

@@ -1,7 +1,6 @@
 #include "progress/skin/SkinModule.h"
 
 #include <algorithm>
-#include <set>
 
 #include "client/Client.h"
 #include "data/table/JsonLiteDB.h"
@@ -61,26 +60,9 @@ void SkinModule::Init(JsonLiteDB& db, const JObjectPtr& save, std::function<void
 
 void SkinModule::ReadTable(JsonLiteDB& db) {
     skins_.clear();
-    auto table = db[kTable];
-    if (!table) {
-        eng::Log::Error(std::string(kLog) + " table \"Skin\" is missing; no skins");
-        return;
-    }
-    std::set<int> ids;
-    auto reader = table->GetReader();
-    while (reader.Read()) {
-        TableRow row(reader, kLog, kTable);
-        auto id = row.RequiredInt("ID");
-        if (!id) {
-            row.Problem("row left out");
-            continue;
-        }
-        if (!ids.insert(*id).second) {
-            row.Problem("skin id " + std::to_string(*id) + " occurs twice; row left out");
-            continue;
-        }
+    ReadNumberedRows(db, kLog, kTable, "skin", "skins", [this](TableRow& row, int id) {
         Skin skin;
-        skin.ID = *id;
+        skin.ID = id;
         skin.Name_zh = row.String("Name_zh");
         skin.ImageName = row.String("ImageName");
         skin.TrailName = row.String("TrailName");
@@ -100,12 +82,8 @@ void SkinModule::ReadTable(JsonLiteDB& db) {
             skin.UnlockCondition = 2;
         }
         if (skin.ID == 0) skin.UnlockFlag = 1;
-        if (static_cast<int>(skins_.size()) != skin.ID) {
-            row.Problem("skin id " + std::to_string(skin.ID) + " is not in position " +
-                        std::to_string(skins_.size()) + "; skins must be listed by id from 0");
-        }
         skins_.push_back(std::move(skin));
-    }
+    });
 }
 
 JObjectPtr SkinModule::ToJsonValue() const {

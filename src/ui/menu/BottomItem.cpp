@@ -80,12 +80,13 @@ void BottomItem::SetBottomBg() {
     setSprite(btnImg, skin->SkinColor);
 }
 
-namespace {
-void OpenBoard(const char* board, const BottomItem::Callback& start, BottomItem::Callback onClose) {
+void BottomItem::OpenBoard(const char* board, const Callback& start, Callback onClose) {
     if (start) start();
-    MainBoard::OpenBoard(board, std::move(onClose));
+    if (openBoard)
+        openBoard(board, std::move(onClose));
+    else
+        MainBoard::OpenBoard(board, std::move(onClose));
 }
-}  // namespace
 
 void BottomItem::OnSkillClick() {
     OpenBoard(kSkillBoard, skillStartCallBack, skillCallBack);

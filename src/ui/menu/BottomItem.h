@@ -1,7 +1,8 @@
 // The main menu's bottom bar: the skills, rules, skin and leaderboard buttons. The skin button is drawn
 // in the selected skin's colour with the skin's title picture in the player's language; the boards it
 // opens are given a callback to run when they close (the main board refreshes itself with it), and an
-// optional start callback runs just before each board opens.
+// optional start callback runs just before each board opens. The boards open through the main board's
+// seam unless the bar's owner gives its own opener (the game screen does).
 //
 // Binds by name: SkinsBtn (btnImg, the skin-coloured button) with Title (normalBtn, the title picture),
 // SkillsBtn, RuleBtn, RankBtn; layout settings normalBtn and btnImg (paths) override.
@@ -21,6 +22,7 @@ namespace GameClient {
 class BottomItem : public eng::Behaviour {
   public:
     using Callback = std::function<void()>;
+    using BoardOpener = std::function<void(const char* board, Callback onClose)>;
     static constexpr const char* kSkillBoard = "UI/SkillAndGiftBoard";
     static constexpr const char* kRuleBoard = "UI/RuleBoard";
     static constexpr const char* kSkinBoard = "UI/SkinBoard";
@@ -29,6 +31,8 @@ class BottomItem : public eng::Behaviour {
     eng::NodeRef normalBtn, btnImg;
     Callback skillCallBack, RuleCallBack, SkinCallback;
     Callback skillStartCallBack, ruleStartCallBack, skinStartCallBack;
+    // How this bar opens its boards; empty: MainBoard::OpenBoard.
+    BoardOpener openBoard;
 
     void Bind(const eng::ComponentData& data);
     void InitCallBack(Callback skill, Callback rule, Callback skin, Callback skillStart, Callback ruleStart,
@@ -49,6 +53,9 @@ class BottomItem : public eng::Behaviour {
 
   protected:
     void Awake() override;
+
+  private:
+    void OpenBoard(const char* board, const Callback& start, Callback onClose);
 };
 
 }  // namespace GameClient

@@ -164,6 +164,7 @@ TEST(AtlasTest, RawTextureIsPreferredAndEveryBadOneFallsBackToThePng) {
         TextureRecorder renderer;
         eng::LogCapture log;
         auto atlas = eng::Atlas::Load(renderer, "UI");
+        EXPECT_TRUE(atlas->Get("a").Valid()) << c.name;
         EXPECT_EQ(renderer.pngsLoaded.size(), c.usesRaw ? 0u : 1u) << c.name;
         if (c.usesRaw) {
             EXPECT_EQ(renderer.createdFrom, twoPixels) << c.name;
@@ -175,6 +176,46 @@ TEST(AtlasTest, RawTextureIsPreferredAndEveryBadOneFallsBackToThePng) {
             EXPECT_FALSE(log.Contains("atlas \"UI\"")) << c.name;
         }
     }
+    eng::Paths::SetAssetDirs(savedAssets);
+}
+
+TEST(AtlasTest, PagesLoadWhenTheirFirstSpriteIsAskedForAndBadOnesLeaveTheirSpritesMissing) {
+    const auto savedAssets = eng::Paths::AssetDirs();
+    testsupport::TempFolder assets;
+    eng::Paths::SetAssetDirs({assets.Path()});
+    assets.Write("Atlas/UI.json", R"({"sprites": {
+        "main": {"x": 0, "y": 0, "w": 2, "h": 1},
+        "skin": {"x": 0, "y": 0, "w": 1, "h": 1, "page": "skin3"},
+        "skinToo": {"x": 1, "y": 0, "w": 1, "h": 1, "page": "skin3"},
+        "tooBig": {"x": 0, "y": 0, "w": 9, "h": 9, "page": "skin3"},
+        "gone": {"x": 0, "y": 0, "w": 1, "h": 1, "page": "nowhere"},
+        "sneaky": {"x": 0, "y": 0, "w": 1, "h": 1, "page": "../../etc/x"}}})");
+    // PNGs first: a raw copy is used when it is not older than its PNG.
+    assets.Write("Atlas/UI.png", "unused");
+    assets.Write("Atlas/UI-skin3.png", "unused");
+    assets.Write("Atlas/UI.rgba", RawFile(2, 1, {1, 2, 3, 4, 5, 6, 7, 8}));
+    assets.Write("Atlas/UI-skin3.rgba", RawFile(2, 1, {9, 9, 9, 9, 8, 8, 8, 8}));
+    TextureRecorder renderer;
+    eng::LogCapture log;
+    auto atlas = eng::Atlas::Load(renderer, "UI");
+    EXPECT_EQ(atlas->PagesLoaded(), 0u) << "loading reads the index only";
+    EXPECT_TRUE(log.Contains("unusable page")) << "a page name must not reach outside the folder";
+
+    eng::Sprite skin = atlas->Get("skin");
+    ASSERT_TRUE(skin.Valid());
+    EXPECT_EQ(renderer.createdFrom, (std::vector<uint8_t>{9, 9, 9, 9, 8, 8, 8, 8}));
+    EXPECT_EQ(atlas->PagesLoaded(), 1u) << "only the page of the sprite asked for";
+    EXPECT_EQ(atlas->Get("skinToo").texture, skin.texture) << "one texture per page";
+    EXPECT_FALSE(atlas->Get("tooBig").Valid());
+    EXPECT_TRUE(log.Contains("sprite \"tooBig\" lies outside the texture"));
+
+    EXPECT_FALSE(atlas->Get("gone").Valid());
+    EXPECT_FALSE(atlas->Get("gone").Valid());
+    EXPECT_TRUE(log.Contains("page \"nowhere\" not found"));
+    EXPECT_TRUE(atlas->Get("main").Valid());
+    EXPECT_NE(atlas->Get("main").texture, skin.texture);
+    EXPECT_EQ(atlas->PagesLoaded(), 2u);
+    EXPECT_TRUE(renderer.pngsLoaded.empty());
     eng::Paths::SetAssetDirs(savedAssets);
 }
 

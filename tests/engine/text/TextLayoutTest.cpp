@@ -41,6 +41,63 @@ TEST(TextLayoutTest, WrapsAtSpacesBetweenCjkCharactersAndInsideOverlongWords) {
         EXPECT_EQ(eng::WrapLines(c.text, c.width, TenPerCharacter), c.lines) << c.name;
 }
 
+// The unit-by-unit filling the wrapper must agree with: each unit goes onto the line while the line with
+// it still fits. Units are split the wrapper's way by wrapping each with an unbounded width first.
+std::vector<std::string> FillOneByOne(const std::vector<std::string>& words, int width,
+                                      const eng::MeasureLine& measure) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const auto& word : words) {
+        std::string candidate = line.empty() ? word : line + " " + word;
+        if (measure(candidate) <= width) {
+            line = candidate;
+            continue;
+        }
+        if (!line.empty()) lines.push_back(line);
+        line = word;
+    }
+    lines.push_back(line);
+    return lines;
+}
+
+TEST(TextLayoutTest, FewerMeasurementsGiveTheSameLinesAsFillingWordByWord) {
+    // Words of varied widths, measured with a per-character width table (wider letters, narrow ones).
+    auto measure = [](std::string_view line) {
+        int w = 0;
+        for (char c : line) w += c == ' ' ? 4 : (c == 'm' || c == 'w' ? 13 : (c == 'i' || c == 'l' ? 3 : 8));
+        return w;
+    };
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    const char letters[] = "abcdefghilmnoprstuw";
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::string> words;
+        const int count = 1 + static_cast<int>(next() % 30);
+        for (int i = 0; i < count; ++i) {
+            std::string word;
+            const int length = 1 + static_cast<int>(next() % 7);
+            for (int c = 0; c < length; ++c) word += letters[next() % (sizeof letters - 1)];
+            words.push_back(word);
+        }
+        std::string text;
+        for (const auto& word : words) text += (text.empty() ? "" : " ") + word;
+        // Wide enough for any single word, so no word is cut inside.
+        const int width = 91 + static_cast<int>(next() % 200);  // the widest word is 7 x 13
+        EXPECT_EQ(eng::WrapLines(text, width, measure), FillOneByOne(words, width, measure))
+            << text << " at " << width;
+    }
+    // Long lines of CJK, where every character is a unit: a few measurements a line, not one a character.
+    std::string cjk;
+    for (int i = 0; i < 60; ++i) cjk += "每";
+    int calls = 0;
+    auto counted = [&](std::string_view line) {
+        ++calls;
+        return TenPerCharacter(line);
+    };
+    EXPECT_EQ(eng::WrapLines(cjk, 150, counted).size(), 4u);
+    EXPECT_LE(calls, 30) << "unit by unit it takes 64";
+}
+
 TEST(TextLayoutTest, InvalidUtf8BecomesReplacementCharacters) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"plain", "plain"},

@@ -66,7 +66,13 @@ TEST_F(RenderTest, IdleFramesArePresentedAgainAndChangesRedraw) {
     box.SetActive(false);
     EXPECT_TRUE(Render());
     EXPECT_EQ(Pixel(120, 480), (eng::Color{10, 20, 30, 255}));
+    EXPECT_GT(scene->Stats().direct, 0u) << "a run of changing frames is drawn straight into the output";
+    // The first still frame after such a run is drawn off-screen once more; from then on it is presented
+    // again.
+    EXPECT_TRUE(Render());
+    EXPECT_EQ(Pixel(120, 480), (eng::Color{10, 20, 30, 255}));
     EXPECT_FALSE(Render());
+    EXPECT_EQ(Pixel(120, 480), (eng::Color{10, 20, 30, 255}));
 }
 
 TEST_F(RenderTest, AStillScreenUnderAChangingDialogIsKeptAndComesBackWhole) {

@@ -20,6 +20,7 @@
 #include "support/EngineTestSupport.h"
 #include "support/LocalizationFixtures.h"
 #include "support/ScratchDataDir.h"
+#include "support/ScreenShots.h"
 #include "ui/MenuScene.h"
 #include "ui/ModMenu.h"
 #include "ui/collection/CenterOnChild.h"
@@ -33,25 +34,10 @@ namespace {
 
 using namespace GameClient;
 
-std::optional<eng::Image> Capture(eng::App& app, GameApp::GameHost& host, const std::string& name) {
-    const auto shot = std::filesystem::path(GAPRUSH_BINARY_DIR) / "test-shots" / name;
-    std::filesystem::create_directories(shot.parent_path());
-    std::optional<eng::Image> frame;
-    app.RequestCapture(std::nullopt, [&](eng::Image image) { frame = std::move(image); });
-    if (!app.Step(host) || !frame) return std::nullopt;
-    EXPECT_TRUE(frame->SavePng(shot)) << shot;
-    return frame;
-}
+using testsupport::MagentaPixels;
 
-// Pixels of the layouts' magenta fallback (a layout or sprite that failed) in the frame.
-int MagentaPixels(const eng::Image& image) {
-    int count = 0;
-    for (int y = 0; y < image.height; y += 2)
-        for (int x = 0; x < image.width; x += 2) {
-            eng::Color c = image.At(x, y);
-            if (c.r > 230 && c.b > 230 && c.g < 40) ++count;
-        }
-    return count;
+std::optional<eng::Image> Capture(eng::App& app, GameApp::GameHost& host, const std::string& name) {
+    return testsupport::CaptureShot(app, host, name);
 }
 
 class CollectionScreenshotTest : public testing::TestWithParam<const char*> {

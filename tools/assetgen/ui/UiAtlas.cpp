@@ -399,6 +399,36 @@ void AddIcons(AtlasPacker& atlas) {
 
 }  // namespace
 
+namespace {
+
+// Which page of the atlas a sprite lives on. The main page holds what the main menu and the dialogs
+// over it draw; every other screen's own pictures are pages of their own, loaded when that screen first
+// shows, so the menu starts without them in memory.
+std::string UiPageOf(const std::string& name) {
+    auto starts = [&](std::string_view prefix) { return name.rfind(prefix, 0) == 0; };
+    if (starts("Skin/")) {
+        // The skins' pictures and titles (one page per language) are what the menu and the skin board
+        // show of every skin; the rest of a skin (its blocks) is one page per skin, which only a run
+        // with that skin draws.
+        const size_t end = name.find('/', 5);
+        const std::string part = end == std::string::npos ? "" : name.substr(end + 1);
+        if (part == "Color") return "skins";
+        if (part.rfind("Block_", 0) == 0) return "skintitles-" + part.substr(6);
+        return "skin" + name.substr(5, end == std::string::npos ? std::string::npos : end - 5);
+    }
+    if (starts("wheel_")) return "wheel";
+    if (starts("Board/") || starts("Ball_") || starts("Block_") || name == "Coin" || name == "Cursor" ||
+        name == "HitTimer" || name == "RedLine")
+        return "board";
+    if (starts("Skill/") || starts("Gift/") || starts("i_skill")) return "skills";
+    if (starts("i_shopcoin_")) return "shop";
+    if (starts("rule_")) return "rules";
+    if (name == "ad_art") return "advert";
+    return "";
+}
+
+}  // namespace
+
 bool WriteUiAtlas(const std::filesystem::path& assets, const std::vector<SkinNames>& skins) {
     AtlasPacker atlas;
     atlas.Add("menu_bg", MenuBackground());
@@ -431,6 +461,7 @@ bool WriteUiAtlas(const std::filesystem::path& assets, const std::vector<SkinNam
     AddCollectionSprites(atlas);
     AddDailySprites(atlas);
     AddAccountSprites(atlas);
+    atlas.AssignPages(UiPageOf);
     return atlas.Write(assets / "Atlas", "UI");
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <numbers>
 #include <set>
@@ -15,8 +16,14 @@ namespace {
 
 class SdlTexture final : public Texture {
   public:
-    SdlTexture(SDL_Texture* texture, int w, int h, bool target, std::weak_ptr<SDL_Renderer*> owner)
-        : texture_(texture), width_(w), height_(h), target_(target), owner_(std::move(owner)) {}
+    SdlTexture(SDL_Texture* texture, int w, int h, bool target, std::weak_ptr<SDL_Renderer*> owner,
+               bool inMemory = false)
+        : texture_(texture),
+          width_(w),
+          height_(h),
+          target_(target),
+          inMemory_(inMemory),
+          owner_(std::move(owner)) {}
     ~SdlTexture() override {
         // SDL frees every texture with its renderer; freeing one again afterwards would be a double free.
         if (!owner_.expired()) SDL_DestroyTexture(texture_);
@@ -25,11 +32,15 @@ class SdlTexture final : public Texture {
     int Height() const override { return height_; }
     bool IsRenderTarget() const override { return target_; }
     SDL_Texture* Native() const { return owner_.expired() ? nullptr : texture_; }
+    // A software renderer's streaming texture: locking it hands out the very surface it is drawn from,
+    // with its pixels, so they can be read as well as written.
+    bool InMemory() const { return inMemory_; }
 
   private:
     SDL_Texture* texture_;
     int width_, height_;
     bool target_;
+    bool inMemory_;
     std::weak_ptr<SDL_Renderer*> owner_;
 };
 
@@ -104,11 +115,12 @@ bool SdlRenderer::FitsTextureSize(int width, int height) const {
     return true;
 }
 
-TexturePtr SdlRenderer::Finish(SDL_Texture* texture, int width, int height, TextureFilter filter) {
+TexturePtr SdlRenderer::Finish(SDL_Texture* texture, int width, int height, TextureFilter filter,
+                               bool inMemory) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture,
                             filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    return std::make_unique<SdlTexture>(texture, width, height, false, alive_);
+    return std::make_unique<SdlTexture>(texture, width, height, false, alive_, inMemory);
 }
 
 TexturePtr SdlRenderer::CreateTexture(const Image& pixels, TextureFilter filter) {
@@ -160,7 +172,7 @@ TexturePtr SdlRenderer::CreateTextureFilled(int width, int height, const PixelFi
         SDL_DestroyTexture(texture);
         return nullptr;
     }
-    return Finish(texture, width, height, filter);
+    return Finish(texture, width, height, filter, inMemory);
 }
 
 TexturePtr SdlRenderer::LoadTexture(const std::string& file, TextureFilter filter) {
@@ -286,6 +298,26 @@ std::pair<int, int> SdlRenderer::OutputSize() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return {w, h};
+}
+
+Image SdlRenderer::ReadTexture(const Texture& texture, const IntRect& area) {
+    auto* sdl = dynamic_cast<const SdlTexture*>(&texture);
+    if (!sdl || !sdl->InMemory() || !sdl->Native()) return Renderer::ReadTexture(texture, area);
+    if (area.Empty() || area.x < 0 || area.y < 0 || area.x > texture.Width() - area.w ||
+        area.y > texture.Height() - area.h)
+        return {};
+    SDL_Rect rect{area.x, area.y, area.w, area.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(sdl->Native(), &rect, &pixels, &pitch) != 0)
+        return Renderer::ReadTexture(texture, area);
+    Image image(area.w, area.h);
+    const size_t row = static_cast<size_t>(area.w) * 4;
+    for (int y = 0; y < area.h; ++y)
+        std::memcpy(&image.rgba[y * row],
+                    static_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitch, row);
+    SDL_UnlockTexture(sdl->Native());
+    return image;
 }
 
 Image SdlRenderer::ReadPixels(const std::optional<IntRect>& area) {

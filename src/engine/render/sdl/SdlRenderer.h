@@ -45,11 +45,13 @@ class SdlRenderer final : public Renderer {
     std::pair<int, int> LogicalSize() const override;
     std::pair<int, int> OutputSize() const override;
     Image ReadPixels(const std::optional<IntRect>& area = std::nullopt) override;
+    Image ReadTexture(const Texture& texture, const IntRect& area) override;
 
   private:
     SdlRenderer(SDL_Renderer* renderer, std::string driverName);
     bool FitsTextureSize(int width, int height) const;
-    TexturePtr Finish(SDL_Texture* texture, int width, int height, TextureFilter filter);
+    TexturePtr Finish(SDL_Texture* texture, int width, int height, TextureFilter filter,
+                      bool inMemory = false);
 
     SDL_Renderer* renderer_;
     std::string driverName_;
