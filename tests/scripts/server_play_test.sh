@@ -2,7 +2,8 @@
 # The real game against the reference server on loopback, headless with the built-in player.
 # First pass: two simulated minutes with the server up; the session's records, its heartbeats and the
 # device must reach the server's database in order, the server's configuration must come back into the
-# game's preferences, and the game's files must show no trouble with the server.
+# game's preferences, the announced patch must be fetched and the game restart itself with it, and the
+# game's files must show no trouble with the server.
 # Second pass, same data folder, a stored session old enough to be closed: the server is down when the
 # game starts (the failed report is logged, play goes on, the records wait), comes back (the waiting
 # records arrive once each, in order), goes away in the middle of the run and comes back again (the
@@ -64,11 +65,17 @@ pref() {  # the value of one stored entry as prefs-dump prints it
     "$tool" prefs-dump --data-dir "$data" | sed -nE "s/^$1 = (.*) \((string|int|float|encrypted)\)\$/\1/p"
 }
 
-# --- the server's store: a redeem code, a heartbeat every 5 s and a configuration for the client.
+# --- the server's store: a redeem code, a heartbeat every 5 s, a configuration for the client and a
+# patch set for this version (the build's version code is 1) with one file that nothing else reads.
 "$server_bin" add-redeem --db "$db" PLAYTEST 120 3 --uses 2 | grep -q "120 coins, 3 diamonds, 2 uses" ||
     fail "add-redeem"
 config='{"SupportCDKey":true,"SupportFeedback":true,"marker":"loopback play"}'
 "$server_bin" set-config --db "$db" --hb-time 5 --config "$config" || fail "set-config"
+mkdir "$tmp/patch"
+patch_file='Resources_!_LoopbackProbe.json'
+printf '{"probe": "sent by the update check"}' >"$tmp/patch/$patch_file"
+"$server_bin" add-patch --db "$db" --version 1 --dir "$tmp/patch" --info "loopback patch" >/dev/null ||
+    fail "add-patch"
 
 # Port 0 takes a free port; the listening line names it, and the later restarts reuse it.
 start_server 0 server1.log
@@ -86,9 +93,18 @@ grep -q "\[GamePanel\] run over: score" "$log" || fail "no run was played to the
 sid1="$(pref KALO_SESSION_NOW | tr -d '"' | cut -d, -f1)"
 udid="$(pref UDID)"
 [ -n "$sid1" ] && [ -n "$udid" ] || fail "no stored session or device id"
+# The patch: announced, fetched, checked again, and the game restarted itself with it in place.
+grep -q "Find patch: loopback patch" "$log" || fail "the announced patch was not found"
+cmp -s "$tmp/patch/$patch_file" "$data/Update/$patch_file" || fail "the patch file did not arrive intact"
+[ "$(grep -c "客户端开始初始化" "$log")" = 2 ] || fail "the game did not restart once for the patch"
+updates="$(grep -oE "POST /api/update/check 200 Type=[0-9]|GET /patches 200" "$tmp/server1.log" | tr '\n' ';')"
+[ "$updates" = "POST /api/update/check 200 Type=2;GET /patches 200;POST /api/update/check 200 Type=0;POST /api/update/check 200 Type=0;" ] ||
+    fail "update traffic: $updates"
+# The session, and the account once per start of the client (the restart is the second).
 records="$(sql "SELECT type, sid, IFNULL(uid, '-') FROM report_logs ORDER BY id")"
 [ "$records" = "open|$sid1|-
-login|$sid1|$udid" ] || fail "first pass records, in order, should be open and login of $sid1 by $udid: $records"
+login|$sid1|$udid
+login|$sid1|$udid" ] || fail "first pass records, in order, should be open and two logins of $sid1 by $udid: $records"
 [ "$(sql "SELECT COUNT(*) FROM report_logs WHERE time IS NULL OR time > received")" = 0 ] ||
     fail "a record without its time, or stamped after it arrived"
 # The device is the one the game stored, not a shared placeholder.
@@ -141,16 +157,18 @@ until_ok 15 sh -c "tail -n +$((lines_before + 1)) '$log' | sed -n '/Report faile
 kill -0 "$game_pid" || fail "the game ended"
 
 start_server "$port" server2.log
-delivered() { [ "$(sql "SELECT COUNT(*) FROM report_logs")" -ge 5 ]; }
+delivered() { [ "$(sql "SELECT COUNT(*) FROM report_logs")" -ge 6 ]; }
 until_ok 25 delivered || fail "the waiting records never arrived: $(sql "SELECT type FROM report_logs")"
 sid2="$(sql "SELECT sid FROM report_logs WHERE type = 'open' AND sid <> '$sid1'")"
 [ -n "$sid2" ] || fail "no new session opened"
-records="$(sql "SELECT type, sid, IFNULL(uid, '-'), time FROM report_logs WHERE id > 2 ORDER BY id")"
+records="$(sql "SELECT type, sid, IFNULL(uid, '-'), time FROM report_logs WHERE id > 3 ORDER BY id")"
 expected="close|$sid1|-|$aged
 open|$sid2|-|$(sql "SELECT time FROM report_logs WHERE type = 'open' AND sid = '$sid2'")
 login|$sid2|$udid|$(sql "SELECT time FROM report_logs WHERE type = 'login' AND sid = '$sid2'")"
 [ "$records" = "$expected" ] || fail "second pass records should be close, open, login, once each: $records"
 [ "$(sql "SELECT closed FROM sessions WHERE sid = '$sid1'")" = "$aged" ] || fail "the first session is not closed"
+# The new session's report names the installed patch set in the package version.
+[ "$(sql "SELECT pkg_version FROM devices")" = "1.1" ] || fail "package version: $(sql "SELECT pkg_version FROM devices")"
 
 # The server goes away in the middle of the run and comes back: heartbeats of the new session resume.
 alive_after() { [ "$(sql "SELECT COUNT(*) FROM sessions WHERE sid = '$sid2' AND last_alive >= $1")" = 1 ]; }
@@ -167,14 +185,15 @@ kill -TERM "$game_pid"
 wait "$game_pid" || fail "the game did not quit cleanly on SIGTERM"
 game_pid=""
 new_lines | grep -q "\[Save Data\]" || fail "quitting did not save"
-[ "$(sql "SELECT COUNT(*) FROM report_logs")" = 5 ] || fail "records were sent twice: $(sql "SELECT type FROM report_logs")"
+[ "$(sql "SELECT COUNT(*) FROM report_logs")" = 6 ] || fail "records were sent twice: $(sql "SELECT type FROM report_logs")"
 [ "$(pref KALO_SESSION_LOG)" = '"[]"' ] || fail "records still waiting after the server came back"
 # The failed reports of the outage wait before trying again, and say so, rather than fill the log.
 failures="$(new_lines | grep -c "\[KaloGameCenter\] Report failed: " || true)"
 [ "$failures" -le 5 ] || fail "$failures failed reports in a few seconds: the retries do not wait"
 new_lines | grep -q "\[KaloGameCenter\] next report in [0-9]* s" || fail "the wait before the next report is not logged"
-# The only errors are the failed reports of the outage.
-if new_lines | grep -E "^(ERROR|WARN)" | grep -v "\[KaloGameCenter\] Report failed: "; then
+# The only errors are those of the outage: the failed reports and the update check at the start.
+[ "$(new_lines | grep -c "热更新出错: .*127.0.0.1" || true)" = 1 ] || fail "the failed update check was not logged once"
+if new_lines | grep -E "^(ERROR|WARN)" | grep -v "\[KaloGameCenter\] Report failed: \|热更新出错: "; then
     fail "the second pass logged other errors"
 fi
 stop_server
