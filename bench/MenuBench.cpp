@@ -36,7 +36,6 @@
 #include "ui/MenuScene.h"
 #include "ui/ModMenu.h"
 #include "ui/ads/DrawnAdPresenter.h"
-#include "ui/collection/CenterOnChild.h"  // SkinBoard.h inlines a handle to it
 #include "ui/collection/CommonUnlockDialog.h"
 #include "ui/collection/SkillAndGiftBoard.h"
 #include "ui/collection/SkinBoard.h"

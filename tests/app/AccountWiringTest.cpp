@@ -12,6 +12,7 @@
 #include "platform/login/QRCodeDialog.h"
 #include "platform/login/RVPassLogin.h"
 #include "platform/native/NativeModule.h"
+#include "support/QrPictureMatch.h"
 #include "support/ShopSettingsFixture.h"
 #include "ui/collection/CollectionSeams.h"
 #include "ui/daily/ScreenAds.h"
@@ -19,6 +20,8 @@
 #include "ui/settings/SettingBoard.h"
 
 namespace {
+
+using testsupport::ShowsCodeOf;
 
 using GameClient::MainBoard;
 using GameClient::RVPassLogin;
@@ -107,7 +110,7 @@ TEST_F(AccountWiringTest, OnTvBoxesWebPagesBecomeQrCodes) {
         Frame(0.05);
         ASSERT_EQ(TopGroup(), (std::vector<std::string>{"UI/AlphaBg", "UI/QRCodeDialog"}));
         auto* dialog = Screen("QRCodeDialog")->GetBehaviour<GameClient::QRCodeDialog>();
-        EXPECT_EQ(dialog->imgQRCode->QrText(), c.url);
+        EXPECT_TRUE(ShowsCodeOf(*dialog->imgQRCode, c.url));
         PressBack();
         EXPECT_EQ(GroupCount(), 0u);
     }

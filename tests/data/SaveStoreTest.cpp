@@ -36,6 +36,10 @@ TEST(SaveStore, EachWriteKeepsThePreviousGoodDocumentAsBackup) {
     EXPECT_EQ(dir.ReadFile("SaveData.bak"), R"({"ModGame":{"coin":2}})");
     EXPECT_EQ(SaveStore::ReadSaveText(), R"({"ModGame":{"coin":3}})");
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"SaveData", "SaveData.bak"}));
+
+    // Saving the same document again writes nothing: the backup still holds the generation before.
+    ASSERT_TRUE(SaveStore::WriteSaveText(R"({"ModGame":{"coin":3}})"));
+    EXPECT_EQ(dir.ReadFile("SaveData.bak"), R"({"ModGame":{"coin":2}})");
 }
 
 TEST(SaveStore, UnreadableDocumentIsKeptAsideAndTheBackupUsed) {

@@ -22,13 +22,13 @@
 #include "engine/fs/Paths.h"
 #include "engine/input/Input.h"
 #include "engine/render/Image.h"
+#include "engine/ui/UIPixelImage.h"
 #include "engine/ui/UISelectable.h"
 #include "platform/ads/AdUtility.h"
 #include "platform/ads/AdsModule.h"
 #include "platform/login/HttpManager.h"
 #include "platform/native/NativeModule.h"
 #include "platform/native/desktop/DesktopPlugin.h"
-#include "platform/promo/MemoryPicture.h"
 #include "platform/promo/ZunoAdDialog.h"
 #include "platform/promo/ZunoAdInfo.h"
 #include "platform/promo/ZunoAds.h"
@@ -159,8 +159,8 @@ class ZunoAdDialogTest : public testing::TestWithParam<const char*> {
     static bool PicturesUp() {
         ZunoAdDialog* dialog = ZunoAdDialog::Ins();
         if (!dialog || !dialog->img || !dialog->QRCode) return false;
-        auto* picture = dialog->img->GetBehaviour<MemoryPicture>();
-        auto* code = dialog->QRCode->GetBehaviour<MemoryPicture>();
+        auto* picture = dialog->img->GetBehaviour<eng::UIPixelImage>();
+        auto* code = dialog->QRCode->GetBehaviour<eng::UIPixelImage>();
         return picture && code && picture->Uploaded() && code->Uploaded();
     }
     int AdFetches() {

@@ -83,6 +83,9 @@ std::string SaveStore::ReadSaveText() {
 bool SaveStore::WriteSaveText(std::string_view text) {
     std::optional<std::string> current;
     if (CacheFile::Read(kFileName, current)) {
+        // Nothing changed since the last save (a quit right after one): no write, and the backup keeps
+        // the generation before it.
+        if (*current == text) return true;
         if (IsDocument(*current)) {
             if (!KeepAsBackup(*current))
                 eng::Log::Warning(kLogPrefix + "cannot keep the previous save as backup");

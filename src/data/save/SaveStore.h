@@ -16,8 +16,9 @@ public:
 
     // The text of the save document, or of the backup when the document is unreadable, or "{}".
     static std::string ReadSaveText();
-    // Keeps the current good document as the backup, then replaces it with `text`. False when the new
-    // text could not be written (logged); the previous document is then still in place.
+    // Keeps the current good document as the backup, then replaces it with `text`; a document that already
+    // holds exactly `text` is left as it is. False when the new text could not be written (logged); the
+    // previous document is then still in place.
     static bool WriteSaveText(std::string_view text);
 
     // Whether `text` parses as a JSON object (the only form a save document can take).

@@ -58,13 +58,25 @@ inline bool HasFlip(Flip value, Flip bit) {
     return (static_cast<uint8_t>(value) & static_cast<uint8_t>(bit)) != 0;
 }
 
-// A texture owned by the renderer's back end; destroying the handle frees it.
+// A texture owned by the renderer's back end; destroying the handle frees it. Its serial number is never
+// given to another texture, so caches key by it rather than by an address a later texture may reuse.
 class Texture {
   public:
+    Texture() : serial_(NextSerial()) {}
     virtual ~Texture() = default;
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     virtual bool IsRenderTarget() const = 0;
+    uint64_t Serial() const { return serial_; }
+
+  private:
+    static uint64_t NextSerial() {
+        static uint64_t next = 0;
+        return ++next;
+    }
+    uint64_t serial_;
 };
 using TexturePtr = std::unique_ptr<Texture>;
 

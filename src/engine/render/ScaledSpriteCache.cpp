@@ -192,7 +192,7 @@ Image ScaleSprite(const Image& source, const Border& border, bool sliced, int w,
 }
 
 const Image* ScaledSpriteCache::SourcePixels(const Sprite& sprite, DrawContext& context) {
-    SourceKey key{sprite.texture, sprite.rect.x, sprite.rect.y, sprite.rect.w, sprite.rect.h};
+    SourceKey key{sprite.texture->Serial(), sprite.rect.x, sprite.rect.y, sprite.rect.w, sprite.rect.h};
     if (auto it = sources_.find(key); it != sources_.end()) {
         it->second.lastUsed = context.frame;
         return &it->second.pixels;
@@ -221,7 +221,7 @@ const Image* ScaledSpriteCache::SourcePixels(const Sprite& sprite, DrawContext& 
 
 const SpriteFacts* ScaledSpriteCache::Facts(const Sprite& sprite, DrawContext& context) {
     if (!sprite.Valid()) return nullptr;
-    SourceKey key{sprite.texture, sprite.rect.x, sprite.rect.y, sprite.rect.w, sprite.rect.h};
+    SourceKey key{sprite.texture->Serial(), sprite.rect.x, sprite.rect.y, sprite.rect.w, sprite.rect.h};
     if (auto it = facts_.find(key); it != facts_.end()) return &it->second;
     if (!SourcePixels(sprite, context)) return nullptr;
     return &facts_.at(key);
@@ -253,7 +253,7 @@ const Texture* ScaledSpriteCache::Get(const Sprite& sprite, int w, int h, bool s
     sliced = sliced && sprite.border.Any();
     const Border& b = sprite.border;
     int scaleKey = sliced ? static_cast<int>(std::lround(borderScale * 1000)) : 0;
-    Key key{sprite.texture,
+    Key key{sprite.texture->Serial(),
             sprite.rect.x,
             sprite.rect.y,
             sprite.rect.w,

@@ -64,14 +64,15 @@ class ScaledSpriteCache {
     const ScaledSpriteStats& Stats() const { return stats_; }
 
   private:
-    using Key = std::tuple<const Texture*, int, int, int, int, int, int, int, int, int, int, int>;
+    // Textures by serial number: a freed texture's address may come back as another picture's.
+    using Key = std::tuple<uint64_t, int, int, int, int, int, int, int, int, int, int, int>;
     struct Entry {
         TexturePtr texture;
         bool opaque = false;
         uint64_t lastUsed = 0;
         size_t bytes = 0;
     };
-    using SourceKey = std::tuple<const Texture*, int, int, int, int>;
+    using SourceKey = std::tuple<uint64_t, int, int, int, int>;
     const Image* SourcePixels(const Sprite& sprite, DrawContext& context);
     void Evict(uint64_t frame);
     void EvictSources(uint64_t frame);

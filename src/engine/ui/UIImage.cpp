@@ -79,18 +79,8 @@ void UIImage::Draw(DrawContext& context, const DrawItem& item) {
     QuadStyle style = StyleFor(item);
     if (style.alpha <= 0) return;
     const Sprite* sprite = Resolve(context);
-    if (preserveAspect_ && sprite && sprite->Valid() && type_ != ImageType::Sliced) {
-        float aspect = static_cast<float>(sprite->rect.w) / sprite->rect.h;
-        if (r.w / r.h > aspect) {
-            float w = r.h * aspect;
-            r.x += (r.w - w) / 2;
-            r.w = w;
-        } else {
-            float h = r.w / aspect;
-            r.y += (r.h - h) / 2;
-            r.h = h;
-        }
-    }
+    if (preserveAspect_ && sprite && sprite->Valid() && type_ != ImageType::Sliced)
+        r = FitAspect(r, static_cast<float>(sprite->rect.w) / sprite->rect.h);
     // The unit square's top-left is the rectangle's top-left (local y is up).
     Affine2D quad = item.world * Affine2D{r.w, 0, 0, -r.h, r.x, r.y + r.h};
     if (!sprite) {
@@ -113,6 +103,19 @@ void UIImage::Draw(DrawContext& context, const DrawItem& item) {
         how.fillFromEnd = origin_ == FillOrigin::Right;
     }
     directLast_ = !DrawSpriteQuad(context, *sprite, quad, style, how);
+}
+
+LocalRect FitAspect(LocalRect r, float aspect) {
+    if (r.w / r.h > aspect) {
+        const float w = r.h * aspect;
+        r.x += (r.w - w) / 2;
+        r.w = w;
+    } else {
+        const float h = r.w / aspect;
+        r.y += (r.h - h) / 2;
+        r.h = h;
+    }
+    return r;
 }
 
 void UIImage::DrawPlain(DrawContext& context, const Affine2D& quad, const QuadStyle& style) {

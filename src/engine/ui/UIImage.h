@@ -59,4 +59,7 @@ class UIImage : public UIGraphic {
     int lastW_ = -1, lastH_ = -1;  // pixel size last drawn at (a changing size is drawn uncached)
 };
 
+// The largest rectangle of width / height `aspect` centred in `r`.
+LocalRect FitAspect(LocalRect r, float aspect);
+
 }  // namespace eng

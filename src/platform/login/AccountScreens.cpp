@@ -1,9 +1,10 @@
 #include "platform/login/AccountScreens.h"
 
 #include "engine/log/Log.h"
+#include "engine/qr/QrPicture.h"
 #include "engine/ui/BehaviourRegistry.h"
+#include "engine/ui/UIPixelImage.h"
 #include "platform/login/QRCodeDialog.h"
-#include "platform/login/QrCodeImage.h"
 #include "platform/login/RVPassUI.h"
 #include "platform/redeem/ExchangeCodeBoard.h"
 #include "ui/ModMenu.h"
@@ -15,7 +16,7 @@ void RegisterAccountScreens() {
     BehaviourRegistry::Register<RVPassUI>("RVPassUI");
     BehaviourRegistry::Register<QRCodeDialog>("QRCodeDialog");
     BehaviourRegistry::Register<ExchangeCodeBoard>("ExchangeCodeBoard");
-    BehaviourRegistry::Register<QrCodeImage>("QrCodeImage");
+    eng::UIPixelImage::Register();
 }
 
 void EnsureAccountScreensRegistered() {
@@ -47,6 +48,16 @@ void CloseScreen(const eng::Node& screen) {
         }
     }
     eng::Log::Info(screen.Name() + ": already off the menu stack");
+}
+
+bool ShowQrCode(eng::UIPixelImage& picture, std::string_view text) {
+    std::optional<eng::Image> code = text.empty() ? std::nullopt : eng::QrPicture(text);
+    if (!code) {
+        picture.ClearPixels();
+        return false;
+    }
+    picture.SetPixels(std::move(*code));
+    return true;
 }
 
 }  // namespace GameClient

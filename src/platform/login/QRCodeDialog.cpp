@@ -19,7 +19,7 @@ void QRCodeDialog::Show(std::string_view URL) {
 }
 
 void QRCodeDialog::Bind(const eng::ComponentData& data) {
-    imgQRCode = data.Find<QrCodeImage>("imgQRCode");
+    imgQRCode = data.Find<eng::UIPixelImage>("imgQRCode");
     eng::Handle<QRCodeDialog> self = this;
     ShopScreenKit::BindClick(data.TemplateRoot(), data.String("close", "CloseBtn"), [self] {
         if (self) self->OnClose();
@@ -30,7 +30,7 @@ void QRCodeDialog::OnUIShowArgs(const KaloUI::UIArgs& args) {
     std::string url;
     if (!args.empty())
         if (const auto* text = std::any_cast<std::string>(&args[0])) url = *text;
-    if (imgQRCode) imgQRCode->SetQrText(url);
+    if (imgQRCode) ShowQrCode(*imgQRCode, url);
 }
 
 bool QRCodeDialog::OnBackPressed() {

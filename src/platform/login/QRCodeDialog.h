@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "engine/scene/Node.h"
-#include "platform/login/QrCodeImage.h"
 #include "engine/ui/UINavigation.h"
+#include "engine/ui/UIPixelImage.h"
 #include "ui/UIBehaviour.h"
 
 namespace eng {
@@ -29,7 +29,7 @@ class QRCodeDialog : public KaloUI::UIBehaviour, public eng::IBackHandler {
     void OnUIShowArgs(const KaloUI::UIArgs& args) override;
     void OnClose();
 
-    eng::Handle<QrCodeImage> imgQRCode;
+    eng::Handle<eng::UIPixelImage> imgQRCode;
 
   protected:
     bool OnBackPressed() override;

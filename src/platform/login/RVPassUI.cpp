@@ -38,7 +38,7 @@ void RVPassUI::Bind(const eng::ComponentData& data) {
     registerUserName = data.Find<eng::UIInputField>("registerUserName");
     registerPassword = data.Find<eng::UIInputField>("registerPassword");
     registerCheck = data.Find<eng::UIInputField>("registerCheck");
-    qrCode = data.Find<QrCodeImage>("qrCode");
+    qrCode = data.Find<eng::UIPixelImage>("qrCode");
     // Whatever the layout says, what is typed into a password box is never drawn.
     for (auto* field : {loginPassword.Get(), registerPassword.Get(), registerCheck.Get()})
         if (field) field->SetContent(eng::InputContent::Password);
@@ -82,7 +82,7 @@ void RVPassUI::OnUIShowArgs(const KaloUI::UIArgs& args) {
     if (loginPassword) loginPassword->SetText(form_->password());
     for (auto* field : {registerUserName.Get(), registerPassword.Get(), registerCheck.Get()})
         if (field) field->SetText("");
-    if (qrCode) qrCode->SetQrText("");
+    if (qrCode) ShowQrCode(*qrCode, "");
     ApplyPanel();
 }
 
@@ -102,7 +102,7 @@ void RVPassUI::ApplyPanel() {
     SetShown(loginPanel, panel == Panel::Login);
     SetShown(registerPanel, panel == Panel::Register);
     SetShown(findPasswordPanel, panel == Panel::FindPassword);
-    if (panel == Panel::FindPassword && qrCode) qrCode->SetQrText(form_->FindPasswordQrText());
+    if (panel == Panel::FindPassword && qrCode) ShowQrCode(*qrCode, form_->FindPasswordQrText());
 }
 
 std::string RVPassUI::TextOf(const eng::Handle<eng::UIInputField>& field) {

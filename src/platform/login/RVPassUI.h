@@ -14,7 +14,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/ui/UIInputField.h"
-#include "platform/login/QrCodeImage.h"
+#include "engine/ui/UIPixelImage.h"
 #include "platform/login/RVPassForm.h"
 #include "engine/ui/UINavigation.h"
 #include "ui/UIBehaviour.h"
@@ -56,7 +56,7 @@ class RVPassUI : public KaloUI::UIBehaviour, public eng::IBackHandler {
     eng::NodeRef loginPanel, registerPanel, findPasswordPanel, findPasswordButton;
     eng::Handle<eng::UIInputField> loginUserName, loginPassword;
     eng::Handle<eng::UIInputField> registerUserName, registerPassword, registerCheck;
-    eng::Handle<QrCodeImage> qrCode;
+    eng::Handle<eng::UIPixelImage> qrCode;
 
   protected:
     bool OnBackPressed() override;

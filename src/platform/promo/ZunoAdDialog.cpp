@@ -5,10 +5,10 @@
 #include "engine/scene/World.h"
 #include "engine/ui/BehaviourRegistry.h"
 #include "engine/ui/ComponentData.h"
+#include "engine/ui/UIPixelImage.h"
 #include "localization/LocalizedUtil.h"
 #include "platform/ads/AdUtility.h"
 #include "platform/ads/AdsModule.h"
-#include "platform/promo/MemoryPicture.h"
 #include "platform/promo/ZunoAdInfo.h"
 #include "ui/DialogAnimation.h"
 #include "ui/ModMenu.h"
@@ -29,7 +29,7 @@ void SetActive(const eng::NodeRef& node, bool on) {
 
 void ShowOn(const eng::NodeRef& node, std::shared_ptr<const eng::Image> picture) {
     if (!node) return;
-    if (auto* target = node->GetBehaviour<MemoryPicture>()) target->Show(picture);
+    if (auto* target = node->GetBehaviour<eng::UIPixelImage>()) target->SetPixels(picture);
     node->SetActive(picture != nullptr);
 }
 
@@ -37,7 +37,7 @@ void ShowOn(const eng::NodeRef& node, std::shared_ptr<const eng::Image> picture)
 
 void ZunoAdDialog::Register() {
     eng::BehaviourRegistry::Register<ZunoAdDialog>("ZunoAdDialog");
-    eng::BehaviourRegistry::Register<MemoryPicture>("MemoryPicture");
+    eng::UIPixelImage::Register();
 }
 
 void ZunoAdDialog::Show(OnReward onReward) {

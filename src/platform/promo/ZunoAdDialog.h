@@ -4,7 +4,7 @@
 // Every close fetches the next advert. Shown over the dimming block "UI/AlphaBGBlock".
 //
 // Layout settings of the "ZunoAdDialog" behaviour (paths from its node, or from the root with "/"):
-//   img, QRCode (pictures, each with a MemoryPicture), btnBack, btnReward (buttons), goInstall, goView.
+//   img, QRCode (PixelImage pictures), btnBack, btnReward (buttons), goInstall, goView.
 #pragma once
 
 #include <functional>
@@ -32,7 +32,7 @@ class ZunoAdDialog : public KaloUI::SingleUiBehaviour<ZunoAdDialog>, public eng:
 
     using OnReward = std::function<void(bool)>;
 
-    // Makes "ZunoAdDialog" and "MemoryPicture" known to the layouts.
+    // Makes "ZunoAdDialog" and "PixelImage" known to the layouts.
     static void Register();
     // Opens the dialog for the advert the advertising module holds; without one, nothing is shown.
     static void Show(OnReward onReward);

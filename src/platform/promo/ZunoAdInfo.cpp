@@ -8,7 +8,7 @@
 #include "engine/fs/AtomicFile.h"
 #include "engine/fs/Paths.h"
 #include "engine/log/Log.h"
-#include "engine/qr/QrCode.h"
+#include "engine/qr/QrPicture.h"
 #include "engine/resources/ResourcePaths.h"
 #include "platform/ads/AdUtility.h"
 #include "platform/login/HttpManager.h"
@@ -231,14 +231,9 @@ void ZunoAdInfo::SaveToCache(const std::string& bytes) const {
 
 void ZunoAdInfo::MergeQRCode() {
     if (ADUrl.empty() || !ADTexture) return;
-    std::optional<eng::QrCode> code = eng::QrCode::Encode(ADUrl);
+    std::optional<eng::Image> code = eng::QrPicture(ADUrl);
     if (!code) return;  // logged by the encoder
-    eng::RgbaImage drawn = code->Render(eng::QrCode::kGamePixelsPerModule);
-    eng::Image image;
-    image.width = drawn.width;
-    image.height = drawn.height;
-    image.rgba = std::move(drawn.pixels);
-    QRCodeTexture = std::make_shared<const eng::Image>(std::move(image));
+    QRCodeTexture = std::make_shared<const eng::Image>(std::move(*code));
 }
 
 }  // namespace GameClient

@@ -1,6 +1,6 @@
 #include "engine/ui/BehaviourRegistry.h"
+#include "engine/ui/UIPixelImage.h"
 #include "platform/share/LeaderboardCard.h"
-#include "platform/share/PixelPicture.h"
 #include "platform/share/ShareBoard.h"
 #include "platform/share/ShareSavedCard.h"
 #include "platform/share/ShotScreenPicture.h"
@@ -14,7 +14,7 @@ void RegisterShareScreens() {
     if (BehaviourRegistry::Has(ShareBoard::kType)) return;
     BehaviourRegistry::Register<ShareBoard>(ShareBoard::kType);
     BehaviourRegistry::Register<ShotScreenPicture>(ShotScreenPicture::kType);
-    BehaviourRegistry::Register<PixelPicture>(PixelPicture::kType);
+    eng::UIPixelImage::Register();
     BehaviourRegistry::Register<LeaderboardCard>(LeaderboardCard::kType);
     BehaviourRegistry::Register<ShareSavedCard>(ShareSavedCard::kType);
 }

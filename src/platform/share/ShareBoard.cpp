@@ -3,11 +3,11 @@
 #include "client/Client.h"
 #include "client/ClientConfig.h"
 #include "engine/log/Log.h"
-#include "engine/qr/QrCode.h"
+#include "engine/qr/QrPicture.h"
 #include "engine/ui/UIImage.h"
+#include "engine/ui/UIPixelImage.h"
 #include "localization/LocalizedUtil.h"
 #include "platform/native/NativeModule.h"
-#include "platform/share/PixelPicture.h"
 #include "platform/share/ShotScreenPicture.h"
 #include "progress/skin/SkinModule.h"
 #include "ui/ModMenu.h"
@@ -27,14 +27,6 @@ int IntArg(const KaloUI::UIArgs& args, size_t i) {
     if (i < args.size())
         if (const int* value = std::any_cast<int>(&args[i])) return *value;
     return 0;
-}
-
-eng::Image ToImage(const eng::RgbaImage& rgba) {
-    eng::Image image;
-    image.width = rgba.width;
-    image.height = rgba.height;
-    image.rgba = rgba.pixels;
-    return image;
 }
 
 void Hide(const eng::NodeRef& node) {
@@ -60,8 +52,8 @@ void ShareBoard::Bind(const eng::ComponentData& data) {
     highScore = data.FindNode("highScore");
     score = data.FindNode("score");
     curSkin = data.Find<eng::UIImage>("curSkin");
-    QRCode = data.Find<PixelPicture>("QRCode");
-    if (data.Has("shareImg")) shareImg = data.Find<PixelPicture>("shareImg");
+    QRCode = data.Find<eng::UIPixelImage>("QRCode");
+    if (data.Has("shareImg")) shareImg = data.Find<eng::UIPixelImage>("shareImg");
     if (data.Has("maskImg")) maskImg = data.FindNode("maskImg");
 
     eng::Node& node = GetNode();
@@ -105,8 +97,8 @@ void ShareBoard::OnUIShowArgs(const KaloUI::UIArgs& args) {
 void ShareBoard::ShowQrCode() {
     if (!QRCode) return;
     const std::string& url = Defines::KALO_GAME_SHARE_URL();
-    if (auto code = eng::QrCode::Encode(url)) {
-        QRCode->SetPixels(ToImage(code->Render(kQrPixelsPerModule)));
+    if (std::optional<eng::Image> code = eng::QrPicture(url, kQrPixelsPerModule)) {
+        QRCode->SetPixels(std::move(*code));
     } else {
         eng::Log::Error(std::string(kLog) + "no QR code for the share address");
     }

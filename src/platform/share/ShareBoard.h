@@ -8,8 +8,8 @@
 //   leftcorner, rightcorner   corner nodes of the captured area (top-left, bottom-right)
 //   score, highScore, randomTipText   labels
 //   curSkin     an Image that shows "Share/<ShareName>" of the selected skin
-//   QRCode      a PixelPicture for the share address's code
-//   shareImg    a PixelPicture that receives the capture (optional)
+//   QRCode      a PixelImage for the share address's code
+//   shareImg    a PixelImage that receives the capture (optional)
 //   maskImg     a node hidden when the card opens (optional)
 //   share       the share button; shareAction "Share" (default: ignored while a capture runs) or
 //               "OnShareClick" (always starts one)
@@ -26,11 +26,11 @@
 
 namespace eng {
 class UIImage;
+class UIPixelImage;
 }
 
 namespace GameClient {
 
-class PixelPicture;
 class ShotScreenPicture;
 
 class ShareBoard : public KaloUI::SingleUiBehaviour<ShareBoard> {
@@ -53,8 +53,8 @@ class ShareBoard : public KaloUI::SingleUiBehaviour<ShareBoard> {
     eng::NodeRef leftcorner, rightcorner;
     eng::NodeRef randomTipText, highScore, score;
     eng::UIImage* curSkin = nullptr;
-    PixelPicture* QRCode = nullptr;
-    PixelPicture* shareImg = nullptr;
+    eng::UIPixelImage* QRCode = nullptr;
+    eng::UIPixelImage* shareImg = nullptr;
     eng::NodeRef maskImg;
     ShotScreenPicture* shotScreen = nullptr;
     bool isShotScreen = false;

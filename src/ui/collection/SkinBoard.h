@@ -15,10 +15,10 @@
 #include "progress/skin/SkinModule.h"
 #include "ui/UIBehaviour.h"
 #include "ui/UIStack.h"
+#include "ui/collection/CenterOnChild.h"
 
 namespace GameClient {
 
-class CenterOnChild;
 class SkinItem;
 
 class SkinBoard : public KaloUI::SingleUiBehaviour<SkinBoard>, public eng::IBackHandler, public eng::IFocusArea {

@@ -64,4 +64,21 @@ TEST(ScaledSpriteCacheTest, SpritePixelsStayUnderTheirBudgetAndCopiesAreStillMad
     eng::Paths::SetAssetDirs(savedAssets);
 }
 
+TEST(ScaledSpriteCacheTest, APictureMadeWhereAFreedOneWasGetsItsOwnCopy) {
+    eng::App app{testsupport::HeadlessOptions()};
+    eng::Renderer& renderer = app.GetRenderer();
+    eng::ScaledSpriteCache cache(renderer);
+    eng::DrawContext context{renderer, nullptr, nullptr, nullptr, {}, 1, nullptr, std::nullopt};
+    // Pictures come and go (QR codes, adverts); a new one may sit at a freed one's address and must not
+    // be shown from the freed one's copy.
+    for (uint8_t red : {200, 20}) {
+        eng::TexturePtr texture = renderer.CreateTexture(eng::Image(32, 32, {red, 0, 0, 255}));
+        ASSERT_NE(texture, nullptr);
+        const eng::Sprite sprite{texture.get(), {0, 0, 32, 32}, {}, "picture"};
+        EXPECT_NE(cache.Get(sprite, 16, 16, false, 1, context), nullptr);
+    }
+    EXPECT_EQ(cache.Stats().made, 2u);
+    EXPECT_EQ(cache.Stats().hits, 0u);
+}
+
 }  // namespace

@@ -10,8 +10,11 @@
 #include "localization/LocalizedUtil.h"
 #include "platform/login/QRCodeDialog.h"
 #include "platform/login/RVPassUI.h"
+#include "support/QrPictureMatch.h"
 
 namespace {
+
+using testsupport::ShowsCodeOf;
 
 using GameClient::RVPassLogin;
 using GameClient::RVPassUI;
@@ -262,8 +265,7 @@ TEST_F(RVPassUITest, ForgottenPasswordIsAQrCodeOnTvBoxesAndTheBrowserElsewhere) 
     EXPECT_TRUE(Shown("FindPasswordPanel"));
     EXPECT_FALSE(Shown("LoginPanel"));
     EXPECT_FALSE(Shown("RegisterPanel"));
-    EXPECT_EQ(screen.qrCode->QrText(), resetPage);
-    EXPECT_TRUE(screen.qrCode->HasCode());
+    EXPECT_TRUE(ShowsCodeOf(*screen.qrCode, resetPage));
     ASSERT_TRUE(Click("FindPasswordPanel/BackButton"));
     EXPECT_TRUE(Shown("LoginPanel"));
     EXPECT_EQ(opened.size(), 2u);
@@ -303,8 +305,7 @@ TEST_F(RVPassUITest, TheQrCodeDialogShowsTheAddressAndCloses) {
         EXPECT_EQ(TopGroup(), (std::vector<std::string>{"UI/AlphaBg", "UI/QRCodeDialog"}));
         auto* dialog = Screen("QRCodeDialog")->GetBehaviour<GameClient::QRCodeDialog>();
         ASSERT_TRUE(dialog->imgQRCode);
-        EXPECT_EQ(dialog->imgQRCode->QrText(), url);
-        EXPECT_TRUE(dialog->imgQRCode->HasCode());
+        EXPECT_TRUE(ShowsCodeOf(*dialog->imgQRCode, url));
         if (useBack) {
             PressBack();
         } else {
@@ -317,7 +318,8 @@ TEST_F(RVPassUITest, TheQrCodeDialogShowsTheAddressAndCloses) {
     GameClient::QRCodeDialog::Show(std::string(5000, 'a'));
     Frame(0.05);
     auto* dialog = Screen("QRCodeDialog")->GetBehaviour<GameClient::QRCodeDialog>();
-    EXPECT_FALSE(dialog->imgQRCode->HasCode());
+    EXPECT_FALSE(dialog->imgQRCode->HasPixels());
+    EXPECT_EQ(dialog->imgQRCode->SpriteName(), "UI/white");
     PressBack();
     EXPECT_EQ(GroupCount(), 0u);
 }
