@@ -11,6 +11,7 @@
 #include "game/screen/SessionServices.h"
 #include "platform/ads/AdUtility.h"
 #include "platform/ads/AdsModule.h"
+#include "platform/analytics/AnalytcsModule.h"
 #include "platform/analytics/StatEvent.h"
 #include "platform/native/NativeModule.h"
 #include "platform/native/desktop/DesktopPlugin.h"
@@ -141,6 +142,24 @@ void WireScreens() {
     GameClient::RegisterGameScreens();
     GameClient::MainBoard::onStart = [] { GameClient::GamePanel::Show(); };
     WireSession();
+    // The platform centre reports this device as the plug-in knows it (the same id the update check and
+    // the account service send), and the patch set that is installed.
+    GameClient::AnalytcsModule::PlatformInfo& platform = GameClient::AnalytcsModule::Platform();
+    const GameClient::AnalytcsModule::PlatformInfo fallback = GameClient::AnalytcsModule::DefaultPlatform();
+    platform.DeviceID = [fallback] {
+        auto* native = GameClient::NativeModule::Current();
+        return native ? native->GetDeviceID() : fallback.DeviceID();
+    };
+    platform.PkgType = [fallback] {
+        auto* native = GameClient::NativeModule::Current();
+        return native ? native->GetPkgType() : fallback.PkgType();
+    };
+    platform.DeviceInfo = [fallback] {
+        auto* native = GameClient::NativeModule::Current();
+        auto info = native ? native->GetDeviceInfo() : nullptr;
+        return info ? info : fallback.DeviceInfo();
+    };
+    platform.PatchVersionCode = [] { return KaloPlugin::Update::UpdateManager::Ins().PatchVersionCode(); };
 }
 
 void WireHost(GameHost& host) {

@@ -229,6 +229,27 @@ TEST_F(KaloGameCenterTest, SessionRuleAtStart) {
     }
 }
 
+TEST_F(KaloGameCenterTest, ARestartMomentsAfterANewSessionContinuesIt) {
+    KaloGameCenter::Init(config);
+    const std::string first = KaloGameCenter::SessionID();
+    EXPECT_EQ(Prefs().GetString("KALO_ALIVE"), std::to_string(kNow));
+    KaloGameCenter::ResetForTest();  // the stored preferences stay, as across a restart of the process
+    eng::Clock::PinUnixNow(kNow + 3);
+    KaloGameCenter::Init(config);
+    EXPECT_EQ(KaloGameCenter::SessionID(), first);
+    EXPECT_EQ(Types(StoredQueue()), (std::vector<std::string>{"open"}));
+
+    // Away for longer than the session interval: the first session is closed at its last stamp.
+    KaloGameCenter::ResetForTest();
+    eng::Clock::PinUnixNow(kNow + 40);
+    KaloGameCenter::Init(config);
+    EXPECT_NE(KaloGameCenter::SessionID(), first);
+    JArrayPtr queue = StoredQueue();
+    EXPECT_EQ(Types(queue), (std::vector<std::string>{"open", "close", "open"}));
+    EXPECT_EQ((*queue)[1]->ToString(), R"({"type":"close","sid":")" + first + R"(","time":)" +
+                                           std::to_string(kNow) + "}");
+}
+
 TEST_F(KaloGameCenterTest, TransportFailureKeepsTheBatchInFrontOfNewRecords) {
     ScriptedPlatform platform;
     platform.Script({"midclose"});

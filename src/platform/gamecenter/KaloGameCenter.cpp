@@ -193,6 +193,9 @@ void KaloGameCenter::NewSession() {
     s.sessionID = NewGuid();
     s.sessionStart = eng::Clock::UnixNow();
     Prefs().SetString(PREF_SE_NOW, s.sessionID + "," + std::to_string(s.sessionStart));
+    // Stamped alive at once: a restart (or a crash) before the first 10 s stamp must find this session
+    // alive, to continue it or to close it, rather than leave it open on the server forever.
+    WriteAlive();
     auto open = JObject::New();
     open->Add("type", "open");
     open->Add("sid", s.sessionID);

@@ -1,0 +1,251 @@
+#!/usr/bin/env bash
+# The game in a real 540x960 window under Xvfb, driven like a player with xdotool: the sign-in reward,
+# a run played with keys and clicks, pause and continue, the revive dialog and the result panel, Back
+# out of a paused run, the shop, the skins board and the settings opened with clicks and closed with
+# Back, the remote's arrows and OK opening a screen, and a change of language through the settings,
+# after which the game restarts itself in Chinese; Back on the main menu then quits. Each screen is
+# recognised in a grab of the window by a few colours at known places; the log and the files left behind
+# must agree. Skipped (exit 0 with a note) when Xvfb, xdotool or ImageMagick is missing.
+set -euo pipefail
+build="$1"
+for program in Xvfb xdotool import convert compare; do
+    command -v "$program" >/dev/null || { echo "SKIP: $program missing"; exit 0; }
+done
+tool="$build/gaprush-tool"
+tmp="$(mktemp -d)"
+data="$tmp/data"
+log="$data/log.txt"
+display=":$((500 + RANDOM % 400))"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+game=""
+cleanup() {
+    if [ -n "$game" ]; then kill "$game" 2>/dev/null || true; fi
+    kill "$xvfb" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$log" ] && tail -15 "$log" >&2
+    # GAPRUSH_E2E_KEEP=FILE.png keeps the last grab of the window.
+    if [ -n "${GAPRUSH_E2E_KEEP:-}" ] && [ -f "$tmp/now.ppm" ]; then convert "$tmp/now.ppm" "$GAPRUSH_E2E_KEEP"; fi
+    exit 1
+}
+export DISPLAY="$display"
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+
+# --- seeing the window. Each screen is a few "x,y=r,g,b" colours (window pixels, each channel within
+# 40); they were chosen where no text, animation or focus frame falls, and so that no two screens agree.
+declare -A SCREEN=(
+    [menu]="150,540=98,208,96 400,540=98,208,96 480,880=87,157,242 270,760=109,91,219"
+    [daily]="100,620=246,239,222 90,695=90,159,242 460,695=82,181,80"
+    [game]="60,880=19,27,51 90,913=101,104,116 45,52=255,234,143"
+    [paused]="150,450=103,209,102 150,565=91,159,242 400,450=103,209,102"
+    [revive]="80,300=249,241,224 420,440=255,208,91 120,550=103,209,102 180,650=176,183,194"
+    [result]="100,300=247,239,223 150,680=103,209,102 110,780=91,159,242 370,780=91,159,242"
+    [shop]="120,170=249,241,225 90,235=238,177,40 270,530=184,137,99"
+    [skins]="180,645=103,209,102 270,420=241,192,70 270,760=109,91,219"
+    [settings]="100,620=246,239,222 330,542=90,159,242 410,313=82,186,81"
+    [skins_focused]="205,820=255,212,64 205,880=255,212,64 334,850=255,212,64"
+    [language]="150,290=249,241,225 130,372=92,160,242 130,460=92,160,242"
+)
+grab() { import -window "$wid" "$tmp/$1.ppm"; }
+# looks_like SCREEN PICTURE: every colour of the screen is where it should be.
+looks_like() {
+    local probe format="" want=() got i
+    for probe in ${SCREEN[$1]}; do
+        format+="%[fx:round(255*p{${probe%=*}}.r)] %[fx:round(255*p{${probe%=*}}.g)] %[fx:round(255*p{${probe%=*}}.b)] "
+        IFS=, read -r -a rgb <<<"${probe#*=}"
+        want+=("${rgb[@]}")
+    done
+    read -r -a got <<<"$(convert "$2" -format "$format" info:)"
+    [ "${#got[@]}" = "${#want[@]}" ] || return 1
+    for i in "${!want[@]}"; do
+        [ $((got[i] - want[i])) -le 40 ] && [ $((want[i] - got[i])) -le 40 ] || return 1
+    done
+}
+# expect SCREEN [WHEN [SECONDS]]: within 6 s (or SECONDS) the window shows it (dialogs grow in, scenes
+# fade); the grab is kept.
+expect() {
+    for _ in $(seq $((${3:-6} * 5))); do
+        grab now
+        if looks_like "$1" "$tmp/now.ppm"; then
+            cp "$tmp/now.ppm" "$tmp/$1.ppm"
+            return 0
+        fi
+        sleep 0.2
+    done
+    fail "the window does not show the $1 screen${2:+ $2}"
+}
+# Pixels of a region that differ by more than 8% between two grabs.
+changed() { compare -metric AE -fuzz 8% "$tmp/$1.ppm[$3]" "$tmp/$2.ppm[$3]" null: 2>&1 || true; }
+board_area="540x130+0+150"  # rows pass through it; no panel covers it
+moving() { grab m1; sleep 0.4; grab m2; [ "$(changed m1 m2 "$board_area")" -gt 2000 ]; }
+# Still: two grabs 0.4 s apart agree, once whatever fades in over the board has settled (up to 3 s).
+still() {
+    for _ in $(seq 6); do
+        grab m1
+        sleep 0.4
+        grab m2
+        [ "$(changed m1 m2 "$board_area")" -eq 0 ] && return 0
+    done
+    return 1
+}
+not_black() {
+    local mean
+    mean="$(convert "$tmp/$1.ppm" -colorspace Gray -format '%[fx:round(100*mean)]' info:)"
+    [ "$mean" -ge 15 ] || fail "the $1 picture is nearly black (mean grey $mean%)"
+}
+
+key() { for k in "$@"; do xdotool key --window "$wid" "$k"; sleep 0.08; done; }
+click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.1; }
+
+# The player: finds the lowest row on the board and fires into its gap, in turn with the digit keys,
+# the letter keys (every other one with Shift, which also fires the rest the column needs) and clicks.
+# The window is read as a grid of 4 columns (one sample at each column's centre) by 68 rows of 10 px.
+shots=0
+aim() {
+    local grid low=(-1 -1 -1 -1) i row=-1 gap=-1 quarter
+    read -r -a grid <<<"$(import -window "$wid" ppm:- | convert ppm:- -crop 540x680+0+150 +repage \
+        -sample '4x68!' -colorspace Gray -depth 8 gray:- | od -An -tu1 -v | tr -s ' \n' '  ')"
+    for ((i = 0; i < ${#grid[@]}; i++)); do [ "${grid[i]}" -gt 170 ] && low[i % 4]=$((i / 4)); done
+    for quarter in 0 1 2 3; do [ "${low[quarter]}" -gt "$row" ] && row=${low[quarter]}; done
+    # A gap: the column's lowest block sits at least a row above the lowest row.
+    for quarter in 0 1 2 3; do
+        if [ "${low[quarter]}" -lt $((row - 4)) ]; then gap=$quarter; break; fi
+    done
+    [ "$gap" -ge 0 ] || return 0
+    local digits=(1 2 3 4) letters=(d f j k)
+    case $((shots % 4)) in
+        0) key "${digits[gap]}" ;;
+        1) key "shift+${letters[gap]}" ;;
+        2) click $((67 + 135 * gap)) 700 ;;
+        3) key "${letters[gap]}" ;;
+    esac
+    shots=$((shots + 1))
+}
+play_for() {
+    local until=$((SECONDS + $1))
+    while [ "$SECONDS" -lt "$until" ]; do aim; sleep 0.1; done
+}
+logged() { grep -c -- "$1" "$log" 2>/dev/null || true; }
+wait_log() {  # wait_log TEXT COUNT: the log holds TEXT at least COUNT times within 10 s
+    for _ in $(seq 100); do [ "$(logged "$1")" -ge "$2" ] && return 0; sleep 0.1; done
+    fail "the log never showed \"$1\" ($2 times)"
+}
+
+# --- a fresh data folder; the first start shows the sign-in reward over the main menu.
+SDL_AUDIODRIVER=dummy GAPRUSH_CREDENTIAL_STORE=file LC_ALL=C.UTF-8 "$build/gaprush" --data-dir "$data" \
+    --window 540x960 >"$tmp/stdout" 2>&1 &
+game=$!
+wid="$(timeout 20 xdotool search --sync --name '^gaprush$' | head -1)" || fail "no window appeared"
+wait_log "初始化完成" 1
+grep -q "设置语言:en" "$log" || fail "a fresh start on a C locale should speak English"
+expect daily "at the first start"
+not_black daily
+click 150 695  # claim the first day's coins
+sleep 0.5
+key Escape
+expect menu "after the sign-in dialog closed"
+not_black menu
+cp "$tmp/menu.ppm" "$tmp/menu-en.ppm"
+
+# --- a run: it waits for the first input; keys and clicks fire, P and Space pause and continue.
+click 270 510
+wait_log "\[GamePanel\] open" 1
+expect game "after the start button"
+still || fail "the board moved before the first input"
+key 1
+moving || fail "the first key did not start the run"
+play_for 2
+key p
+expect paused "after P"
+still || fail "the board moves while paused"
+not_black paused
+key space
+moving || fail "Space did not continue the run"
+play_for 2
+key Escape
+expect paused "after Back in play"
+key space
+moving || fail "Space did not continue after Back"
+# Left alone the rows reach the line: the first loss of a run offers a revive; refused, the result panel.
+expect revive "when the rows reached the line" 20
+click 180 650
+expect result "after refusing the revive"
+wait_log "\[GamePanel\] run over: score" 1
+read -r score best <<<"$(sed -nE 's/.*run over: score ([0-9]+), coins \+[0-9]+, best ([0-9]+).*/\1 \2/p' "$log" | tail -1)"
+[ "$score" -gt 0 ] || fail "$shots aimed shots scored nothing"
+key Escape
+expect menu "after Back on the result panel"
+
+# A second run left through the pause panel with Back.
+click 270 510
+expect game "for the second run"
+key f
+moving || fail "the second run did not start"
+key Escape
+expect paused "in the second run"
+key Escape
+expect menu "after Back on the pause panel"
+
+# --- the shop, the skins board and the settings: opened with clicks, closed with Back.
+for entry in "shop 480 860" "skins 270 860" "settings 487 55"; do
+    read -r screen x y <<<"$entry"
+    click "$x" "$y"
+    expect "$screen" "after its button"
+    not_black "$screen"
+    key Escape
+    expect menu "after Back on the $screen screen"
+done
+
+# --- the remote: the arrows show the focus frame and move it (Down from the start button reaches the
+# skins button in the bottom bar, going round from the bottom to the top); OK presses what has it.
+for _ in $(seq 6); do
+    key Down
+    sleep 0.2
+    grab now
+    looks_like skins_focused "$tmp/now.ppm" && break
+done
+looks_like skins_focused "$tmp/now.ppm" || fail "the arrows never put the focus frame on the skins button"
+key Return
+expect skins "after OK on the focused skins button"
+key Escape
+expect menu "after Back on the screen the remote opened"
+
+# --- settings, language, 简体中文: the game restarts itself in Chinese.
+click 487 55
+expect settings "for the language"
+click 385 542
+expect language "after the language button"
+click 270 372
+wait_log "设置语言:zh" 1
+wait_log "初始化完成" 2
+expect menu "after the restart in Chinese" 10
+not_black menu
+# The start button's text changed; the coin counter beside it did not move.
+play_button="280x90+130+465"
+[ "$(changed menu-en menu "$play_button")" -gt 1500 ] || fail "the start button still reads the same after the change"
+
+# --- Back on the main menu quits through the normal path.
+key Escape
+for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game" 2>/dev/null && fail "Back on the main menu did not quit"
+wait "$game" || fail "the game exited with $?"
+game=""
+[ "$(logged "\[Save Data\]")" -ge 1 ] || fail "quitting did not save"
+if grep -E "^ERROR" "$log"; then fail "errors in the log"; fi
+
+# --- the files left behind.
+prefs="$("$tool" prefs-dump --data-dir "$data")" || fail "prefs-dump failed"
+grep -qx "lang = zh (encrypted)" <<<"$prefs" || fail "the stored language is not zh: $prefs"
+stored_best="$(sed -nE 's/^_maxScore = ([0-9]+) \(encrypted\)$/\1/p' <<<"$prefs")"
+[ "${stored_best:-0}" = "$best" ] || fail "stored best ${stored_best:-none}, the run logged best $best"
+coins="$("$tool" save-dump --data-dir "$data" | grep -oE '"Coin" *: *[0-9]+' | head -1 | grep -oE '[0-9]+$' || true)"
+run_coins=0
+for c in $(grep -oE "run over: score [0-9]+, coins \+[0-9]+" "$log" | grep -oE '[0-9]+$'); do run_coins=$((run_coins + c)); done
+[ "${coins:-0}" = "$((30 + run_coins))" ] ||
+    fail "the save holds ${coins:-no} coins: 30 from the sign-in and $run_coins from the run expected"
+echo "window play test passed ($shots aimed shots, best $best, $coins coins)"
