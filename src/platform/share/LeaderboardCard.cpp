@@ -35,15 +35,9 @@ void LeaderboardCard::Bind(const eng::ComponentData& data) {
     empty_ = data.FindNode("empty");
     eng::Handle<LeaderboardCard> self = this;
     if (eng::Node* close = data.FindNode("close")) {
-        if (auto* back = close->GetBehaviour<MenuBackBtn>()) {
-            back->onBack = [self] {
-                if (self) self->OnCloseClick();
-            };
-        } else {
-            KaloUI::AddClickListener(*close, [self] {
-                if (self) self->OnCloseClick();
-            });
-        }
+        MenuBackBtn::BindClose(*close, [self] {
+            if (self) self->OnCloseClick();
+        });
     }
 }
 

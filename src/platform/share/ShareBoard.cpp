@@ -68,15 +68,9 @@ void ShareBoard::Bind(const eng::ComponentData& data) {
             guarded ? self->Share() : self->OnShareClick();
         });
     if (eng::Node* close = data.FindNode("close")) {
-        if (auto* back = close->GetBehaviour<MenuBackBtn>()) {
-            back->onBack = [self] {
-                if (self) self->OnCloseClick();
-            };
-        } else {
-            KaloUI::AddClickListener(*close, [self] {
-                if (self) self->OnCloseClick();
-            });
-        }
+        MenuBackBtn::BindClose(*close, [self] {
+            if (self) self->OnCloseClick();
+        });
     }
 }
 

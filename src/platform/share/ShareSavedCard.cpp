@@ -29,15 +29,9 @@ void ShareSavedCard::Bind(const eng::ComponentData& data) {
         });
     close_ = data.FindNode("close");
     if (eng::Node* close = close_.Get()) {
-        if (auto* back = close->GetBehaviour<MenuBackBtn>()) {
-            back->onBack = [self] {
-                if (self) self->OnCloseClick();
-            };
-        } else {
-            KaloUI::AddClickListener(*close, [self] {
-                if (self) self->OnCloseClick();
-            });
-        }
+        MenuBackBtn::BindClose(*close, [self] {
+            if (self) self->OnCloseClick();
+        });
     }
 }
 

@@ -75,13 +75,12 @@ void DailySignDialog::Bind(const eng::ComponentData&) {
         if (!SignItems[static_cast<size_t>(day - 1)])
             eng::Log::Error("DailySignDialog: the layout has no day cell Item" + std::to_string(day));
     }
-    if (eng::Node* close = KaloUI::FindDescendant(root, "CloseBtn"))
-        if (auto* back = close->GetBehaviour<MenuBackBtn>()) {
-            eng::Handle<DailySignDialog> self = this;
-            back->onBack = [self] {
-                if (self) self->OnCloseClick();
-            };
-        }
+    if (eng::Node* close = KaloUI::FindDescendant(root, "CloseBtn")) {
+        eng::Handle<DailySignDialog> self = this;
+        MenuBackBtn::BindClose(*close, [self] {
+            if (self) self->OnCloseClick();
+        });
+    }
 }
 
 void DailySignDialog::OnUIShow(const KaloUI::UIArgs& args) {

@@ -83,13 +83,12 @@ void LuckyTurnDialog::Bind(const eng::ComponentData&) {
         if (!TurnItems[i])
             eng::Log::Error("LuckyTurnDialog: the layout has no sector label Item" + std::to_string(i));
     }
-    if (eng::Node* close = KaloUI::FindDescendant(root, "CloseBtn"))
-        if (auto* back = close->GetBehaviour<MenuBackBtn>()) {
-            eng::Handle<LuckyTurnDialog> self = this;
-            back->onBack = [self] {
-                if (self) self->BtnCloseClick();
-            };
-        }
+    if (eng::Node* close = KaloUI::FindDescendant(root, "CloseBtn")) {
+        eng::Handle<LuckyTurnDialog> self = this;
+        MenuBackBtn::BindClose(*close, [self] {
+            if (self) self->BtnCloseClick();
+        });
+    }
 }
 
 void LuckyTurnDialog::OnUIShow(const KaloUI::UIArgs& args) {

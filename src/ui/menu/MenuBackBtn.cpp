@@ -25,6 +25,13 @@ void MenuBackBtn::GoBack() {
     if (KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins()) menu->Back(destroy);
 }
 
+void MenuBackBtn::BindClose(eng::Node& button, std::function<void()> close) {
+    if (auto* back = button.GetBehaviour<MenuBackBtn>())
+        back->onBack = std::move(close);
+    else
+        KaloUI::AddClickListener(button, std::move(close));
+}
+
 bool MenuBackBtn::OnBackPressed() {
     GoBack();
     return true;

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Node.h"
 #include "engine/ui/ComponentData.h"
 #include "engine/ui/UINavigation.h"
 
@@ -25,6 +26,9 @@ class MenuBackBtn : public eng::Behaviour, public eng::IBackHandler {
     void Bind(const eng::ComponentData& data);
     // What a click or the key does.
     void GoBack();
+    // Makes `button` close its screen through `close`: as the back button's onBack when it is one (so
+    // the Back key does the same), else as its click.
+    static void BindClose(eng::Node& button, std::function<void()> close);
 
     bool OnBackPressed() override;
 
