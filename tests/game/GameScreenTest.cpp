@@ -369,7 +369,8 @@ TEST_F(GameScreenTest, TheDebuffBadgeNamesTheDebuffInItsRowColourAndBothBadgesSt
     auto shownName = [&] {
         std::string shown;
         for (const char* name : {"Wave", "Swing", "Mirror"})
-            if (KaloUI::FindDescendant(*marker, name)->ActiveSelf()) shown += shown.empty() ? name : std::string("+") + name;
+            if (KaloUI::FindDescendant(*marker, name)->ActiveSelf())
+                shown += shown.empty() ? name : std::string("+") + name;
         return shown;
     };
     auto icon = [&] { return KaloUI::FindDescendant(*marker, "Icon")->GetBehaviour<eng::UIImage>(); };
@@ -407,7 +408,8 @@ TEST_F(GameScreenTest, TheDebuffBadgeNamesTheDebuffInItsRowColourAndBothBadgesSt
     EXPECT_LT(upper.AnchoredPosition().y + upper.Size().y / 2, line) << "wholly below the red line";
     const eng::IntRect first = Bounds(skill), second = Bounds(marker);
     ASSERT_GT(first.h, 0);
-    EXPECT_GE(second.y, first.y + first.h) << "the debuff's badge below the skill's (window y grows downwards)";
+    EXPECT_GE(second.y, first.y + first.h)
+        << "the debuff's badge below the skill's (window y grows downwards)";
     EXPECT_FALSE(Overlap(first, second));
 }
 
@@ -419,7 +421,8 @@ TEST_F(GameScreenTest, TheTopBarThePauseCardAndTheResultColumnEachKeepTheirParts
     const eng::IntRect shade = Bounds(Panel().Control("HudShade"));
     for (const char* part : {"Coin", "Score", "PauseBtn", "EnergyLeft", "EnergyRight"}) {
         const eng::IntRect r = Bounds(Panel().Control(part));
-        EXPECT_TRUE(r.y >= shade.y && r.y + r.h <= shade.y + shade.h) << part << " stands on the top bar's backdrop";
+        EXPECT_TRUE(r.y >= shade.y && r.y + r.h <= shade.y + shade.h)
+            << part << " stands on the top bar's backdrop";
     }
     const int barBottom = Bounds(Panel().Control("EnergyLeft")).y + Bounds(Panel().Control("EnergyLeft")).h;
 
@@ -427,7 +430,8 @@ TEST_F(GameScreenTest, TheTopBarThePauseCardAndTheResultColumnEachKeepTheirParts
     const eng::IntRect card = Bounds(Panel().Control("PauseCard"));
     for (const char* part : {"PauseTitle", "ContinueBtn", "HomeBtn"}) {
         const eng::IntRect r = Bounds(Panel().Control(part));
-        EXPECT_TRUE(r.x >= card.x && r.y >= card.y && r.x + r.w <= card.x + card.w && r.y + r.h <= card.y + card.h)
+        EXPECT_TRUE(r.x >= card.x && r.y >= card.y && r.x + r.w <= card.x + card.w &&
+                    r.y + r.h <= card.y + card.h)
             << part << " lies on the pause card";
     }
     Panel().ContinueGame();
@@ -451,7 +455,8 @@ TEST_F(GameScreenTest, TheTopBarThePauseCardAndTheResultColumnEachKeepTheirParts
     };
     for (size_t i = 0; i < parts.size(); ++i) {
         const eng::IntRect& r = parts[i].second;
-        EXPECT_TRUE(r.w > 0 && r.x >= 0 && r.x + r.w <= 1080 && r.y + r.h <= 1920) << parts[i].first << " on screen";
+        EXPECT_TRUE(r.w > 0 && r.x >= 0 && r.x + r.w <= 1080 && r.y + r.h <= 1920)
+            << parts[i].first << " on screen";
         EXPECT_GE(r.y, barBottom) << parts[i].first << " clears the top bar";
         for (size_t j = i + 1; j < parts.size(); ++j)
             EXPECT_FALSE(Overlap(r, parts[j].second)) << parts[i].first << " / " << parts[j].first;
@@ -485,7 +490,9 @@ class RemoteBarTest : public GameScreenBarsTest {
     }
     eng::Node& Cursor() { return *KaloUI::FindDescendant(*world.Find("Play"), "ColumnCursor"); }
     int CursorQuarter() {
-        return KaloUI::FindDescendant(*world.Find("Play"), "Input")->GetBehaviour<GameClient::KeyGesture>()->cursorQuarter;
+        return KaloUI::FindDescendant(*world.Find("Play"), "Input")
+            ->GetBehaviour<GameClient::KeyGesture>()
+            ->cursorQuarter;
     }
 };
 

@@ -511,8 +511,8 @@ bool GamePanel::IsBarFocused() const {
 bool GamePanel::BarReachable() const {
     const MoveBoardController* board = Board();
     const eng::Node* bar = outbottomItem_.Get();
-    return board && bar && bar->ActiveInHierarchy() && board->curGameState == GameState::Start && !IsPauseShown() &&
-           !IsResultShown();
+    return board && bar && bar->ActiveInHierarchy() && board->curGameState == GameState::Start &&
+           !IsPauseShown() && !IsResultShown();
 }
 
 void GamePanel::SetBarFocus(bool focused) {

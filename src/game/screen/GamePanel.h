@@ -196,7 +196,8 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>, public eng::IBack
     std::string shownSkillIcon_;
     int shownDebuff_ = -2;
     bool barFocused_ = false;
-    eng::NodeRef start_, mask_, pauseCard_, continueGame_, backToMain_, pauseTitle_, gameResult_, watchAD_, goBtnShare_;
+    eng::NodeRef start_, mask_, pauseCard_, continueGame_, backToMain_, pauseTitle_, gameResult_, watchAD_,
+        goBtnShare_;
     eng::NodeRef guideObj_, finger_, posFinger_, sliderObject_, outbottomItem_, inbottomItem_;
     eng::NodeRef midBtn_, midBtnPos_, bottom_, botmPos_, resultADObject_;
     eng::NodeRef curScore_, maxScore_, videoCoinText_, randomTipText_;
