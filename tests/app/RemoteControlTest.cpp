@@ -1,5 +1,6 @@
 // The whole game in a headless window on a TV box, played with the remote only: the focus frame shows on
-// the main menu's start button, OK starts the game, the board keeps its keys in play, and Back goes one
+// the main menu's start button, OK starts the game, Up reaches the bar under the board before the first
+// shot and Down comes back, the board keeps its keys in play, and Back goes one
 // step at a time: the sign-in dialog, then play -> pause -> main menu (where the sign-in dialog opens
 // again) -> the plug-in's quit. Screenshots go
 // to test-shots/ in the build folder for people to look at; the frame is checked in their pixels.
@@ -123,6 +124,15 @@ TEST_F(RemoteControlTest, OnATvBoxTheRemoteStartsAPlayPausesItLeavesItAndAsksToQ
     EXPECT_EQ(tip->GetBehaviour<eng::UIText>()->Text(),
               KaloPlugin::Localization::LocalizedUtil::T("GamePanel_FingerSlide_TipText_TV"));
     EXPECT_EQ(Focused(host), "-") << "in play the board keeps the keys";
+    // Before the first shot Up reaches the bar under the board (the button above the cursor), Down
+    // comes back.
+    Press(app, host, "Up");
+    EXPECT_EQ(Focused(host), "SkillsBtn");
+    frame = Capture(app, host, "remote-pretouch-bar.png");
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(GoldFrameLeftOf(*frame, host));
+    Press(app, host, "Down");
+    EXPECT_EQ(Focused(host), "-");
     Press(app, host, "Right");
     Press(app, host, "Return");
     GameClient::MoveBoardController* board = GamePanel::Ins()->Board();

@@ -1,7 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
+#include "game/KeyGesture.h"
+#include "game/LineItem.h"
 #include "game/screen/SessionRules.h"
+#include "game/skills/PlaySkills.h"
+#include "game/view/BoardView.h"
 #include "support/GameScreenFixture.h"
 
 using GameClient::CommonDefine;
@@ -89,7 +95,9 @@ TEST_F(GameScreenTest, TheThirdPauseShowsAnInterstitialWithTheClockStoppedAndCon
         EXPECT_EQ(Board().curGameState, GameState::Pause);
         EXPECT_TRUE(Panel().IsPauseShown());
         EXPECT_EQ(interstitials.size(), press >= 3 ? 1u : 0u) << press;
+        EXPECT_TRUE(Panel().Control("PauseCard")->ActiveSelf()) << "the pause menu stands on its card";
         ASSERT_TRUE(ClickPanel("ContinueBtn"));
+        EXPECT_FALSE(Panel().Control("PauseCard")->ActiveSelf());
         EXPECT_EQ(Board().curGameState, GameState::Running);
         EXPECT_FALSE(Panel().IsPauseShown());
     }
@@ -337,6 +345,216 @@ TEST_F(GameScreenBarsTest, ShowSkinTakesThePlayHandlersAwayAndTheNextRunHasThemA
     EXPECT_EQ(Board().curGameState, GameState::Start);
     EXPECT_FALSE(events->OnGainScore.Empty()) << "a run without its score handler would count nothing";
     EXPECT_FALSE(events->OnGainEnergy.Empty());
+}
+
+// ---- the markers ----
+
+eng::IntRect Bounds(const eng::Node* node) {
+    const eng::RectTransform* rect = node ? eng::RectTransform::Of(*node) : nullptr;
+    return rect ? rect->PixelBounds() : eng::IntRect{};
+}
+
+bool Overlap(const eng::IntRect& a, const eng::IntRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+TEST_F(GameScreenTest, TheDebuffBadgeNamesTheDebuffInItsRowColourAndBothBadgesStackBelowTheRedLine) {
+    Open();
+    StartRunning();
+    GameClient::LineItem& row = *Board().lineItems.front();
+    eng::Node* marker = Panel().Control("SpecialMarker");
+    ASSERT_NE(marker, nullptr);
+    for (const char* part : {"Wave", "Swing", "Mirror", "Icon"})
+        ASSERT_NE(KaloUI::FindDescendant(*marker, part), nullptr) << part;
+    auto shownName = [&] {
+        std::string shown;
+        for (const char* name : {"Wave", "Swing", "Mirror"})
+            if (KaloUI::FindDescendant(*marker, name)->ActiveSelf())
+                shown += shown.empty() ? name : std::string("+") + name;
+        return shown;
+    };
+    auto icon = [&] { return KaloUI::FindDescendant(*marker, "Icon")->GetBehaviour<eng::UIImage>(); };
+
+    const GameClient::LineItemType own = row.lineItemType;
+    row.lineItemType = GameClient::LineItemType::Blue;
+    Panel().Skills()->ApplyDebuff(row);
+    Board().specialDuration = 5.5f;  // the test client has no debuff table
+    Frame();
+    ASSERT_TRUE(marker->ActiveSelf());
+    EXPECT_EQ(shownName(), "Mirror");
+    EXPECT_EQ(KaloUI::GetText(*KaloUI::FindDescendant(*marker, "Mirror")), "Mirror");
+    EXPECT_EQ(KaloUI::GetText(*Panel().Control("SpecialMarkerTime")), "6s");
+    EXPECT_EQ(icon()->SpriteName(), "UI/Board/Cell/Dots");
+    EXPECT_EQ(icon()->Color(), GameClient::PatternColour(GameClient::BoardPattern::Dots));
+
+    // A green row's debuff takes over: its own name and the green waves.
+    row.lineItemType = GameClient::LineItemType::Green;
+    Panel().Skills()->ApplyDebuff(row);
+    Board().specialDuration = 3;
+    Frame();
+    const int debuff = Panel().Skills()->LastDebuff();
+    EXPECT_EQ(shownName(), debuff == GameClient::PlaySkills::kSwingDebuff ? "Swing" : "Wave");
+    EXPECT_EQ(icon()->SpriteName(), "UI/Board/Cell/Waves");
+    row.lineItemType = own;
+
+    // With the skill's badge up too, the two stand one below the other under the line, apart.
+    Panel().ShowSkillText(0, 0, 0);
+    Frame();
+    eng::Node* skill = Panel().Control("SkillMarker");
+    ASSERT_TRUE(skill->ActiveSelf());
+    // Markers are placed in reference pixels from the screen's centre, as the board's world is drawn.
+    const float line = Board().redLine->WorldPosition().y * Board().values.pixelsPerUnit;
+    const eng::RectTransform& upper = *eng::RectTransform::Of(*skill);
+    EXPECT_LT(upper.AnchoredPosition().y + upper.Size().y / 2, line) << "wholly below the red line";
+    const eng::IntRect first = Bounds(skill), second = Bounds(marker);
+    ASSERT_GT(first.h, 0);
+    EXPECT_GE(second.y, first.y + first.h)
+        << "the debuff's badge below the skill's (window y grows downwards)";
+    EXPECT_FALSE(Overlap(first, second));
+}
+
+// ---- the layout: what the player reads never overlaps ----
+
+TEST_F(GameScreenTest, TheTopBarThePauseCardAndTheResultColumnEachKeepTheirPartsApartAndInside) {
+    Open();
+    StartRunning();
+    const eng::IntRect shade = Bounds(Panel().Control("HudShade"));
+    for (const char* part : {"Coin", "Score", "PauseBtn", "EnergyLeft", "EnergyRight"}) {
+        const eng::IntRect r = Bounds(Panel().Control(part));
+        EXPECT_TRUE(r.y >= shade.y && r.y + r.h <= shade.y + shade.h)
+            << part << " stands on the top bar's backdrop";
+    }
+    const int barBottom = Bounds(Panel().Control("EnergyLeft")).y + Bounds(Panel().Control("EnergyLeft")).h;
+
+    Panel().Pause();
+    const eng::IntRect card = Bounds(Panel().Control("PauseCard"));
+    for (const char* part : {"PauseTitle", "ContinueBtn", "HomeBtn"}) {
+        const eng::IntRect r = Bounds(Panel().Control(part));
+        EXPECT_TRUE(r.x >= card.x && r.y >= card.y && r.x + r.w <= card.x + card.w &&
+                    r.y + r.h <= card.y + card.h)
+            << part << " lies on the pause card";
+    }
+    Panel().ContinueGame();
+
+    Die();
+    ASSERT_TRUE(ClickRevive("CancelButton"));
+    Seconds(1.2f);
+    ASSERT_TRUE(Panel().IsResultShown());
+    eng::Node* bar = Panel().Control("InBottomBar");
+    const std::vector<std::pair<std::string, eng::IntRect>> parts = {
+        {"MidBtn", Bounds(Panel().Control("MidBtn"))},
+        {"VideoCoinBtn", Bounds(Panel().Control("VideoCoinBtn"))},
+        {"VideoCoinClose", Bounds(Panel().Control("VideoCoinClose"))},
+        {"RestartBtn", Bounds(Panel().Control("RestartBtn"))},
+        {"ResultHomeBtn", Bounds(Panel().Control("ResultHomeBtn"))},
+        {"ShareBtn", Bounds(Panel().Control("ShareBtn"))},
+        {"LeaderboardBtn", Bounds(Panel().Control("LeaderboardBtn"))},
+        {"bar SkillsBtn", Bounds(KaloUI::FindDescendant(*bar, "SkillsBtn"))},
+        {"bar SkinsBtn", Bounds(KaloUI::FindDescendant(*bar, "SkinsBtn"))},
+        {"bar RuleBtn", Bounds(KaloUI::FindDescendant(*bar, "RuleBtn"))},
+    };
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const eng::IntRect& r = parts[i].second;
+        EXPECT_TRUE(r.w > 0 && r.x >= 0 && r.x + r.w <= 1080 && r.y + r.h <= 1920)
+            << parts[i].first << " on screen";
+        EXPECT_GE(r.y, barBottom) << parts[i].first << " clears the top bar";
+        for (size_t j = i + 1; j < parts.size(); ++j)
+            EXPECT_FALSE(Overlap(r, parts[j].second)) << parts[i].first << " / " << parts[j].first;
+    }
+    // The result's round buttons stand over the bar's buttons, column for column.
+    auto centre = [](const eng::IntRect& r) { return r.x + r.w / 2; };
+    EXPECT_NEAR(centre(parts[4].second), centre(parts[7].second), 4);
+    EXPECT_NEAR(centre(parts[5].second), centre(parts[8].second), 4);
+    EXPECT_NEAR(centre(parts[6].second), centre(parts[9].second), 4);
+}
+
+// ---- the remote before the first shot ----
+
+class RemoteBarTest : public GameScreenBarsTest {
+  protected:
+    RemoteBarTest() { GameClient::GamePanel::boardOptions.tvMode = true; }
+    void Press(SDL_Keycode key) {
+        Key(key);
+        Frame();
+        SDL_Event release{};
+        release.type = SDL_KEYUP;
+        release.key.keysym.sym = key;
+        queued.push_back(release);
+        Frame();
+    }
+    std::string Focused() {
+        eng::Node* node = ui.Navigation().Current();
+        if (!node) return "-";
+        const bool onBar = node->IsChildOf(*Panel().Control("PreTouchBar"));
+        return (onBar ? "bar " : "") + node->Name();
+    }
+    eng::Node& Cursor() { return *KaloUI::FindDescendant(*world.Find("Play"), "ColumnCursor"); }
+    int CursorQuarter() {
+        return KaloUI::FindDescendant(*world.Find("Play"), "Input")
+            ->GetBehaviour<GameClient::KeyGesture>()
+            ->cursorQuarter;
+    }
+};
+
+TEST_F(RemoteBarTest, UpLiftsTheFocusOntoTheBarOverTheCursorAndDownGivesTheBoardItsKeysBack) {
+    Open();
+    ASSERT_EQ(Board().curGameState, GameState::Start);
+    EXPECT_EQ(Focused(), "-") << "the board has the keys before the first shot";
+    for (int i = 0; i < 3; ++i) Press(SDLK_RIGHT);
+    EXPECT_TRUE(Cursor().ActiveSelf());
+
+    Press(SDLK_UP);
+    EXPECT_TRUE(Panel().IsBarFocused());
+    EXPECT_EQ(Focused(), "bar RuleBtn") << "the button above the cursor in the last quarter";
+    EXPECT_FALSE(Cursor().ActiveSelf()) << "only the focused button looks chosen";
+    EXPECT_TRUE(ui.Navigation().FrameVisible());
+    Press(SDLK_LEFT);
+    EXPECT_EQ(Focused(), "bar SkinsBtn");
+    Press(SDLK_LEFT);
+    EXPECT_EQ(Focused(), "bar SkillsBtn");
+    EXPECT_EQ(CursorQuarter(), 3) << "the arrows worked the bar, not the cursor";
+    Press(SDLK_RETURN);
+    EXPECT_THAT(opened, ElementsAre("UI/SkillAndGiftBoard"));
+    EXPECT_EQ(Board().curGameState, GameState::StartPause) << "OK pressed the button and fired nothing";
+    closeBoard();
+    Frames(2);
+    EXPECT_EQ(Board().curGameState, GameState::Start);
+    EXPECT_EQ(Focused(), "bar SkillsBtn") << "back from the board, the focus is where the player left it";
+
+    Press(SDLK_DOWN);
+    EXPECT_FALSE(Panel().IsBarFocused());
+    EXPECT_EQ(Focused(), "-");
+    EXPECT_TRUE(Cursor().ActiveSelf());
+    EXPECT_EQ(Board().curGameState, GameState::Start) << "Down only left the bar";
+    Press(SDLK_LEFT);
+    EXPECT_EQ(CursorQuarter(), 2);
+    Press(SDLK_RETURN);
+    EXPECT_EQ(Board().curGameState, GameState::Running) << "OK fires under the cursor again";
+    EXPECT_FALSE(Panel().Control("PreTouchBar")->ActiveSelf());
+    Press(SDLK_UP);
+    EXPECT_FALSE(Panel().IsBarFocused()) << "in play there is no bar to go to";
+
+    // The next run: Down before its first shot fires nothing of the last run's column.
+    Panel().InitGame(true);
+    Frame();
+    ASSERT_EQ(Board().curGameState, GameState::Start);
+    Press(SDLK_DOWN);
+    EXPECT_EQ(Board().curGameState, GameState::Start);
+}
+
+TEST_F(RemoteBarTest, AFiringKeyOnTheBarStartsTheRunAndTakesTheFocusBackToTheBoard) {
+    Open();
+    for (const auto& [key, name] : {std::pair{SDLK_2, "2"}, std::pair{SDLK_f, "F"}}) {
+        Press(SDLK_UP);
+        ASSERT_TRUE(Panel().IsBarFocused()) << name;
+        Press(key);
+        EXPECT_EQ(Board().curGameState, GameState::Running) << name;
+        EXPECT_FALSE(Panel().IsBarFocused()) << name;
+        EXPECT_EQ(Focused(), "-") << name;
+        EXPECT_TRUE(Cursor().ActiveSelf()) << name;
+        Panel().InitGame(true);
+        Frame();
+    }
 }
 
 }  // namespace

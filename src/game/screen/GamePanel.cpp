@@ -12,14 +12,17 @@
 #include "engine/ui/UISystem.h"
 #include "game/CommonDefine.h"
 #include "game/FloatTip.h"
+#include "game/KeyGesture.h"
 #include "game/MoveBoardController.h"
 #include "game/SkillType.h"
 #include "game/screen/ResurrenceBoard.h"
 #include "game/screen/SessionRules.h"
 #include "game/screen/SessionServices.h"
+#include "game/skills/PlaySkills.h"
 #include "game/view/BoardView.h"
 #include "localization/LocalizedUtil.h"
 #include "platform/analytics/StatEvent.h"
+#include "progress/skill/SkillModule.h"
 #include "ui/ModMenu.h"
 #include "ui/TvText.h"
 #include "ui/NodeSearch.h"
@@ -50,6 +53,26 @@ constexpr const char* kSkillNameKeys[] = {"U_SKILL_BOOM",   "U_SKILL_GOLD",     
 
 std::string Seconds(float seconds) {
     return std::to_string(static_cast<int>(std::ceil(std::max(0.0f, seconds)))) + "s";
+}
+
+// The markers follow the red line, just below it where the board is mostly empty, so they neither hide
+// the line nor the rows about to reach it; a second marker goes below the first (reference pixels from
+// the line to the first marker's centre, and between the markers' centres).
+constexpr float kMarkerDrop = 84;
+constexpr float kMarkerStep = 124;
+
+// The text a marker's label shows: its own label child, or the marker itself in a layout without one.
+eng::Node* LabelOf(const eng::NodeRef& label, const eng::NodeRef& marker) {
+    return label ? label.Get() : marker.Get();
+}
+
+eng::UIImage* ImageOf(const eng::NodeRef& node) {
+    return node ? node->GetBehaviour<eng::UIImage>() : nullptr;
+}
+
+// The row kind a debuff comes from, by debuff id: the marker shows its colour and pattern.
+BoardPattern DebuffPattern(int debuff) {
+    return debuff == PlaySkills::kMirrorDebuff ? BoardPattern::Dots : BoardPattern::Waves;
 }
 
 }  // namespace
@@ -126,8 +149,18 @@ void GamePanel::BindControls() {
     hitTipText_ = find("HitTipText");
     showSkillText_ = find("SkillMarker");
     showSpecialText_ = find("SpecialMarker");
+    auto inside = [](const eng::NodeRef& root, std::string_view name) {
+        return eng::NodeRef(root ? KaloUI::FindDescendant(*root, name) : nullptr);
+    };
+    skillLabel_ = inside(showSkillText_, "SkillMarkerText");
+    skillIcon_ = inside(showSkillText_, "Icon");
+    specialIcon_ = inside(showSpecialText_, "Icon");
+    specialTime_ = inside(showSpecialText_, "SpecialMarkerTime");
+    specialNames_ = {inside(showSpecialText_, "Wave"), inside(showSpecialText_, "Swing"),
+                     inside(showSpecialText_, "Mirror")};
     start_ = find("StartPanel");
     mask_ = find("Mask");
+    pauseCard_ = find("PauseCard");
     continueGame_ = find("ContinueBtn");
     backToMain_ = find("HomeBtn");
     pauseTitle_ = find("PauseTitle");
@@ -300,6 +333,7 @@ void GamePanel::InitGame(bool isRefresh) {
     seq.Kill();
     isMove = false;
     EnsureBoard();
+    if (!isRefresh) SetBarFocus(false);
     MoveBoardController* board = Board();
     board->InitGame();
     board->SelectedSkill();
@@ -416,6 +450,7 @@ void GamePanel::ShowPauseButtons(bool shown) {
     SetActive(continueGame_, shown);
     SetActive(backToMain_, shown);
     SetActive(pauseTitle_, shown);
+    SetActive(pauseCard_, shown);
     SetActive(mask_, shown);
 }
 
@@ -454,17 +489,54 @@ bool GamePanel::OnBackPressed() {
 std::vector<eng::Node*> GamePanel::FocusRoots() {
     if (IsResultShown()) return {gameResult_.Get()};
     if (IsPauseShown()) return {continueGame_.Get(), backToMain_.Get()};
+    if (IsBarFocused()) return {outbottomItem_.Get()};
     return {};
 }
 
 eng::Node* GamePanel::DefaultFocus() {
     if (IsResultShown()) return Control("RestartBtn");
+    if (!IsPauseShown() && IsBarFocused()) {
+        // The button above the column cursor: the one the player looked up to.
+        const int quarter = board_.keys ? board_.keys->cursorQuarter : 1;
+        const char* name = quarter == 0 ? "SkillsBtn" : quarter == 3 ? "RuleBtn" : "SkinsBtn";
+        return KaloUI::FindDescendant(*outbottomItem_, name);
+    }
     return continueGame_.Get();
+}
+
+bool GamePanel::IsBarFocused() const {
+    return barFocused_ && BarReachable();
+}
+
+bool GamePanel::BarReachable() const {
+    const MoveBoardController* board = Board();
+    const eng::Node* bar = outbottomItem_.Get();
+    return board && bar && bar->ActiveInHierarchy() && board->curGameState == GameState::Start &&
+           !IsPauseShown() && !IsResultShown();
+}
+
+void GamePanel::SetBarFocus(bool focused) {
+    barFocused_ = focused;
+    // The column cursor hides while the bar has the focus, so one thing at a time looks chosen.
+    if (board_.keys)
+        if (eng::Node* cursor = board_.keys->cursor.Get()) cursor->SetActive(board_.keys->tvMode && !focused);
+    if (eng::UISystem* ui = eng::UISystem::Of(GetWorld()); ui && focused) ui->Navigation().Reveal();
+}
+
+// Up lifts the focus onto the bar; Down (which the navigation takes, finding nothing below the bar) gives
+// the keys back to the board. A board opened from the bar keeps the focus there for its return.
+void GamePanel::ReadBarKeys(eng::Input& input) {
+    if (barFocused_) {
+        if (input.KeyWentDown(SDLK_DOWN) && IsBarFocused()) SetBarFocus(false);
+        return;
+    }
+    if (BarReachable() && input.Consume(SDLK_UP)) SetBarFocus(true);
 }
 
 // ---- guide ----
 
 void GamePanel::HideGuide() {
+    if (barFocused_) SetBarFocus(false);
     SetActive(outbottomItem_, false);
     SetActive(sliderObject_, true);
     SetActive(guideObj_, false);
@@ -494,9 +566,9 @@ void GamePanel::FingerMove() {
 
 // ---- markers ----
 
-void GamePanel::PlaceAtWorld(eng::Node& node, eng::Vec3 world) {
+void GamePanel::PlaceAtWorld(eng::Node& node, eng::Vec3 world, float liftY) {
     const float ppu = Board() ? Board()->values.pixelsPerUnit : 100;
-    KaloUI::SetRectPosition(node, {world.x * ppu, world.y * ppu});
+    KaloUI::SetRectPosition(node, {world.x * ppu, world.y * ppu + liftY});
 }
 
 void GamePanel::ShowSkillText(float x, float y, float z) {
@@ -510,17 +582,19 @@ void GamePanel::ShowSpecialText(float x, float y, float z) {
 void GamePanel::SetSkillText(const std::string& text, float x, float y, float z) {
     eng::Node* marker = showSkillText_.Get();
     if (!marker) return;
-    KaloUI::SetText(*marker, text);
-    PlaceAtWorld(*marker, {x, y, z});
+    KaloUI::SetText(*LabelOf(skillLabel_, showSkillText_), text);
+    PlaceAtWorld(*marker, {x, y, z}, -kMarkerDrop);
     marker->SetActive(true);
+    if (const MoveBoardController* board = Board()) PlaceMarkers(*board);
 }
 
 void GamePanel::SetSpecialText(const std::string& text, float x, float y, float z) {
     eng::Node* marker = showSpecialText_.Get();
     if (!marker) return;
-    KaloUI::SetText(*marker, text);
-    PlaceAtWorld(*marker, {x, y, z});
+    KaloUI::SetText(*LabelOf(specialTime_, showSpecialText_), text);
+    PlaceAtWorld(*marker, {x, y, z}, -kMarkerDrop);
     marker->SetActive(true);
+    if (const MoveBoardController* board = Board()) PlaceMarkers(*board);
 }
 
 void GamePanel::HideSkillText() {
@@ -531,18 +605,57 @@ void GamePanel::HideSpecialText() {
     SetActive(showSpecialText_, false);
 }
 
-// What a marker says while it is up: the skill's name and the seconds it has left; the debuff's seconds.
+// What a marker says while it is up: the skill's icon, name and the seconds it has left; the debuff's
+// row colour and pattern, its name and its seconds.
 void GamePanel::DrawMarkerTimes() {
     const MoveBoardController* board = Board();
     if (!board) return;
-    if (eng::Node* marker = showSkillText_.Get(); marker && marker->ActiveSelf()) {
-        const int id = CommonDefine::SelectedSkillID();
-        std::string text = id >= 0 && id < 8 ? LocalizedUtil::T(kSkillNameKeys[id]) : std::string();
-        if (board->isActiveSkill) text += " " + Seconds(board->duraTime);
-        KaloUI::SetText(*marker, text);
+    DrawSkillMarker(*board);
+    DrawSpecialMarker(*board);
+    PlaceMarkers(*board);
+}
+
+void GamePanel::PlaceMarkers(const MoveBoardController& board) {
+    const eng::Node* line = board.redLine.Get();
+    if (!line) return;
+    float drop = kMarkerDrop;
+    for (const eng::NodeRef* ref : {&showSkillText_, &showSpecialText_}) {
+        eng::Node* marker = ref->Get();
+        if (!marker || !marker->ActiveSelf()) continue;
+        PlaceAtWorld(*marker, line->WorldPosition(), -drop);
+        drop += kMarkerStep;
     }
-    if (eng::Node* marker = showSpecialText_.Get(); marker && marker->ActiveSelf())
-        KaloUI::SetText(*marker, board->isActiveSpecial ? Seconds(board->specialDuration) : std::string());
+}
+
+void GamePanel::DrawSkillMarker(const MoveBoardController& board) {
+    const eng::Node* marker = showSkillText_.Get();
+    if (!marker || !marker->ActiveSelf()) return;
+    const int id = CommonDefine::SelectedSkillID();
+    std::string text = id >= 0 && id < 8 ? LocalizedUtil::T(kSkillNameKeys[id]) : std::string();
+    if (board.isActiveSkill) text += " " + Seconds(board.duraTime);
+    KaloUI::SetText(*LabelOf(skillLabel_, showSkillText_), text);
+    const Skill* skill = skills_->SelectedRecord();
+    const std::string icon = skill && !skill->IconName.empty() ? "UI/" + skill->IconName : "UI/icon_skill";
+    if (icon == shownSkillIcon_) return;
+    shownSkillIcon_ = icon;
+    if (eng::UIImage* image = ImageOf(skillIcon_)) image->SetSprite(icon);
+}
+
+void GamePanel::DrawSpecialMarker(const MoveBoardController& board) {
+    const eng::Node* marker = showSpecialText_.Get();
+    if (!marker || !marker->ActiveSelf()) return;
+    KaloUI::SetText(*LabelOf(specialTime_, showSpecialText_),
+                    board.isActiveSpecial ? Seconds(board.specialDuration) : std::string());
+    const int debuff = board.isActiveSpecial ? skills_->LastDebuff() : -1;
+    if (debuff == shownDebuff_) return;
+    shownDebuff_ = debuff;
+    for (size_t id = 0; id < specialNames_.size(); ++id)
+        if (eng::Node* name = specialNames_[id].Get()) name->SetActive(static_cast<int>(id) == debuff);
+    if (eng::UIImage* image = ImageOf(specialIcon_)) {
+        const BoardPattern pattern = DebuffPattern(debuff);
+        image->SetSprite(PatternSprite(pattern));
+        image->SetColor(PatternColour(pattern));
+    }
 }
 
 // ---- energy ----
@@ -584,6 +697,7 @@ void GamePanel::DrawEnergy() {
 void GamePanel::Update() {
     eng::Input& input = boardOptions.input ? *boardOptions.input : eng::Input::Main();
     if (input.FocusLost() || input.Minimised()) PauseForFocusLoss();
+    ReadBarKeys(input);
     const bool share = Services().share && Services().supportShare && Services().supportShare();
     if (eng::Node* button = goBtnShare_.Get(); button && button->ActiveSelf() != share) button->SetActive(share);
     skills_->Update(GetWorld().GetClock().DeltaTime());

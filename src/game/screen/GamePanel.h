@@ -13,9 +13,12 @@
 // Keys: Space or P pauses and continues. Back never toggles: it pauses a run, and on the pause panel or the
 // result panel it leaves for the main menu (on the revive dialog above, that dialog takes it). In play the
 // board keeps every other key; while the pause or result panel shows, the remote's focus moves between
-// their buttons (continue first, then play again).
+// their buttons (continue first, then play again). Before the first shot Up lifts the focus from the board
+// onto the bar's buttons (the one above the column cursor; the cursor hides meanwhile), where Left, Right
+// and OK work the bar and Down gives the keys back to the board; the firing keys fire from either.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -96,9 +99,11 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>, public eng::IBack
     // Back: pauses a run; leaves the pause or result panel for the main menu.
     bool OnBackPressed() override;
 
-    // ---- the remote's focus: nothing in play, the pause buttons, or the result panel ----
+    // ---- the remote's focus: nothing in play, the bar before the first shot once Up took it there, the
+    // pause buttons, or the result panel ----
     std::vector<eng::Node*> FocusRoots() override;
     eng::Node* DefaultFocus() override;
+    bool IsBarFocused() const;
 
     // ---- markers (world positions) ----
     void ShowSkillText(float x, float y, float z);
@@ -164,7 +169,13 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>, public eng::IBack
     void DrawBar(const Bar& bar, const MultyPlayerHPCtrl& ctrl);
     void DrawHitTip();
     void DrawMarkerTimes();
-    void PlaceAtWorld(eng::Node& node, eng::Vec3 world);
+    void DrawSkillMarker(const MoveBoardController& board);
+    void DrawSpecialMarker(const MoveBoardController& board);
+    void PlaceMarkers(const MoveBoardController& board);
+    void PlaceAtWorld(eng::Node& node, eng::Vec3 world, float liftY = 0);
+    bool BarReachable() const;
+    void SetBarFocus(bool focused);
+    void ReadBarKeys(eng::Input& input);
     void StopFinger();
     void WithClockStopped(bool stopped);
     void ShowInterstitial(std::string_view placement);
@@ -179,7 +190,14 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>, public eng::IBack
 
     eng::NodeRef scoreText_, coinText_, scoreImage_, hitTip_, hitTipText_;
     eng::NodeRef showSkillText_, showSpecialText_;
-    eng::NodeRef start_, mask_, continueGame_, backToMain_, pauseTitle_, gameResult_, watchAD_, goBtnShare_;
+    // The markers' parts: label, icon; the debuff's name per debuff id and its seconds.
+    eng::NodeRef skillLabel_, skillIcon_, specialIcon_, specialTime_;
+    std::array<eng::NodeRef, 3> specialNames_;
+    std::string shownSkillIcon_;
+    int shownDebuff_ = -2;
+    bool barFocused_ = false;
+    eng::NodeRef start_, mask_, pauseCard_, continueGame_, backToMain_, pauseTitle_, gameResult_, watchAD_,
+        goBtnShare_;
     eng::NodeRef guideObj_, finger_, posFinger_, sliderObject_, outbottomItem_, inbottomItem_;
     eng::NodeRef midBtn_, midBtnPos_, bottom_, botmPos_, resultADObject_;
     eng::NodeRef curScore_, maxScore_, videoCoinText_, randomTipText_;

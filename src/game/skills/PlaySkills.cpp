@@ -232,7 +232,8 @@ void PlaySkills::StartWave(MoveBoardController& board) {
     curTwist.Enable();
     const bool swing = eng::Random::Value() > 0.5f;
     curTwist.Set(swing ? waveValues.Swing() : waveValues.Wave());
-    board.specialDuration = DebuffDuration(swing ? kSwingDebuff : kWaveDebuff) * (1 - CommonDefine::Resist());
+    lastDebuff_ = swing ? kSwingDebuff : kWaveDebuff;
+    board.specialDuration = DebuffDuration(lastDebuff_) * (1 - CommonDefine::Resist());
     board.lastLineItemType = LineItemType::Green;
     board.isActiveSpecial = true;
     if (showSpecialText) showSpecialText(RedLineAt(board));
@@ -255,6 +256,7 @@ void PlaySkills::SwapBottomGaps(MoveBoardController& board) {
 void PlaySkills::StartMirror(MoveBoardController& board) {
     ReplaceDebuffInForce(board, LineItemType::Blue);
     CommonDefine::IsMirror = true;
+    lastDebuff_ = kMirrorDebuff;
     board.isActiveSpecial = true;
     if (showSpecialText) showSpecialText(RedLineAt(board));
     board.SetBoardTurned(true);

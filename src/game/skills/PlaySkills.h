@@ -83,6 +83,9 @@ class PlaySkills {
 
     // The selected skill in play, or null (no record, or not owned).
     const Skill* SelectedRecord() const;
+    // The debuff started last (kWaveDebuff, kSwingDebuff or kMirrorDebuff; -1 before any): the one in
+    // force while the board says a debuff runs.
+    int LastDebuff() const { return lastDebuff_; }
 
   private:
     MoveBoardController* Board() const { return board_.Get(); }
@@ -100,6 +103,7 @@ class PlaySkills {
 
     SkillSources sources_;
     eng::Handle<MoveBoardController> board_;
+    int lastDebuff_ = -1;
     Listener<LineItem*> energyListener_{[this](LineItem* row) { OnGainEnergy(row); }};
 };
 

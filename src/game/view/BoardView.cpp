@@ -87,26 +87,26 @@ std::string PatternSprite(BoardPattern pattern) {
     return {};
 }
 
-eng::ColorF DisplayTint(const BoardVisual& visual, const BoardPalette& palette) {
-    if (visual.pattern == BoardPattern::None || !SameColour(visual.tint, LogicKindColour(visual.pattern)))
-        return visual.tint;
-    eng::ColorF colour;
-    switch (visual.pattern) {
+eng::ColorF PatternColour(BoardPattern pattern, const BoardPalette& palette) {
+    switch (pattern) {
         case BoardPattern::Stripes:
-            colour = palette.red;
-            break;
+            return palette.red;
         case BoardPattern::Waves:
-            colour = palette.green;
-            break;
+            return palette.green;
         case BoardPattern::Dots:
-            colour = palette.blue;
-            break;
+            return palette.blue;
         case BoardPattern::Chevrons:
-            colour = palette.orange;
-            break;
+            return palette.orange;
         case BoardPattern::None:
             break;
     }
+    return {1, 1, 1, 1};
+}
+
+eng::ColorF DisplayTint(const BoardVisual& visual, const BoardPalette& palette) {
+    if (visual.pattern == BoardPattern::None || !SameColour(visual.tint, LogicKindColour(visual.pattern)))
+        return visual.tint;
+    eng::ColorF colour = PatternColour(visual.pattern, palette);
     colour.a = visual.tint.a;
     return colour;
 }

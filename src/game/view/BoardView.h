@@ -28,6 +28,8 @@ struct BoardPalette {
 
 // The sprite drawn for a cell with `pattern` ("UI/Board/Cell/Stripes" ...), empty for BoardPattern::None.
 std::string PatternSprite(BoardPattern pattern);
+// The colour a row kind with `pattern` is drawn in (white for BoardPattern::None).
+eng::ColorF PatternColour(BoardPattern pattern, const BoardPalette& palette = {});
 // The tint a visual is drawn with: the logic's pure kind colours become the palette's, others pass.
 eng::ColorF DisplayTint(const BoardVisual& visual, const BoardPalette& palette = {});
 

@@ -133,6 +133,41 @@ Bitmap Spark() {
     return b;
 }
 
+// The backdrop of the game screen's top bar: deep night blue that hides the rows scrolling in behind the
+// counters, fading out below them so the board's top edge stays soft.
+Bitmap HudShade() {
+    const int w = 8, h = 256;
+    const float solidTo = h * 0.74f;
+    Bitmap b(w, h);
+    b.Paint(
+        [&](Vec p) {
+            Rgba c = Mix(Hex(0x0B0E2A), Hex(0x161B46), std::min(1.f, p.y / solidTo));
+            c.a = 0.93f * Smoothstep(static_cast<float>(h), solidTo, p.y);
+            // A faint light edge where the solid part ends.
+            const float edge = std::exp(-std::pow((p.y - solidTo) / 3.f, 2.f));
+            return Over(Rgba{0.55f, 0.62f, 1, 0.22f * edge}, c);
+        },
+        1);
+    return b;
+}
+
+// The badge behind the skill and debuff markers: a dark rounded capsule with a light rim, tinted by
+// nothing (the screen puts the coloured pieces on top).
+Bitmap Badge() {
+    const int w = 160, h = 96;
+    Bitmap b(w, h);
+    b.Paint([&](Vec p) {
+        Rgba c;
+        const float shadow = Box(p, {w / 2.f, h / 2.f + 4}, {w / 2.f - 6, h / 2.f - 8}, h / 2.f - 8);
+        if (shadow < 5) c = {0, 0, 0, 0.35f * Smoothstep(5, -3, shadow)};
+        const float d = Box(p, {w / 2.f, h / 2.f}, {w / 2.f - 6, h / 2.f - 8}, h / 2.f - 8);
+        if (d <= 0) c = Over(Rgba{1, 1, 1, 0.85f}, c);
+        if (d <= -3) c = Over(Mix(Hex(0x262C66, 0.94f), Hex(0x12163A, 0.94f), p.y / h), c);
+        return c;
+    });
+    return b;
+}
+
 }  // namespace
 
 float StripesPattern(Vec uv) {
@@ -187,6 +222,8 @@ void AddBoardSprites(AtlasPacker& ui) {
     ui.Add("Board/ShootLine", ShootLine());
     ui.Add("Board/Flash", Flash());
     ui.Add("Board/Spark", Spark());
+    ui.Add("Board/HudShade", HudShade());
+    ui.Add("Board/Badge", Badge(), std::array<int, 4>{44, 40, 44, 40});
 }
 
 }  // namespace gen
