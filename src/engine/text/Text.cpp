@@ -2,9 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "engine/log/Log.h"
 #include "engine/text/TextLayout.h"
@@ -58,6 +62,67 @@ TextStyle Normalised(TextStyle style) {
 
 }  // namespace
 
+// A FreeType face of its own over the same mapped file, asked only for design-unit advances: they come
+// from the font's metrics table without loading, hinting or shaping a glyph, and scale linearly with the
+// size, so one number a character serves every size best fit tries.
+class TextSystem::DesignMetrics {
+  public:
+    DesignMetrics(std::span<const uint8_t> bytes, int index) {
+        if (FT_Init_FreeType(&library_) != 0) {
+            library_ = nullptr;
+            return;
+        }
+        if (FT_New_Memory_Face(library_, bytes.data(),
+                               static_cast<FT_Long>(bytes.size()), index, &face_) != 0 ||
+            face_->units_per_EM == 0) {
+            if (face_) FT_Done_Face(face_);
+            face_ = nullptr;
+        }
+    }
+    ~DesignMetrics() {
+        if (face_) FT_Done_Face(face_);
+        if (library_) FT_Done_FreeType(library_);
+    }
+    DesignMetrics(const DesignMetrics&) = delete;
+    DesignMetrics& operator=(const DesignMetrics&) = delete;
+
+    bool Valid() const { return face_ != nullptr; }
+    void Clear() { advances_.clear(); }
+
+    // Width of a line at `size` pixels: the sum of its advances, and for bold the few pixels the
+    // emboldened last glyph reaches past its advance.
+    int LineWidth(std::u32string_view line, int size, bool bold) {
+        if (line.empty()) return 0;
+        long units = 0;
+        for (char32_t c : line) units += Advance(c);
+        double width = static_cast<double>(units) * size / face_->units_per_EM;
+        if (bold) width += size / 24.0;
+        return static_cast<int>(std::lround(width));
+    }
+    // Height of the font and the distance between lines at `size` pixels, as SDL_ttf works them out.
+    int Height(int size) const { return Scaled(face_->ascender - face_->descender, size); }
+    int LineSkip(int size) const { return Scaled(face_->height, size); }
+
+  private:
+    int Advance(char32_t c) {
+        if (auto it = advances_.find(c); it != advances_.end()) return it->second;
+        FT_Fixed advance = 0;
+        const FT_UInt glyph = FT_Get_Char_Index(face_, c);
+        if (FT_Get_Advance(face_, glyph, FT_LOAD_NO_SCALE, &advance) != 0) advance = 0;
+        if (advances_.size() >= kMaxAdvances) advances_.clear();
+        advances_.emplace(c, static_cast<int>(advance));
+        return static_cast<int>(advance);
+    }
+    int Scaled(long units, int size) const {
+        return static_cast<int>(std::ceil(static_cast<double>(units) * size / face_->units_per_EM));
+    }
+
+    static constexpr size_t kMaxAdvances = 16384;
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+    std::unordered_map<char32_t, int> advances_;
+};
+
 TextSystem::TextSystem(Renderer& renderer, std::optional<FontFile> font, TextCacheBudget budget)
     : renderer_(renderer), fontFile_(std::move(font)), budget_(budget) {
     StartupTrace::Mark("font found");
@@ -86,6 +151,8 @@ TextSystem::TextSystem(Renderer& renderer, std::optional<FontFile> font, TextCac
                      "; texts are not drawn. Install the Debian package " + kCjkFontPackage);
         return;
     }
+    design_ = std::make_unique<DesignMetrics>(fontData_.Bytes(), fontFile_->index);
+    if (!design_->Valid()) design_.reset();  // sizes are then guessed by measuring
     StartupTrace::Mark("font opened");
     Log::Info("text: font " + fontFile_->family + " (" + fontFile_->path.string() + " #" +
               std::to_string(fontFile_->index) + ")");
@@ -93,6 +160,7 @@ TextSystem::TextSystem(Renderer& renderer, std::optional<FontFile> font, TextCac
 
 TextSystem::~TextSystem() {
     ClearCache();
+    design_.reset();
     if (font_) TTF_CloseFont(font_);
     if (ttfStarted_) TTF_Quit();
 }
@@ -101,6 +169,7 @@ void TextSystem::ClearCache() {
     index_.clear();
     lru_.clear();
     widths_.clear();
+    if (design_) design_->Clear();
     stats_.entries = 0;
     stats_.bytes = 0;
 }
@@ -220,6 +289,22 @@ Vec2 TextSystem::MeasureOnly(std::string_view text, const TextStyle& requested) 
     if (lines.empty()) return {0, 0};
     SetMeasureState(style);  // line metrics of this size
     int height = static_cast<int>(lines.size() - 1) * TTF_FontLineSkip(font_) + TTF_FontHeight(font_);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+Vec2 TextSystem::Estimate(std::string_view text, const TextStyle& requested) {
+    if (!design_) return MeasureOnly(text, requested);
+    if (!font_ || text.empty()) return {0, 0};
+    TextStyle style = Normalised(requested);
+    auto measure = [this, &style](std::string_view line) {
+        return design_->LineWidth(DecodeUtf8(line), style.size, style.bold);
+    };
+    std::vector<std::string> lines = WrapLines(SanitizeUtf8(text), style.wrapWidth, measure);
+    int width = 0;
+    for (const auto& line : lines) width = std::max(width, measure(line));
+    if (lines.empty()) return {0, 0};
+    const int height = static_cast<int>(lines.size() - 1) * design_->LineSkip(style.size) +
+                       design_->Height(style.size);
     return {static_cast<float>(width), static_cast<float>(height)};
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/scene/Node.h"
+#include "engine/text/TextLayout.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UISystem.h"
@@ -116,29 +117,17 @@ int UIText::ComputeFontSize(TextSystem& text, float canvasScale) {
     FitKey key{content, fontSize_, *bestFitMin_, r.w, r.h, canvasScale, wrap_, bold_};
     if (fitKey_ && *fitKey_ == key) return appliedSize_;
     const float roomW = r.w * canvasScale + 0.5f, roomH = r.h * canvasScale + 0.5f;
-    auto fits = [&](int size) {
-        TextStyle style = StyleAt(static_cast<int>(std::lround(size * canvasScale)), canvasScale, r.w);
-        Vec2 m = text.MeasureOnly(content, style);
-        float stroke = 2.f * style.outline;
-        return m.x + stroke <= roomW && m.y + stroke <= roomH;
+    // Sizes are tried on the font's design metrics first, and only the size they point to (and its
+    // neighbour) is measured by shaping: every shaped size loads its glyphs afresh.
+    auto fitsBy = [&](bool shaped) {
+        return [&, shaped](int size) {
+            TextStyle style = StyleAt(static_cast<int>(std::lround(size * canvasScale)), canvasScale, r.w);
+            Vec2 m = shaped ? text.MeasureOnly(content, style) : text.Estimate(content, style);
+            float stroke = 2.f * style.outline;
+            return m.x + stroke <= roomW && m.y + stroke <= roomH;
+        };
     };
-    int low = std::clamp(*bestFitMin_, 1, fontSize_), high = fontSize_;
-    int best = low;
-    if (fits(high)) {
-        best = high;
-    } else {
-        // The largest size in [low, high) that fits; the minimum when none does.
-        int lo = low, hi = high - 1;
-        while (lo <= hi) {
-            int mid = (lo + hi) / 2;
-            if (fits(mid)) {
-                best = mid;
-                lo = mid + 1;
-            } else {
-                hi = mid - 1;
-            }
-        }
-    }
+    const int best = LargestFitting(std::clamp(*bestFitMin_, 1, fontSize_), fontSize_, fitsBy(false), fitsBy(true));
     appliedSize_ = best;
     fitKey_ = key;
     return best;
