@@ -7,14 +7,38 @@
 #include FT_ADVANCES_H
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <span>
 
 #include "engine/log/Log.h"
 #include "engine/text/TextLayout.h"
 #include "engine/time/StartupTrace.h"
-
 namespace eng {
+struct TmpProf {
+    double raster = 0, measure = 0, linew = 0, sizes = 0;
+    long nR = 0, nM = 0, nL = 0, nS = 0, chars = 0;
+    ~TmpProf() {}
+};
+TmpProf gProf;
+struct TmpT {
+    double& acc;
+    std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
+    ~TmpT() {
+        acc += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
+};
+void TmpProfReset() {
+    gProf = TmpProf{};
+}
+void TmpProfPrint() {
+    std::fprintf(stderr,
+                 "PROF raster %.2fms n=%ld chars=%ld | measureOnly %.2fms n=%ld | sizeUTF8 %.2fms n=%ld | "
+                 "sizechanges %ld\n",
+                 gProf.raster, gProf.nR, gProf.chars, gProf.measure, gProf.nM, gProf.linew, gProf.nL,
+                 gProf.nS);
+}
 namespace {
 
 constexpr int kMinSize = 1;
@@ -72,8 +96,8 @@ class TextSystem::DesignMetrics {
             library_ = nullptr;
             return;
         }
-        if (FT_New_Memory_Face(library_, bytes.data(),
-                               static_cast<FT_Long>(bytes.size()), index, &face_) != 0 ||
+        if (FT_New_Memory_Face(library_, bytes.data(), static_cast<FT_Long>(bytes.size()), index, &face_) !=
+                0 ||
             face_->units_per_EM == 0) {
             if (face_) FT_Done_Face(face_);
             face_ = nullptr;
@@ -99,7 +123,8 @@ class TextSystem::DesignMetrics {
         if (bold) width += size / 24.0;
         return static_cast<int>(std::lround(width));
     }
-    // Height of the font and the distance between lines at `size` pixels, as SDL_ttf works them out.
+    // Height of the font and the distance between lines at `size` pixels, in FreeType's fixed point as
+    // SDL_ttf works them out from the size's scale.
     int Height(int size) const { return Scaled(face_->ascender - face_->descender, size); }
     int LineSkip(int size) const { return Scaled(face_->height, size); }
 
@@ -114,7 +139,8 @@ class TextSystem::DesignMetrics {
         return static_cast<int>(advance);
     }
     int Scaled(long units, int size) const {
-        return static_cast<int>(std::ceil(static_cast<double>(units) * size / face_->units_per_EM));
+        const FT_Fixed scale = FT_DivFix(static_cast<FT_Long>(size) * 64, face_->units_per_EM);
+        return static_cast<int>((FT_MulFix(units, scale) + 63) >> 6);
     }
 
     static constexpr size_t kMaxAdvances = 16384;
@@ -178,6 +204,7 @@ void TextSystem::SetMeasureState(const TextStyle& style) {
     const int styleBits = (style.bold ? TTF_STYLE_BOLD : 0) | (style.italic ? TTF_STYLE_ITALIC : 0);
     // Each change flushes the font's glyph cache: only when the size or style really changes.
     if (style.size != measureSize_) {
+        ++gProf.nS;
         TTF_SetFontSize(font_, style.size);
         measureSize_ = style.size;
     }
@@ -192,6 +219,8 @@ int TextSystem::LineWidth(std::string_view line, const TextStyle& style) {
     std::string key = std::to_string(style.size) + (style.bold ? "b" : "") + (style.italic ? "i" : "") + "|";
     key.append(line);
     if (auto it = widths_.find(key); it != widths_.end()) return it->second;
+    TmpT tt{gProf.linew};
+    ++gProf.nL;
     SetMeasureState(style);
     int w = 0, h = 0;
     std::string z(line);
@@ -202,6 +231,9 @@ int TextSystem::LineWidth(std::string_view line, const TextStyle& style) {
 }
 
 std::optional<TextBlock> TextSystem::Rasterise(const std::string& text, const TextStyle& style) {
+    TmpT tt{gProf.raster};
+    ++gProf.nR;
+    gProf.chars += text.size();
     std::string clean = SanitizeUtf8(text);
     auto measure = [this, &style](std::string_view line) { return LineWidth(line, style); };
     std::vector<std::string> lines = WrapLines(clean, style.wrapWidth, measure);
@@ -280,6 +312,8 @@ void TextSystem::Evict() {
 
 Vec2 TextSystem::MeasureOnly(std::string_view text, const TextStyle& requested) {
     if (!font_ || text.empty()) return {0, 0};
+    TmpT tt{gProf.measure};
+    ++gProf.nM;
     TextStyle style = Normalised(requested);
     std::string clean = SanitizeUtf8(text);
     auto measure = [this, &style](std::string_view line) { return LineWidth(line, style); };
@@ -303,9 +337,18 @@ Vec2 TextSystem::Estimate(std::string_view text, const TextStyle& requested) {
     int width = 0;
     for (const auto& line : lines) width = std::max(width, measure(line));
     if (lines.empty()) return {0, 0};
-    const int height = static_cast<int>(lines.size() - 1) * design_->LineSkip(style.size) +
-                       design_->Height(style.size);
+    const LineMetrics metrics = LineMetricsAt(style.size);
+    const int height = static_cast<int>(lines.size() - 1) * metrics.skip + metrics.height;
     return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+TextSystem::LineMetrics TextSystem::LineMetricsAt(int size) {
+    if (!font_) return {};
+    size = std::clamp(size, kMinSize, kMaxSize);
+    if (design_) return {design_->Height(size), design_->LineSkip(size)};
+    TextStyle style{.size = size};
+    SetMeasureState(style);
+    return {TTF_FontHeight(font_), TTF_FontLineSkip(font_)};
 }
 
 Vec2 TextSystem::Measure(std::string_view text, const TextStyle& style) {

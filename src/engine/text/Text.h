@@ -98,6 +98,13 @@ class TextSystem {
     // advance; kerning and synthetic bold are left out). For searching sizes; check the choice with
     // MeasureOnly. Zero without a font.
     Vec2 Estimate(std::string_view text, const TextStyle& style);
+    // The height of one line and the distance between lines at `size` pixels, as SDL_ttf works them out
+    // (a block of n lines is (n - 1) * skip + height tall), without setting the font's size. Zeros
+    // without a font.
+    struct LineMetrics {
+        int height = 0, skip = 0;
+    };
+    LineMetrics LineMetricsAt(int size);
     // Draws the text aligned inside `box` (style.align horizontally, `valign` vertically); returns the
     // rectangle the fill covers.
     Rect Draw(std::string_view text, const TextStyle& style, const Rect& box, const TextLook& look = {},

@@ -276,11 +276,12 @@ int SearchFitting(int low, int high, const FitsAt& fits) {
 
 }  // namespace
 
-int LargestFitting(int low, int high, const FitsAt& roughlyFits, const FitsAt& fits) {
+int LargestFitting(int low, int high, const FitsAt& roughlyFits, const FitsAt& fits,
+                   const FitsAt& surelyTooBig) {
     if (high <= low) return low;
     const int guess = roughlyFits(high) ? high : std::max(low, SearchFitting(low, high - 1, roughlyFits));
     if (fits(guess)) {
-        if (guess == high || !fits(guess + 1)) return guess;
+        if (guess == high || (surelyTooBig && surelyTooBig(guess + 1)) || !fits(guess + 1)) return guess;
         return std::max(guess + 1, SearchFitting(guess + 2, high, fits));
     }
     if (guess == low) return low;

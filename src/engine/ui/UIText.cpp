@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "engine/scene/Node.h"
-#include "engine/text/TextLayout.h"
 #include "engine/scene/World.h"
+#include "engine/text/TextLayout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UISystem.h"
 
@@ -119,15 +119,32 @@ int UIText::ComputeFontSize(TextSystem& text, float canvasScale) {
     const float roomW = r.w * canvasScale + 0.5f, roomH = r.h * canvasScale + 0.5f;
     // Sizes are tried on the font's design metrics first, and only the size they point to (and its
     // neighbour) is measured by shaping: every shaped size loads its glyphs afresh.
+    auto styleOf = [&](int size) {
+        return StyleAt(static_cast<int>(std::lround(size * canvasScale)), canvasScale, r.w);
+    };
+    int measuredLines = 0;  // of the last shaped size
     auto fitsBy = [&](bool shaped) {
         return [&, shaped](int size) {
-            TextStyle style = StyleAt(static_cast<int>(std::lround(size * canvasScale)), canvasScale, r.w);
+            TextStyle style = styleOf(size);
             Vec2 m = shaped ? text.MeasureOnly(content, style) : text.Estimate(content, style);
+            if (shaped) {
+                const TextSystem::LineMetrics lines = text.LineMetricsAt(style.size);
+                measuredLines =
+                    lines.skip > 0 ? static_cast<int>(std::lround((m.y - lines.height) / lines.skip)) + 1 : 1;
+            }
             float stroke = 2.f * style.outline;
             return m.x + stroke <= roomW && m.y + stroke <= roomH;
         };
     };
-    const int best = LargestFitting(std::clamp(*bestFitMin_, 1, fontSize_), fontSize_, fitsBy(false), fitsBy(true));
+    // A larger size wraps into no fewer lines: when as many lines are already too tall, it cannot fit.
+    auto tooTall = [&](int size) {
+        TextStyle style = styleOf(size);
+        const TextSystem::LineMetrics lines = text.LineMetricsAt(style.size);
+        const float height = static_cast<float>((measuredLines - 1) * lines.skip + lines.height);
+        return height + 2.f * style.outline > roomH;
+    };
+    const int best = LargestFitting(std::clamp(*bestFitMin_, 1, fontSize_), fontSize_, fitsBy(false),
+                                    fitsBy(true), tooTall);
     appliedSize_ = best;
     fitKey_ = key;
     return best;
