@@ -2,15 +2,43 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <span>
 
 #include "engine/log/Log.h"
 #include "engine/text/TextLayout.h"
 #include "engine/time/StartupTrace.h"
-
 namespace eng {
+struct TmpProf {
+    double raster = 0, measure = 0, linew = 0, sizes = 0;
+    long nR = 0, nM = 0, nL = 0, nS = 0, chars = 0;
+    ~TmpProf() {}
+};
+TmpProf gProf;
+struct TmpT {
+    double& acc;
+    std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
+    ~TmpT() {
+        acc += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
+};
+void TmpProfReset() {
+    gProf = TmpProf{};
+}
+void TmpProfPrint() {
+    std::fprintf(stderr,
+                 "PROF raster %.2fms n=%ld chars=%ld | measureOnly %.2fms n=%ld | sizeUTF8 %.2fms n=%ld | "
+                 "sizechanges %ld\n",
+                 gProf.raster, gProf.nR, gProf.chars, gProf.measure, gProf.nM, gProf.linew, gProf.nL,
+                 gProf.nS);
+}
 namespace {
 
 constexpr int kMinSize = 1;
@@ -58,6 +86,69 @@ TextStyle Normalised(TextStyle style) {
 
 }  // namespace
 
+// A FreeType face of its own over the same mapped file, asked only for design-unit advances: they come
+// from the font's metrics table without loading, hinting or shaping a glyph, and scale linearly with the
+// size, so one number a character serves every size best fit tries.
+class TextSystem::DesignMetrics {
+  public:
+    DesignMetrics(std::span<const uint8_t> bytes, int index) {
+        if (FT_Init_FreeType(&library_) != 0) {
+            library_ = nullptr;
+            return;
+        }
+        if (FT_New_Memory_Face(library_, bytes.data(), static_cast<FT_Long>(bytes.size()), index, &face_) !=
+                0 ||
+            face_->units_per_EM == 0) {
+            if (face_) FT_Done_Face(face_);
+            face_ = nullptr;
+        }
+    }
+    ~DesignMetrics() {
+        if (face_) FT_Done_Face(face_);
+        if (library_) FT_Done_FreeType(library_);
+    }
+    DesignMetrics(const DesignMetrics&) = delete;
+    DesignMetrics& operator=(const DesignMetrics&) = delete;
+
+    bool Valid() const { return face_ != nullptr; }
+    void Clear() { advances_.clear(); }
+
+    // Width of a line at `size` pixels: the sum of its advances, and for bold the few pixels the
+    // emboldened last glyph reaches past its advance.
+    int LineWidth(std::u32string_view line, int size, bool bold) {
+        if (line.empty()) return 0;
+        long units = 0;
+        for (char32_t c : line) units += Advance(c);
+        double width = static_cast<double>(units) * size / face_->units_per_EM;
+        if (bold) width += size / 24.0;
+        return static_cast<int>(std::lround(width));
+    }
+    // Height of the font and the distance between lines at `size` pixels, in FreeType's fixed point as
+    // SDL_ttf works them out from the size's scale.
+    int Height(int size) const { return Scaled(face_->ascender - face_->descender, size); }
+    int LineSkip(int size) const { return Scaled(face_->height, size); }
+
+  private:
+    int Advance(char32_t c) {
+        if (auto it = advances_.find(c); it != advances_.end()) return it->second;
+        FT_Fixed advance = 0;
+        const FT_UInt glyph = FT_Get_Char_Index(face_, c);
+        if (FT_Get_Advance(face_, glyph, FT_LOAD_NO_SCALE, &advance) != 0) advance = 0;
+        if (advances_.size() >= kMaxAdvances) advances_.clear();
+        advances_.emplace(c, static_cast<int>(advance));
+        return static_cast<int>(advance);
+    }
+    int Scaled(long units, int size) const {
+        const FT_Fixed scale = FT_DivFix(static_cast<FT_Long>(size) * 64, face_->units_per_EM);
+        return static_cast<int>((FT_MulFix(units, scale) + 63) >> 6);
+    }
+
+    static constexpr size_t kMaxAdvances = 16384;
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+    std::unordered_map<char32_t, int> advances_;
+};
+
 TextSystem::TextSystem(Renderer& renderer, std::optional<FontFile> font, TextCacheBudget budget)
     : renderer_(renderer), fontFile_(std::move(font)), budget_(budget) {
     StartupTrace::Mark("font found");
@@ -86,6 +177,8 @@ TextSystem::TextSystem(Renderer& renderer, std::optional<FontFile> font, TextCac
                      "; texts are not drawn. Install the Debian package " + kCjkFontPackage);
         return;
     }
+    design_ = std::make_unique<DesignMetrics>(fontData_.Bytes(), fontFile_->index);
+    if (!design_->Valid()) design_.reset();  // sizes are then guessed by measuring
     StartupTrace::Mark("font opened");
     Log::Info("text: font " + fontFile_->family + " (" + fontFile_->path.string() + " #" +
               std::to_string(fontFile_->index) + ")");
@@ -93,6 +186,7 @@ TextSystem::TextSystem(Renderer& renderer, std::optional<FontFile> font, TextCac
 
 TextSystem::~TextSystem() {
     ClearCache();
+    design_.reset();
     if (font_) TTF_CloseFont(font_);
     if (ttfStarted_) TTF_Quit();
 }
@@ -101,6 +195,7 @@ void TextSystem::ClearCache() {
     index_.clear();
     lru_.clear();
     widths_.clear();
+    if (design_) design_->Clear();
     stats_.entries = 0;
     stats_.bytes = 0;
 }
@@ -109,6 +204,7 @@ void TextSystem::SetMeasureState(const TextStyle& style) {
     const int styleBits = (style.bold ? TTF_STYLE_BOLD : 0) | (style.italic ? TTF_STYLE_ITALIC : 0);
     // Each change flushes the font's glyph cache: only when the size or style really changes.
     if (style.size != measureSize_) {
+        ++gProf.nS;
         TTF_SetFontSize(font_, style.size);
         measureSize_ = style.size;
     }
@@ -123,6 +219,8 @@ int TextSystem::LineWidth(std::string_view line, const TextStyle& style) {
     std::string key = std::to_string(style.size) + (style.bold ? "b" : "") + (style.italic ? "i" : "") + "|";
     key.append(line);
     if (auto it = widths_.find(key); it != widths_.end()) return it->second;
+    TmpT tt{gProf.linew};
+    ++gProf.nL;
     SetMeasureState(style);
     int w = 0, h = 0;
     std::string z(line);
@@ -133,6 +231,9 @@ int TextSystem::LineWidth(std::string_view line, const TextStyle& style) {
 }
 
 std::optional<TextBlock> TextSystem::Rasterise(const std::string& text, const TextStyle& style) {
+    TmpT tt{gProf.raster};
+    ++gProf.nR;
+    gProf.chars += text.size();
     std::string clean = SanitizeUtf8(text);
     auto measure = [this, &style](std::string_view line) { return LineWidth(line, style); };
     std::vector<std::string> lines = WrapLines(clean, style.wrapWidth, measure);
@@ -211,6 +312,8 @@ void TextSystem::Evict() {
 
 Vec2 TextSystem::MeasureOnly(std::string_view text, const TextStyle& requested) {
     if (!font_ || text.empty()) return {0, 0};
+    TmpT tt{gProf.measure};
+    ++gProf.nM;
     TextStyle style = Normalised(requested);
     std::string clean = SanitizeUtf8(text);
     auto measure = [this, &style](std::string_view line) { return LineWidth(line, style); };
@@ -221,6 +324,31 @@ Vec2 TextSystem::MeasureOnly(std::string_view text, const TextStyle& requested) 
     SetMeasureState(style);  // line metrics of this size
     int height = static_cast<int>(lines.size() - 1) * TTF_FontLineSkip(font_) + TTF_FontHeight(font_);
     return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+Vec2 TextSystem::Estimate(std::string_view text, const TextStyle& requested) {
+    if (!design_) return MeasureOnly(text, requested);
+    if (!font_ || text.empty()) return {0, 0};
+    TextStyle style = Normalised(requested);
+    auto measure = [this, &style](std::string_view line) {
+        return design_->LineWidth(DecodeUtf8(line), style.size, style.bold);
+    };
+    std::vector<std::string> lines = WrapLines(SanitizeUtf8(text), style.wrapWidth, measure);
+    int width = 0;
+    for (const auto& line : lines) width = std::max(width, measure(line));
+    if (lines.empty()) return {0, 0};
+    const LineMetrics metrics = LineMetricsAt(style.size);
+    const int height = static_cast<int>(lines.size() - 1) * metrics.skip + metrics.height;
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+TextSystem::LineMetrics TextSystem::LineMetricsAt(int size) {
+    if (!font_) return {};
+    size = std::clamp(size, kMinSize, kMaxSize);
+    if (design_) return {design_->Height(size), design_->LineSkip(size)};
+    TextStyle style{.size = size};
+    SetMeasureState(style);
+    return {TTF_FontHeight(font_), TTF_FontLineSkip(font_)};
 }
 
 Vec2 TextSystem::Measure(std::string_view text, const TextStyle& style) {

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,6 +93,18 @@ class TextSystem {
     Vec2 Measure(std::string_view text, const TextStyle& style);
     // The same size worked out from the font's metrics without rasterising (best fit tries many sizes).
     Vec2 MeasureOnly(std::string_view text, const TextStyle& style);
+    // A guess at MeasureOnly from the font's design advances scaled to the size: no glyph is loaded,
+    // shaped or hinted, so it costs little at any size but may be a few pixels off (hinting rounds each
+    // advance; kerning and synthetic bold are left out). For searching sizes; check the choice with
+    // MeasureOnly. Zero without a font.
+    Vec2 Estimate(std::string_view text, const TextStyle& style);
+    // The height of one line and the distance between lines at `size` pixels, as SDL_ttf works them out
+    // (a block of n lines is (n - 1) * skip + height tall), without setting the font's size. Zeros
+    // without a font.
+    struct LineMetrics {
+        int height = 0, skip = 0;
+    };
+    LineMetrics LineMetricsAt(int size);
     // Draws the text aligned inside `box` (style.align horizontally, `valign` vertically); returns the
     // rectangle the fill covers.
     Rect Draw(std::string_view text, const TextStyle& style, const Rect& box, const TextLook& look = {},
@@ -120,10 +133,13 @@ class TextSystem {
     void SetMeasureState(const TextStyle& style);
     void Evict();
 
+    class DesignMetrics;  // the font's unscaled advances, read without loading glyphs
+
     Renderer& renderer_;
     std::optional<FontFile> fontFile_;
     MappedFile fontData_;  // the font file, which the open font reads from
     TTF_Font* font_ = nullptr;
+    std::unique_ptr<DesignMetrics> design_;
     int measureSize_ = 28, measureStyle_ = 0;  // what font_ is set to
     static constexpr size_t kMaxRememberedWidths = 8192;
     std::unordered_map<std::string, int> widths_;

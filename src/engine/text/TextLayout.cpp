@@ -245,6 +245,49 @@ std::string SanitizeUtf8(std::string_view text) {
     return out;
 }
 
+std::u32string DecodeUtf8(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (size_t pos = 0; pos < text.size();) {
+        size_t length = 1;
+        bool valid = true;
+        out.push_back(Decode(text, pos, length, valid));
+        pos += length;
+    }
+    return out;
+}
+
+namespace {
+
+// The largest size in [low, high] that `fits`, low - 1 when none does.
+int SearchFitting(int low, int high, const FitsAt& fits) {
+    int best = low - 1;
+    while (low <= high) {
+        const int mid = low + (high - low) / 2;
+        if (fits(mid)) {
+            best = mid;
+            low = mid + 1;
+        } else {
+            high = mid - 1;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+int LargestFitting(int low, int high, const FitsAt& roughlyFits, const FitsAt& fits,
+                   const FitsAt& surelyTooBig) {
+    if (high <= low) return low;
+    const int guess = roughlyFits(high) ? high : std::max(low, SearchFitting(low, high - 1, roughlyFits));
+    if (fits(guess)) {
+        if (guess == high || (surelyTooBig && surelyTooBig(guess + 1)) || !fits(guess + 1)) return guess;
+        return std::max(guess + 1, SearchFitting(guess + 2, high, fits));
+    }
+    if (guess == low) return low;
+    return std::max(low, SearchFitting(low, guess - 1, fits));
+}
+
 std::vector<std::string> WrapLines(std::string_view text, int maxWidth, const MeasureLine& measure) {
     std::vector<std::string> lines;
     size_t start = 0;

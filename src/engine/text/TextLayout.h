@@ -1,6 +1,7 @@
-// Pure text layout: UTF-8 clean-up and line breaking to a width, given a function that measures a line.
-// Lines break at spaces, between CJK characters (never before closing punctuation such as "，" or "。",
-// never after opening brackets), at "\n", and inside a word only when the word alone is too wide.
+// Pure text layout: UTF-8 clean-up, line breaking to a width given a function that measures a line, and
+// the search for the largest size that fits. Lines break at spaces, between CJK characters (never before
+// closing punctuation such as "，" or "。", never after opening brackets), at "\n", and inside a word only
+// when the word alone is too wide.
 //
 // LIMITATIONS: no hyphenation, no bidirectional text, no Unicode line-breaking tables beyond these rules.
 // DEPENDENCIES: none.
@@ -21,5 +22,19 @@ using MeasureLine = std::function<int(std::string_view line)>;
 // Lines of `text` no wider than `maxWidth` by `measure` (except a single character that is wider by itself).
 // maxWidth <= 0 breaks only at "\n". Trailing spaces are dropped from broken lines.
 std::vector<std::string> WrapLines(std::string_view text, int maxWidth, const MeasureLine& measure);
+
+// The code points of valid UTF-8 (an invalid byte counts as U+FFFD).
+std::u32string DecodeUtf8(std::string_view text);
+
+using FitsAt = std::function<bool(int size)>;
+
+// The largest size in [low, high] that `fits` (low when none does), as a binary search with `fits` would
+// find it, but led by `roughlyFits`, a cheap guess: the guess's best size is checked with `fits` and the
+// search goes on from there only when the guess was wrong. A good guess costs two checks (one when the
+// largest size fits) instead of a binary search's several. `fits` is taken to grow false with the size.
+// `surelyTooBig`, when given, is asked about the size after one that fits, right after `fits` held for
+// that one (it may use what that check learned); true spares measuring it.
+int LargestFitting(int low, int high, const FitsAt& roughlyFits, const FitsAt& fits,
+                   const FitsAt& surelyTooBig = {});
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
+#include "engine/text/TextLayout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UISystem.h"
 
@@ -116,29 +117,34 @@ int UIText::ComputeFontSize(TextSystem& text, float canvasScale) {
     FitKey key{content, fontSize_, *bestFitMin_, r.w, r.h, canvasScale, wrap_, bold_};
     if (fitKey_ && *fitKey_ == key) return appliedSize_;
     const float roomW = r.w * canvasScale + 0.5f, roomH = r.h * canvasScale + 0.5f;
-    auto fits = [&](int size) {
-        TextStyle style = StyleAt(static_cast<int>(std::lround(size * canvasScale)), canvasScale, r.w);
-        Vec2 m = text.MeasureOnly(content, style);
-        float stroke = 2.f * style.outline;
-        return m.x + stroke <= roomW && m.y + stroke <= roomH;
+    // Sizes are tried on the font's design metrics first, and only the size they point to (and its
+    // neighbour) is measured by shaping: every shaped size loads its glyphs afresh.
+    auto styleOf = [&](int size) {
+        return StyleAt(static_cast<int>(std::lround(size * canvasScale)), canvasScale, r.w);
     };
-    int low = std::clamp(*bestFitMin_, 1, fontSize_), high = fontSize_;
-    int best = low;
-    if (fits(high)) {
-        best = high;
-    } else {
-        // The largest size in [low, high) that fits; the minimum when none does.
-        int lo = low, hi = high - 1;
-        while (lo <= hi) {
-            int mid = (lo + hi) / 2;
-            if (fits(mid)) {
-                best = mid;
-                lo = mid + 1;
-            } else {
-                hi = mid - 1;
+    int measuredLines = 0;  // of the last shaped size
+    auto fitsBy = [&](bool shaped) {
+        return [&, shaped](int size) {
+            TextStyle style = styleOf(size);
+            Vec2 m = shaped ? text.MeasureOnly(content, style) : text.Estimate(content, style);
+            if (shaped) {
+                const TextSystem::LineMetrics lines = text.LineMetricsAt(style.size);
+                measuredLines =
+                    lines.skip > 0 ? static_cast<int>(std::lround((m.y - lines.height) / lines.skip)) + 1 : 1;
             }
-        }
-    }
+            float stroke = 2.f * style.outline;
+            return m.x + stroke <= roomW && m.y + stroke <= roomH;
+        };
+    };
+    // A larger size wraps into no fewer lines: when as many lines are already too tall, it cannot fit.
+    auto tooTall = [&](int size) {
+        TextStyle style = styleOf(size);
+        const TextSystem::LineMetrics lines = text.LineMetricsAt(style.size);
+        const float height = static_cast<float>((measuredLines - 1) * lines.skip + lines.height);
+        return height + 2.f * style.outline > roomH;
+    };
+    const int best = LargestFitting(std::clamp(*bestFitMin_, 1, fontSize_), fontSize_, fitsBy(false),
+                                    fitsBy(true), tooTall);
     appliedSize_ = best;
     fitKey_ = key;
     return best;

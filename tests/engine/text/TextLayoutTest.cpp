@@ -1,4 +1,5 @@
-// Line breaking and UTF-8 clean-up, with a measure of 10 pixels per character.
+// Line breaking and UTF-8 clean-up, with a measure of 10 pixels per character; the search for the largest
+// size that fits.
 #include <gtest/gtest.h>
 
 #include "engine/text/TextLayout.h"
@@ -113,6 +114,53 @@ TEST(TextLayoutTest, InvalidUtf8BecomesReplacementCharacters) {
         {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(eng::SanitizeUtf8(in), out);
+}
+
+struct FittingCase {
+    const char* name;
+    int low, high;
+    int largest;  // the largest size that really fits
+    int guessed;  // the largest size the guess lets through
+    int result;
+    int maxChecks;
+};
+
+TEST(TextLayoutTest, LargestFittingFindsWhatABinarySearchFindsWhateverTheGuess) {
+    const std::vector<FittingCase> cases = {
+        {"right guess", 10, 48, 30, 30, 30, 2},
+        {"the largest size fits", 10, 48, 48, 48, 48, 1},
+        {"guess too small", 10, 48, 30, 27, 30, 6},
+        {"guess far too small", 10, 48, 40, 10, 40, 8},
+        {"guess too large", 10, 48, 30, 33, 30, 6},
+        {"guess says nothing fits", 10, 48, 25, 9, 25, 8},
+        {"nothing fits: the minimum", 10, 48, 5, 12, 10, 6},
+        {"empty range", 20, 20, 0, 0, 20, 0},
+        {"minimum above the maximum", 30, 20, 0, 0, 30, 0},
+    };
+    for (const auto& c : cases) {
+        int checks = 0;
+        auto fits = [&](int size) {
+            ++checks;
+            return size <= c.largest;
+        };
+        auto roughly = [&](int size) { return size <= c.guessed; };
+        EXPECT_EQ(eng::LargestFitting(c.low, c.high, roughly, fits), c.result) << c.name;
+        EXPECT_LE(checks, c.maxChecks) << c.name;
+    }
+}
+
+TEST(TextLayoutTest, LargestFittingSkipsTheNeighbourKnownTooBig) {
+    int checks = 0;
+    auto fits = [&](int size) {
+        ++checks;
+        return size <= 30;
+    };
+    auto roughly = [](int size) { return size <= 30; };
+    EXPECT_EQ(eng::LargestFitting(10, 48, roughly, fits, [](int size) { return size > 30; }), 30);
+    EXPECT_EQ(checks, 1);
+    checks = 0;
+    EXPECT_EQ(eng::LargestFitting(10, 48, roughly, fits, [](int) { return false; }), 30);
+    EXPECT_EQ(checks, 2) << "unsure: the neighbour is measured";
 }
 
 }  // namespace

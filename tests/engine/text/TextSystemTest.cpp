@@ -106,6 +106,36 @@ TEST_F(TextSystemTest, EmptyAndInvalidTextDoNotCrash) {
     EXPECT_NE(text.Get("x", {.size = 100000, .wrapWidth = -5}), nullptr) << "sizes are clamped";
 }
 
+TEST_F(TextSystemTest, EstimateIsCloseToTheShapedSizeWithoutRasterising) {
+    eng::TextSystem text(app_.GetRenderer());
+    ASSERT_TRUE(text.HasFont());
+    const std::vector<std::pair<std::string, eng::TextStyle>> cases = {
+        {"每天签到可以领取金币和钻石", {.size = 30}},
+        {"Back to the game in 5 seconds", {.size = 24}},
+        {"Back to the game in 5 seconds", {.size = 40, .bold = true}},
+        {"能量满后，一段时间内彩色方块变为普通方块", {.size = 28, .wrapWidth = 600}},
+        {"第一行\n第二行 second line", {.size = 36}},
+    };
+    for (const auto& [s, style] : cases) {
+        const eng::Vec2 shaped = text.MeasureOnly(s, style), guessed = text.Estimate(s, style);
+        EXPECT_NEAR(guessed.x, shaped.x, 0.04f * shaped.x) << s;
+        EXPECT_EQ(guessed.y, shaped.y) << s;
+    }
+    EXPECT_EQ(text.Stats().rasterised, 0u);
+    EXPECT_EQ(text.Estimate("", {}).x, 0);
+}
+
+TEST_F(TextSystemTest, LineMetricsMatchTheShapedHeightsAtEverySize) {
+    eng::TextSystem text(app_.GetRenderer());
+    ASSERT_TRUE(text.HasFont());
+    for (int size = 1; size <= 300; ++size) {
+        const eng::TextSystem::LineMetrics metrics = text.LineMetricsAt(size);
+        ASSERT_EQ(text.MeasureOnly("字", {.size = size}).y, metrics.height) << size;
+        ASSERT_EQ(text.MeasureOnly("字\n字\n字", {.size = size}).y, 2 * metrics.skip + metrics.height)
+            << size;
+    }
+}
+
 TEST(FontLocatorTest, FindsTheCjkFontInItsCollection) {
     auto font = eng::FindFontForLanguage("zh-cn");
     ASSERT_TRUE(font) << "install fonts-wqy-microhei";
