@@ -191,9 +191,11 @@ new_lines | grep -q "\[Save Data\]" || fail "quitting did not save"
 failures="$(new_lines | grep -c "\[KaloGameCenter\] Report failed: " || true)"
 [ "$failures" -le 5 ] || fail "$failures failed reports in a few seconds: the retries do not wait"
 new_lines | grep -q "\[KaloGameCenter\] next report in [0-9]* s" || fail "the wait before the next report is not logged"
-# The only errors are those of the outage: the failed reports and the update check at the start.
+# The only errors are those of the outage: the failed reports, heartbeats and the update check at the start.
 [ "$(new_lines | grep -c "热更新出错: .*127.0.0.1" || true)" = 1 ] || fail "the failed update check was not logged once"
-if new_lines | grep -E "^(ERROR|WARN)" | grep -v "\[KaloGameCenter\] Report failed: \|热更新出错: "; then
+# A heartbeat outage is said once, not once a heartbeat.
+[ "$(new_lines | grep -c "\[KaloGameCenter\] Alive failed: " || true)" -le 2 ] || fail "every failed heartbeat was logged"
+if new_lines | grep -E "^(ERROR|WARN)" | grep -v "\[KaloGameCenter\] Report failed: \|\[KaloGameCenter\] Alive failed: \|热更新出错: "; then
     fail "the second pass logged other errors"
 fi
 stop_server

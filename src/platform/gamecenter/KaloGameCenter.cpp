@@ -369,10 +369,14 @@ void KaloGameCenter::SendAlive() {
     RequestAPI("Client.Alive", p, [](const std::optional<std::string>& netErr, const auto&, const auto&) {
         State& s = S();
         s.aliveInFlight = false;
-        if (netErr)
+        // One line an outage, not one a heartbeat: the first failure after an answer, and the answer after.
+        if (netErr) {
+            if (s.alive.wait <= 0) eng::Log::Warning("[KaloGameCenter] Alive failed: " + *netErr);
             s.alive.Fail();
-        else
+        } else {
+            if (s.alive.wait > 0) eng::Log::Info("[KaloGameCenter] Alive answered again");
             s.alive.Clear();
+        }
     });
 }
 
