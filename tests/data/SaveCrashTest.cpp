@@ -80,7 +80,8 @@ TEST(SaveCrashSafety, KilledSaveLeavesOldOrNewDocument) {
     EXPECT_GT(midWrite, 0) << "no kill landed during a write; the test proved nothing";
     EXPECT_FALSE(log.Contains("corrupt"));
 
-    ASSERT_TRUE(SaveStore::WriteSaveText(oldDoc));  // clears what the killed writers left
+    // The next save that changes the document clears what the killed writers left.
+    ASSERT_TRUE(SaveStore::WriteSaveText(Document('c', 1 << 10)));
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"SaveData", "SaveData.bak"}));
 }
 
