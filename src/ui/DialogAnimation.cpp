@@ -6,6 +6,7 @@
 #include "engine/screen/Screen.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
+#include "ui/NodeSearch.h"
 
 namespace GameClient {
 
@@ -28,6 +29,12 @@ eng::Sequence UI_DialogAnimation_1(eng::Node& content, float screenHeight) {
         .Append(tweens->Move(content, {0, 0, 0}, 0.1f).SetEase(eng::Ease::OutQuad));
     pop.SetUpdate(true);
     return pop;
+}
+
+void FirstShowPopIn::OnShow(eng::Node& screen) {
+    if (shown_) return;
+    shown_ = true;
+    if (eng::Node* content = KaloUI::FindDescendant(screen, "Content")) UI_DialogAnimation_1(*content);
 }
 
 }  // namespace GameClient

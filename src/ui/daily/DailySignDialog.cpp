@@ -85,11 +85,7 @@ void DailySignDialog::Bind(const eng::ComponentData&) {
 
 void DailySignDialog::OnUIShow(const KaloUI::UIArgs& args) {
     SingleUiBehaviour::OnUIShow(args);
-    if (!shownOnce_) {
-        shownOnce_ = true;
-        if (eng::Node* content = KaloUI::FindDescendant(GetNode(), "Content"))
-            popIn_ = UI_DialogAnimation_1(*content);
-    }
+    popIn_.OnShow(GetNode());
     DailySignModule* module = SignModule();
     if (!module) {
         eng::Log::Error("DailySignDialog: no sign-in module");

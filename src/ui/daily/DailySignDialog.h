@@ -13,6 +13,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/ComponentData.h"
 #include "progress/sign/DailySignModule.h"
+#include "ui/DialogAnimation.h"
 #include "ui/UIBehaviour.h"
 #include "ui/UIStack.h"
 
@@ -46,8 +47,7 @@ class DailySignDialog : public KaloUI::SingleUiBehaviour<DailySignDialog> {
     // The reward of a video that ended after the dialog had gone is still paid.
     static void SignWithoutDialog();
 
-    eng::Sequence popIn_;
-    bool shownOnce_ = false;
+    FirstShowPopIn popIn_;
 };
 
 }  // namespace GameClient

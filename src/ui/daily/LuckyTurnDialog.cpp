@@ -93,11 +93,7 @@ void LuckyTurnDialog::Bind(const eng::ComponentData&) {
 
 void LuckyTurnDialog::OnUIShow(const KaloUI::UIArgs& args) {
     SingleUiBehaviour::OnUIShow(args);
-    if (!shownOnce_) {
-        shownOnce_ = true;
-        if (eng::Node* content = KaloUI::FindDescendant(GetNode(), "Content"))
-            popIn_ = UI_DialogAnimation_1(*content);
-    }
+    popIn_.OnShow(GetNode());
     for (size_t i = 0; i < TurnItems.size(); ++i)
         if (TurnItems[i]) TurnItems[i]->SetData(LuckyTurnModule::arrTurnData[i]);
     ScreenAds::ShowBanner();

@@ -18,6 +18,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/ComponentData.h"
 #include "progress/wheel/LuckyTurnModule.h"
+#include "ui/DialogAnimation.h"
 #include "ui/UIBehaviour.h"
 #include "ui/UIStack.h"
 
@@ -73,10 +74,9 @@ class LuckyTurnDialog : public KaloUI::SingleUiBehaviour<LuckyTurnDialog> {
     static void SpinWithoutDialog();
 
     bool spinPending_ = false;
-    bool shownOnce_ = false;
     int lampStep_ = 0;
     eng::RoutineId lampRoutine_ = 0;
-    eng::Sequence popIn_;
+    FirstShowPopIn popIn_;
 };
 
 }  // namespace GameClient

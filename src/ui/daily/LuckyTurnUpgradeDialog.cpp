@@ -53,11 +53,7 @@ void LuckyTurnUpgradeDialog::Awake() {
 
 void LuckyTurnUpgradeDialog::OnUIShow(const KaloUI::UIArgs& args) {
     SingleUiBehaviour::OnUIShow(args);
-    if (!shownOnce_) {
-        shownOnce_ = true;
-        if (eng::Node* content = KaloUI::FindDescendant(GetNode(), "Content"))
-            popIn_ = UI_DialogAnimation_1(*content);
-    }
+    popIn_.OnShow(GetNode());
     LuckyTurnModule* wheel = Wheel();
     if (!wheel) {
         eng::Log::Error("LuckyTurnUpgradeDialog: no wheel module");

@@ -7,6 +7,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/tween/Tween.h"
+#include "ui/DialogAnimation.h"
 #include "ui/UIBehaviour.h"
 #include "ui/UIStack.h"
 
@@ -28,8 +29,7 @@ class LuckyTurnUpgradeDialog : public KaloUI::SingleUiBehaviour<LuckyTurnUpgrade
     void Awake() override;
 
   private:
-    bool shownOnce_ = false;
-    eng::Sequence popIn_;
+    FirstShowPopIn popIn_;
 };
 
 }  // namespace GameClient
