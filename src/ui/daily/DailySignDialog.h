@@ -10,7 +10,6 @@
 #include <array>
 
 #include "engine/scene/Node.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/ComponentData.h"
 #include "progress/sign/DailySignModule.h"
 #include "ui/DialogAnimation.h"

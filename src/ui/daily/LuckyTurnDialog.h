@@ -15,7 +15,6 @@
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/Node.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/ComponentData.h"
 #include "progress/wheel/LuckyTurnModule.h"
 #include "ui/DialogAnimation.h"

@@ -6,7 +6,6 @@
 #pragma once
 
 #include "engine/scene/Node.h"
-#include "engine/tween/Tween.h"
 #include "ui/DialogAnimation.h"
 #include "ui/UIBehaviour.h"
 #include "ui/UIStack.h"
