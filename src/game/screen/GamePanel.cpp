@@ -40,10 +40,7 @@ SessionServices& Services() {
 }
 
 void Tip(const std::string& text) {
-    if (Services().showTip)
-        Services().showTip(text);
-    else
-        eng::Log::Info("[GamePanel] tip " + text);
+    Services().Tip(text, "GamePanel");
 }
 
 // Localization keys of the skill names, by skill id.

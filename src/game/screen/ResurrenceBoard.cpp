@@ -23,10 +23,7 @@ SessionServices& Services() {
 }
 
 void Tip(const std::string& text) {
-    if (Services().showTip)
-        Services().showTip(text);
-    else
-        eng::Log::Info("[ResurrenceBoard] tip " + text);
+    Services().Tip(text, "ResurrenceBoard");
 }
 
 void HideBanner() {

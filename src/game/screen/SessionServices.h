@@ -39,6 +39,9 @@ struct SessionServices {
     // Empty: logged, nothing opens.
     std::function<void(const std::string& templateName, Action onClose)> openBoard;
 
+    // Shows `text` as a floating tip, or logs it under `screen` when no tip layer is connected.
+    void Tip(const std::string& text, std::string_view screen) const;
+
     // The set the screens use (the app fills it at start).
     static SessionServices& Main();
 };
