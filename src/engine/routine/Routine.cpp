@@ -217,7 +217,8 @@ void Routines::End(RoutineTask& task) {
     if (root) root.destroy();
 }
 
-void Routines::Step() {
+template <class Due>
+void Routines::StepTasks(Due due) {
     ++stepping_;
     const size_t count = active_.size();
     for (size_t i = 0; i < count; ++i) {
@@ -227,37 +228,30 @@ void Routines::Step() {
             End(task);
             continue;
         }
-        bool ready = false;
-        try {
-            ready = Ready(task);
-        } catch (const std::exception& e) {
-            Log::Exception("Routine wait condition", e);
-            End(task);
-            continue;
-        }
-        if (ready) Resume(task);
+        if (due(task)) Resume(task);
     }
     --stepping_;
     RemoveEnded();
     world_->FlushDestroyed();
 }
 
-void Routines::StepEndOfFrame() {
-    ++stepping_;
-    ++endOfFrameEpoch_;
-    const size_t count = active_.size();
-    for (size_t i = 0; i < count; ++i) {
-        RoutineTask& task = *active_[i];
-        if (task.done) continue;
-        if (!OwnerAlive(task)) {
+void Routines::Step() {
+    StepTasks([this](RoutineTask& task) {
+        try {
+            return Ready(task);
+        } catch (const std::exception& e) {
+            Log::Exception("Routine wait condition", e);
             End(task);
-            continue;
+            return false;
         }
-        if (task.wait == RoutineWait::EndOfFrame && task.endOfFrameEpoch < endOfFrameEpoch_) Resume(task);
-    }
-    --stepping_;
-    RemoveEnded();
-    world_->FlushDestroyed();
+    });
+}
+
+void Routines::StepEndOfFrame() {
+    ++endOfFrameEpoch_;
+    StepTasks([this](const RoutineTask& task) {
+        return task.wait == RoutineWait::EndOfFrame && task.endOfFrameEpoch < endOfFrameEpoch_;
+    });
 }
 
 void Routines::RemoveEnded() {

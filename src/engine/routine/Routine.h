@@ -173,6 +173,10 @@ private:
     void Resume(RoutineTask& task);
     void End(RoutineTask& task);
     void RemoveEnded();
+    // One pass over the tasks alive when it starts: tasks whose owner is gone end, the others resume when
+    // `due(task)` says so; then ended tasks are freed and the world reaches a safe point.
+    template <class Due>
+    void StepTasks(Due due);
     RoutineTask* FindTask(RoutineId id) const;
 
     World* world_;
