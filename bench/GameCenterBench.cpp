@@ -5,16 +5,16 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
-#include <condition_variable>
+#include <chrono>
 #include <filesystem>
-#include <mutex>
-#include <thread>
+#include <string>
 
 #include "client/Settings.h"
 #include "engine/log/Log.h"
 #include "engine/net/Net.h"
 #include "engine/prefs/Preferences.h"
 #include "platform/gamecenter/KaloGameCenter.h"
+#include "support/LoopbackHttpServer.h"
 
 namespace {
 
@@ -30,39 +30,15 @@ class BenchIdentity : public KaloPlugin::KaloGameConfig {
 };
 
 // Holds every report until it is destroyed; answers heartbeats at once.
-class HoldingServer {
-  public:
-    HoldingServer() {
-        server_.set_keep_alive_timeout(0);
-        server_.Post("/api", [this](const httplib::Request& req, httplib::Response& res) {
-            if (req.get_param_value("A") == "Client.Report") {
-                std::unique_lock lock(mutex_);
-                wake_.wait(lock, [this] { return stopping_; });
-            }
+struct HoldingServer {
+    testsupport::LoopbackHttpServer server{[](httplib::Server& s, testsupport::LoopbackHttpServer& self) {
+        s.set_keep_alive_timeout(1);
+        s.Post("/api", [&self](const httplib::Request& req, httplib::Response& res) {
+            if (req.get_param_value("A") == "Client.Report") self.Hold(std::chrono::hours(1));
             res.set_content(R"({"P":true})", "application/json");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-    ~HoldingServer() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        server_.stop();
-        thread_.join();
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-  private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = -1;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool stopping_ = false;
+    }};
+    std::string Url() const { return server.Url(""); }
 };
 
 void StartCentre(const std::string& base, int heartbeat) {

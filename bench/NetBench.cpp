@@ -4,11 +4,10 @@
 #include <httplib.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <string>
 
 #include "engine/net/Net.h"
+#include "support/LoopbackHttpServer.h"
 
 namespace {
 
@@ -31,36 +30,14 @@ void BM_NetPollIdle(benchmark::State& state) {
 BENCHMARK(BM_NetPollIdle);
 
 // A server whose one route answers only when the benchmark is over.
-class HoldingServer {
-public:
-    HoldingServer() {
-        server_.Get("/hold", [this](const httplib::Request&, httplib::Response& res) {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_; });
+struct HoldingServer {
+    testsupport::LoopbackHttpServer server{[](httplib::Server& s, testsupport::LoopbackHttpServer& self) {
+        s.Get("/hold", [&self](const httplib::Request&, httplib::Response& res) {
+            self.Hold(std::chrono::hours(1));
             res.set_content("done", "text/plain");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-    ~HoldingServer() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        server_.stop();
-        thread_.join();
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/hold"; }
-
-private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool stopping_ = false;
+    }};
+    std::string Url() const { return server.Url("/hold"); }
 };
 
 void BM_NetPollOneInFlight(benchmark::State& state) {
