@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "engine/app/App.h"
 #include "engine/render/Atlas.h"
+#include "engine/render/ScaledSpriteCache.h"
 #include "engine/text/Text.h"
 
 namespace {
@@ -146,5 +148,55 @@ void BM_ColdStart_Engine(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ColdStart_Engine)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// Making a scaled copy of a picture (the cost the first frame of a new screen pays per picture): shrinking
+// the 760x760 lucky wheel to half, and growing a 256x256 dialog frame, 9-sliced, to 500x790. The peer is
+// SDL's own bilinear stretch of the same pixels to the same size (SDL_SoftStretchLinear), which is smooth
+// only when growing and skips pixels when shrinking.
+namespace {
+
+eng::Image RoundPicture(int side) {
+    eng::Image image(side, side);
+    const float r = side / 2.f;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
+            const auto a = static_cast<uint8_t>(std::clamp((r - d) * 255.f, 0.f, 255.f));
+            image.Set(x, y, {static_cast<uint8_t>(x % 256), static_cast<uint8_t>(y % 256), 90, a});
+        }
+    return image;
+}
+
+struct ScaleCase {
+    int side, w, h;
+    bool sliced;
+};
+constexpr ScaleCase kShrinkWheel{760, 380, 380, false}, kGrowFrame{256, 500, 790, true};
+
+void BM_ScaleSprite(benchmark::State& state, ScaleCase c) {
+    const eng::Image source = RoundPicture(c.side);
+    const eng::Border border{48, 48, 48, 48};
+    for (auto _ : state) benchmark::DoNotOptimize(eng::ScaleSprite(source, border, c.sliced, c.w, c.h, 1));
+}
+
+void BM_ScaleSprite_SdlStretchPeer(benchmark::State& state, ScaleCase c) {
+    eng::Image source = RoundPicture(c.side);
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(source.rgba.data(), c.side, c.side, 32, c.side * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    for (auto _ : state) {
+        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_SoftStretchLinear(from, nullptr, to, nullptr);
+        benchmark::DoNotOptimize(to->pixels);
+        SDL_FreeSurface(to);
+    }
+    SDL_FreeSurface(from);
+}
+
+BENCHMARK_CAPTURE(BM_ScaleSprite, ShrinkWheel, kShrinkWheel)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScaleSprite_SdlStretchPeer, ShrinkWheel, kShrinkWheel)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScaleSprite, GrowFrame, kGrowFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScaleSprite_SdlStretchPeer, GrowFrame, kGrowFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

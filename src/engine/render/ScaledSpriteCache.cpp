@@ -66,12 +66,97 @@ Taps MakeTaps(int srcLen, int dstLen) {
     return taps;
 }
 
-}  // namespace
+// Working rows of Resample, kept between calls: a screen of new pictures makes dozens of copies in one
+// frame, and fresh buffers of that size would each cost their page faults. Large ones are let go again.
+struct ResampleScratch {
+    std::vector<uint16_t> source;  // premultiplied source rectangle
+    std::vector<uint16_t> rows;    // after the first pass
+    std::vector<uint32_t> acc;     // one row being summed
+    void Trim() {
+        constexpr size_t kKeepBytes = 4u << 20;
+        if (source.capacity() * 2 > kKeepBytes) source = {};
+        if (rows.capacity() * 2 > kKeepBytes) rows = {};
+    }
+};
 
 // Hot when a screen full of new pictures appears: built with full optimisation whatever the build type.
-#if defined(__GNUC__) && !defined(__clang__)
-__attribute__((optimize("O3")))
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define GAPRUSH_HOT __attribute__((optimize("O3"), target_clones("avx2", "default")))
+#elif defined(__GNUC__) && !defined(__clang__)
+#define GAPRUSH_HOT __attribute__((optimize("O3")))
+#else
+#define GAPRUSH_HOT
 #endif
+
+// Colour times alpha and alpha times 255 (all 0..65025), so transparent pixels do not darken the edges
+// they are averaged with.
+GAPRUSH_HOT void Premultiply(const Image& from, IntRect src, std::vector<uint16_t>& out) {
+    out.resize(static_cast<size_t>(src.w) * src.h * 4);
+    for (int y = 0; y < src.h; ++y) {
+        const uint8_t* s = &from.rgba[(static_cast<size_t>(src.y + y) * from.width + src.x) * 4];
+        uint16_t* d = &out[static_cast<size_t>(y) * src.w * 4];
+        for (int x = 0; x < src.w; ++x, s += 4, d += 4) {
+            const uint32_t a = s[3];
+            d[0] = static_cast<uint16_t>(s[0] * a);
+            d[1] = static_cast<uint16_t>(s[1] * a);
+            d[2] = static_cast<uint16_t>(s[2] * a);
+            d[3] = static_cast<uint16_t>(a * 255);
+        }
+    }
+}
+
+// One row of `width` pixels mixed along x: sums in fixed point (kOne = weight one).
+GAPRUSH_HOT void MixAlongRow(const uint16_t* row, const Taps& tx, uint32_t* sums) {
+    const int n = static_cast<int>(tx.first.size());
+    for (int x = 0; x < n; ++x, sums += 4) {
+        uint32_t acc[4] = {0, 0, 0, 0};
+        const uint32_t* w = &tx.weight[tx.offset[x]];
+        const uint16_t* p = row + static_cast<size_t>(tx.first[x]) * 4;
+        for (int k = 0; k < tx.count[x]; ++k, p += 4)
+            for (int c = 0; c < 4; ++c) acc[c] += p[c] * w[k];
+        for (int c = 0; c < 4; ++c) sums[c] = acc[c];
+    }
+}
+
+// Output row `y` mixed from rows of `stride` values: every value mixes the same rows with the same weights,
+// one flat loop per row, which the compiler turns into vector code.
+GAPRUSH_HOT void MixAcrossRows(const uint16_t* rows, size_t stride, const Taps& ty, int y, uint32_t* sums) {
+    std::fill(sums, sums + stride, 0u);
+    const uint32_t* w = &ty.weight[ty.offset[y]];
+    for (int k = 0; k < ty.count[y]; ++k) {
+        const uint16_t* row = rows + static_cast<size_t>(ty.first[y] + k) * stride;
+        const uint32_t weight = w[k];
+        for (size_t i = 0; i < stride; ++i) sums[i] += row[i] * weight;
+    }
+}
+
+GAPRUSH_HOT void Narrow(const uint32_t* sums, size_t n, uint16_t* out) {
+    for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint16_t>((sums[i] + kOne / 2) >> kShift);
+}
+
+// Premultiplied sums (in fixed point) back to straight colour.
+GAPRUSH_HOT void Unpremultiply(const uint32_t* sums, int width, uint8_t* out) {
+    for (int x = 0; x < width; ++x, out += 4, sums += 4) {
+        uint32_t p[4];
+        for (int c = 0; c < 4; ++c) p[c] = (sums[c] + kOne / 2) >> kShift;
+        const uint32_t a = p[3];  // alpha times 255
+        if (a >= 65025) {
+            // Opaque (most pixels): the colour is the premultiplied value over 255, no division.
+            for (int c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>((p[c] + 127) / 255);
+            out[3] = 255;
+        } else if (a == 0) {
+            out[0] = out[1] = out[2] = out[3] = 0;
+        } else {
+            const float inverse = 255.f / static_cast<float>(a);
+            for (int c = 0; c < 3; ++c)
+                out[c] = static_cast<uint8_t>(std::min(static_cast<float>(p[c]) * inverse + 0.5f, 255.f));
+            out[3] = static_cast<uint8_t>((a + 127) / 255);
+        }
+    }
+}
+
+}  // namespace
+
 void Resample(const Image& from, IntRect src, Image& to, IntRect dst) {
     if (src.Empty() || dst.Empty()) return;
     if (src.w == dst.w && src.h == dst.h) {
@@ -82,76 +167,36 @@ void Resample(const Image& from, IntRect src, Image& to, IntRect dst) {
         }
         return;
     }
-    // Premultiplied (colour times alpha, alpha times 255: all 0..65025), so transparent pixels do not
-    // darken the edges they are averaged with.
-    std::vector<uint16_t> source(static_cast<size_t>(src.w) * src.h * 4);
-    for (int y = 0; y < src.h; ++y) {
-        const uint8_t* s = &from.rgba[(static_cast<size_t>(src.y + y) * from.width + src.x) * 4];
-        uint16_t* d = &source[static_cast<size_t>(y) * src.w * 4];
-        for (int x = 0; x < src.w; ++x, s += 4, d += 4) {
-            uint32_t a = s[3];
-            d[0] = static_cast<uint16_t>(s[0] * a);
-            d[1] = static_cast<uint16_t>(s[1] * a);
-            d[2] = static_cast<uint16_t>(s[2] * a);
-            d[3] = static_cast<uint16_t>(a * 255);
-        }
-    }
+    thread_local ResampleScratch scratch;
+    Premultiply(from, src, scratch.source);
     const Taps tx = MakeTaps(src.w, dst.w), ty = MakeTaps(src.h, dst.h);
-    std::vector<uint16_t> rows(static_cast<size_t>(dst.w) * src.h * 4);
-    for (int y = 0; y < src.h; ++y) {
-        const uint16_t* s = &source[static_cast<size_t>(y) * src.w * 4];
-        uint16_t* d = &rows[static_cast<size_t>(y) * dst.w * 4];
-        for (int x = 0; x < dst.w; ++x, d += 4) {
-            uint32_t acc0 = 0, acc1 = 0, acc2 = 0, acc3 = 0;
-            const uint32_t* w = &tx.weight[tx.offset[x]];
-            const uint16_t* p = s + static_cast<size_t>(tx.first[x]) * 4;
-            for (int k = 0; k < tx.count[x]; ++k, p += 4) {
-                acc0 += p[0] * w[k], acc1 += p[1] * w[k], acc2 += p[2] * w[k], acc3 += p[3] * w[k];
-            }
-            d[0] = static_cast<uint16_t>((acc0 + kOne / 2) >> kShift);
-            d[1] = static_cast<uint16_t>((acc1 + kOne / 2) >> kShift);
-            d[2] = static_cast<uint16_t>((acc2 + kOne / 2) >> kShift);
-            d[3] = static_cast<uint16_t>((acc3 + kOne / 2) >> kShift);
+    const size_t srcStride = static_cast<size_t>(src.w) * 4, dstStride = static_cast<size_t>(dst.w) * 4;
+    auto outRow = [&](int y) { return &to.rgba[(static_cast<size_t>(dst.y + y) * to.width + dst.x) * 4]; };
+    // The per-pixel pass along x is the slow one: it runs on whichever side has fewer rows.
+    if (dst.h <= src.h) {
+        // Shrinking in height: rows first, then each of the few output rows along x.
+        scratch.acc.resize(std::max(srcStride, dstStride));
+        scratch.rows.resize(srcStride);
+        for (int y = 0; y < dst.h; ++y) {
+            MixAcrossRows(scratch.source.data(), srcStride, ty, y, scratch.acc.data());
+            Narrow(scratch.acc.data(), srcStride, scratch.rows.data());
+            MixAlongRow(scratch.rows.data(), tx, scratch.acc.data());
+            Unpremultiply(scratch.acc.data(), dst.w, outRow(y));
+        }
+    } else {
+        // Growing in height: each of the few source rows along x, then the output rows from them.
+        scratch.acc.resize(dstStride);
+        scratch.rows.resize(dstStride * src.h);
+        for (int y = 0; y < src.h; ++y) {
+            MixAlongRow(&scratch.source[y * srcStride], tx, scratch.acc.data());
+            Narrow(scratch.acc.data(), dstStride, &scratch.rows[y * dstStride]);
+        }
+        for (int y = 0; y < dst.h; ++y) {
+            MixAcrossRows(scratch.rows.data(), dstStride, ty, y, scratch.acc.data());
+            Unpremultiply(scratch.acc.data(), dst.w, outRow(y));
         }
     }
-    const size_t stride = static_cast<size_t>(dst.w) * 4;
-    std::vector<uint32_t> acc(stride);
-    for (int y = 0; y < dst.h; ++y) {
-        // Every output pixel of a row mixes the same source rows with the same weights: one flat loop
-        // per source row, which the compiler turns into vector code.
-        std::fill(acc.begin(), acc.end(), kOne / 2);
-        const uint32_t* w = &ty.weight[ty.offset[y]];
-        for (int k = 0; k < ty.count[y]; ++k) {
-            const uint16_t* row = &rows[static_cast<size_t>(ty.first[y] + k) * stride];
-            const uint32_t weight = w[k];
-            uint32_t* a = acc.data();
-            for (size_t i = 0; i < stride; ++i) a[i] += row[i] * weight;
-        }
-        uint8_t* out = &to.rgba[(static_cast<size_t>(dst.y + y) * to.width + dst.x) * 4];
-        for (int x = 0; x < dst.w; ++x, out += 4) {
-            const uint32_t* p = &acc[static_cast<size_t>(x) * 4];
-            uint32_t a = p[3] >> kShift;  // alpha times 255
-            if (a >= 65025) {
-                // Opaque (most pixels): the colour is the premultiplied value over 255, no division.
-                out[0] = static_cast<uint8_t>(((p[0] >> kShift) + 127) / 255);
-                out[1] = static_cast<uint8_t>(((p[1] >> kShift) + 127) / 255);
-                out[2] = static_cast<uint8_t>(((p[2] >> kShift) + 127) / 255);
-                out[3] = 255;
-                continue;
-            }
-            if (a == 0) {
-                out[0] = out[1] = out[2] = out[3] = 0;
-                continue;
-            }
-            // One division a pixel: colour = premultiplied * 255 / (alpha * 255), by a reciprocal.
-            const uint64_t inv = (static_cast<uint64_t>(255) << 24) / a;
-            for (int c = 0; c < 3; ++c) {
-                uint64_t v = (static_cast<uint64_t>(p[c] >> kShift) * inv + (1u << 23)) >> 24;
-                out[c] = static_cast<uint8_t>(v > 255 ? 255 : v);
-            }
-            out[3] = static_cast<uint8_t>((a + 127) / 255);
-        }
-    }
+    scratch.Trim();
 }
 
 namespace {

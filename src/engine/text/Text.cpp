@@ -7,38 +7,15 @@
 #include FT_ADVANCES_H
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <span>
 
 #include "engine/log/Log.h"
 #include "engine/text/TextLayout.h"
+#include "engine/text/TextOutline.h"
 #include "engine/time/StartupTrace.h"
 namespace eng {
-struct TmpProf {
-    double raster = 0, measure = 0, linew = 0, sizes = 0;
-    long nR = 0, nM = 0, nL = 0, nS = 0, chars = 0;
-    ~TmpProf() {}
-};
-TmpProf gProf;
-struct TmpT {
-    double& acc;
-    std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
-    ~TmpT() {
-        acc += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    }
-};
-void TmpProfReset() {
-    gProf = TmpProf{};
-}
-void TmpProfPrint() {
-    std::fprintf(stderr,
-                 "PROF raster %.2fms n=%ld chars=%ld | measureOnly %.2fms n=%ld | sizeUTF8 %.2fms n=%ld | "
-                 "sizechanges %ld\n",
-                 gProf.raster, gProf.nR, gProf.chars, gProf.measure, gProf.nM, gProf.linew, gProf.nL,
-                 gProf.nS);
-}
 namespace {
 
 constexpr int kMinSize = 1;
@@ -64,6 +41,17 @@ void Composite(SDL_Surface* line, Image& image, int x, int y) {
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
+}
+
+// The outline block: the fill's coverage grown by `outline` pixels, in white.
+Image StrokeOf(const Image& fill, int outline) {
+    CoveragePlane coverage{fill.width, fill.height,
+                           std::vector<uint8_t>(static_cast<size_t>(fill.width) * fill.height)};
+    for (size_t i = 0; i < coverage.alpha.size(); ++i) coverage.alpha[i] = fill.rgba[i * 4 + 3];
+    const CoveragePlane grown = GrowCoverage(coverage, outline);
+    Image stroke(grown.width, grown.height, {255, 255, 255, 0});
+    for (size_t i = 0; i < grown.alpha.size(); ++i) stroke.rgba[i * 4 + 3] = grown.alpha[i];
+    return stroke;
 }
 
 int AlignOffset(HAlign align, int room) {
@@ -204,7 +192,6 @@ void TextSystem::SetMeasureState(const TextStyle& style) {
     const int styleBits = (style.bold ? TTF_STYLE_BOLD : 0) | (style.italic ? TTF_STYLE_ITALIC : 0);
     // Each change flushes the font's glyph cache: only when the size or style really changes.
     if (style.size != measureSize_) {
-        ++gProf.nS;
         TTF_SetFontSize(font_, style.size);
         measureSize_ = style.size;
     }
@@ -219,8 +206,6 @@ int TextSystem::LineWidth(std::string_view line, const TextStyle& style) {
     std::string key = std::to_string(style.size) + (style.bold ? "b" : "") + (style.italic ? "i" : "") + "|";
     key.append(line);
     if (auto it = widths_.find(key); it != widths_.end()) return it->second;
-    TmpT tt{gProf.linew};
-    ++gProf.nL;
     SetMeasureState(style);
     int w = 0, h = 0;
     std::string z(line);
@@ -231,9 +216,6 @@ int TextSystem::LineWidth(std::string_view line, const TextStyle& style) {
 }
 
 std::optional<TextBlock> TextSystem::Rasterise(const std::string& text, const TextStyle& style) {
-    TmpT tt{gProf.raster};
-    ++gProf.nR;
-    gProf.chars += text.size();
     std::string clean = SanitizeUtf8(text);
     auto measure = [this, &style](std::string_view line) { return LineWidth(line, style); };
     std::vector<std::string> lines = WrapLines(clean, style.wrapWidth, measure);
@@ -248,31 +230,25 @@ std::optional<TextBlock> TextSystem::Rasterise(const std::string& text, const Te
     const int height = static_cast<int>(lines.size() - 1) * skip + lineHeight;
     if (width <= 0 || height <= 0) return std::nullopt;
 
-    auto drawLines = [&](int outline) {
-        TTF_SetFontOutline(font_, outline);
-        Image image(width + 2 * outline, height + 2 * outline, {255, 255, 255, 0});
-        for (size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i].empty()) continue;
-            SDL_Surface* surface =
-                TTF_RenderUTF8_Blended(font_, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
-            if (!surface) {
-                Log::Warning(std::string("text: cannot render a line: ") + TTF_GetError());
-                continue;
-            }
-            Composite(surface, image, AlignOffset(style.align, width - widths[i]),
-                      static_cast<int>(i) * skip);
-            SDL_FreeSurface(surface);
+    Image fill(width, height, {255, 255, 255, 0});
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(font_, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
+        if (!surface) {
+            Log::Warning(std::string("text: cannot render a line: ") + TTF_GetError());
+            continue;
         }
-        if (outline > 0) TTF_SetFontOutline(font_, 0);
-        return renderer_.CreateTexture(image, TextureFilter::Linear);
-    };
+        Composite(surface, fill, AlignOffset(style.align, width - widths[i]), static_cast<int>(i) * skip);
+        SDL_FreeSurface(surface);
+    }
     TextBlock block;
     block.width = width;
     block.height = height;
     block.lineCount = static_cast<int>(lines.size());
     block.outline = style.outline;
-    block.fill = drawLines(0);
-    if (style.outline > 0) block.stroke = drawLines(style.outline);
+    if (style.outline > 0)
+        block.stroke = renderer_.CreateTexture(StrokeOf(fill, style.outline), TextureFilter::Linear);
+    block.fill = renderer_.CreateTexture(fill, TextureFilter::Linear);
     if (!block.fill) return std::nullopt;
     return block;
 }
@@ -312,8 +288,6 @@ void TextSystem::Evict() {
 
 Vec2 TextSystem::MeasureOnly(std::string_view text, const TextStyle& requested) {
     if (!font_ || text.empty()) return {0, 0};
-    TmpT tt{gProf.measure};
-    ++gProf.nM;
     TextStyle style = Normalised(requested);
     std::string clean = SanitizeUtf8(text);
     auto measure = [this, &style](std::string_view line) { return LineWidth(line, style); };

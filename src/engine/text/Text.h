@@ -4,7 +4,7 @@
 // applied as tints when drawing, so the same block serves every colour, fade and shadow.
 //
 // LIMITATIONS: one font family for every text; bold and italic are FreeType's synthetic styles; the outline
-// is SDL_ttf's stroked glyph (a second texture), the shadow a tinted, offset copy of the text; a block
+// is the glyphs' coverage grown by its width (a second texture, round-cornered), the shadow a tinted, offset copy of the text; a block
 // returned by Get is valid until the next Get, Measure or Draw (eviction may free it). Without a font
 // nothing is drawn and every size measures zero (logged once with the Debian package to install).
 // DEPENDENCIES: SDL2_ttf 2.20 (HarfBuzz), fontconfig through FontLocator, Renderer for the textures.

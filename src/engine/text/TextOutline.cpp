@@ -1,0 +1,63 @@
+#include "engine/text/TextOutline.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+namespace {
+
+constexpr int kMaxRadius = 32;
+
+struct Tap {
+    int dx, dy;
+    uint8_t weight;  // 255 inside the disc, less on its soft rim
+};
+
+std::vector<Tap> DiscTaps(int radius) {
+    std::vector<Tap> taps;
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const double cover = std::clamp(radius + 1.0 - std::hypot(dx, dy), 0.0, 1.0);
+            if (cover > 0) taps.push_back({dx, dy, static_cast<uint8_t>(std::lround(cover * 255))});
+        }
+    return taps;
+}
+
+// out = max(out, in * weight / 255) over one row: flat loops the compiler turns into vector code.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("O3")))
+#endif
+void MaxRow(const uint8_t* in, int n, uint8_t weight, uint8_t* out) {
+    if (weight == 255) {
+        for (int x = 0; x < n; ++x) out[x] = std::max(out[x], in[x]);
+        return;
+    }
+    for (int x = 0; x < n; ++x) {
+        const auto v = static_cast<uint8_t>((in[x] * weight + 127) / 255);
+        out[x] = std::max(out[x], v);
+    }
+}
+
+}  // namespace
+
+CoveragePlane GrowCoverage(const CoveragePlane& in, int radius) {
+    radius = std::clamp(radius, 0, kMaxRadius);
+    CoveragePlane out;
+    out.width = in.width + 2 * radius;
+    out.height = in.height + 2 * radius;
+    if (in.width <= 0 || in.height <= 0) {
+        out.alpha.assign(static_cast<size_t>(std::max(0, out.width)) * std::max(0, out.height), 0);
+        return out;
+    }
+    out.alpha.assign(static_cast<size_t>(out.width) * out.height, 0);
+    for (const Tap& tap : DiscTaps(radius)) {
+        for (int y = 0; y < in.height; ++y) {
+            const uint8_t* src = &in.alpha[static_cast<size_t>(y) * in.width];
+            uint8_t* dst = &out.alpha[static_cast<size_t>(y + radius + tap.dy) * out.width + radius + tap.dx];
+            MaxRow(src, in.width, tap.weight, dst);
+        }
+    }
+    return out;
+}
+
+}  // namespace eng
