@@ -10,10 +10,12 @@
 //   over the settled main menu. "cold": the dialog's objects are made anew and no text or scaled
 //   sprite copy is cached (the parsed layout and loaded atlas pages stay, as they do in a session);
 //   "warm": opened before, its pooled objects come back. The peer is the idle menu frame above.
-//   Target: every one under 8 ms.
+//   Target: every one under 8 ms. The worst of the ten frames after the opening is printed beside it
+//   (worst_next_ms): work the first frame puts off lands there.
 // Resident memory (VmRSS, and the peak VmHWM) is printed beside each, in MB.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -234,6 +236,8 @@ void BM_OpenDialog(benchmark::State& state, const DialogCase& dialog, bool cold)
     // after its first opening in a session.
     dialog.show();
     rig.Frames(30);
+    constexpr int kFramesAfter = 10;
+    double worstAfterMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         BackToMenu(rig, cold);
@@ -246,7 +250,19 @@ void BM_OpenDialog(benchmark::State& state, const DialogCase& dialog, bool cold)
         state.ResumeTiming();
         dialog.show();
         rig.app.Step(*rig.host);
+        state.PauseTiming();
+        // Copies put off by the first frame's budget are made in the frames after it: the worst of those
+        // is printed beside the opening, so no cost hides there.
+        for (int i = 0; i < kFramesAfter; ++i) {
+            auto start = std::chrono::steady_clock::now();
+            rig.app.Step(*rig.host);
+            worstAfterMs = std::max(
+                worstAfterMs,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        state.ResumeTiming();
     }
+    state.counters["worst_next_ms"] = worstAfterMs;
     state.counters["idle_menu_ms"] = idleMs;
     state.counters["sprite_copies"] =
         static_cast<double>(rig.host->SceneRenderer().Sprites().Stats().entries);

@@ -47,6 +47,13 @@ Image Renderer::ReadTexture(const Texture& texture, const IntRect& area) {
     return pixels;
 }
 
+bool Renderer::VisitTexture(const Texture& texture, const IntRect& area, const PixelVisitor& visit) {
+    const Image pixels = ReadTexture(texture, area);
+    if (pixels.Empty()) return false;
+    visit(pixels.rgba.data(), pixels.width * 4);
+    return true;
+}
+
 void Renderer::DrawTexture(const Texture& texture, const Rect& dst, const QuadStyle& style) {
     DrawQuad(texture, AffineFromRect(dst), style);
 }

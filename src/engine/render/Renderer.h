@@ -126,6 +126,11 @@ class Renderer {
     // caller restores its own); back ends that keep textures in memory read them directly. Empty when
     // the pixels cannot be had.
     virtual Image ReadTexture(const Texture& texture, const IntRect& area);
+    // The same pixels handed to `visit` (rows `pitch` bytes apart, valid during the call), without a copy
+    // where the back end keeps textures in memory; the default reads them with ReadTexture. False, and
+    // `visit` not called, when the pixels cannot be had.
+    using PixelVisitor = std::function<void(const uint8_t* pixels, int pitch)>;
+    virtual bool VisitTexture(const Texture& texture, const IntRect& area, const PixelVisitor& visit);
 
     // --- conveniences composed from the above ---
     void DrawTexture(const Texture& texture, const Rect& dst, const QuadStyle& style = {});

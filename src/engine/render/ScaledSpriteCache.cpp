@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace eng {
@@ -236,6 +237,25 @@ Image ScaleSprite(const Image& source, const Border& border, bool sliced, int w,
     return out;
 }
 
+namespace {
+
+// What the pixels say, read in place: the scans stop at the first pixel that tells.
+SpriteFacts FactsOf(const uint8_t* pixels, int pitch, int w, int h) {
+    SpriteFacts facts;
+    const uint8_t* first = pixels;
+    bool same = true, opaque = true;
+    for (int y = 0; y < h && (same || opaque); ++y) {
+        const uint8_t* row = pixels + static_cast<size_t>(y) * pitch;
+        for (int x = 0; x < w && same; ++x) same = std::memcmp(row + x * 4, first, 4) == 0;
+        for (int x = 0; x < w && opaque; ++x) opaque = row[x * 4 + 3] == 255;
+    }
+    if (same) facts.uniform = Color{first[0], first[1], first[2], first[3]};
+    facts.opaque = opaque;
+    return facts;
+}
+
+}  // namespace
+
 const Image* ScaledSpriteCache::SourcePixels(const Sprite& sprite, DrawContext& context) {
     SourceKey key{sprite.texture->Serial(), sprite.rect.x, sprite.rect.y, sprite.rect.w, sprite.rect.h};
     if (auto it = sources_.find(key); it != sources_.end()) {
@@ -246,18 +266,6 @@ const Image* ScaledSpriteCache::SourcePixels(const Sprite& sprite, DrawContext& 
     renderer_.SetRenderTarget(context.target);
     renderer_.SetClip(context.clip);
     if (pixels.Empty()) return nullptr;
-    if (!facts_.count(key)) {
-        SpriteFacts facts;
-        const auto& rgba = pixels.rgba;
-        bool same = true;
-        for (size_t i = 4; i < rgba.size() && same; i += 4)
-            same = rgba[i] == rgba[0] && rgba[i + 1] == rgba[1] && rgba[i + 2] == rgba[2] &&
-                   rgba[i + 3] == rgba[3];
-        if (same) facts.uniform = Color{rgba[0], rgba[1], rgba[2], rgba[3]};
-        facts.opaque = true;
-        for (size_t i = 3; i < rgba.size() && facts.opaque; i += 4) facts.opaque = rgba[i] == 255;
-        facts_.emplace(key, facts);
-    }
     stats_.sourceBytes += pixels.rgba.size();
     const Image* kept = &sources_.emplace(key, Source{std::move(pixels), context.frame}).first->second.pixels;
     EvictSources(context.frame);
@@ -268,8 +276,15 @@ const SpriteFacts* ScaledSpriteCache::Facts(const Sprite& sprite, DrawContext& c
     if (!sprite.Valid()) return nullptr;
     SourceKey key{sprite.texture->Serial(), sprite.rect.x, sprite.rect.y, sprite.rect.w, sprite.rect.h};
     if (auto it = facts_.find(key); it != facts_.end()) return &it->second;
-    if (!SourcePixels(sprite, context)) return nullptr;
-    return &facts_.at(key);
+    std::optional<SpriteFacts> facts;
+    const IntRect r = sprite.rect;
+    renderer_.VisitTexture(*sprite.texture, r, [&](const uint8_t* pixels, int pitch) {
+        facts = FactsOf(pixels, pitch, r.w, r.h);
+    });
+    renderer_.SetRenderTarget(context.target);
+    renderer_.SetClip(context.clip);
+    if (!facts) return nullptr;
+    return &facts_.emplace(key, *facts).first->second;
 }
 
 std::optional<Color> ScaledSpriteCache::Uniform(const Sprite& sprite, DrawContext& context) {

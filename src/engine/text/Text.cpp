@@ -180,6 +180,7 @@ TextSystem::~TextSystem() {
 }
 
 void TextSystem::ClearCache() {
+    CloseSizedFonts();
     index_.clear();
     lru_.clear();
     widths_.clear();
@@ -188,9 +189,8 @@ void TextSystem::ClearCache() {
     stats_.bytes = 0;
 }
 
-void TextSystem::SetMeasureState(const TextStyle& style) {
+TTF_Font* TextSystem::ResizedFirstFont(const TextStyle& style) {
     const int styleBits = (style.bold ? TTF_STYLE_BOLD : 0) | (style.italic ? TTF_STYLE_ITALIC : 0);
-    // Each change flushes the font's glyph cache: only when the size or style really changes.
     if (style.size != measureSize_) {
         TTF_SetFontSize(font_, style.size);
         measureSize_ = style.size;
@@ -199,6 +199,43 @@ void TextSystem::SetMeasureState(const TextStyle& style) {
         TTF_SetFontStyle(font_, styleBits);
         measureStyle_ = styleBits;
     }
+    return font_;
+}
+
+TTF_Font* TextSystem::FontFor(const TextStyle& style) {
+    const int styleBits = (style.bold ? TTF_STYLE_BOLD : 0) | (style.italic ? TTF_STYLE_ITALIC : 0);
+    ++fontUses_;
+    for (SizedFont& f : sizedFonts_) {
+        if (f.size == style.size && f.style == styleBits) {
+            f.lastUsed = fontUses_;
+            return f.font;
+        }
+    }
+    // A size met for the first time is set on the first font; one it comes back to gets a font of its
+    // own (opening one costs about as much as loading a text's glyphs again).
+    const int key = style.size * 4 + styleBits;
+    if ((style.size == measureSize_ && styleBits == measureStyle_) || firstFontSizes_.insert(key).second)
+        return ResizedFirstFont(style);
+    const auto bytes = fontData_.Bytes();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, style.size, fontFile_->index) : nullptr;
+    if (!font) return ResizedFirstFont(style);
+    TTF_SetFontStyle(font, styleBits);
+    if (sizedFonts_.size() >= kMaxSizedFonts) {
+        auto oldest =
+            std::min_element(sizedFonts_.begin(), sizedFonts_.end(),
+                             [](const SizedFont& a, const SizedFont& b) { return a.lastUsed < b.lastUsed; });
+        TTF_CloseFont(oldest->font);
+        sizedFonts_.erase(oldest);
+    }
+    sizedFonts_.push_back({style.size, styleBits, font, fontUses_});
+    return font;
+}
+
+void TextSystem::CloseSizedFonts() {
+    for (SizedFont& f : sizedFonts_) TTF_CloseFont(f.font);
+    sizedFonts_.clear();
+    firstFontSizes_.clear();
 }
 
 int TextSystem::LineWidth(std::string_view line, const TextStyle& style) {
@@ -206,10 +243,9 @@ int TextSystem::LineWidth(std::string_view line, const TextStyle& style) {
     std::string key = std::to_string(style.size) + (style.bold ? "b" : "") + (style.italic ? "i" : "") + "|";
     key.append(line);
     if (auto it = widths_.find(key); it != widths_.end()) return it->second;
-    SetMeasureState(style);
     int w = 0, h = 0;
     std::string z(line);
-    const int width = TTF_SizeUTF8(font_, z.c_str(), &w, &h) == 0 ? w : 0;
+    const int width = TTF_SizeUTF8(FontFor(style), z.c_str(), &w, &h) == 0 ? w : 0;
     if (widths_.size() >= kMaxRememberedWidths) widths_.clear();
     widths_.emplace(std::move(key), width);
     return width;
@@ -225,15 +261,15 @@ std::optional<TextBlock> TextSystem::Rasterise(const std::string& text, const Te
         widths.push_back(measure(line));
         width = std::max(width, widths.back());
     }
-    SetMeasureState(style);  // the font is drawn with as it was measured with
-    const int skip = TTF_FontLineSkip(font_), lineHeight = TTF_FontHeight(font_);
+    TTF_Font* font = FontFor(style);  // the font is drawn with as it was measured with
+    const int skip = TTF_FontLineSkip(font), lineHeight = TTF_FontHeight(font);
     const int height = static_cast<int>(lines.size() - 1) * skip + lineHeight;
     if (width <= 0 || height <= 0) return std::nullopt;
 
     Image fill(width, height, {255, 255, 255, 0});
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(font_, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
         if (!surface) {
             Log::Warning(std::string("text: cannot render a line: ") + TTF_GetError());
             continue;
@@ -295,8 +331,8 @@ Vec2 TextSystem::MeasureOnly(std::string_view text, const TextStyle& requested) 
     int width = 0;
     for (const auto& line : lines) width = std::max(width, measure(line));
     if (lines.empty()) return {0, 0};
-    SetMeasureState(style);  // line metrics of this size
-    int height = static_cast<int>(lines.size() - 1) * TTF_FontLineSkip(font_) + TTF_FontHeight(font_);
+    TTF_Font* font = FontFor(style);  // line metrics of this size
+    int height = static_cast<int>(lines.size() - 1) * TTF_FontLineSkip(font) + TTF_FontHeight(font);
     return {static_cast<float>(width), static_cast<float>(height)};
 }
 
@@ -321,8 +357,8 @@ TextSystem::LineMetrics TextSystem::LineMetricsAt(int size) {
     size = std::clamp(size, kMinSize, kMaxSize);
     if (design_) return {design_->Height(size), design_->LineSkip(size)};
     TextStyle style{.size = size};
-    SetMeasureState(style);
-    return {TTF_FontHeight(font_), TTF_FontLineSkip(font_)};
+    TTF_Font* font = FontFor(style);
+    return {TTF_FontHeight(font), TTF_FontLineSkip(font)};
 }
 
 Vec2 TextSystem::Measure(std::string_view text, const TextStyle& style) {

@@ -4,10 +4,11 @@
 // applied as tints when drawing, so the same block serves every colour, fade and shadow.
 //
 // LIMITATIONS: one font family for every text; bold and italic are FreeType's synthetic styles; the outline
-// is the glyphs' coverage grown by its width (a second texture, round-cornered), the shadow a tinted, offset copy of the text; a block
-// returned by Get is valid until the next Get, Measure or Draw (eviction may free it). Without a font
-// nothing is drawn and every size measures zero (logged once with the Debian package to install).
-// DEPENDENCIES: SDL2_ttf 2.20 (HarfBuzz), fontconfig through FontLocator, Renderer for the textures.
+// is the glyphs' coverage grown by its width (a second texture, round-cornered), the shadow a tinted, offset
+// copy of the text; a block returned by Get is valid until the next Get, Measure or Draw (eviction may free
+// it). Without a font nothing is drawn and every size measures zero (logged once with the Debian package to
+// install). DEPENDENCIES: SDL2_ttf 2.20 (HarfBuzz), fontconfig through FontLocator, Renderer for the
+// textures.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/fs/MappedFile.h"
@@ -111,6 +113,7 @@ class TextSystem {
               VAlign valign = VAlign::Top);
 
     const TextCacheStats& Stats() const { return stats_; }
+    // Forgets every block, measured width and sized font, as a fresh start would have none.
     void ClearCache();
 
   private:
@@ -129,8 +132,13 @@ class TextSystem {
     // Line widths are remembered by size, style and line: best fit measures a text at several sizes and
     // then wraps it again at the size it chose, and a layout pass measures the same texts every time.
     int LineWidth(std::string_view line, const TextStyle& style);
-    // Sets the font's size and style, only when they change: each change flushes its glyph cache.
-    void SetMeasureState(const TextStyle& style);
+    // The font at the style's size and style. A font's glyph cache is flushed whenever its size changes,
+    // and best fit measures texts at several sizes: the sizes it comes back to get fonts of their own,
+    // kept open while in use, so one font resized back and forth does not load every glyph again.
+    TTF_Font* FontFor(const TextStyle& style);
+    // The first font set to the style's size and style (only when they change).
+    TTF_Font* ResizedFirstFont(const TextStyle& style);
+    void CloseSizedFonts();
     void Evict();
 
     class DesignMetrics;  // the font's unscaled advances, read without loading glyphs
@@ -141,6 +149,15 @@ class TextSystem {
     TTF_Font* font_ = nullptr;
     std::unique_ptr<DesignMetrics> design_;
     int measureSize_ = 28, measureStyle_ = 0;  // what font_ is set to
+    struct SizedFont {
+        int size = 0, style = 0;
+        TTF_Font* font = nullptr;
+        uint64_t lastUsed = 0;
+    };
+    static constexpr size_t kMaxSizedFonts = 12;
+    std::vector<SizedFont> sizedFonts_;
+    uint64_t fontUses_ = 0;
+    std::unordered_set<int> firstFontSizes_;  // sizes and styles the first font has been set to
     static constexpr size_t kMaxRememberedWidths = 8192;
     std::unordered_map<std::string, int> widths_;
     bool ttfStarted_ = false;

@@ -136,6 +136,33 @@ TEST_F(TextSystemTest, LineMetricsMatchTheShapedHeightsAtEverySize) {
     }
 }
 
+TEST_F(TextSystemTest, SizesVisitedBackAndForthMeasureAndDrawAsAFreshStartWould) {
+    // Best fit goes back and forth between sizes and styles; the ones it returns to are measured with
+    // fonts of their own, which must be set exactly as the first font would be.
+    const std::vector<eng::TextStyle> styles = {
+        {.size = 30}, {.size = 44, .bold = true}, {.size = 30, .bold = true},     {.size = 21}, {.size = 44},
+        {.size = 30}, {.size = 44, .bold = true}, {.size = 21, .wrapWidth = 120},
+    };
+    const std::string s = "开始游戏 Play again";
+    eng::TextSystem visited(app_.GetRenderer());
+    ASSERT_TRUE(visited.HasFont());
+    for (int round = 0; round < 3; ++round) {
+        for (const eng::TextStyle& style : styles) {
+            eng::TextSystem fresh(app_.GetRenderer());
+            const std::string text = s + std::to_string(round);  // not measured before in this round
+            const eng::Vec2 want = fresh.MeasureOnly(text, style);
+            ASSERT_EQ(visited.MeasureOnly(text, style), want) << round << " size " << style.size;
+            ASSERT_EQ(visited.LineMetricsAt(style.size).height, fresh.LineMetricsAt(style.size).height);
+            const eng::TextBlock* block = visited.Get(text + "!", style);
+            ASSERT_NE(block, nullptr);
+            const eng::Vec2 drawn = fresh.MeasureOnly(text + "!", style);
+            ASSERT_EQ((eng::Vec2{static_cast<float>(block->width), static_cast<float>(block->height)}), drawn)
+                << round << " size " << style.size;
+        }
+        if (round == 1) visited.ClearCache();
+    }
+}
+
 TEST(FontLocatorTest, FindsTheCjkFontInItsCollection) {
     auto font = eng::FindFontForLanguage("zh-cn");
     ASSERT_TRUE(font) << "install fonts-wqy-microhei";

@@ -300,23 +300,38 @@ std::pair<int, int> SdlRenderer::OutputSize() const {
     return {w, h};
 }
 
-Image SdlRenderer::ReadTexture(const Texture& texture, const IntRect& area) {
+bool SdlRenderer::VisitTexture(const Texture& texture, const IntRect& area, const PixelVisitor& visit) {
     auto* sdl = dynamic_cast<const SdlTexture*>(&texture);
-    if (!sdl || !sdl->InMemory() || !sdl->Native()) return Renderer::ReadTexture(texture, area);
+    if (!sdl || !sdl->InMemory() || !sdl->Native()) return Renderer::VisitTexture(texture, area, visit);
     if (area.Empty() || area.x < 0 || area.y < 0 || area.x > texture.Width() - area.w ||
         area.y > texture.Height() - area.h)
-        return {};
+        return false;
     SDL_Rect rect{area.x, area.y, area.w, area.h};
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(sdl->Native(), &rect, &pixels, &pitch) != 0)
-        return Renderer::ReadTexture(texture, area);
-    Image image(area.w, area.h);
-    const size_t row = static_cast<size_t>(area.w) * 4;
-    for (int y = 0; y < area.h; ++y)
-        std::memcpy(&image.rgba[y * row],
-                    static_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitch, row);
+        return Renderer::VisitTexture(texture, area, visit);
+    visit(static_cast<const uint8_t*>(pixels), pitch);
     SDL_UnlockTexture(sdl->Native());
+    return true;
+}
+
+Image SdlRenderer::ReadTexture(const Texture& texture, const IntRect& area) {
+    auto* sdl = dynamic_cast<const SdlTexture*>(&texture);
+    if (!sdl || !sdl->InMemory() || !sdl->Native()) return Renderer::ReadTexture(texture, area);
+    Image image;
+    // Rows appended as they are read: a picture-sized buffer filled with zeros first would cost as much
+    // again (and its fresh pages their faults).
+    VisitTexture(texture, area, [&](const uint8_t* pixels, int pitch) {
+        const size_t row = static_cast<size_t>(area.w) * 4;
+        image.rgba.reserve(row * area.h);
+        for (int y = 0; y < area.h; ++y) {
+            const uint8_t* from = pixels + static_cast<size_t>(y) * pitch;
+            image.rgba.insert(image.rgba.end(), from, from + row);
+        }
+        image.width = area.w;
+        image.height = area.h;
+    });
     return image;
 }
 

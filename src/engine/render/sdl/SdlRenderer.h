@@ -46,6 +46,7 @@ class SdlRenderer final : public Renderer {
     std::pair<int, int> OutputSize() const override;
     Image ReadPixels(const std::optional<IntRect>& area = std::nullopt) override;
     Image ReadTexture(const Texture& texture, const IntRect& area) override;
+    bool VisitTexture(const Texture& texture, const IntRect& area, const PixelVisitor& visit) override;
 
   private:
     SdlRenderer(SDL_Renderer* renderer, std::string driverName);
