@@ -11,19 +11,43 @@ import sys
 NS_PER = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
-def base_name(run):
-    return run.get("run_name", run["name"]).split("/")[0]
+# Parts of a run name that say how it was run, not what it measures.
+RUN_SETTINGS = re.compile(r"/(iterations|min_time|repetitions|repeats|real_time|process_time|threads):[^/]*")
+
+
+def run_name(run):
+    return RUN_SETTINGS.sub("", run.get("run_name", run["name"]))
 
 
 def read_results(path):
+    """Times by full name (BM_OpenDialog/ShopDialogCoins/cold) and, for the first run of each, by the
+    benchmark's own name (BM_OpenDialog)."""
     times = {}
     for run in json.load(open(path))["benchmarks"]:
         if run.get("run_type") == "aggregate" and run.get("aggregate_name") != "median":
             continue
         if run.get("error_occurred"):
             continue
-        times[base_name(run)] = run["real_time"] * NS_PER[run.get("time_unit", "ns")]
+        name = run_name(run)
+        ns = run["real_time"] * NS_PER[run.get("time_unit", "ns")]
+        times[name] = ns
+        times.setdefault(name.split("/")[0], ns)
     return times
+
+
+def expand(rows, times):
+    """Rows whose benchmark has a "*" stand for every run it matches; a "*" in the peer is the same part."""
+    out = []
+    for name, peer, target in rows:
+        if "*" not in name:
+            out.append((name, peer, target))
+            continue
+        pattern = re.compile("^" + re.escape(name).replace(r"\*", "(.+?)") + "$")
+        for run in sorted(times):
+            m = pattern.match(run)
+            if m:
+                out.append((run, peer.replace("*", m.group(1)), target))
+    return out
 
 
 def read_peers(path):
@@ -55,7 +79,7 @@ def verdict(target, ns, ratio):
 
 def main():
     times = read_results(sys.argv[1])
-    peers = read_peers(sys.argv[2])
+    peers = expand(read_peers(sys.argv[2]), times)
     listed = {name for name, _, _ in peers} | {peer for _, peer, _ in peers}
     table = [("benchmark", "figure", "peer", "peer figure", "ratio", "target", "verdict")]
     for name, peer, target in peers:
@@ -66,7 +90,13 @@ def main():
         table.append((name, show(ns), peer if peer != "-" else "", show(times[peer]) if peer in times else ("not run" if peer != "-" else ""),
                       f"{ratio:.2f}x" if ratio is not None else "", target if target != "-" else "",
                       verdict(target, ns, ratio)))
-    for name in sorted(set(times) - listed):
+    def unlisted(n):
+        # A run of a listed benchmark, or a benchmark's own name standing for its first run, is covered.
+        if n in listed or n.split("/")[0] in listed:
+            return False
+        return "/" in n or not any(k.startswith(n + "/") for k in times)
+
+    for name in sorted(filter(unlisted, times)):
         table.append((name, show(times[name]), "no peer listed", "", "", "", ""))
     widths = [max(len(row[i]) for row in table) for i in range(len(table[0]))]
     print()
