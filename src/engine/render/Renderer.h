@@ -112,6 +112,9 @@ class Renderer {
     virtual void Clear(Color color) = 0;
     virtual void DrawQuad(const Texture& texture, const Affine& dst, const QuadStyle& style) = 0;
     virtual void FillRect(const Rect& rect, Color color, Blend blend = Blend::Alpha) = 0;
+    // False where a tinted or faded draw costs much more than a plain one (SDL's software renderer
+    // modulates pixel by pixel in plain C): callers that can colour a copy once should.
+    virtual bool TintsCheaply() const { return true; }
     // std::nullopt draws everywhere. The rectangle is in pixels of the current target.
     virtual void SetClip(const std::optional<IntRect>& clip) = 0;
     // Size of what is drawn into the window (the window size unless a logical size is set).

@@ -43,15 +43,19 @@ void Composite(SDL_Surface* line, Image& image, int x, int y) {
     SDL_FreeSurface(rgba);
 }
 
-// The outline block: the fill's coverage grown by `outline` pixels, in white.
-Image StrokeOf(const Image& fill, int outline) {
-    CoveragePlane coverage{fill.width, fill.height,
-                           std::vector<uint8_t>(static_cast<size_t>(fill.width) * fill.height)};
-    for (size_t i = 0; i < coverage.alpha.size(); ++i) coverage.alpha[i] = fill.rgba[i * 4 + 3];
-    const CoveragePlane grown = GrowCoverage(coverage, outline);
-    Image stroke(grown.width, grown.height, {255, 255, 255, 0});
-    for (size_t i = 0; i < grown.alpha.size(); ++i) stroke.rgba[i * 4 + 3] = grown.alpha[i];
-    return stroke;
+CoveragePlane CoverageOf(const Image& image) {
+    CoveragePlane coverage{image.width, image.height,
+                           std::vector<uint8_t>(static_cast<size_t>(image.width) * image.height)};
+    for (size_t i = 0; i < coverage.alpha.size(); ++i) coverage.alpha[i] = image.rgba[i * 4 + 3];
+    return coverage;
+}
+
+// A layer in `colour`: every pixel that colour, its alpha the coverage scaled by the colour's alpha.
+Image Coloured(const std::vector<uint8_t>& coverage, int width, int height, Color colour) {
+    Image image(width, height, {colour.r, colour.g, colour.b, 0});
+    for (size_t i = 0; i < coverage.size(); ++i)
+        image.rgba[i * 4 + 3] = static_cast<uint8_t>((coverage[i] * colour.a + 127) / 255);
+    return image;
 }
 
 int AlignOffset(HAlign align, int room) {
@@ -179,6 +183,16 @@ TextSystem::~TextSystem() {
     if (ttfStarted_) TTF_Quit();
 }
 
+size_t TextSystem::LayerBytes(const Texture& texture) {
+    return static_cast<size_t>(texture.Width()) * texture.Height() * 4;
+}
+
+size_t TextSystem::TintedBytes(const TextBlock& block) {
+    size_t bytes = 0;
+    for (const auto& copy : block.tinted) bytes += LayerBytes(*copy.texture);
+    return bytes;
+}
+
 void TextSystem::ClearCache() {
     CloseSizedFonts();
     index_.clear();
@@ -282,9 +296,15 @@ std::optional<TextBlock> TextSystem::Rasterise(const std::string& text, const Te
     block.height = height;
     block.lineCount = static_cast<int>(lines.size());
     block.outline = style.outline;
-    if (style.outline > 0)
-        block.stroke = renderer_.CreateTexture(StrokeOf(fill, style.outline), TextureFilter::Linear);
+    CoveragePlane coverage = CoverageOf(fill);
+    if (style.outline > 0) {
+        CoveragePlane grown = GrowCoverage(coverage, style.outline);
+        block.stroke = renderer_.CreateTexture(
+            Coloured(grown.alpha, grown.width, grown.height, Color::White()), TextureFilter::Linear);
+        block.strokeCoverage = std::move(grown.alpha);
+    }
     block.fill = renderer_.CreateTexture(fill, TextureFilter::Linear);
+    block.fillCoverage = std::move(coverage.alpha);
     if (!block.fill) return std::nullopt;
     return block;
 }
@@ -302,7 +322,8 @@ const TextBlock* TextSystem::Get(std::string_view text, const TextStyle& request
     ++stats_.rasterised;
     Entry entry{key, block ? std::move(*block) : TextBlock{}, 0};
     entry.bytes = static_cast<size_t>(entry.block.width + 2 * entry.block.outline) *
-                  (entry.block.height + 2 * entry.block.outline) * 4 * (entry.block.stroke ? 2 : 1);
+                      (entry.block.height + 2 * entry.block.outline) * 4 * (entry.block.stroke ? 2 : 1) +
+                  entry.block.fillCoverage.size() + entry.block.strokeCoverage.size();
     lru_.push_front(std::move(entry));
     index_[key] = lru_.begin();
     ++stats_.entries;
@@ -314,7 +335,7 @@ const TextBlock* TextSystem::Get(std::string_view text, const TextStyle& request
 void TextSystem::Evict() {
     while (lru_.size() > 1 && (lru_.size() > budget_.maxEntries || stats_.bytes > budget_.maxBytes)) {
         Entry& victim = lru_.back();
-        stats_.bytes -= victim.bytes;
+        stats_.bytes -= victim.bytes + TintedBytes(victim.block);
         index_.erase(victim.key);
         lru_.pop_back();
         --stats_.entries;
@@ -367,6 +388,49 @@ Vec2 TextSystem::Measure(std::string_view text, const TextStyle& style) {
     return {static_cast<float>(block->width), static_cast<float>(block->height)};
 }
 
+void TextSystem::DrawLayer(const TextBlock& block, TextLayer layer, const Affine2D& quad, Color tint,
+                           float alpha) {
+    const Texture* texture = block.Layer(layer);
+    if (!texture) return;
+    QuadStyle style;
+    style.tint = tint;
+    style.alpha = alpha;
+    const Color colour{tint.r, tint.g, tint.b,
+                       static_cast<uint8_t>(std::lround(std::clamp(tint.a / 255.f * alpha, 0.f, 1.f) * 255))};
+    if (colour.a == 0) return;
+    if (!renderer_.TintsCheaply() && colour != Color::White()) {
+        if (const Texture* tinted = TintedLayer(block, layer, colour)) {
+            renderer_.DrawQuad(*tinted, quad, {});
+            return;
+        }
+    }
+    renderer_.DrawQuad(*texture, quad, style);
+}
+
+const Texture* TextSystem::TintedLayer(const TextBlock& block, TextLayer layer, Color colour) {
+    auto& copies = block.tinted;
+    for (size_t i = 0; i < copies.size(); ++i) {
+        if (copies[i].layer == layer && copies[i].colour == colour) {
+            std::rotate(copies.begin(), copies.begin() + static_cast<long>(i),
+                        copies.begin() + static_cast<long>(i) + 1);
+            return copies.front().texture.get();
+        }
+    }
+    const Texture* white = block.Layer(layer);
+    const auto& coverage = layer == TextLayer::Stroke ? block.strokeCoverage : block.fillCoverage;
+    if (coverage.size() != static_cast<size_t>(white->Width()) * white->Height()) return nullptr;
+    TexturePtr texture = renderer_.CreateTexture(Coloured(coverage, white->Width(), white->Height(), colour),
+                                                 TextureFilter::Linear);
+    if (!texture) return nullptr;
+    if (copies.size() >= kTintedPerBlock) {
+        stats_.bytes -= LayerBytes(*copies.back().texture);
+        copies.pop_back();
+    }
+    stats_.bytes += LayerBytes(*texture);
+    copies.insert(copies.begin(), {layer, colour, std::move(texture)});
+    return copies.front().texture.get();
+}
+
 Rect TextSystem::Draw(std::string_view text, const TextStyle& style, const Rect& box, const TextLook& look,
                       VAlign valign) {
     const TextBlock* block = Get(text, style);
@@ -380,28 +444,19 @@ Rect TextSystem::Draw(std::string_view text, const TextStyle& style, const Rect&
     // Whole pixels keep glyph edges crisp.
     x = std::round(x);
     y = std::round(y);
-    auto tinted = [&](Color c) {
-        QuadStyle q;
-        q.tint = c;
-        q.alpha = look.alpha;
-        return q;
+    auto drawLayer = [&](TextLayer layer, Rect rect, Color colour) {
+        DrawLayer(*block, layer, AffineFromRect(rect), colour, look.alpha);
     };
-    if (look.shadowOffset) {
-        const TextBlock& b = *block;
-        float o = static_cast<float>(b.outline);
-        const Texture& shape = b.stroke ? *b.stroke : *b.fill;
-        float sx = x + look.shadowOffset->x - (b.stroke ? o : 0),
-              sy = y + look.shadowOffset->y - (b.stroke ? o : 0);
-        renderer_.DrawTexture(shape,
-                              {sx, sy, static_cast<float>(shape.Width()), static_cast<float>(shape.Height())},
-                              tinted(look.shadowColor));
-    }
-    if (block->stroke) {
-        float o = static_cast<float>(block->outline);
-        renderer_.DrawTexture(*block->stroke, {x - o, y - o, w + 2 * o, h + 2 * o},
-                              tinted(look.outlineColor));
-    }
-    renderer_.DrawTexture(*block->fill, {x, y, w, h}, tinted(look.color));
+    const float o = static_cast<float>(block->outline);
+    const TextLayer shape = block->stroke ? TextLayer::Stroke : TextLayer::Fill;
+    const float grow = block->stroke ? o : 0;
+    if (look.shadowOffset)
+        drawLayer(
+            shape,
+            {x + look.shadowOffset->x - grow, y + look.shadowOffset->y - grow, w + 2 * grow, h + 2 * grow},
+            look.shadowColor);
+    if (block->stroke) drawLayer(TextLayer::Stroke, {x - o, y - o, w + 2 * o, h + 2 * o}, look.outlineColor);
+    drawLayer(TextLayer::Fill, {x, y, w, h}, look.color);
     return {x, y, w, h};
 }
 

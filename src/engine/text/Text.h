@@ -53,6 +53,8 @@ struct TextLook {
     float alpha = 1;
 };
 
+enum class TextLayer { Fill, Stroke };
+
 // One rasterised block: the glyphs in white, and (with an outline) the stroke in white, `outline` pixels
 // larger on every side.
 struct TextBlock {
@@ -62,6 +64,20 @@ struct TextBlock {
     int height = 0;
     int lineCount = 0;
     int outline = 0;
+
+    const Texture* Layer(TextLayer layer) const {
+        return layer == TextLayer::Stroke ? stroke.get() : fill.get();
+    }
+
+    // Each layer's coverage, one byte a pixel, and copies of the layers in the colours they were drawn in
+    // (most recently used first), for renderers that tint by the pixel (TextSystem::DrawLayer).
+    std::vector<uint8_t> fillCoverage, strokeCoverage;
+    struct Tinted {
+        TextLayer layer = TextLayer::Fill;
+        Color colour;
+        TexturePtr texture;
+    };
+    mutable std::vector<Tinted> tinted;
 };
 
 struct TextCacheStats {
@@ -107,6 +123,10 @@ class TextSystem {
         int height = 0, skip = 0;
     };
     LineMetrics LineMetricsAt(int size);
+    // Draws one layer of a block through `quad` in `tint` at `alpha`. Where the renderer tints by the pixel
+    // (SDL's software renderer: several times slower than a plain blend), the layer is drawn from a copy
+    // made once in that colour and kept with the block; making one costs less than one tinted draw.
+    void DrawLayer(const TextBlock& block, TextLayer layer, const Affine2D& quad, Color tint, float alpha);
     // Draws the text aligned inside `box` (style.align horizontally, `valign` vertically); returns the
     // rectangle the fill covers.
     Rect Draw(std::string_view text, const TextStyle& style, const Rect& box, const TextLook& look = {},
@@ -140,6 +160,10 @@ class TextSystem {
     TTF_Font* ResizedFirstFont(const TextStyle& style);
     void CloseSizedFonts();
     void Evict();
+    const Texture* TintedLayer(const TextBlock& block, TextLayer layer, Color colour);
+    static constexpr size_t kTintedPerBlock = 4;  // fill, stroke, shadow and one colour on its way in
+    static size_t LayerBytes(const Texture& texture);
+    static size_t TintedBytes(const TextBlock& block);
 
     class DesignMetrics;  // the font's unscaled advances, read without loading glyphs
 

@@ -172,7 +172,8 @@ void UIText::Draw(DrawContext& context, const DrawItem& item) {
     if (valign_ == VAlign::Middle) top = r.y + (r.h + bh) / 2;
     if (valign_ == VAlign::Bottom) top = r.y + bh;
 
-    auto drawBlock = [&](const Texture& texture, Vec2 offset, float grow, eng::Color tint, float alpha) {
+    auto drawBlock = [&](TextLayer layer, Vec2 offset, float grow, eng::Color tint, float alpha) {
+        const Texture& texture = *block->Layer(layer);
         Affine2D q = item.world * Affine2D{bw + 2 * grow,        0, 0, -(bh + 2 * grow), x - grow + offset.x,
                                            top + grow + offset.y};
         bool axisAligned = std::abs(q.b) < 1e-3f && std::abs(q.c) < 1e-3f;
@@ -184,10 +185,7 @@ void UIText::Draw(DrawContext& context, const DrawItem& item) {
             q.tx = std::round(q.tx);
             q.ty = std::round(q.ty);
         }
-        QuadStyle s;
-        s.tint = tint;
-        s.alpha = alpha;
-        context.renderer.DrawQuad(texture, q, s);
+        context.text->DrawLayer(*block, layer, q, tint, alpha);
     };
     auto inherited = [&](ColorF c) {
         ColorF m = c * item.color;
@@ -196,14 +194,14 @@ void UIText::Draw(DrawContext& context, const DrawItem& item) {
     const float grow = block->outline / scale;
     if (shadow_) {
         auto [tint, alpha] = inherited(shadow_->color);
-        const Texture& shape = block->stroke ? *block->stroke : *block->fill;
-        drawBlock(shape, shadow_->offset, block->stroke ? grow : 0, tint, alpha * Color().a);
+        drawBlock(block->stroke ? TextLayer::Stroke : TextLayer::Fill, shadow_->offset,
+                  block->stroke ? grow : 0, tint, alpha * Color().a);
     }
     if (block->stroke && outline_) {
         auto [tint, alpha] = inherited(outline_->color);
-        drawBlock(*block->stroke, {}, grow, tint, alpha * Color().a);
+        drawBlock(TextLayer::Stroke, {}, grow, tint, alpha * Color().a);
     }
-    drawBlock(*block->fill, {}, 0, fillStyle.tint, fillStyle.alpha);
+    drawBlock(TextLayer::Fill, {}, 0, fillStyle.tint, fillStyle.alpha);
 }
 
 }  // namespace eng

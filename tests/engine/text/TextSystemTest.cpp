@@ -2,6 +2,9 @@
 // and the no-font path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "engine/app/App.h"
 #include "engine/log/Log.h"
 #include "engine/text/Text.h"
@@ -161,6 +164,47 @@ TEST_F(TextSystemTest, SizesVisitedBackAndForthMeasureAndDrawAsAFreshStartWould)
         }
         if (round == 1) visited.ClearCache();
     }
+}
+
+TEST_F(TextSystemTest, ColouredLayersDrawAsTintingWouldFromOneCopyEach) {
+    // The software renderer tints by the pixel, so layers are drawn from copies made in their colours.
+    eng::Renderer& r = app_.GetRenderer();
+    ASSERT_FALSE(r.TintsCheaply());
+    eng::TextSystem text(r, eng::FindFontForLanguage("zh-cn"), {.maxEntries = 1});
+    const eng::TextBlock* block = text.Get("金币 Coins", {.size = 40, .outline = 3});
+    ASSERT_TRUE(block && block->stroke);
+    const eng::Affine2D fillAt = eng::AffineFromRect({20, 20, float(block->width), float(block->height)});
+    const eng::Affine2D strokeAt =
+        eng::AffineFromRect({17, 17, float(block->stroke->Width()), float(block->stroke->Height())});
+    const eng::Color red{220, 40, 60, 255}, navy{20, 30, 90, 200};
+    auto frame = [&](bool copies) {
+        r.SetRenderTarget(nullptr);
+        r.Clear({240, 230, 200, 255});
+        if (copies) {
+            text.DrawLayer(*block, eng::TextLayer::Stroke, strokeAt, navy, 0.8f);
+            text.DrawLayer(*block, eng::TextLayer::Fill, fillAt, red, 0.8f);
+        } else {
+            r.DrawQuad(*block->stroke, strokeAt, {.tint = navy, .alpha = 0.8f});
+            r.DrawQuad(*block->fill, fillAt, {.tint = red, .alpha = 0.8f});
+        }
+        return r.ReadPixels(eng::IntRect{0, 0, block->stroke->Width() + 40, block->stroke->Height() + 40});
+    };
+    const eng::Image tinted = frame(false), copied = frame(true);
+    ASSERT_EQ(tinted.rgba.size(), copied.rgba.size());
+    int worst = 0;
+    for (size_t i = 0; i < tinted.rgba.size(); ++i)
+        worst = std::max(worst, std::abs(tinted.rgba[i] - copied.rgba[i]));
+    EXPECT_LE(worst, 3);
+    frame(true);
+    EXPECT_EQ(block->tinted.size(), 2u) << "one copy per layer and colour, made once";
+
+    // The copies count in the cache's bytes and leave with their block.
+    const size_t withCopies = text.Stats().bytes;
+    ASSERT_NE(text.Get("x", {.size = 20}), nullptr);  // the budget holds one block: the first goes
+    const eng::TextBlock* small = text.Get("x", {.size = 20});
+    const size_t smallBytes = static_cast<size_t>(small->width) * small->height * 5;  // RGBA and coverage
+    EXPECT_EQ(text.Stats().bytes, smallBytes);
+    EXPECT_GT(withCopies, smallBytes);
 }
 
 TEST(FontLocatorTest, FindsTheCjkFontInItsCollection) {

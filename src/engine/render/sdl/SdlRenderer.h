@@ -47,6 +47,7 @@ class SdlRenderer final : public Renderer {
     Image ReadPixels(const std::optional<IntRect>& area = std::nullopt) override;
     Image ReadTexture(const Texture& texture, const IntRect& area) override;
     bool VisitTexture(const Texture& texture, const IntRect& area, const PixelVisitor& visit) override;
+    bool TintsCheaply() const override { return driverName_ != "software"; }
 
   private:
     SdlRenderer(SDL_Renderer* renderer, std::string driverName);
