@@ -1,7 +1,8 @@
 // Text on screen: strings rasterised once with SDL_ttf (HarfBuzz shaping) in the CJK font fontconfig
 // finds, kept as textures in a cache keyed by (text, size, style, wrap width, alignment, outline) and
 // reused every frame; the least recently used block goes when the cache is over its budget. Colours are
-// applied as tints when drawing, so the same block serves every colour, fade and shadow.
+// applied when drawing, so the same block serves every colour, fade and shadow: as tints where the renderer
+// tints cheaply, else from copies of the block made once in each colour it is drawn in (DrawLayer).
 //
 // LIMITATIONS: one font family for every text; bold and italic are FreeType's synthetic styles; the outline
 // is the glyphs' coverage grown by its width (a second texture, round-cornered), the shadow a tinted, offset
