@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/math/PixelLoop.h"
+
 namespace eng {
 namespace {
 
@@ -80,18 +82,9 @@ struct ResampleScratch {
     }
 };
 
-// Hot when a screen full of new pictures appears: built with full optimisation whatever the build type.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define GAPRUSH_HOT __attribute__((optimize("O3"), target_clones("avx2", "default")))
-#elif defined(__GNUC__) && !defined(__clang__)
-#define GAPRUSH_HOT __attribute__((optimize("O3")))
-#else
-#define GAPRUSH_HOT
-#endif
-
 // Colour times alpha and alpha times 255 (all 0..65025), so transparent pixels do not darken the edges
 // they are averaged with.
-GAPRUSH_HOT void Premultiply(const Image& from, IntRect src, std::vector<uint16_t>& out) {
+GAPRUSH_PIXEL_LOOP void Premultiply(const Image& from, IntRect src, std::vector<uint16_t>& out) {
     out.resize(static_cast<size_t>(src.w) * src.h * 4);
     for (int y = 0; y < src.h; ++y) {
         const uint8_t* s = &from.rgba[(static_cast<size_t>(src.y + y) * from.width + src.x) * 4];
@@ -107,7 +100,7 @@ GAPRUSH_HOT void Premultiply(const Image& from, IntRect src, std::vector<uint16_
 }
 
 // One row of `width` pixels mixed along x: sums in fixed point (kOne = weight one).
-GAPRUSH_HOT void MixAlongRow(const uint16_t* row, const Taps& tx, uint32_t* sums) {
+GAPRUSH_PIXEL_LOOP void MixAlongRow(const uint16_t* row, const Taps& tx, uint32_t* sums) {
     const int n = static_cast<int>(tx.first.size());
     for (int x = 0; x < n; ++x, sums += 4) {
         uint32_t acc[4] = {0, 0, 0, 0};
@@ -121,7 +114,8 @@ GAPRUSH_HOT void MixAlongRow(const uint16_t* row, const Taps& tx, uint32_t* sums
 
 // Output row `y` mixed from rows of `stride` values: every value mixes the same rows with the same weights,
 // one flat loop per row, which the compiler turns into vector code.
-GAPRUSH_HOT void MixAcrossRows(const uint16_t* rows, size_t stride, const Taps& ty, int y, uint32_t* sums) {
+GAPRUSH_PIXEL_LOOP void MixAcrossRows(const uint16_t* rows, size_t stride, const Taps& ty, int y,
+                                      uint32_t* sums) {
     std::fill(sums, sums + stride, 0u);
     const uint32_t* w = &ty.weight[ty.offset[y]];
     for (int k = 0; k < ty.count[y]; ++k) {
@@ -131,12 +125,12 @@ GAPRUSH_HOT void MixAcrossRows(const uint16_t* rows, size_t stride, const Taps& 
     }
 }
 
-GAPRUSH_HOT void Narrow(const uint32_t* sums, size_t n, uint16_t* out) {
+GAPRUSH_PIXEL_LOOP void Narrow(const uint32_t* sums, size_t n, uint16_t* out) {
     for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint16_t>((sums[i] + kOne / 2) >> kShift);
 }
 
 // Premultiplied sums (in fixed point) back to straight colour.
-GAPRUSH_HOT void Unpremultiply(const uint32_t* sums, int width, uint8_t* out) {
+GAPRUSH_PIXEL_LOOP void Unpremultiply(const uint32_t* sums, int width, uint8_t* out) {
     for (int x = 0; x < width; ++x, out += 4, sums += 4) {
         uint32_t p[4];
         for (int c = 0; c < 4; ++c) p[c] = (sums[c] + kOne / 2) >> kShift;

@@ -76,6 +76,10 @@ TextStyle Normalised(TextStyle style) {
     return style;
 }
 
+int StyleBits(const TextStyle& style) {
+    return (style.bold ? TTF_STYLE_BOLD : 0) | (style.italic ? TTF_STYLE_ITALIC : 0);
+}
+
 }  // namespace
 
 // A FreeType face of its own over the same mapped file, asked only for design-unit advances: they come
@@ -204,7 +208,7 @@ void TextSystem::ClearCache() {
 }
 
 TTF_Font* TextSystem::ResizedFirstFont(const TextStyle& style) {
-    const int styleBits = (style.bold ? TTF_STYLE_BOLD : 0) | (style.italic ? TTF_STYLE_ITALIC : 0);
+    const int styleBits = StyleBits(style);
     if (style.size != measureSize_) {
         TTF_SetFontSize(font_, style.size);
         measureSize_ = style.size;
@@ -217,7 +221,7 @@ TTF_Font* TextSystem::ResizedFirstFont(const TextStyle& style) {
 }
 
 TTF_Font* TextSystem::FontFor(const TextStyle& style) {
-    const int styleBits = (style.bold ? TTF_STYLE_BOLD : 0) | (style.italic ? TTF_STYLE_ITALIC : 0);
+    const int styleBits = StyleBits(style);
     ++fontUses_;
     for (SizedFont& f : sizedFonts_) {
         if (f.size == style.size && f.style == styleBits) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/PixelLoop.h"
+
 namespace eng {
 namespace {
 
@@ -24,10 +26,7 @@ std::vector<Tap> DiscTaps(int radius) {
 }
 
 // out = max(out, in * weight / 255) over one row: flat loops the compiler turns into vector code.
-#if defined(__GNUC__) && !defined(__clang__)
-__attribute__((optimize("O3")))
-#endif
-void MaxRow(const uint8_t* in, int n, uint8_t weight, uint8_t* out) {
+GAPRUSH_PIXEL_LOOP void MaxRow(const uint8_t* in, int n, uint8_t weight, uint8_t* out) {
     if (weight == 255) {
         for (int x = 0; x < n; ++x) out[x] = std::max(out[x], in[x]);
         return;
