@@ -29,6 +29,7 @@
 #include "support/LocalizationFixtures.h"
 #include "support/RecordingPlugin.h"
 #include "support/ScratchDataDir.h"
+#include "support/ScreenShots.h"
 #include "ui/MenuScene.h"
 #include "ui/NodeSearch.h"
 #include "ui/daily/DailySignDialog.h"
@@ -62,16 +63,6 @@ class RemoteControlTest : public testing::Test {
     void Press(eng::App& app, GameApp::GameHost& host, const char* key, int frames = 10) {
         ASSERT_TRUE(app.GetInput().InjectKey(key));
         for (int i = 0; i < frames; ++i) ASSERT_TRUE(app.Step(host));
-    }
-    // The next frame, also written to test-shots/<name>.
-    std::optional<eng::Image> Capture(eng::App& app, GameApp::GameHost& host, const std::string& name) {
-        const auto shot = std::filesystem::path(GAPRUSH_BINARY_DIR) / "test-shots" / name;
-        std::filesystem::create_directories(shot.parent_path());
-        std::optional<eng::Image> frame;
-        app.RequestCapture(std::nullopt, [&](eng::Image image) { frame = std::move(image); });
-        if (!app.Step(host) || !frame) return std::nullopt;
-        EXPECT_TRUE(frame->SavePng(shot)) << shot;
-        return frame;
     }
     // The focused control's name, and whether the frame's gold line is drawn just left of it.
     static std::string Focused(GameApp::GameHost& host) {
@@ -113,7 +104,7 @@ TEST_F(RemoteControlTest, OnATvBoxTheRemoteStartsAPlayPausesItLeavesItAndAsksToQ
     EXPECT_EQ(plugin->Count("quit"), 0u);
 
     EXPECT_EQ(Focused(host), "StartBtn");
-    std::optional<eng::Image> frame = Capture(app, host, "remote-main-menu.png");
+    std::optional<eng::Image> frame = testsupport::CaptureShot(app, host, "remote-main-menu.png");
     ASSERT_TRUE(frame);
     EXPECT_TRUE(GoldFrameLeftOf(*frame, host)) << "the focus frame shows on a TV box from the start";
 
@@ -128,7 +119,7 @@ TEST_F(RemoteControlTest, OnATvBoxTheRemoteStartsAPlayPausesItLeavesItAndAsksToQ
     // comes back.
     Press(app, host, "Up");
     EXPECT_EQ(Focused(host), "SkillsBtn");
-    frame = Capture(app, host, "remote-pretouch-bar.png");
+    frame = testsupport::CaptureShot(app, host, "remote-pretouch-bar.png");
     ASSERT_TRUE(frame);
     EXPECT_TRUE(GoldFrameLeftOf(*frame, host));
     Press(app, host, "Down");
@@ -143,7 +134,7 @@ TEST_F(RemoteControlTest, OnATvBoxTheRemoteStartsAPlayPausesItLeavesItAndAsksToQ
     EXPECT_EQ(board->curGameState, GameClient::GameState::Pause);
     EXPECT_TRUE(GamePanel::Ins()->IsPauseShown());
     EXPECT_EQ(Focused(host), "ContinueBtn");
-    frame = Capture(app, host, "remote-pause.png");
+    frame = testsupport::CaptureShot(app, host, "remote-pause.png");
     ASSERT_TRUE(frame);
     EXPECT_TRUE(GoldFrameLeftOf(*frame, host));
 

@@ -37,6 +37,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/RefServerHarness.h"
 #include "support/ScratchDataDir.h"
+#include "support/ScreenShots.h"
 #include "ui/MenuScene.h"
 #include "ui/ModMenu.h"
 #include "ui/ScreenHelpers.h"
@@ -64,28 +65,7 @@ std::string AdPicture(const std::filesystem::path& scratch) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// What zbarimg reads in a PNG ("" when it finds no code or is not installed).
-std::string DecodeQr(const std::filesystem::path& png) {
-    const std::string command = "zbarimg -q --raw '" + png.string() + "' 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return {};
-    std::string text;
-    char buffer[256];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
-    pclose(pipe);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    return text;
-}
-
-bool HasZbar() {
-    return std::system("command -v zbarimg >/dev/null 2>&1") == 0;
-}
-
-bool Press(eng::Node& screen, const std::string& path) {
-    eng::Node* node = screen.Find(path);
-    auto* button = node ? node->GetBehaviour<eng::UIButton>() : nullptr;
-    return button && button->Click();
-}
+using testsupport::PressButton;
 
 class ZunoAdDialogTest : public testing::TestWithParam<const char*> {
   protected:
@@ -148,13 +128,8 @@ class ZunoAdDialogTest : public testing::TestWithParam<const char*> {
         return true;
     }
     std::optional<eng::Image> Capture(const std::string& name) {
-        shot = std::filesystem::path(GAPRUSH_BINARY_DIR) / "test-shots" / (name + ".png");
-        std::filesystem::create_directories(shot.parent_path());
-        std::optional<eng::Image> frame;
-        app->RequestCapture(std::nullopt, [&](eng::Image image) { frame = std::move(image); });
-        if (!app->Step(*host) || !frame) return std::nullopt;
-        EXPECT_TRUE(frame->SavePng(shot)) << shot;
-        return frame;
+        shot = testsupport::ShotPath(name + ".png");
+        return testsupport::CaptureShot(*app, *host, name + ".png");
     }
     static bool PicturesUp() {
         ZunoAdDialog* dialog = ZunoAdDialog::Ins();
@@ -210,13 +185,13 @@ TEST_P(ZunoAdDialogTest, ShowsTheAdvertAndClaimsItsReward) {
     EXPECT_NEAR(sky.r, kSky.r, 12);
     EXPECT_NEAR(sky.g, kSky.g, 12);
     EXPECT_NEAR(sky.b, kSky.b, 12);
-    if (HasZbar()) {
-        EXPECT_EQ(DecodeQr(shot), kAdUrl);
+    if (const auto read = testsupport::ReadQrCode(shot)) {
+        EXPECT_EQ(*read, kAdUrl);
     }
 
     // The claim: the server grants it, the dialog closes and the screen hears true; the close fetches
     // the next advert, of which there is none for this device.
-    ASSERT_TRUE(Press(dialog.GetNode(), "Content/BtnReward"));
+    ASSERT_TRUE(PressButton(dialog.GetNode(), "Content/BtnReward"));
     ASSERT_TRUE(RunUntil([&] { return !rewards.empty(); }));
     EXPECT_EQ(rewards, std::vector<bool>{true});
     Run(2);
@@ -251,7 +226,7 @@ TEST_F(ZunoAdDialogFlowTest, ViewAdvertBackAfterThreeSecondsAndAClaimedAdvert) {
 
     // A claimed advert gives the tip and sends nothing.
     dialog.info->IsRewarded = true;
-    ASSERT_TRUE(Press(dialog.GetNode(), "Content/BtnReward"));
+    ASSERT_TRUE(PressButton(dialog.GetNode(), "Content/BtnReward"));
     Run(2);
     ASSERT_NE(CommonTip::Ins(), nullptr);
     EXPECT_EQ(CommonTip::Ins()->CurrentText(), "奖励已经领取过啦");
@@ -264,7 +239,7 @@ TEST_F(ZunoAdDialogFlowTest, ViewAdvertBackAfterThreeSecondsAndAClaimedAdvert) {
     EXPECT_NE(ZunoAdDialog::Ins(), nullptr);
     Run(90);
     ASSERT_TRUE(dialog.btnBack->ActiveSelf());
-    ASSERT_TRUE(Press(dialog.GetNode(), "Content/BtnBack"));
+    ASSERT_TRUE(PressButton(dialog.GetNode(), "Content/BtnBack"));
     Run(2);
     EXPECT_EQ(ZunoAdDialog::Ins(), nullptr);
     ASSERT_TRUE(RunUntil([&] { return AdFetches() == 2 && HttpManager::PendingCount() == 0; }));

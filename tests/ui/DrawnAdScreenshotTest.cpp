@@ -30,9 +30,7 @@ namespace {
 
 using GameClient::AdKind;
 
-int Brightness(eng::Color c) {
-    return (c.r + c.g + c.b) / 3;
-}
+using testsupport::Brightness;
 
 // The next frame, also written to test-shots/<name> in the build folder.
 std::optional<eng::Image> Capture(eng::App& app, GameApp::GameHost& host, const std::string& name) {

@@ -31,6 +31,7 @@
 #include "support/EngineTestSupport.h"
 #include "support/LocalizationFixtures.h"
 #include "support/ScratchDataDir.h"
+#include "support/ScreenShots.h"
 #include "ui/MenuScene.h"
 #include "ui/ModMenu.h"
 
@@ -42,33 +43,8 @@ using GameClient::RVPassUI;
 constexpr const char* kAccountBase = "https://account.gaprush.example";
 constexpr const char* kStoredPassword = "me@home12";
 
-int Brightness(eng::Color c) {
-    return (c.r + c.g + c.b) / 3;
-}
-
-int MagentaPixels(const eng::Image& image) {
-    int count = 0;
-    for (int y = 0; y < image.height; y += 2)
-        for (int x = 0; x < image.width; x += 2) {
-            eng::Color c = image.At(x, y);
-            if (c.r > 240 && c.g < 20 && c.b > 240) ++count;
-        }
-    return count;
-}
-
-// What zbarimg reads in the picture ("" when it finds no code); nullopt when zbarimg is not installed.
-std::optional<std::string> DecodeQr(const std::filesystem::path& png) {
-    if (std::system("command -v zbarimg >/dev/null 2>&1") != 0) return std::nullopt;
-    std::string command = "zbarimg -q --raw '" + png.string() + "' 2>/dev/null";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-        pclose(pipe);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out;
-}
+using testsupport::Brightness;
+using testsupport::MagentaPixels;
 
 template <class T>
 T* TopScreen() {
@@ -167,18 +143,14 @@ TEST_P(AccountScreenshotTest, EachScreenOverTheMainMenu) {
             auto* marks = screen->loginPassword->GetNode().Find("Text")->GetBehaviour<eng::UIText>();
             EXPECT_EQ(marks->Text(), std::string(std::strlen(kStoredPassword), '*'));
         }
-        const auto file = std::filesystem::path(GAPRUSH_BINARY_DIR) / "test-shots" /
-                          (std::string(shot.name) + "-" + lang + ".png");
-        std::filesystem::create_directories(file.parent_path());
-        std::optional<eng::Image> frame;
-        app.RequestCapture(std::nullopt, [&](eng::Image image) { frame = std::move(image); });
-        ASSERT_TRUE(app.Step(host));
+        const std::string name = std::string(shot.name) + "-" + lang + ".png";
+        const auto file = testsupport::ShotPath(name);
+        const auto frame = testsupport::CaptureShot(app, host, name);
         ASSERT_TRUE(frame);
-        EXPECT_TRUE(frame->SavePng(file)) << file;
         EXPECT_GT(Brightness(frame->At(shot.panelX, shot.panelY)), 200) << "the cream panel";
         EXPECT_EQ(MagentaPixels(*frame), 0) << "a sprite or layout is missing";
         if (!shot.qrText.empty()) {
-            if (auto read = DecodeQr(file)) {
+            if (auto read = testsupport::ReadQrCode(file)) {
                 EXPECT_EQ(*read, shot.qrText);
             }
         }

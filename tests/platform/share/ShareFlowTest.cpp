@@ -38,6 +38,7 @@
 #include "support/LocalizationFixtures.h"
 #include "support/RecordingPlugin.h"
 #include "support/ScratchDataDir.h"
+#include "support/ScreenShots.h"
 #include "ui/MenuScene.h"
 #include "ui/ModMenu.h"
 #include "ui/NodeSearch.h"
@@ -61,20 +62,6 @@ bool Press(const eng::Node& screen, std::string_view name) {
 std::string Label(const eng::Node& screen, std::string_view path) {
     const eng::Node* node = screen.Find(path);
     return node ? KaloUI::GetText(*node) : "<no " + std::string(path) + ">";
-}
-
-// What zbarimg reads in the picture; nullopt when zbarimg is not installed.
-std::optional<std::string> DecodeQr(const std::filesystem::path& png) {
-    if (std::system("command -v zbarimg >/dev/null 2>&1") != 0) return std::nullopt;
-    const std::string command = "zbarimg -q --raw '" + png.string() + "' 2>/dev/null";
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::array<char, 256> chunk{};
-        while (fgets(chunk.data(), chunk.size(), pipe)) text += chunk.data();
-        pclose(pipe);
-    }
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    return text;
 }
 
 class ShareFlowTest : public testing::Test {
@@ -145,13 +132,7 @@ class ShareFlowTest : public testing::Test {
         Run(10);
     }
     std::optional<eng::Image> Shot(const std::string& name) {
-        const auto file = std::filesystem::path(GAPRUSH_BINARY_DIR) / "test-shots" / (name + ".png");
-        std::filesystem::create_directories(file.parent_path());
-        std::optional<eng::Image> frame;
-        app->RequestCapture(std::nullopt, [&](eng::Image image) { frame = std::move(image); });
-        if (!app->Step(*host) || !frame) return std::nullopt;
-        EXPECT_TRUE(frame->SavePng(file)) << file;
-        return frame;
+        return testsupport::CaptureShot(*app, *host, name + ".png");
     }
 
     std::vector<std::filesystem::path> savedAssets;
@@ -186,7 +167,7 @@ TEST_P(DesktopShareFlowTest, CardCaptureSavedNoteAndLeaderboardCard) {
     EXPECT_EQ(capture->height, 735);
     EXPECT_EQ(board->shotScreen->Path_save, (data / "ScreenShot.png").string());
     EXPECT_FALSE(board->isShotScreen);
-    const std::optional<std::string> read = DecodeQr(data / "ScreenShot.png");
+    const std::optional<std::string> read = testsupport::ReadQrCode(data / "ScreenShot.png");
     if (read) {
         EXPECT_EQ(*read, Defines::KALO_GAME_SHARE_URL());
     }

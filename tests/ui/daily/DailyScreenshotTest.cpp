@@ -22,6 +22,7 @@
 #include "support/EngineTestSupport.h"
 #include "support/LocalizationFixtures.h"
 #include "support/ScratchDataDir.h"
+#include "support/ScreenShots.h"
 #include "ui/MenuScene.h"
 #include "ui/daily/DailySignDialog.h"
 #include "ui/daily/LuckyTurnDialog.h"
@@ -46,11 +47,7 @@ int MagentaIn(const eng::Image& image, int x0, int y0, int x1, int y1) {
     return count;
 }
 
-bool Press(const eng::Node& screen, const std::string& path) {
-    eng::Node* node = screen.Find(path);
-    auto* button = node ? node->GetBehaviour<eng::UIButton>() : nullptr;
-    return button && button->Click();
-}
+using testsupport::PressButton;
 
 class DailyScreenshotTest : public testing::TestWithParam<const char*> {
   protected:
@@ -68,14 +65,7 @@ class DailyScreenshotTest : public testing::TestWithParam<const char*> {
         l10n_test::ResetLocalization();
     }
     std::optional<eng::Image> Capture(const std::string& name) {
-        const auto shot =
-            std::filesystem::path(GAPRUSH_BINARY_DIR) / "test-shots" / (name + "-" + lang + ".png");
-        std::filesystem::create_directories(shot.parent_path());
-        std::optional<eng::Image> frame;
-        app->RequestCapture(std::nullopt, [&](eng::Image image) { frame = std::move(image); });
-        if (!app->Step(*host) || !frame) return std::nullopt;
-        EXPECT_TRUE(frame->SavePng(shot)) << shot;
-        return frame;
+        return testsupport::CaptureShot(*app, *host, name + "-" + lang + ".png");
     }
     void Run(int frames) {
         for (int i = 0; i < frames; ++i) ASSERT_TRUE(app->Step(*host));
@@ -105,13 +95,13 @@ TEST_P(DailyScreenshotTest, SignInMainMenuAndWheel) {
     auto frame = Capture("daily-sign");
     ASSERT_TRUE(frame);
     EXPECT_EQ(MagentaIn(*frame, 40, 160, 500, 800), 0);
-    ASSERT_TRUE(Press(DailySignDialog::Ins()->GetNode(), "Content/Panel/Buttons/SignBtn"));
+    ASSERT_TRUE(PressButton(DailySignDialog::Ins()->GetNode(), "Content/Panel/Buttons/SignBtn"));
     Run(12);
     frame = Capture("daily-signed");
     ASSERT_TRUE(frame);
     EXPECT_EQ(MagentaIn(*frame, 40, 160, 500, 800), 0);
 
-    ASSERT_TRUE(Press(DailySignDialog::Ins()->GetNode(), "Content/Panel/CloseBtn"));
+    ASSERT_TRUE(PressButton(DailySignDialog::Ins()->GetNode(), "Content/Panel/CloseBtn"));
     Run(30);
     ASSERT_NE(MainBoard::Ins(), nullptr);
     frame = Capture("main-board");
@@ -119,21 +109,21 @@ TEST_P(DailyScreenshotTest, SignInMainMenuAndWheel) {
     // Everything above the bottom bar is drawn from the atlas (the skin pictures come with the skins).
     EXPECT_EQ(MagentaIn(*frame, 0, 0, 540, 770), 0);
 
-    ASSERT_TRUE(Press(MainBoard::Ins()->GetNode(), "LeftContent/LuckyTurnBtn"));
+    ASSERT_TRUE(PressButton(MainBoard::Ins()->GetNode(), "LeftContent/LuckyTurnBtn"));
     Run(30);
     ASSERT_NE(LuckyTurnDialog::Ins(), nullptr);
     frame = Capture("lucky-turn");
     ASSERT_TRUE(frame);
     EXPECT_EQ(MagentaIn(*frame, 40, 100, 500, 860), 0);
 
-    ASSERT_TRUE(Press(LuckyTurnDialog::Ins()->GetNode(), "Content/Panel/SpinBtn"));
+    ASSERT_TRUE(PressButton(LuckyTurnDialog::Ins()->GetNode(), "Content/Panel/SpinBtn"));
     Run(40);
     EXPECT_TRUE(LuckyTurnDialog::Ins()->isStarted);
     ASSERT_TRUE(Capture("lucky-turn-spinning"));
     Run(100);
     EXPECT_FALSE(LuckyTurnDialog::Ins()->IsBusy());
 
-    ASSERT_TRUE(Press(LuckyTurnDialog::Ins()->GetNode(), "Content/Panel/UpgradeBtn"));
+    ASSERT_TRUE(PressButton(LuckyTurnDialog::Ins()->GetNode(), "Content/Panel/UpgradeBtn"));
     Run(30);
     ASSERT_NE(LuckyTurnUpgradeDialog::Ins(), nullptr);
     frame = Capture("lucky-upgrade");

@@ -22,6 +22,7 @@
 #include "support/EngineTestSupport.h"
 #include "support/LocalizationFixtures.h"
 #include "support/ScratchDataDir.h"
+#include "support/ScreenShots.h"
 #include "ui/MenuScene.h"
 #include "ui/ModMenu.h"
 #include "ui/settings/LanguageBoard.h"
@@ -33,19 +34,8 @@
 
 namespace {
 
-int Brightness(eng::Color c) {
-    return (c.r + c.g + c.b) / 3;
-}
-
-int MagentaPixels(const eng::Image& image) {
-    int count = 0;
-    for (int y = 0; y < image.height; y += 2)
-        for (int x = 0; x < image.width; x += 2) {
-            eng::Color c = image.At(x, y);
-            if (c.r > 240 && c.g < 20 && c.b > 240) ++count;
-        }
-    return count;
-}
+using testsupport::Brightness;
+using testsupport::MagentaPixels;
 
 struct Screen {
     const char* name;
@@ -100,14 +90,9 @@ TEST_P(ShopSettingsScreenshotTest, EachScreenOverTheMainMenu) {
         SCOPED_TRACE(screen.name);
         screen.show();
         for (int i = 0; i < 30; ++i) ASSERT_TRUE(app.Step(host));
-        const auto shot = std::filesystem::path(GAPRUSH_BINARY_DIR) / "test-shots" /
-                          (std::string(screen.name) + "-" + lang + ".png");
-        std::filesystem::create_directories(shot.parent_path());
-        std::optional<eng::Image> frame;
-        app.RequestCapture(std::nullopt, [&](eng::Image image) { frame = std::move(image); });
-        ASSERT_TRUE(app.Step(host));
+        const auto frame =
+            testsupport::CaptureShot(app, host, std::string(screen.name) + "-" + lang + ".png");
         ASSERT_TRUE(frame);
-        EXPECT_TRUE(frame->SavePng(shot)) << shot;
         EXPECT_GT(Brightness(frame->At(screen.panelX, screen.panelY)), 200) << "the cream panel";
         EXPECT_EQ(MagentaPixels(*frame), 0) << "a sprite or layout is missing";
         KaloUI::ModMenu::Ins()->Back(true);
