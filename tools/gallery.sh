@@ -119,6 +119,7 @@ make_script() {
                 expects = 0
                 expand(steps[name])
                 if (expects == 0) fail("screen " name " has no expect step")
+                emit("do", quoted("touch-check"))
                 if (shots != "") emit("screenshot", quoted(shots "/" name ".png"))
             }
             emit("quit", "true")

@@ -4,12 +4,16 @@
 #include <utility>
 
 #include "app/GameHost.h"
+#include "app/ScriptScene.h"
 #include "client/Client.h"
 #include "game/LineItem.h"
 #include "game/MoveBoardController.h"
 #include "game/SkillType.h"
 #include "game/screen/GamePanel.h"
 #include "client/ClientConfig.h"
+#include "engine/log/Log.h"
+#include "engine/ui/UIReachCheck.h"
+#include "engine/ui/UISystem.h"
 #include "platform/login/QRCodeDialog.h"
 #include "platform/login/RVPassUI.h"
 #include "progress/currency/GameModule.h"
@@ -119,6 +123,7 @@ std::string RunDie() {
 
 std::string ScriptActions::Run(std::string_view name) {
     if (name == "menu") return FreshMenu();
+    if (name == "touch-check") return CheckTouch();
     // One line per action; a screen that no button opens yet gets its opener here.
     static const std::pair<std::string_view, std::string (*)()> kActions[] = {
         {"skill", &RunSkill},
@@ -149,6 +154,16 @@ std::string ScriptActions::FreshMenu() {
     }
     host_.Runtime().world.LoadScene("Menu");
     return {};
+}
+
+std::string ScriptActions::CheckTouch() {
+    eng::World& world = host_.Runtime().world;
+    eng::UISystem* ui = eng::UISystem::Of(world);
+    if (!ui) return "no UI";
+    const auto missed = eng::FindUnreachableControls(*ui, ShownScreens(world));
+    for (const auto& control : missed) eng::Log::Error("script touch check failed: " + control.Describe());
+    if (missed.empty()) return {};
+    return std::to_string(missed.size()) + " shown control(s) a tap does not reach";
 }
 
 }  // namespace GameApp

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "app/ScriptPlayer.h"
 
@@ -15,5 +16,9 @@ class World;
 namespace GameApp {
 
 ScriptTarget FindForScript(const eng::World& world, std::string_view pathOrName);
+
+// The roots of what a player sees on top, in the same order: the subtrees outside the menu stack, then
+// the screens of the stack's top group.
+std::vector<eng::Node*> ShownScreens(const eng::World& world);
 
 }  // namespace GameApp
