@@ -126,9 +126,17 @@ make_script() {
         }' "$LIST"
 }
 
-# Prints the faults a run's log shows, one a line.
+# log_faults LOG NAME...: the faults a run's log shows, one a line, each after the name of the screen it
+# was seen on (the run visits the named screens in turn, a fresh main menu between them).
 log_faults() {
-    grep -E '没有找到相应的本地化字符串|has no sprite "|^WARNING atlas "[^"]*" not found|^ERROR script ' "$1" || true
+    local log="$1"
+    shift
+    awk -v names="$*" '
+        BEGIN { n = split(names, screen, " "); at = 1 }
+        /^script do: menu$|^ERROR script do failed: menu:/ { if (at < n) at++ }
+        /没有找到相应的本地化字符串|has no sprite "|^WARNING atlas "[^"]*" not found|^ERROR script / {
+            print "[" screen[at] "] " $0
+        }' "$log"
 }
 
 # run_game LANG DATADIR SCRIPT: a headless run on a fresh save in LANG (the data folder's language file).
@@ -181,7 +189,7 @@ run_job() {
     if [ ! -f "$log" ]; then
         echo "no log written" >> "$faults"
     else
-        log_faults "$log" >> "$faults"
+        if [ -n "$name" ]; then log_faults "$log" "$name"; else log_faults "$log" $(list_names); fi >> "$faults"
         local wanted opened
         wanted="$(grep -c '"expect"' "$script" || true)"
         opened="$(grep -c '^script expect ok: ' "$log" || true)"

@@ -160,10 +160,14 @@ std::string ScriptActions::CheckTouch() {
     eng::World& world = host_.Runtime().world;
     eng::UISystem* ui = eng::UISystem::Of(world);
     if (!ui) return "no UI";
-    const auto missed = eng::FindUnreachableControls(*ui, ShownScreens(world));
-    for (const auto& control : missed) eng::Log::Error("script touch check failed: " + control.Describe());
-    if (missed.empty()) return {};
-    return std::to_string(missed.size()) + " shown control(s) a tap does not reach";
+    const auto report = eng::CheckControlsReachable(*ui, ShownScreens(world));
+    for (const auto& control : report.unreachable)
+        eng::Log::Error("script touch check failed: " + control.Describe());
+    if (!report.unreachable.empty())
+        return std::to_string(report.unreachable.size()) + " of " + std::to_string(report.shown) +
+               " shown controls a tap does not reach";
+    eng::Log::Info("script touch check: " + std::to_string(report.shown) + " shown controls, each reached");
+    return {};
 }
 
 }  // namespace GameApp

@@ -62,7 +62,7 @@ struct Search {
     UISystem& ui;
     std::span<Node* const> roots;
     std::span<const DrawItem> drawList;
-    std::vector<UnreachableControl> found;
+    ReachReport report;
 
     bool OnScreen(Vec2 p) const {
         const Screen& screen = ui.GetScreen();
@@ -108,10 +108,11 @@ struct Search {
             !UICanvasGroup::BlocksRaycastsAt(node))
             return;
         Behaviour* pressed = ui.ControlAt(middle);
-        if (pressed == &control) return;
         Node* reached = ui.Raycast(middle);
-        if (reached && CoveredOnPurpose(node, *reached)) return;
-        found.push_back({PathOf(&node, roots), KindOf(control), middle, PathOf(reached, roots),
+        if (pressed != &control && reached && CoveredOnPurpose(node, *reached)) return;
+        ++report.shown;
+        if (pressed == &control) return;
+        report.unreachable.push_back({PathOf(&node, roots), KindOf(control), middle, PathOf(reached, roots),
                          pressed ? PathOf(&pressed->GetNode(), roots) : std::string()});
     }
 
@@ -137,7 +138,7 @@ std::string UnreachableControl::Describe() const {
     return line + "the tap reaches " + reached + " and presses " + reachedControl + " instead";
 }
 
-std::vector<UnreachableControl> FindUnreachableControls(UISystem& ui, std::span<Node* const> roots) {
+ReachReport CheckControlsReachable(UISystem& ui, std::span<Node* const> roots) {
     ui.RefreshLayout();
     // Raycast collects the draw list again into the same storage: keep a copy.
     const auto list = ui.GetWorld().CollectDrawList();
@@ -145,7 +146,7 @@ std::vector<UnreachableControl> FindUnreachableControls(UISystem& ui, std::span<
     Search search{ui, roots, drawList, {}};
     for (Node* root : roots)
         if (root) search.Walk(*root);
-    return std::move(search.found);
+    return std::move(search.report);
 }
 
 }  // namespace eng

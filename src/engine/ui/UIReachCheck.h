@@ -33,8 +33,13 @@ struct UnreachableControl {
     std::string Describe() const;
 };
 
-// The shown controls under `roots` (each root and its subtree, in order) that a tap at their middle
-// does not reach. The layout is brought up to date first.
-std::vector<UnreachableControl> FindUnreachableControls(UISystem& ui, std::span<Node* const> roots);
+struct ReachReport {
+    int shown = 0;  // controls that count as shown (reached or not)
+    std::vector<UnreachableControl> unreachable;
+};
+
+// Checks the shown controls under `roots` (each root and its subtree, in order) with a tap at their
+// middle. The layout is brought up to date first.
+ReachReport CheckControlsReachable(UISystem& ui, std::span<Node* const> roots);
 
 }  // namespace eng
