@@ -5,7 +5,8 @@
 # Back, the remote's arrows and OK opening a screen, a click on the sound switch that is stored, and a
 # change of language through the settings, after which the game restarts itself in Chinese; Back on the
 # main menu then quits. Each screen is recognised in a grab of the window by a few colours at known
-# places; the log and the files left behind must agree. Skipped (exit 0 with a note) when Xvfb, xdotool or ImageMagick is missing.
+# places; the log and the files left behind must agree. Skipped (exit 0 with a note) when Xvfb, xdotool
+# or ImageMagick is missing.
 set -euo pipefail
 build="$1"
 for program in Xvfb xdotool import convert compare; do
