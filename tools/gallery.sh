@@ -15,9 +15,11 @@
 # replacements of assets: "UI_!_ShopDialog" for the layout UI/ShopDialog), --keep (keep the runs' data
 # folders and logs in build/gallery-runs/).
 #
-# Every run's log is checked for a text key without a text, a sprite missing from its atlas and a script
-# step that failed (a screen that did not open, a button that was not there); the faults are listed and
-# the exit code is 1 when there are any.
+# After the steps of each screen the run checks that every shown control is the one a tap at its middle
+# reaches. Every run's log is checked for a text key without a text, a sprite missing from its atlas and a
+# script step that failed (a screen that did not open, a button that was not there, a control a tap does
+# not reach); the faults are listed after the name of their screen and the exit code is 1 when there are
+# any.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 

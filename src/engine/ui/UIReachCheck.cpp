@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEvents.h"
-#include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIGraphic.h"
 #include "engine/ui/UIInputField.h"
@@ -113,7 +113,7 @@ struct Search {
         ++report.shown;
         if (pressed == &control) return;
         report.unreachable.push_back({PathOf(&node, roots), KindOf(control), middle, PathOf(reached, roots),
-                         pressed ? PathOf(&pressed->GetNode(), roots) : std::string()});
+                                      pressed ? PathOf(&pressed->GetNode(), roots) : std::string()});
     }
 
     void Walk(Node& node) {

@@ -1,11 +1,13 @@
 // Can every control a player sees be tapped? For each shown control under some roots (a behaviour that
 // takes presses: a button, a toggle, an input field, also as a cell of a scroll area or as a tab), a tap
 // at the middle of its rectangle must reach that very control through the UI system's pointer hit test.
-// It catches a control whose graphics all ignore hits (the tap falls through to what lies behind) and a
-// control under something drawn over it that takes the tap instead.
+// It catches a control whose graphics all ignore hits (the tap falls through to what lies behind), a
+// picture or another control laid over part of it, and a layer nobody sees that takes the taps.
 // Not counted as shown: an inactive or disabled control, one whose middle lies off the screen or is
-// clipped away by a mask (a scroll cell scrolled out of view), and one a canvas group keeps from taking
-// hits on purpose (a screen fading out).
+// clipped away by a mask (a scroll cell scrolled out of view), one a canvas group keeps from taking hits
+// on purpose (a screen fading out), and one under something drawn over it on purpose: another screen
+// (an advert card over a dialog, the banner strip), or a visible layer of its own screen that hides it
+// whole (a pause backdrop over the play bar).
 #pragma once
 
 #include <span>

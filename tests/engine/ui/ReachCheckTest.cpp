@@ -63,7 +63,8 @@ TEST_F(ReachCheckTest, EachShownControlIsTheOneATapAtItsMiddleReaches) {
              t.Box("Name", {0, -200}, {400, 100}, t.panel).AddBehaviour<eng::UIInputField>();
              return std::vector<Node*>{};
          },
-         3, {}},
+         3,
+         {}},
         {"a switch whose pictures all ignore taps falls through to the panel",
          [](ReachCheckTest& t) {
              Node& sw = t.Box("Switch", {0, 0}, {200, 100}, t.panel, false);
@@ -71,7 +72,8 @@ TEST_F(ReachCheckTest, EachShownControlIsTheOneATapAtItsMiddleReaches) {
              t.Box("Knob", {0, 0}, {200, 100}, &sw).GetBehaviour<eng::UIImage>()->SetRaycastTarget(false);
              return std::vector<Node*>{};
          },
-         1, {"Screen/Panel/Switch (toggle) at (270, 480): the tap reaches Screen/Panel, which is no control"}},
+         1,
+         {"Screen/Panel/Switch (toggle) at (270, 480): the tap reaches Screen/Panel, which is no control"}},
         {"a small picture laid over the button, or another button, takes the tap",
          [](ReachCheckTest& t) {
              t.Button("Buy", {0, 0});
@@ -86,10 +88,13 @@ TEST_F(ReachCheckTest, EachShownControlIsTheOneATapAtItsMiddleReaches) {
         {"a layer nobody sees over the whole screen takes the taps",
          [](ReachCheckTest& t) {
              t.Button("Ok");
-             t.Box("Veil", {0, 0}, {1080, 1920}, t.screenRoot).GetBehaviour<eng::UIImage>()->SetColor({1, 1, 1, 0});
+             t.Box("Veil", {0, 0}, {1080, 1920}, t.screenRoot)
+                 .GetBehaviour<eng::UIImage>()
+                 ->SetColor({1, 1, 1, 0});
              return std::vector<Node*>{};
          },
-         1, {"Screen/Panel/Ok (button) at (270, 480): the tap reaches Screen/Veil, which is no control"}},
+         1,
+         {"Screen/Panel/Ok (button) at (270, 480): the tap reaches Screen/Veil, which is no control"}},
         {"a visible backdrop of the screen's own, or another screen, covers controls on purpose",
          [](ReachCheckTest& t) {
              t.Button("Resume", {0, 300});
@@ -101,7 +106,8 @@ TEST_F(ReachCheckTest, EachShownControlIsTheOneATapAtItsMiddleReaches) {
              t.Button("Close", {0, 0}, &advert);
              return std::vector<Node*>{t.screenRoot, &advert};
          },
-         1, {}},
+         1,
+         {}},
         {"a cell scrolled out of its viewport, a control off the screen and a screen fading out",
          [](ReachCheckTest& t) {
              Node& view = t.Box("Viewport", {0, 0}, {600, 200}, t.panel, false);
@@ -113,7 +119,8 @@ TEST_F(ReachCheckTest, EachShownControlIsTheOneATapAtItsMiddleReaches) {
              t.Button("Close", {0, 0}, &fading);
              return std::vector<Node*>{};
          },
-         0, {}},
+         0,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
