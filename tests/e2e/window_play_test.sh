@@ -2,10 +2,11 @@
 # The game in a real 540x960 window under Xvfb, driven like a player with xdotool: the sign-in reward,
 # a run played with keys and clicks, pause and continue, the revive dialog and the result panel, Back
 # out of a paused run, the shop, the skins board and the settings opened with clicks and closed with
-# Back, the remote's arrows and OK opening a screen, and a change of language through the settings,
-# after which the game restarts itself in Chinese; Back on the main menu then quits. Each screen is
-# recognised in a grab of the window by a few colours at known places; the log and the files left behind
-# must agree. Skipped (exit 0 with a note) when Xvfb, xdotool or ImageMagick is missing.
+# Back, the remote's arrows and OK opening a screen, a click on the sound switch that is stored, and a
+# change of language through the settings, after which the game restarts itself in Chinese; Back on the
+# main menu then quits. Each screen is recognised in a grab of the window by a few colours at known
+# places; the log and the files left behind must agree. Skipped (exit 0 with a note) when Xvfb, xdotool
+# or ImageMagick is missing.
 set -euo pipefail
 build="$1"
 for program in Xvfb xdotool import convert compare; do
@@ -218,6 +219,11 @@ expect menu "after Back on the screen the remote opened"
 # --- settings, language, 简体中文: the game restarts itself in Chinese.
 click 487 55
 expect settings "for the language"
+# A click on the sound switch flips it (music and effects off) and stores it; it is checked at the end.
+click 411 313
+sleep 0.5
+grab now
+[ "$(changed settings now "90x50+366+288")" -gt 1000 ] || fail "the sound switch did not change after a click"
 click 385 542
 expect language "after the language button"
 click 270 372
@@ -236,6 +242,7 @@ kill -0 "$game" 2>/dev/null && fail "Back on the main menu did not quit"
 wait "$game" || fail "the game exited with $?"
 game=""
 [ "$(logged "\[Save Data\]")" -ge 1 ] || fail "quitting did not save"
+"$tool" prefs-dump --data-dir "$data" | grep -q "^_isMute = False" || fail "the clicked sound switch was not stored"
 if grep -E "^ERROR" "$log"; then fail "errors in the log"; fi
 
 # --- the files left behind.
