@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <fstream>
 #include <sstream>
 
@@ -382,6 +384,31 @@ TEST_F(AccountTest, FailuresTakeTheirPaths) {
             << c.base;
     }
     EXPECT_EQ(RVPassLogin::OpenID(), "");
+}
+
+TEST_F(AccountTest, ARedirectToAnotherHostNeverGetsThePassword) {
+    std::atomic<int> stolen{0};
+    testsupport::LoopbackHttpServer elsewhere([&](httplib::Server& s, testsupport::LoopbackHttpServer&) {
+        s.set_keep_alive_timeout(1);
+        s.Post(R"(/.*)", [&](const httplib::Request&, httplib::Response& res) {
+            ++stolen;
+            res.set_content(R"({"code":0,"data":{"token":"t"}})", "application/json");
+        });
+    });
+    testsupport::LoopbackHttpServer account([&](httplib::Server& s, testsupport::LoopbackHttpServer&) {
+        s.set_keep_alive_timeout(1);
+        s.Post(RVPassLogin::kLoginPath, [&](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect(elsewhere.Url(RVPassLogin::kLoginPath), 307);
+        });
+    });
+    GameClient::Settings::Override(RVPassLogin::kAccountBaseSetting, account.Url(""));
+    eng::LogCapture capture;
+    Outcome outcome;
+    RVPassLogin::Login("player_01", "canary-7Qx", outcome.Catch());
+    EXPECT_FALSE(Await(outcome));
+    EXPECT_EQ(stolen.load(), 0);
+    EXPECT_EQ(tips, std::vector<std::string>{LocalizedUtil::T("GAMECLIENT_RVPASSLOGIN_REQUESTCALLBACK_1")});
+    EXPECT_FALSE(capture.Contains("canary-7Qx"));
 }
 
 TEST_F(AccountTest, TimeOutIsReportedAsTimeOut) {
