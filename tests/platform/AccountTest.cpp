@@ -157,20 +157,32 @@ TEST_F(AccountTest, VisitorLoginKeepsThePasswordOutOfPrefsAndLogs) {
 }
 
 TEST_F(AccountTest, RegisterThenLoginAndTheServersRefusal) {
+    // A visitor account first: its password comes from the server.
+    Outcome visitor;
+    RVPassLogin::QuickLogin(visitor.Catch());
+    ASSERT_TRUE(Await(visitor));
+    const std::string visitorPassword = RVPassLogin::Password();
+    ASSERT_FALSE(visitorPassword.empty());
+
+    // The registered name goes with the password typed for it, not with the visitor's.
     RegisterOnServer("player_01", "me@home1");
     EXPECT_EQ(RVPassLogin::Username(), "player_01");
-    // The account answer carries no password for a registration: the stored one is kept as it was.
-    EXPECT_EQ(RVPassLogin::Password(), "");
+    EXPECT_EQ(RVPassLogin::Password(), "me@home1");
+    EXPECT_EQ(credentials->Get(RVPassLogin::RVPASS_PASSWORD), "me@home1");
 
     Outcome good;
     RVPassLogin::Login("player_01", "me@home1", good.Catch());
     ASSERT_TRUE(Await(good));
     EXPECT_TRUE(tips.empty());
+    Outcome automatic;
+    RVPassLogin::AutoLogin(automatic.Catch());
+    ASSERT_TRUE(Await(automatic));
 
     Outcome wrong;
     RVPassLogin::Login("player_01", "not-it", wrong.Catch());
     EXPECT_FALSE(Await(wrong));
     EXPECT_EQ(tips, std::vector<std::string>{"用户名或密码错误"});
+    EXPECT_EQ(RVPassLogin::Password(), "me@home1");  // a refused password is never kept
 
     Outcome taken;
     RVPassLogin::Register("player_01", "other12", taken.Catch());
