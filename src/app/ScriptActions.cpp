@@ -99,7 +99,9 @@ std::string RunAllowCodes() {
 
 // The account screen, as the login module opens it when a platform login is asked for.
 std::string RunLogin() {
-    GameClient::RVPassUI::Show("", [](const KaloPlugin::Data::Json::JObjectPtr&) {});
+    GameClient::Client* client = GameClient::Client::Ins();
+    if (!client) return "no client";
+    GameClient::RVPassUI::Show(client->Config.ZunoAppID, [](const KaloPlugin::Data::Json::JObjectPtr&) {});
     return {};
 }
 

@@ -179,6 +179,8 @@ expect result "after refusing the revive"
 wait_log "\[GamePanel\] run over: score" 1
 read -r score best <<<"$(sed -nE 's/.*run over: score ([0-9]+), coins \+[0-9]+, best ([0-9]+).*/\1 \2/p' "$log" | tail -1)"
 [ "$score" -gt 0 ] || fail "$shots aimed shots scored nothing"
+# The panel's buttons slide in first and take no input until they are in place.
+wait_log "\[GamePanel\] result panel ready" 1
 key Escape
 expect menu "after Back on the result panel"
 
