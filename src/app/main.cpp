@@ -47,6 +47,7 @@ eng::AppOptions ToAppOptions(const GameApp::Options& options) {
     app.dt = options.dt;
     app.width = options.windowWidth;
     app.height = options.windowHeight;
+    app.renderDriver = options.renderer;
     app.screenshot = options.screenshot;
     app.fontCacheFile = eng::Paths::DataDir() / "fontcache.txt";
     return app;
