@@ -139,7 +139,9 @@ bool App::Step(FrameClient& client) {
     Input::Main().BeginFrame();
     Screen::Main().BeginFrame();
     PollEvents(client);
-    Clock::Main().Advance(FrameDelta());
+    const double delta = FrameDelta();
+    Clock::Main().Advance(delta);
+    Input::Main().RepeatHeldKeys(delta);
 
     client.Update(*this);
     client.LateUpdate(*this);
