@@ -61,6 +61,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--window") {
             if (!value(v) || !ParseWindowSize(v, o.windowWidth, o.windowHeight))
                 return fail("--window needs WIDTHxHEIGHT, e.g. 540x960");
+        } else if (arg == "--renderer") {
+            if (!value(v) || v.empty()) return fail("--renderer needs an SDL render driver, e.g. opengl");
+            o.renderer = v;
         } else if (arg == "--set") {
             auto eq = value(v) ? v.find('=') : std::string::npos;
             if (eq == std::string::npos || eq == 0) return fail("--set needs key=value");
@@ -74,8 +77,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string UsageText() {
     return "usage: gaprush [--data-dir DIR] [--assets DIR] [--headless] [--frames N] [--dt SECONDS] [--seed N]\n"
-           "               [--autoplay] [--script FILE] [--screenshot FILE] [--window WxH] [--set key=value]...\n"
-           "               [--version] [--help]\n";
+           "               [--autoplay] [--script FILE] [--screenshot FILE] [--window WxH] [--renderer NAME]\n"
+           "               [--set key=value]... [--version] [--help]\n";
 }
 
 }  // namespace GameApp

@@ -22,6 +22,7 @@ struct Options {
     std::string screenshot;
     int windowWidth = 540;
     int windowHeight = 960;
+    std::string renderer;  // an SDL render driver by name; empty: the default
     std::vector<std::pair<std::string, std::string>> settings;  // --set key=value, in order
     bool version = false;
     bool help = false;

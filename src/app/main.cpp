@@ -23,6 +23,7 @@
 #include "engine/time/StartupTrace.h"
 #include "platform/native/NativeModule.h"
 #include "platform/native/desktop/DesktopPlugin.h"
+#include "platform/native/desktop/QuitConfirmDialog.h"
 #include "ui/MenuScene.h"
 #include "ui/ads/DrawnAdPresenter.h"
 
@@ -47,6 +48,7 @@ eng::AppOptions ToAppOptions(const GameApp::Options& options) {
     app.dt = options.dt;
     app.width = options.windowWidth;
     app.height = options.windowHeight;
+    app.renderDriver = options.renderer;
     app.screenshot = options.screenshot;
     app.fontCacheFile = eng::Paths::DataDir() / "fontcache.txt";
     return app;
@@ -83,7 +85,8 @@ int main(int argc, char** argv) {
         eng::StartupTrace::Mark("window and renderer");
         GameClient::DesktopPluginSeams seams;
         seams.openBrowser = [](const std::string& url) { return eng::Browser::System().Open(url); };
-        seams.quit = [&app] { app.RequestQuit(); };
+        // Back on the main menu asks first; a window's close button quits at once (the frame loop's own path).
+        seams.quit = [&app] { GameClient::QuitConfirmDialog::Show([&app] { app.RequestQuit(); }); };
         auto cards = std::make_unique<KaloUI::DrawnAdPresenter>();
         KaloUI::DrawnAdPresenter* shownCards = cards.get();
         seams.presenter = std::move(cards);

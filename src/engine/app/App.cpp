@@ -17,17 +17,21 @@ namespace {
 constexpr double kMaxFrameTime = 1.0 / 15;
 constexpr double kUnsyncedFrameTime = 1.0 / 60;
 
-void UseHeadlessDrivers() {
+void UseHeadlessDrivers(const std::string& renderDriver) {
     // SDL reads these when it starts; set in the environment so child libraries see the same choice.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+    // A named render driver needs a real video driver (the display's), so only the default is pinned.
+    if (renderDriver.empty()) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+    }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 }  // namespace
 
 App::App(AppOptions options) : options_(std::move(options)) {
-    if (options_.headless) UseHeadlessDrivers();
+    if (options_.headless) UseHeadlessDrivers(options_.renderDriver);
+    if (!options_.renderDriver.empty()) setenv("SDL_RENDER_DRIVER", options_.renderDriver.c_str(), 1);
     if (!(options_.dt > 0)) options_.dt = 1.0 / 60;
     options_.width = std::max(1, options_.width);
     options_.height = std::max(1, options_.height);
@@ -44,7 +48,8 @@ App::App(AppOptions options) : options_(std::move(options)) {
         SDL_Quit();
         throw std::runtime_error(error);
     }
-    bool software = options_.headless || options_.forceSoftwareRenderer;
+    bool software = options_.renderDriver == "software" || options_.forceSoftwareRenderer ||
+                    (options_.headless && options_.renderDriver.empty());
     renderer_ = SdlRenderer::Create(window_, software, true);
     if (!renderer_) {
         SDL_DestroyWindow(window_);
@@ -134,7 +139,9 @@ bool App::Step(FrameClient& client) {
     Input::Main().BeginFrame();
     Screen::Main().BeginFrame();
     PollEvents(client);
-    Clock::Main().Advance(FrameDelta());
+    const double delta = FrameDelta();
+    Clock::Main().Advance(delta);
+    Input::Main().RepeatHeldKeys(delta);
 
     client.Update(*this);
     client.LateUpdate(*this);

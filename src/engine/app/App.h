@@ -41,7 +41,11 @@ struct AppOptions {
     std::string title = "gaprush";
     std::filesystem::path screenshot;  // PNG of the last frame, when set
     bool audio = true;
-    bool forceSoftwareRenderer = false;  // in a window too (headless always is)
+    bool forceSoftwareRenderer = false;  // in a window too (headless always is, unless renderDriver is set)
+    // An SDL render driver by name ("opengl", "opengles2", "software"); empty: the best one in a window and
+    // the software one headless. Headless runs with a driver draw in a hidden window on the display, so
+    // renderers can be compared on the same frames.
+    std::string renderDriver;
     // Where the font lookup is remembered between starts (see FontLocator); empty asks fontconfig.
     std::filesystem::path fontCacheFile;
 };

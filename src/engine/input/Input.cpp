@@ -138,6 +138,14 @@ void Input::ApplyPointer(const PointerStep& step) {
     touch_.reference = ToReference(step.at);
 }
 
+namespace {
+
+bool Repeats(SDL_Keycode key) {
+    return key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP || key == SDLK_DOWN;
+}
+
+}  // namespace
+
 void Input::Key(SDL_Keycode key, bool down, bool repeat) {
     // SDL reports the Android Back button as AC_BACK; the game knows it as Escape.
     if (key == SDLK_AC_BACK) key = SDLK_ESCAPE;
@@ -145,9 +153,24 @@ void Input::Key(SDL_Keycode key, bool down, bool repeat) {
         if (repeat || held_.contains(key)) return;
         down_.insert(key);
         held_.insert(key);
+        if (Repeats(key)) heldFor_[key] = 0;
     } else {
         if (!held_.erase(key)) return;
         up_.insert(key);
+        heldFor_.erase(key);
+    }
+}
+
+void Input::RepeatHeldKeys(double realSeconds) {
+    for (auto& [key, seconds] : heldFor_) {
+        if (down_.contains(key)) continue;  // went down this frame
+        const double before = seconds;
+        seconds += realSeconds;
+        // Repeats due by a time t: none before the delay, then one per interval begun.
+        auto due = [](double t) {
+            return t < kRepeatDelay ? 0 : static_cast<long>((t - kRepeatDelay) / kRepeatInterval) + 1;
+        };
+        if (due(seconds) > due(before)) down_.insert(key);
     }
 }
 

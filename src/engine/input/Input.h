@@ -5,6 +5,10 @@
 // A key press can be taken (Consume): the UI takes the arrows, OK and Back for menu navigation, and a taken
 // key no longer reads as down for anyone else in that frame, so one press never acts twice.
 //
+// Held arrows repeat at a steady rate of the game's own (a first repeat after kRepeatDelay, then one every
+// kRepeatInterval): remotes and keyboards autorepeat at rates of their own, or not at all, so the system's
+// repeats are ignored and each of ours reads as a fresh down edge.
+//
 // LIMITATIONS: one touch only (further fingers are ignored until the first lifts); a press and release
 // inside one frame are seen on two frames (Began, then Ended) so no tap is lost; key names cover the
 // keys the game binds (see KeyFromName). Losing focus ends the touch and releases held keys, because
@@ -15,6 +19,7 @@
 #include <SDL_events.h>
 
 #include <deque>
+#include <map>
 #include <functional>
 #include <optional>
 #include <set>
@@ -48,6 +53,10 @@ class Input {
     // Starts a frame: edges of the last frame are cleared, phases move on (Began/Moved to Stationary,
     // Ended to None) and held-back or injected input for this frame is applied.
     void BeginFrame();
+    // After this frame's events: held arrows whose repeat falls due within `realSeconds` go down again.
+    void RepeatHeldKeys(double realSeconds);
+    static constexpr double kRepeatDelay = 0.4;
+    static constexpr double kRepeatInterval = 0.1;
     void HandleEvent(const SDL_Event& event);
 
     // --- touch ---
@@ -131,6 +140,7 @@ class Input {
 
     std::set<SDL_Keycode> down_, up_, held_;
     std::set<SDL_Keycode> consumed_;  // a subset of down_
+    std::map<SDL_Keycode, double> heldFor_;  // held arrows: seconds since they went down
     std::string typed_, injectedText_;
     bool shift_ = false;
     bool focusLost_ = false, focusGained_ = false, hasFocus_ = true;

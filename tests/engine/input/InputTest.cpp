@@ -153,6 +153,44 @@ TEST(InputTest, KeyEdgesAndHeldState) {
     EXPECT_FALSE(input.KeyUp("F"));
 }
 
+// A second of holding each key at 60 frames a second, the system's own repeats arriving every other frame.
+int DownFramesWhileHeldForASecond(SDL_Keycode key) {
+    Input input;
+    int downs = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        input.BeginFrame();
+        input.HandleEvent(KeyEvent(SDL_KEYDOWN, key, 0, frame == 0 ? 0 : 1));
+        input.RepeatHeldKeys(1.0 / 60);
+        downs += input.KeyDown(key);
+    }
+    input.BeginFrame();
+    input.HandleEvent(KeyEvent(SDL_KEYUP, key));
+    input.RepeatHeldKeys(1.0 / 60);
+    EXPECT_FALSE(input.KeyDown(key)) << "a release ends the repeats";
+    return downs;
+}
+
+TEST(InputTest, HeldArrowsRepeatAtTheGamesOwnSteadyRate) {
+    // The press, then repeats at 0.4 s, 0.5 s ... 0.9 s: whatever the system's repeat rate.
+    for (SDL_Keycode arrow : {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN}) EXPECT_EQ(DownFramesWhileHeldForASecond(arrow), 7);
+    // Column keys and OK fire once a press: holding them never fires again.
+    for (SDL_Keycode key : {SDLK_1, SDLK_d, SDLK_RETURN, SDLK_ESCAPE}) EXPECT_EQ(DownFramesWhileHeldForASecond(key), 1);
+
+    Input input;
+    input.BeginFrame();
+    input.HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_DOWN));
+    input.RepeatHeldKeys(0.1);  // the frame of the press counts no time held
+    for (int frame = 0; frame < 4; ++frame) {
+        input.BeginFrame();
+        input.RepeatHeldKeys(0.1);
+    }
+    EXPECT_TRUE(input.KeyDown(SDLK_DOWN)) << "the first repeat is due 0.4 s after the press";
+    input.BeginFrame();
+    input.HandleEvent(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+    input.RepeatHeldKeys(1.0);
+    EXPECT_FALSE(input.KeyDown(SDLK_DOWN)) << "losing focus releases the key, and its repeats stop";
+}
+
 TEST(InputTest, BackKeyShiftAndFocusLoss) {
     Input input;
     input.BeginFrame();

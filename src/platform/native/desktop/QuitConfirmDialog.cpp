@@ -1,0 +1,46 @@
+#include "platform/native/desktop/QuitConfirmDialog.h"
+
+#include "engine/log/Log.h"
+#include "engine/ui/BehaviourRegistry.h"
+#include "ui/ModMenu.h"
+#include "ui/WidgetGlue.h"
+#include "ui/daily/RegisterDaily.h"
+#include "ui/menu/MenuBackBtn.h"
+
+namespace GameClient {
+
+void QuitConfirmDialog::Show(std::function<void()> leave) {
+    EnsureDailyScreensRegistered();  // MenuBackBtn
+    if (!eng::BehaviourRegistry::Has(kType)) eng::BehaviourRegistry::Register<QuitConfirmDialog>(kType);
+    if (Ins()) return;  // already asking
+    KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins();
+    if (!menu) {
+        eng::Log::Warning("QuitConfirmDialog: no menu stack to ask on; leaving");
+        leave();
+        return;
+    }
+    menu->Overlay({kBackdrop, kTemplate}, {std::move(leave)});
+}
+
+void QuitConfirmDialog::Bind(const eng::ComponentData& data) {
+    stay_ = data.FindNode("stay");
+    leave_ = data.FindNode("leave");
+    eng::Handle<QuitConfirmDialog> self = this;
+    if (eng::Node* leave = leave_.Get())
+        KaloUI::AddClickListener(*leave, [self] {
+            if (self) self->OnLeaveClick();
+        });
+}
+
+void QuitConfirmDialog::OnUIShowArgs(const KaloUI::UIArgs& args) {
+    onLeave_ = nullptr;
+    if (!args.empty())
+        if (const auto* given = std::any_cast<std::function<void()>>(&args.front())) onLeave_ = *given;
+}
+
+void QuitConfirmDialog::OnLeaveClick() {
+    eng::Log::Info("QuitConfirmDialog: the player leaves");
+    if (onLeave_) onLeave_();
+}
+
+}  // namespace GameClient
