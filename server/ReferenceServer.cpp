@@ -6,7 +6,8 @@ namespace refserver {
 
 ReferenceServer::ReferenceServer(ServerOptions options)
     : db_(std::make_unique<ServerDb>(options.dbFile)),
-      ctx_(new ServerContext{options, *db_, options.publicUrl, {}}) {
+      ctx_(std::make_unique<ServerContext>(options, *db_)),
+      server_(options.connections, [this](std::string_view line) { ctx_->Log(line); }) {
     server_.set_payload_max_length(options.maxBodyBytes);
     server_.set_read_timeout(10, 0);
     server_.set_write_timeout(10, 0);
