@@ -80,6 +80,12 @@ std::string Dump(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+int64_t NextReportId(ServerDb& db) {
+    auto last = db.Prepare("SELECT COALESCE(MAX(id), 0) FROM report_logs");
+    last.Step();
+    return last.Int(0) + 1;
+}
+
 // Pushes the oldest report records out, never those with an id from `firstNewId` on (this report's),
 // until the store is within its quota. False when that is not enough.
 bool KeepWithinQuota(ServerContext& ctx, int64_t firstNewId) {
@@ -110,9 +116,7 @@ Answer Report(ServerContext& ctx, const Json& p, const std::string& address) {
     int64_t now = Now();
     int accepted = 0, skipped = 0;
     ServerDb::Transaction tx(ctx.db);
-    auto last = ctx.db.Prepare("SELECT COALESCE(MAX(id), 0) FROM report_logs");
-    last.Step();
-    int64_t firstNewId = last.Int(0) + 1;
+    int64_t firstNewId = NextReportId(ctx.db);
     for (const Json& record : *logs) {
         std::string text = Dump(record);
         if (!record.is_object() || !record.contains("type") || !record["type"].is_string() ||

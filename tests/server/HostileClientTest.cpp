@@ -260,6 +260,11 @@ TEST(HostileClients, TheStoreStaysWithinItsQuotaByDroppingTheOldestReports) {
         ASSERT_EQ(answer["P"]["accepted"], 8) << report << " " << answer.dump();
     }
     EXPECT_LE(server.Db().BytesInUse(), kQuota);
+    {
+        // On disk too, once the write-ahead log is folded in.
+        auto lock = server.Db().Lock();
+        server.Db().Prepare("PRAGMA wal_checkpoint(TRUNCATE)").Step();
+    }
     EXPECT_LE(std::filesystem::file_size(server.DbFile()), static_cast<uintmax_t>(kQuota) + (64 << 10));
     EXPECT_EQ(StoredReports(server.Db(), "time = 39"), 8);  // the newest are all there
     EXPECT_EQ(StoredReports(server.Db(), "time = 0"), 0);   // the oldest made room
