@@ -168,6 +168,11 @@ GuardedHttpServer::GuardedHttpServer(ConnectionLimits limits, std::function<void
     new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
 }
 
+void GuardedHttpServer::WidenListenQueue() {
+    // Listening again on a listening socket only changes the length of its queue.
+    if (svr_sock_ != INVALID_SOCKET) ::listen(svr_sock_, SOMAXCONN);
+}
+
 void GuardedHttpServer::CloseAfterAnswer(httplib::Response& res) {
     res.set_header("Connection", "close");
     if (closeRequested) *closeRequested = true;

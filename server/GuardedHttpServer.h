@@ -27,6 +27,10 @@ class GuardedHttpServer : public httplib::Server {
   public:
     GuardedHttpServer(ConnectionLimits limits, std::function<void(std::string_view)> log);
 
+    // httplib listens with a queue of 5 waiting connections; a burst of clients beyond that has its
+    // handshakes dropped, which costs each of them a second. Call after binding.
+    void WidenListenQueue();
+
     // Asked by a handler that answers before reading the whole body: the rest of the body must not be
     // read as the next request, so the connection ends after this answer.
     static void CloseAfterAnswer(httplib::Response& res);

@@ -36,6 +36,7 @@ bool ReferenceServer::Bind(const std::string& host, int port) {
         port_ = server_.bind_to_port(host, port) ? port : -1;
     }
     if (port_ <= 0) return false;
+    server_.WidenListenQueue();
     if (ctx_->publicUrl.empty()) ctx_->publicUrl = "http://" + host + ":" + std::to_string(port_);
     return true;
 }
