@@ -31,11 +31,28 @@ constexpr const char* kUsage =
     "  gaprush-server add-ad --db FILE --type 1|2 --url URL --img URL\n"
     "  gaprush-server set-config --db FILE [--hb-time SECONDS] [--config JSON]\n"
     "  gaprush-server reply-feedback --db FILE ID TEXT\n"
-    "  gaprush-server --help\n"
-    "serving limits (defaults): a request arrives whole within --request-deadline (10 s); at most\n"
-    "--max-connections (128) connections, --max-per-address (32) from one address; one device sends at\n"
-    "most --reports-per-minute (30) reports and makes --redeem-per-minute (10) redeem attempts; past\n"
-    "--store-quota-mb (256) the oldest reports make room for new ones.\n";
+    "  gaprush-server --help\n";
+
+// The commands, then the serving limits with their defaults.
+std::string Usage() {
+    ServerOptions defaults;
+    auto line = [](const char* flag, const char* what, int64_t value) {
+        char text[128];
+        std::snprintf(text, sizeof text, "  %-21s %s (%lld)\n", flag, what, static_cast<long long>(value));
+        return std::string(text);
+    };
+    const ConnectionLimits& limits = defaults.connections;
+    return std::string(kUsage) + "serving limits (defaults):\n" +
+           line("--request-deadline", "seconds for a request to arrive whole",
+                limits.requestDeadline.count() / 1000) +
+           line("--max-connections", "connections open at once", limits.total) +
+           line("--max-per-address", "connections open from one client address", limits.perAddress) +
+           line("--reports-per-minute", "reports one device may send a minute", defaults.reportsPerMinute) +
+           line("--redeem-per-minute", "redeem attempts one device may make a minute",
+                defaults.redeemAttemptsPerMinute) +
+           line("--store-quota-mb", "store size past which the oldest reports make room",
+                defaults.storeQuotaBytes >> 20);
+}
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -285,7 +302,7 @@ int ServerMain(int argc, char** argv) {
     try {
         std::string command = argc > 1 ? argv[1] : "";
         if (command == "--help" || command == "-h" || command == "help") {
-            std::fputs(kUsage, stdout);
+            std::fputs(Usage().c_str(), stdout);
             return 0;
         }
         bool sub = !command.empty() && !command.starts_with("--");
@@ -299,7 +316,7 @@ int ServerMain(int argc, char** argv) {
         if (sub) throw UsageError("unknown command " + command);
         return Serve(args);
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "gaprush-server: %s\n%s", e.what(), kUsage);
+        std::fprintf(stderr, "gaprush-server: %s\n%s", e.what(), Usage().c_str());
         return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gaprush-server: %s\n", e.what());
