@@ -489,6 +489,8 @@ void MoveBoardController::PlaySfx(const std::string& path) {
 }
 
 void MoveBoardController::GameOver() {
+    eng::Log::Info(std::string("[Board] a row reached the shooter: ") + (isRevived ? "second" : "first") +
+                   " death (frame " + std::to_string(GetWorld().GetClock().FrameCount()) + ")");
     PlaySfx(values.overSound);
     beforeDeadSpeed = realMoveSpeed;
     if (hooks.disableWave) hooks.disableWave();
