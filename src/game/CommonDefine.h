@@ -123,7 +123,7 @@ class CommonDefine {
     // Free revives left today.
     static int CurResuCount();
     static void SetCurResuCount(int value);
-    // Gift 12: board speed × (1 − value) for a stretch of play after a revive (the board's hold).
+    // Gift 12: board speed × (1 − value) for a stretch of play after a revive, then easing back.
     static float SpeedDownAfterRevive();
     static void SetSpeedDownAfterRevive(float value);
     // Local notifications enabled: stored as 1 or 0, true only for exactly 1 (absent reads as 1).

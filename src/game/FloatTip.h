@@ -1,7 +1,7 @@
 // The floating hit counter: every cleared row shows "+n" where it went and extends the hit streak;
 // the streak (and with it the score multiplier CommonDefine::ScoreTimes) ends when no row clears for
-// 0.3 s plus the window (0.4 s plus HitExtraTime plus the combo gift's seconds), or at once on a miss. Multiplier by streak length:
-// up to 30 → 1, 31 to 60 → 2, 61 to 100 → 3, above 100 → 4.
+// 0.3 s plus the window (0.4 s plus HitExtraTime plus the combo gift's seconds), or at once on a miss.
+// Multiplier by streak length: up to 30 → 1, 31 to 60 → 2, 61 to 100 → 3, above 100 → 4.
 #pragma once
 
 #include <string>

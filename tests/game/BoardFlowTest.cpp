@@ -163,9 +163,10 @@ TEST_F(BoardFlow, RowKindsFollowTheScore) {
         float calmGift;
         double special, red, orange, green, blue;  // expected shares of all draws
     };
-    for (const Case c : {Case{85, 0, 0.25, 0.125, 0, 0.125, 0}, Case{250, 0, 0.25, 0.0875, 0.075, 0.05, 0.0375},
-                         Case{400, 0, 0.35, 0.1575, 0.105, 0.035, 0.0525},
-                         Case{400, 0.2f, 0.28, 0.126, 0.084, 0.028, 0.042}}) {
+    for (const Case c :
+         {Case{85, 0, 0.25, 0.125, 0, 0.125, 0}, Case{250, 0, 0.25, 0.0875, 0.075, 0.05, 0.0375},
+          Case{400, 0, 0.35, 0.1575, 0.105, 0.035, 0.0525},
+          Case{400, 0.2f, 0.28, 0.126, 0.084, 0.028, 0.042}}) {
         SCOPED_TRACE(testing::Message() << c.score << " with the calm-colours gift at " << c.calmGift);
         CommonDefine::SetGiftParams(8, c.calmGift, 0);
         auto counts = kindsAt(c.score, 3000);
