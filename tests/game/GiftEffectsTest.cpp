@@ -71,7 +71,9 @@ class GiftEffectsTest : public testsupport::GameScreenFixture {
             FramesUntilDeath();
         else
             Seconds(1);  // a death just now: its shake, then the dialog
-        if (GameClient::ResurrenceBoard::Ins()) ASSERT_TRUE(ClickRevive("CancelButton"));
+        if (GameClient::ResurrenceBoard::Ins()) {
+            ASSERT_TRUE(ClickRevive("CancelButton"));
+        }
         Seconds(1.2f);
         ASSERT_TRUE(ClickPanel("RestartBtn"));
         Frames(40);
