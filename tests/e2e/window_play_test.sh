@@ -237,9 +237,15 @@ not_black menu
 play_button="280x90+130+465"
 [ "$(changed menu-en menu "$play_button")" -gt 1500 ] || fail "the start button still reads the same after the change"
 
-# --- Back on the main menu quits through the normal path.
+# --- Back on the main menu asks first; Leave quits through the normal path.
 key Escape
-for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+wait_log "QuitConfirmDialog: asking before leaving" 1
+# The question pops in; a click on Leave before it has settled may land beside the button, so click until
+# the game has gone.
+for _ in $(seq 10); do
+    click 170 560
+    for _ in $(seq 10); do kill -0 "$game" 2>/dev/null || break 2; sleep 0.1; done
+done
 kill -0 "$game" 2>/dev/null && fail "Back on the main menu did not quit"
 wait "$game" || fail "the game exited with $?"
 game=""
