@@ -253,6 +253,18 @@ SoundBuffer Wrong() {
     return b;
 }
 
+// A row cleared: two bright marimba notes a fifth apart, the second a moment later, so it reads as a
+// small reward over the shot that caused it and never as another shot.
+SoundBuffer Clear() {
+    SoundBuffer b(0.36);
+    auto marimba = [](double hz) {
+        return [hz](double t) { return Partial(t, hz, 0.09, 0.7f) + Partial(t, hz * 4, 0.02, 0.15f); };
+    };
+    b.AddShape(0, 0.3, marimba(NoteHz(84)));
+    b.AddShape(0.07, 0.29, marimba(NoteHz(91)));
+    return b;
+}
+
 bool Write(SoundBuffer sound, const std::filesystem::path& file) {
     sound.Normalize(0.8f);
     sound.FadeEnds();
@@ -272,6 +284,7 @@ bool WriteEffects(const std::filesystem::path& assets) {
     ok = Write(Over(), audio / "Over.wav") && ok;
     ok = Write(ButtonDown(), audio / "btndown.wav") && ok;
     ok = Write(Wrong(), audio / "Wrong.wav") && ok;
+    ok = Write(Clear(), audio / "Clear.wav") && ok;
     return ok;
 }
 
