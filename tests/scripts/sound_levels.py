@@ -24,7 +24,7 @@ RATE, FPS = 44100, 60
 PER_FRAME = RATE // FPS
 MUSIC_FLOOR = 300     # a quiet loop is well over this; silence is 0
 SILENT_CEILING = 20
-RISE_MIN = 4000       # a sound starting adds at least this much level
+RISE_MIN = 3000       # a sound starting adds at least this much level (the effects play at 5000 and more)
 RISE_RATIO = 1.5      # and at least this times what played before it
 
 

@@ -168,7 +168,8 @@ SoundBuffer GameLoop() {
 bool WriteMusic(const std::filesystem::path& assets) {
     bool ok = true;
     SoundBuffer menu = MenuLoop();
-    menu.Normalize(0.7f);
+    // The menu's loop is dense and would cover the button clicks at the game loop's peak.
+    menu.Normalize(0.5f);
     ok = menu.WriteWav(assets / "Audio" / "MusicMenu.wav") && ok;
     SoundBuffer game = GameLoop();
     game.Normalize(0.7f);
