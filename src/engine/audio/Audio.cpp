@@ -279,11 +279,6 @@ void Audio::CountMixed(void* self, uint8_t*, int bytes) {
     audio->mixedChanged_.notify_all();
 }
 
-int64_t Audio::MixedFrames() const {
-    std::lock_guard lock(mixedMutex_);
-    return mixed_;
-}
-
 void Audio::AdvanceTo(double seconds) {
     if (!followClock_ || !holding_) return;
     const auto target = static_cast<int64_t>(seconds * rate_);

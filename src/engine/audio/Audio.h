@@ -123,8 +123,6 @@ class Audio {
     // Following the game clock: lets the device mix up to `seconds` after it opened, waiting until it
     // has. Otherwise nothing.
     void AdvanceTo(double seconds);
-    // Sample frames the device has mixed since it opened (counted while following the clock).
-    int64_t MixedFrames() const;
 
   private:
     void HoldMixer();
@@ -153,7 +151,7 @@ class Audio {
     bool holding_ = false;
     int rate_ = 44100;
     int frameBytes_ = 4;
-    mutable std::mutex mixedMutex_;
+    std::mutex mixedMutex_;
     std::condition_variable mixedChanged_;
     int64_t mixed_ = 0;
 };
