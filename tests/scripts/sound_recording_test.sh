@@ -62,7 +62,8 @@ walk(board, False)
 json.dump(board, open(path, "w", encoding="utf-8"), ensure_ascii=False)
 PY
 # switch NAME DATA-DIR ROW: the sign-in dialog closed, the settings board opened (a click at 61), the
-# row's switch tapped at 100, the board closed with Back, the settings button clicked again at 151.
+# row's switch tapped at 100 (it clicks too), the board closed with Back, the settings button clicked
+# again at 151.
 switch() {
     printf '%s\n' '{"frame": 40, "key": "Escape"}' '{"frame": 60, "press": "SettingsBtn"}' \
         "{\"frame\": 100, \"press\": \"$3/Switch\"}" '{"frame": 125, "key": "Escape"}' \
@@ -70,16 +71,16 @@ switch() {
     record "$1" "$2" --seed 1 --assets "$assets" --script "$tmp/$1.jsonl"
 }
 
-# Music off: silent from the tap on, clicks still heard.
+# Music off: silent from the tap on (after the switch's own click), clicks still heard.
 switch music-off "$tmp/m" Sound
-hears music-off music:5:95 sound:61 silent:104:148 sound:151
-# Effects off: the next click is silent and the music plays on, exactly as in a run that made no click
-# there.
+hears music-off music:5:95 sound:61 sound:101 silent:105:148 sound:151
+# Effects off: the switch turns off silently, the next click is silent too, and the music plays on,
+# exactly as in a run that made neither.
 switch effects-off "$tmp/e" Voice
 printf '%s\n' '{"frame": 40, "key": "Escape"}' '{"frame": 60, "press": "SettingsBtn"}' \
     '{"frame": 125, "key": "Escape"}' '{"frame": 175, "quit": true}' >"$tmp/no-click.jsonl"
 record no-click "$tmp/n" --seed 1 --assets "$assets" --script "$tmp/no-click.jsonl"
-hears effects-off music:5:170 sound:61 "same:$tmp/no-click.raw:140:170"
+hears effects-off music:5:170 sound:61 "same:$tmp/no-click.raw:70:170"
 # Music off again after a restart, from the first frame; then the effects switched off too.
 switch music-restarted "$tmp/m" Voice
 hears music-restarted silent:3:58 sound:61 silent:104:175
