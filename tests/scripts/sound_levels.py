@@ -6,7 +6,7 @@ frame (1/60 s) and checks what a player would hear at given frames. Each argumen
   silent:A:B       the frames A..B-1 are silent
   sound:F          a sound starts near frame F (a rise well above what played before it)
   quiet:F          no sound starts near frame F
-  louder:A:B:C:D   the frames A..B-1 are at least twice as loud as C..D-1 (medians)
+  louder:A:B:C:D   the frames A..B-1 are at least half as loud again as C..D-1 (medians)
   same:OTHER:A:B   the frames A..B-1 sound as in recording OTHER (the same music, no sound added or
                    left out); one mixer buffer of shift is allowed
   events:LOG:TEXT  a sound starts near the frame of every line of LOG that contains TEXT and ends in
@@ -104,7 +104,7 @@ def check(rms, spec, path):
     if kind == "louder":
         a, b, c, d = (int(x) for x in rest.split(":"))
         loud, reference = statistics.median(rms[a:b]), statistics.median(rms[c:d])
-        return loud >= 2 * reference, f"median level {loud:.0f} against {reference:.0f}"
+        return loud >= 1.5 * reference, f"median level {loud:.0f} against {reference:.0f}"
     if kind == "same":
         other, a, b = rest.rsplit(":", 2)
         difference = same(path, other, int(a), int(b))

@@ -268,7 +268,7 @@ SoundBuffer Clear() {
 // Peaks chosen by ear against the music (whose loops peak at 0.7 and mostly play far below it): shots
 // come several times a second and sit just above the music, the clear and the end of a run stand out,
 // and a shot over the music does not clip.
-constexpr float kShotPeak = 0.4f, kClearPeak = 0.55f, kOverPeak = 0.5f, kButtonPeak = 0.6f, kMissPeak = 0.4f;
+constexpr float kShotPeak = 0.4f, kClearPeak = 0.55f, kOverPeak = 0.45f, kButtonPeak = 0.6f, kMissPeak = 0.4f;
 
 bool Write(SoundBuffer sound, const std::filesystem::path& file, float peak) {
     sound.Normalize(peak);
