@@ -5,6 +5,7 @@
 
 namespace eng {
 class App;
+class Audio;
 }
 namespace GameClient {
 struct DesktopPluginSeams;
@@ -23,5 +24,7 @@ void WireHost(GameHost& host);
 // Sharing and the leaderboard: the game screen's share button opens the share card, the card reads the
 // finished frame from `app`, and the desktop plug-in shows its saved-card note and leaderboard card.
 void WireShare(eng::App& app, GameClient::DesktopPluginSeams& seams);
+// The sound: the play session's players and the menu's music and effects switches on `audio`.
+void WireAudio(eng::Audio& audio);
 
 }  // namespace GameApp

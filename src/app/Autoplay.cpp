@@ -54,6 +54,7 @@ bool Shown(const eng::Node* node) {
 
 void Autoplay::Step(eng::App&) {
     now_ = eng::Clock::Main().RealTime();
+    WatchBoard();
     // A full-screen advert stops the game's clock; the player waits it out.
     if (eng::Clock::Main().TimeScale() == 0) return;
     const Screen screen = Look();
@@ -112,6 +113,20 @@ void Autoplay::Act(Screen screen) {
     }
 }
 
+void Autoplay::WatchBoard() {
+    const MoveBoardController* board = MoveBoardController::instance;
+    if (!board) {
+        seenScore_ = 0;
+        seenOver_ = false;
+        return;
+    }
+    if (board->Score > seenScore_) Note("saw a clear, score " + std::to_string(board->Score));
+    seenScore_ = board->Score;
+    const bool over = board->curGameState == GameState::Over;
+    if (over && !seenOver_) Note("saw the run end");
+    seenOver_ = over;
+}
+
 bool Autoplay::AnyShotInFlight() {
     const auto* shooter = GameClient::ShooterController::instance;
     const eng::Node* shots = shooter ? shooter->parent.Get() : nullptr;
@@ -145,6 +160,7 @@ void Autoplay::Play() {
     const float h = static_cast<float>(screen.Height() > 0 ? screen.Height() : 960);
     // The middle of the quarter, a little below the middle of the screen: away from every button.
     TapWindow((static_cast<float>(quarter) + 0.5f) * w / 4, h * eng::Random::Range(0.55f, 0.7f));
+    Note("fire column " + std::to_string(column));
     WaitReaction();
 }
 

@@ -4,6 +4,8 @@
 // the revive (free, for coins, or for a video, whichever it can), confirms the result, returns to the
 // menu and starts again. Any other dialog that comes up on the way is closed (its close or cancel button,
 // else the Back key). All of its randomness comes from eng::Random, so `--seed` makes a run repeatable.
+// It logs what it does and what it sees happen on the board (each shot it fires, each clear, the end of
+// a run) with the frame, so a long run's log, or a recording of its sound, can be read against the play.
 #pragma once
 
 #include <string>
@@ -41,6 +43,8 @@ class Autoplay {
     void Play();
     void Revive();
     void CloseDialog();
+    // Notes the clears and the end of a run the board shows this frame.
+    void WatchBoard();
     // Taps the centre of a UI node (window pixels); false when it is not there.
     bool TapNode(const eng::Node* node);
     void TapWindow(float x, float y);
@@ -55,6 +59,8 @@ class Autoplay {
     int taps_ = 0;
     int runsFinished_ = 0;
     int reviveTries_ = 0;
+    int seenScore_ = 0;
+    bool seenOver_ = false;
 };
 
 }  // namespace GameApp

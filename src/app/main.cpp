@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
         KaloUI::DrawnAdPresenter* shownCards = cards.get();
         seams.presenter = std::move(cards);
         GameApp::WireShare(app, seams);
+        GameApp::WireAudio(app.GetAudio());
         GameClient::NativeModule::SetPlugin(std::make_unique<GameClient::DesktopPlugin>(std::move(seams)));
         GameApp::WireScreens();
         eng::StartupTrace::Mark("plug-in and screens wired");

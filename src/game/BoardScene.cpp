@@ -79,6 +79,7 @@ BoardScene BuildBoardScene(eng::World& world, const BoardSceneValues& v, const B
     scene.pools = &poolRoot.AddBehaviour<SingletonHost<ObjectPoolManager>>().Get();
     eng::Node& audioNode = world.CreateNode("AudioManager", &root);
     scene.audio = &audioNode.AddBehaviour<SingletonHost<AudioManager>>().Get();
+    scene.audio->MusicList = v.musicList;
 
     // Editor templates: kept inactive; every run copies them with the selected skin's pictures.
     eng::Node& templates = world.CreateNode("Templates", &root);

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/math/Vec.h"
 #include "game/PoolType.h"
@@ -98,7 +99,10 @@ struct BoardSceneValues {
     // ---- sounds ----
     std::string missSound = "Audio/Wrong";
     std::string overSound = "Audio/Over";
+    std::string clearSound = "Audio/Clear";
     std::string autoShootSound = "Audio/Shoot";
+    // The loops a run plays, one picked at random at every run start.
+    std::vector<std::string> musicList = {"Audio/MusicGame"};
 
     // ---- TV cursor (world units) ----
     eng::Vec2 cursorSize = {2.6f, 0.25f};

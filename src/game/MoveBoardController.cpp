@@ -99,6 +99,7 @@ void MoveBoardController::InitGame() {
     Score = 0;
     RefreshGameBg();
     SetUpTemplates();
+    if (AudioManager* audio = AudioManager::Ins()) audio->PlayRandomMusic();
     if (FloatTip* tip = FloatTip::instance) {
         tip->ReloadExtraWindow();
         tip->BreakHit();
@@ -486,6 +487,13 @@ void MoveBoardController::Shake(std::function<void()> callBack) {
 
 void MoveBoardController::PlaySfx(const std::string& path) {
     if (AudioManager* audio = AudioManager::Ins()) audio->SfxPlayer.Play(path);
+}
+
+void MoveBoardController::PlayClearSound() {
+    const uint64_t frame = GetWorld().GetClock().FrameCount();
+    if (frame == clearSoundFrame_) return;
+    clearSoundFrame_ = frame;
+    PlaySfx(values.clearSound);
 }
 
 void MoveBoardController::GameOver() {

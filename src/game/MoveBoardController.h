@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -189,9 +190,13 @@ class MoveBoardController : public eng::Behaviour {
     void DebuffStep(float dt);
     void PushRedLineTo(float y, float duration);
     void PlaySfx(const std::string& path);
+    // The clear sound, once a frame however many rows go at once (a chain, the ten-row clear).
+    void PlayClearSound();
     void ShowResultAfterDeath();
     float BoardWorldY() const;
     void TweenBoardBy(float dy, float duration, std::function<void()> done);
+
+    uint64_t clearSoundFrame_ = 0;
 };
 
 }  // namespace GameClient

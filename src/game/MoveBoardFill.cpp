@@ -76,6 +76,7 @@ void MoveBoardController::RemoveBottomRow(bool isCombo) {
 
 void MoveBoardController::DeleteLine(LineItem& lineItem, bool isCombo) {
     multyHit += 1;
+    PlayClearSound();
     if (isCombo) {
         const int clearScreenNum = CommonDefine::ClearScreenNum();
         if (clearScreenNum >= 1) {

@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/UISelectable.h"
 #include "ui/ModTip.h"
 #include "ui/NodeSearch.h"
 #include "ui/UISound.h"
@@ -194,9 +195,13 @@ void TweenOnUIShow::OnUIShow(const KaloUI::UIArgs&) {
 
 void AutoAudioBtn::Awake() {
     eng::Handle<AutoAudioBtn> self = this;
-    KaloUI::AddClickListener(GetNode(), [self] {
+    auto click = [self] {
         if (self) self->OnClick();
-    });
+    };
+    if (KaloUI::AddClickListener(GetNode(), click)) return;
+    // On a switch a click is what flips it (setting it from code flips it silently).
+    if (auto* toggle = GetNode().GetBehaviour<eng::UIToggle>())
+        toggle->onValueChanged.Add([click](bool) { click(); });
 }
 
 void AutoAudioBtn::OnClick() {

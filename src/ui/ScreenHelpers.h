@@ -124,8 +124,8 @@ class TweenOnUIShow : public KaloUI::UIBehaviour {
     void OnUIShow(const KaloUI::UIArgs& args) override;
 };
 
-// Plays AudioClipPath on the effects player on each click of the object's button (a press alone does
-// nothing: the button reports clicks only).
+// Plays AudioClipPath on the effects player on each click of the object's button, or of its switch
+// (a press alone does nothing: the button reports clicks only, the switch its flips).
 class AutoAudioBtn : public eng::Behaviour {
   public:
     std::string AudioClipPath = "Audio/btndown";

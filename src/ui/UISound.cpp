@@ -11,4 +11,10 @@ bool PlayEffect(eng::World& world, std::string_view path) {
     return sound && audio->Effects().PlayOneShot(sound.get());
 }
 
+bool PlayMusic(eng::World& world, std::string_view path) {
+    eng::Audio* audio = world.Service<eng::Audio>();
+    if (!audio || path.empty()) return false;
+    return audio->MusicTrack().PlayLoop(audio->LoadMusic(path));
+}
+
 }  // namespace KaloUI

@@ -53,9 +53,13 @@ TEST_F(BoardRules, AChainOfThreePushesTheRedLineWhenThePassReachesTheFirstUnfill
     scene.redLine->SetWorldPosition({0, board->redLineEndY, 0});
     int multyHitAtPush = 0;
     board->hooks.applyDebuff = [&](GameClient::LineItem&) { multyHitAtPush = board->multyHit; };
+    const int soundsBefore = scene.audio->SfxPlayer.RequestCount();
     Fire(3);
     EXPECT_EQ(score.scoreNumber, 3);
     EXPECT_EQ(multyHitAtPush, 3);
+    // Three rows at once sound as one clear, not three stacked on each other.
+    EXPECT_EQ(scene.audio->SfxPlayer.RequestCount() - soundsBefore, 1);
+    EXPECT_EQ(scene.audio->SfxPlayer.LastRequested(), values.clearSound);
     EXPECT_EQ(board->multyHit, 0);
     Frames(40);
     const float bottom = board->BottomCellWorldY();

@@ -45,6 +45,17 @@ TEST_F(UISoundTest, AButtonClickPlaysTheClickSoundAndAPressAloneDoesNot) {
     EXPECT_EQ(Playing(), 1);
 }
 
+TEST_F(UISoundTest, ASwitchClicksWhenTappedButNotWhenSetFromTheSettings) {
+    ASSERT_TRUE(audio->DeviceOpen());
+    eng::Node& node = world.CreateNode("Switch");
+    auto& toggle = node.AddBehaviour<eng::UIToggle>();
+    node.AddBehaviour<GameClient::AutoAudioBtn>();
+    toggle.SetIsOn(true, true);
+    EXPECT_EQ(Playing(), 0);
+    ASSERT_TRUE(toggle.Submit());  // as a tap or the OK key does
+    EXPECT_EQ(Playing(), 1);
+}
+
 TEST_F(UISoundTest, AnObjectPlaysItsClipEveryTimeItIsActivated) {
     ASSERT_TRUE(audio->DeviceOpen());
     eng::Node& node = world.CreateNode("Reward");

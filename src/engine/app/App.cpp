@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/log/Log.h"
 #include "engine/render/sdl/SdlRenderer.h"
@@ -17,20 +18,24 @@ namespace {
 constexpr double kMaxFrameTime = 1.0 / 15;
 constexpr double kUnsyncedFrameTime = 1.0 / 60;
 
-void UseHeadlessDrivers(const std::string& renderDriver) {
+// Headless: true when the caller named a sound driver of its own (SDL's "disk" records what plays).
+bool UseHeadlessDrivers(const std::string& renderDriver) {
     // SDL reads these when it starts; set in the environment so child libraries see the same choice.
     // A named render driver needs a real video driver (the display's), so only the default is pinned.
     if (renderDriver.empty()) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_RENDER_DRIVER", "software", 1);
     }
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const char* named = std::getenv("SDL_AUDIODRIVER");
+    const bool recording = named && *named && std::string_view(named) != "dummy";
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return recording;
 }
 
 }  // namespace
 
 App::App(AppOptions options) : options_(std::move(options)) {
-    if (options_.headless) UseHeadlessDrivers(options_.renderDriver);
+    const bool recording = options_.headless && UseHeadlessDrivers(options_.renderDriver);
     if (!options_.renderDriver.empty()) setenv("SDL_RENDER_DRIVER", options_.renderDriver.c_str(), 1);
     if (!(options_.dt > 0)) options_.dt = 1.0 / 60;
     options_.width = std::max(1, options_.width);
@@ -64,9 +69,10 @@ App::App(AppOptions options) : options_(std::move(options)) {
     atlases_ = std::make_unique<AtlasSet>(*renderer_);
     // Headless sound goes nowhere: the device opens with the first sound (most headless runs never make
     // one), and a short buffer makes shutting the dummy device down quicker. A window opens it now, so
-    // the first sound is not late.
+    // the first sound is not late. A recording opens it now and mixes in step with the frames.
     if (options_.audio)
-        audio_ = std::make_unique<Audio>(options_.headless ? 256 : 1024, true, options_.headless);
+        audio_ = std::make_unique<Audio>(recording ? 512 : options_.headless ? 256 : 1024, true,
+                                         options_.headless, recording);
     Input::Main().Reset();
     SyncWindowSize();
     lastCounter_ = SDL_GetPerformanceCounter();
@@ -171,6 +177,8 @@ bool App::Step(FrameClient& client) {
     if (framesRun_ <= 3 && StartupTrace::Enabled())
         StartupTrace::Mark("frame " + std::to_string(framesRun_) + " presented");
     client.EndFrame(*this);
+    // A recording mixes up to the start of the next frame, so the next frame's sounds begin at its time.
+    if (audio_) audio_->AdvanceTo(static_cast<double>(framesRun_ + 1) * options_.dt);
 
     if (!options_.headless && (!vsync_ || paused_)) {
         // Without vsync (or while minimised, when vsync does not wait) nothing else keeps us from spinning.

@@ -1,8 +1,11 @@
 // The window (or the headless stand-in for one) and the frame loop that drives the game. Each frame:
 // SDL events into input → the main clock advances → the client's Update and LateUpdate → Render →
 // captures asked for this frame (read back before present) → present. Headless runs use SDL's dummy
-// video driver, the software renderer and the dummy audio driver, run as fast as the machine allows and
-// step a fixed time; a window steps the real frame time, at most 1/15 s, with vsync.
+// video driver, the software renderer and the dummy audio driver (unless SDL_AUDIODRIVER names another),
+// run as fast as the machine allows and step a fixed time; a window steps the real frame time, at most
+// 1/15 s, with vsync. A headless run with another sound driver (SDL's "disk" records what plays) mixes in
+// step with the frames: frame f's sounds start f × dt into the recording, and the frames go at the
+// driver's pace.
 //
 // LIMITATIONS: one window and one main thread; a minimised window keeps stepping (slowly) so timers and
 // network completions still arrive; the screenshot of the last frame is taken only when the run ends by

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/dl/SharedLibrary.h"
@@ -40,6 +41,8 @@ struct Mixer {
     decltype(&Mix_HaltMusic) HaltMusic = nullptr;
     decltype(&Mix_PlayingMusic) PlayingMusic = nullptr;
     decltype(&Mix_VolumeMusic) VolumeMusic = nullptr;
+    decltype(&Mix_SetPostMix) SetPostMix = nullptr;
+    decltype(&Mix_QuerySpec) QuerySpec = nullptr;
 };
 
 // The bound mixer, or nullptr when SDL_mixer cannot be loaded (the reason goes to `why`). Loaded once.
@@ -60,7 +63,8 @@ const Mixer* LoadMixer(std::string& why) {
                library.Bind(m.LoadMUS, "Mix_LoadMUS") && library.Bind(m.FreeMusic, "Mix_FreeMusic") &&
                library.Bind(m.PlayMusic, "Mix_PlayMusic") && library.Bind(m.HaltMusic, "Mix_HaltMusic") &&
                library.Bind(m.PlayingMusic, "Mix_PlayingMusic") &&
-               library.Bind(m.VolumeMusic, "Mix_VolumeMusic");
+               library.Bind(m.VolumeMusic, "Mix_VolumeMusic") && library.Bind(m.SetPostMix, "Mix_SetPostMix") &&
+               library.Bind(m.QuerySpec, "Mix_QuerySpec");
     }();
     if (!bound) why = library.Error();
     return bound ? &mixer : nullptr;
@@ -106,6 +110,16 @@ int MixerVolume(float volume, bool muted) {
 float ClampVolume(float v) {
     return std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f);
 }
+
+// SDL_mixer does not say which device it opened; it is the one open playback device.
+SDL_AudioDeviceID OpenPlaybackDevice() {
+    for (SDL_AudioDeviceID id = 1; id < 64; ++id)
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
+    return 0;
+}
+
+// How long AdvanceTo waits for the mixing thread before it gives up following the clock.
+constexpr auto kMixerStall = std::chrono::seconds(5);
 
 }  // namespace
 
@@ -190,9 +204,9 @@ void MusicPlayer::ApplyVolume() {
     if (deviceOpen_) Mix().VolumeMusic(MixerVolume(volume_, muted_));
 }
 
-Audio::Audio(int bufferFrames, bool openDevice, bool deferred)
-    : bufferFrames_(std::clamp(bufferFrames, 64, 8192)), tried_(!openDevice) {
-    if (!deferred) Open();
+Audio::Audio(int bufferFrames, bool openDevice, bool deferred, bool followClock)
+    : bufferFrames_(std::clamp(bufferFrames, 64, 8192)), tried_(!openDevice), followClock_(followClock) {
+    if (!deferred || followClock) Open();
 }
 
 void Audio::Open() {
@@ -227,13 +241,71 @@ void Audio::Open() {
     effects_.ApplyVolume();
     voice_.ApplyVolume();
     const char* driver = SDL_GetCurrentAudioDriver();
-    Log::Info(std::string("audio: ") + (driver ? driver : "unknown") + " driver");
+    Log::Info(std::string("audio: ") + (driver ? driver : "unknown") + " driver" +
+              (followClock_ ? ", following the game clock" : ""));
+    if (followClock_) HoldMixer();
+}
+
+void Audio::HoldMixer() {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    deviceId_ = OpenPlaybackDevice();
+    if (!deviceId_ || !Mix().QuerySpec(&frequency, &format, &channels)) {
+        Log::Warning("audio: cannot follow the game clock (no open device found)");
+        followClock_ = false;
+        return;
+    }
+    rate_ = frequency;
+    frameBytes_ = std::max(1, channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8));
+    SDL_LockAudioDevice(deviceId_);
+    holding_ = true;
+    Mix().SetPostMix(&Audio::CountMixed, this);
+}
+
+void Audio::ReleaseMixer() {
+    if (!holding_) return;
+    Mix().SetPostMix(nullptr, nullptr);
+    holding_ = false;
+    followClock_ = false;
+    SDL_UnlockAudioDevice(deviceId_);
+}
+
+void Audio::CountMixed(void* self, uint8_t*, int bytes) {
+    auto* audio = static_cast<Audio*>(self);
+    {
+        std::lock_guard lock(audio->mixedMutex_);
+        audio->mixed_ += bytes / audio->frameBytes_;
+    }
+    audio->mixedChanged_.notify_all();
+}
+
+void Audio::AdvanceTo(double seconds) {
+    if (!followClock_ || !holding_) return;
+    const auto target = static_cast<int64_t>(seconds * rate_);
+    std::unique_lock lock(mixedMutex_);
+    while (mixed_ < target) {
+        // The mixing thread waits for the mixer lock; let it take one buffer, then hold it again.
+        const int64_t before = mixed_;
+        SDL_UnlockAudioDevice(deviceId_);
+        const bool moved = mixedChanged_.wait_for(lock, kMixerStall, [&] { return mixed_ != before; });
+        lock.unlock();
+        SDL_LockAudioDevice(deviceId_);
+        lock.lock();
+        if (!moved) {
+            lock.unlock();
+            Log::Warning("audio: the sound device stopped mixing; no longer following the game clock");
+            ReleaseMixer();
+            return;
+        }
+    }
 }
 
 Audio::~Audio() {
     music_.Stop();
     sounds_.clear();
     tracks_.clear();
+    // The mixing thread must be able to finish its buffer before the device closes.
+    if (open_) ReleaseMixer();
     if (open_) Mix().CloseAudio();
     if (subsystem_) {
         Mix().Quit();

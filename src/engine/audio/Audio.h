@@ -6,11 +6,17 @@
 // new sound on a full group replaces that group's oldest). Without a sound device the game plays
 // silently: the open failure is logged once and every later call is a quiet no-op. Headless runs use
 // SDL's dummy driver, which mixes normally into nothing, and open it with the first sound loaded.
+// A recording (headless with another driver, such as SDL's "disk") follows the game clock instead: the
+// frame loop holds the mixer until the game has reached the time of the next buffer, so a sound started
+// on frame f is heard f × dt into the recording, however fast or slow the frames run.
 // DEPENDENCIES: SDL2 audio, SDL2_mixer (opened with the device, see engine/dl), engine/fs/Paths.
 #pragma once
 
+#include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -91,13 +97,16 @@ class MusicPlayer {
 
 class Audio {
   public:
-    // Opens the sound device (whatever SDL_AUDIODRIVER names; the frame loop sets "dummy" when headless).
+    // Opens the sound device (whatever SDL_AUDIODRIVER names; headless, the frame loop sets "dummy" unless
+    // the caller named another).
     // `bufferFrames` trades latency for wake-ups; the dummy driver also waits up to two buffers on close.
     // With `openDevice` false nothing is opened and every call is a quiet no-op (sound turned off).
     // `deferred` opens the device with the first LoadSound or LoadMusic instead (headless runs: a run
     // that never makes a sound never opens, nor closes, a device); until then DeviceOpen() is false and
     // volumes and mutes are only remembered.
-    explicit Audio(int bufferFrames = 1024, bool openDevice = true, bool deferred = false);
+    // `followClock` opens the device at once and lets it mix only as far as AdvanceTo allows (recording).
+    explicit Audio(int bufferFrames = 1024, bool openDevice = true, bool deferred = false,
+                   bool followClock = false);
     ~Audio();
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
@@ -111,7 +120,15 @@ class Audio {
     SoundPlayer& Effects() { return effects_; }
     SoundPlayer& Voice() { return voice_; }
 
+    // Following the game clock: lets the device mix up to `seconds` after it opened, waiting until it
+    // has. Otherwise nothing.
+    void AdvanceTo(double seconds);
+
   private:
+    void HoldMixer();
+    void ReleaseMixer();
+    static void CountMixed(void* self, uint8_t* stream, int bytes);
+
     // Opens the device once; later calls do nothing.
     void Open();
     std::optional<std::string> Resolve(std::string_view assetPath);
@@ -126,6 +143,17 @@ class Audio {
     std::map<std::string, std::shared_ptr<Sound>, std::less<>> sounds_;
     std::map<std::string, std::shared_ptr<Music>, std::less<>> tracks_;
     std::set<std::string, std::less<>> failedSounds_, failedMusic_;  // logged once, not retried
+
+    // Following the clock: the main thread holds the device's mixer lock except while it waits in
+    // AdvanceTo; the mixing thread counts what it mixed and wakes the waiter.
+    bool followClock_ = false;
+    uint32_t deviceId_ = 0;
+    bool holding_ = false;
+    int rate_ = 44100;
+    int frameBytes_ = 4;
+    std::mutex mixedMutex_;
+    std::condition_variable mixedChanged_;
+    int64_t mixed_ = 0;
 };
 
 }  // namespace eng

@@ -11,6 +11,7 @@
 #include "progress/wheel/LuckyTurnModule.h"
 #include "ui/ModMenu.h"
 #include "ui/NodeSearch.h"
+#include "ui/UISound.h"
 #include "ui/WidgetGlue.h"
 #include "ui/daily/CommonRedPoint.h"
 #include "ui/daily/DailySignDialog.h"
@@ -109,6 +110,7 @@ void MainBoard::OnUIShowArgs(const KaloUI::UIArgs& args) {
     if (bottomItem_) bottomItem_->SetBottomBg();
     BindRedPoints();
     ApplyAudioSettings();
+    KaloUI::PlayMusic(GetWorld(), kMenuMusic);
     isMoveEnd = false;
     RefreshCoinDiamond();
     if (bottomItem_) {

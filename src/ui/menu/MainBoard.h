@@ -3,10 +3,10 @@
 // lucky wheel and the redeem code (the first two carry red dots while something waits there), and the
 // bottom bar (BottomItem). Shown by covering the menu stack with "UI/MainBoard"; the returned group is
 // kept in uiGroup so that the game can come back to it. When shown it gives the shooter the selected
-// skin's sound, mutes music and effects as the settings say, and opens the sign-in dialog by itself when
-// today's reward waits. The remote's focus starts on the start button; Back on the main board (it is the
-// last screen) asks the plug-in to quit when the key comes up again, so the press that closed a dialog over
-// the board never quits as well.
+// skin's sound, mutes music and effects as the settings say, plays the menu's music loop, and opens the
+// sign-in dialog by itself when today's reward waits. The remote's focus starts on the start button; Back
+// on the main board (it is the last screen) asks the plug-in to quit when the key comes up again, so the
+// press that closed a dialog over the board never quits as well.
 //
 // Screens that live elsewhere are reached through seams the app sets (each default logs):
 //   onStart         the game screen
@@ -41,6 +41,7 @@ class MainBoard : public KaloUI::SingleUiBehaviour<MainBoard>, public eng::IBack
     static constexpr const char* kShop = "UI/ShopDialog";
     static constexpr const char* kSettings = "UI/SettingBoard";
     static constexpr const char* kExchangeCode = "UI/ExchangeCodeBoard";
+    static constexpr const char* kMenuMusic = "Audio/MusicMenu";
     // Bound nodes, by path or name inside the layout.
     static constexpr const char* kStartButton = "StartBtn";
     static constexpr const char* kCoinLabel = "CoinText";

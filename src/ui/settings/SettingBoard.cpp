@@ -106,7 +106,6 @@ void SettingBoard::ShowSupported() {
 
 void SettingBoard::OnSoundValue(bool isOn) {
     CommonDefine::SetIsMute(!isOn);
-    // All sound off silences the effects too; back on, the effects follow their own switch.
     ApplySoundSettings(GetWorld());
     ShowFeature(isOn, soundOn, soundOff);
 }

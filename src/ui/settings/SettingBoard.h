@@ -1,4 +1,4 @@
-// The settings board: switches for all sound, sound effects and the daily reminder, and buttons to the
+// The settings board: switches for the music, the sound effects and the daily reminder, and buttons to the
 // language board, the store's review page and the redeem-code board. The switches are inverted: a
 // switch that is on turns its feature off. The review and redeem buttons show only while the
 // configuration supports them (it may change while the board is open, when the server's answer comes).
@@ -23,9 +23,10 @@ class SettingBoard : public KaloUI::SingleUiBehaviour<SettingBoard>, public eng:
 
     void Bind(const eng::ComponentData& data);
     void OnUIShow(const KaloUI::UIArgs& args) override;
-    // Sets the switches from the stored settings and applies each: sound, reminder, effects.
+    // Sets the switches from the stored settings and applies each: music, reminder, effects.
     void RefreshUI();
 
+    // The music switch (its field names say sound) and the effects switch.
     void OnSoundValue(bool isOn);
     void OnVoiceValue(bool isOn);
     void OnPushValue(bool isOn);

@@ -13,8 +13,7 @@ void SetAudioMuted(eng::World& world, bool musicMuted, bool effectsMuted) {
 }
 
 void ApplySoundSettings(eng::World& world) {
-    const bool soundOn = CommonDefine::IsMute();
-    SetAudioMuted(world, !soundOn, !soundOn || !CommonDefine::Sound_On());
+    SetAudioMuted(world, !CommonDefine::IsMute(), !CommonDefine::Sound_On());
 }
 
 }  // namespace GameClient

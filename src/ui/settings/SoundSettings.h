@@ -1,6 +1,6 @@
-// The player's two sound switches put into effect on the engine's music and effects players: music
-// plays while IsMute is true (the stored name is inverted), effects play while both IsMute and Sound_On
-// are true, so turning all sound off also silences the effects whatever the effects switch says.
+// The player's two sound switches put into effect on the engine's music and effects players: the music
+// switch (stored as IsMute, whose name is inverted: true means the music plays) silences the music only,
+// the effects switch (Sound_On) every effect, the game's and the buttons' alike. Each works alone.
 #pragma once
 
 #include "engine/scene/World.h"

@@ -60,7 +60,7 @@ TEST_F(SettingBoardTest, TheSwitchesShowTheStoredSettingsInverted) {
         EXPECT_EQ(Look("Voice"), c.soundOn ? "on/on" : "off/off");
         EXPECT_EQ(Look("Push"), c.pushOn ? "on/on" : "off/off");
         EXPECT_EQ(MusicMuted(), !c.isMute);
-        EXPECT_EQ(EffectsMuted(), !c.isMute || !c.soundOn);
+        EXPECT_EQ(EffectsMuted(), !c.soundOn);
         // Applying the reminder setting cancels the schedule and, with reminders on, sets it up again.
         std::vector<std::string> expected{"cleanNotifications"};
         if (c.pushOn) expected.push_back("readyNotifications");
@@ -74,19 +74,21 @@ TEST_F(SettingBoardTest, TheSwitchesShowTheStoredSettingsInverted) {
     }
 }
 
-TEST_F(SettingBoardTest, TheSoundSwitchSilencesMusicAndEffectsAndStoresIt) {
+TEST_F(SettingBoardTest, TheMusicSwitchSilencesOnlyTheMusicAndStoresIt) {
     SettingBoard::Show();
     Flip("Sound");
     EXPECT_FALSE(CommonDefine::IsMute());
     EXPECT_TRUE(MusicMuted());
-    EXPECT_TRUE(EffectsMuted());
+    EXPECT_FALSE(EffectsMuted());
     EXPECT_EQ(Look("Sound"), "off/off");
 
-    // Effects switched on again while all sound is off: still silent.
+    // Both off, then the effects back on while the music stays off.
     Flip("Voice");
+    EXPECT_TRUE(EffectsMuted());
     Flip("Voice");
     EXPECT_TRUE(CommonDefine::Sound_On());
-    EXPECT_TRUE(EffectsMuted());
+    EXPECT_FALSE(EffectsMuted());
+    EXPECT_TRUE(MusicMuted());
 
     Flip("Sound");
     EXPECT_TRUE(CommonDefine::IsMute());

@@ -253,8 +253,25 @@ SoundBuffer Wrong() {
     return b;
 }
 
-bool Write(SoundBuffer sound, const std::filesystem::path& file) {
-    sound.Normalize(0.8f);
+// A row cleared: two bright marimba notes a fifth apart, the second a moment later, so it reads as a
+// small reward over the shot that caused it and never as another shot.
+SoundBuffer Clear() {
+    SoundBuffer b(0.36);
+    auto marimba = [](double hz) {
+        return [hz](double t) { return Partial(t, hz, 0.09, 0.7f) + Partial(t, hz * 4, 0.02, 0.15f); };
+    };
+    b.AddShape(0, 0.3, marimba(NoteHz(84)));
+    b.AddShape(0.07, 0.29, marimba(NoteHz(91)));
+    return b;
+}
+
+// Peaks chosen by ear against the music (whose loops peak at 0.7 and mostly play far below it): shots
+// come several times a second and sit just above the music, the clear and the end of a run stand out,
+// and a shot over the music does not clip.
+constexpr float kShotPeak = 0.4f, kClearPeak = 0.55f, kOverPeak = 0.45f, kButtonPeak = 0.6f, kMissPeak = 0.4f;
+
+bool Write(SoundBuffer sound, const std::filesystem::path& file, float peak) {
+    sound.Normalize(peak);
     sound.FadeEnds();
     return sound.WriteWav(file);
 }
@@ -267,11 +284,12 @@ bool WriteEffects(const std::filesystem::path& assets) {
                                           ShotNeon,    ShotLava,  ShotSakura,  ShotGalaxy};
     bool ok = true;
     for (int i = 0; i < kSkinCount; ++i)
-        ok = Write(shots[i](), audio / "Skin" / std::to_string(i) / "Shoot.wav") && ok;
-    ok = Write(ShotClassic(), audio / "Shoot.wav") && ok;
-    ok = Write(Over(), audio / "Over.wav") && ok;
-    ok = Write(ButtonDown(), audio / "btndown.wav") && ok;
-    ok = Write(Wrong(), audio / "Wrong.wav") && ok;
+        ok = Write(shots[i](), audio / "Skin" / std::to_string(i) / "Shoot.wav", kShotPeak) && ok;
+    ok = Write(ShotClassic(), audio / "Shoot.wav", kShotPeak) && ok;
+    ok = Write(Over(), audio / "Over.wav", kOverPeak) && ok;
+    ok = Write(ButtonDown(), audio / "btndown.wav", kButtonPeak) && ok;
+    ok = Write(Wrong(), audio / "Wrong.wav", kMissPeak) && ok;
+    ok = Write(Clear(), audio / "Clear.wav", kClearPeak) && ok;
     return ok;
 }
 

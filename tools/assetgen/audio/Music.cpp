@@ -17,7 +17,9 @@ void Kick(SoundBuffer& b, double at, Noise& n) {
            .startHz = 150,
            .endHz = 45,
            .wave = Wave::Sine,
-           .gain = 0.7f,
+           // Under the other parts, not over them: at full strength the kick set the loop's peak and
+           // left the bass and the lead far below the shots they play under.
+           .gain = 0.3f,
            .attack = 0.001,
            .decay = 0.09,
            .sustain = 0.1,
@@ -168,7 +170,8 @@ SoundBuffer GameLoop() {
 bool WriteMusic(const std::filesystem::path& assets) {
     bool ok = true;
     SoundBuffer menu = MenuLoop();
-    menu.Normalize(0.7f);
+    // The menu's loop is dense and would cover the button clicks at the game loop's peak.
+    menu.Normalize(0.5f);
     ok = menu.WriteWav(assets / "Audio" / "MusicMenu.wav") && ok;
     SoundBuffer game = GameLoop();
     game.Normalize(0.7f);
