@@ -12,7 +12,8 @@ xvfb=$!
 first=""
 second=""
 cleanup() {
-    for pid in $second $first $xvfb; do kill -9 "$pid" 2>/dev/null || true; done
+    for pid in $second $first $xvfb; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
     rm -rf "$tmp"
 }
 trap cleanup EXIT

@@ -17,9 +17,10 @@ snapshot() { (cd "$tmp/data" && find . -type f -printf '%P %s %T@ ' -exec md5sum
 first=$!
 for _ in $(seq 300); do grep -q "\[客户端\]初始化完成" "$tmp/data/log.txt" 2>/dev/null && break; sleep 0.1; done
 grep -q "\[客户端\]初始化完成" "$tmp/data/log.txt" || fail "the first copy did not start"
-# The first copy saves on its own now and then; wait until its files stay still for a moment.
+# The first copy writes its own files now and then: it is stopped (still holding the folder) while the
+# second one runs, so any change is the second copy's.
+kill -STOP "$first"
 before="$(snapshot)"
-for _ in $(seq 50); do sleep 0.2; now="$(snapshot)"; [ "$now" = "$before" ] && break; before="$now"; done
 
 set +e
 "$game" --headless --frames 60 --data-dir "$tmp/data" >"$tmp/out" 2>"$tmp/err"; code=$?
@@ -28,6 +29,7 @@ set -e
 [ "$(wc -l < "$tmp/err")" = 1 ] || fail "the second copy printed $(wc -l < "$tmp/err") lines: $(cat "$tmp/err")"
 grep -q "already running" "$tmp/err" || fail "the second copy did not say why: $(cat "$tmp/err")"
 [ "$(snapshot)" = "$before" ] || fail "the second copy changed the data folder"
+kill -CONT "$first"
 kill -0 "$first" 2>/dev/null || fail "the first copy did not survive the second"
 
 kill -9 "$first"; wait "$first" 2>/dev/null || true; first=""
