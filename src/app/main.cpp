@@ -1,5 +1,6 @@
-// gaprush: the game's entry. Reads the command line, places the data and asset folders, opens the log
-// and the preferences, then runs the frame loop from the "Menu" scene until quit.
+// gaprush: the game's entry. Reads the command line, places the data and asset folders, locks the data
+// folder (a second copy on it leaves at once), opens the log and the preferences, then runs the frame
+// loop from the "Menu" scene until quit.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,8 @@
 #include "app/ScriptScene.h"
 #include "app/AppWiring.h"
 #include "client/Settings.h"
+#include "engine/app/MessageBox.h"
+#include "engine/fs/DataDirLock.h"
 #include "engine/fs/Paths.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
@@ -29,11 +32,28 @@
 
 namespace {
 
-void PlaceFolders(const GameApp::Options& options) {
+std::filesystem::path MakeDataDir(const GameApp::Options& options) {
     std::filesystem::path data =
         options.dataDir.empty() ? eng::Paths::DefaultDataDir() : std::filesystem::path(options.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(data, ec);
+    return data;
+}
+
+// Another copy holds the data folder: say so in one line (and, with a window, in a message box).
+void TellAlreadyRunning(const std::filesystem::path& dataDir, bool headless) {
+    std::error_code ec;
+    const std::filesystem::path data = std::filesystem::absolute(dataDir, ec).lexically_normal();
+    std::fprintf(stderr,
+                 "gaprush: the game is already running on the data folder %s; "
+                 "close it before starting another copy\n",
+                 data.string().c_str());
+    if (!headless)
+        eng::ShowMessageBox("Gap Rush", "Gap Rush is already running on this data folder:\n" + data.string() +
+                                            "\n\nClose it before starting another copy.");
+}
+
+void PlaceFolders(const GameApp::Options& options, const std::filesystem::path& data) {
     eng::Paths::SetDataDir(data);
     if (!options.assetsDir.empty())
         eng::Paths::SetAssetDirs(eng::Paths::AssetDirsFor(eng::Paths::ExecutableDir(), options.assetsDir));
@@ -75,7 +95,15 @@ int main(int argc, char** argv) {
     // Headless runs (tests, the gallery) never touch the desktop keyring.
     if (options.headless) setenv("GAPRUSH_CREDENTIAL_STORE", "file", 0);
 
-    PlaceFolders(options);
+    const std::filesystem::path data = MakeDataDir(options);
+    // Taken before any file there is opened for writing; held until the process ends.
+    const eng::DataDirLock dataLock(data);
+    if (dataLock.Busy()) {
+        TellAlreadyRunning(data, options.headless);
+        return 1;
+    }
+    PlaceFolders(options, data);
+    if (dataLock.Failed()) eng::Log::Warning("running without the data folder lock: " + dataLock.Error());
     for (const auto& [key, value] : options.settings) GameClient::Settings::Override(key, value);
     if (options.seed) eng::Random::Seed(*options.seed);
     eng::StartupTrace::Mark("folders, log and preferences");

@@ -13,6 +13,7 @@
 namespace GameClient {
 
 using KaloPlugin::Data::Json::JObject;
+using KaloPlugin::Data::Json::JTokenPtr;
 
 namespace {
 
@@ -39,21 +40,19 @@ std::string DescribeException(const std::exception_ptr& e) {
     }
 }
 
-// The table asset parsed as an object; a broken asset leaves the database empty (and says so) rather
-// than stopping the game before the menu.
-JObjectPtr LoadTablesAsset() {
-    auto asset = eng::resources::LoadTextAsset("Data");
-    if (!asset) {
-        eng::Log::Error("table asset Data not found");
-        return JObject::New();
-    }
-    try {
-        if (auto tables = JObject::Parse(*asset)) return tables;
-        eng::Log::Error("table asset Data is not a JSON object");
-    } catch (const std::exception& e) {
-        eng::Log::Exception("table asset Data does not parse", e);
-    }
-    return JObject::New();
+// Loads the table database from the "Data" asset. A downloaded replacement that does not load (not
+// JSON, or tables of the wrong shape) is passed over for the built-in copy, logged; with no usable copy
+// the database stays empty and the modules that need tables fail their Init.
+void LoadTables(JsonLiteDB& db) {
+    const auto used = eng::resources::UseTextAsset("Data", [&db](const std::string& text) {
+        try {
+            db.Load(text);
+            return std::string();
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+    });
+    if (!used) eng::Log::Error("table asset Data: no usable copy; the modules start without tables");
 }
 
 // The save document; the store has already set aside an unreadable file and fallen back to the
@@ -125,20 +124,19 @@ void Client::Update() {
 
 void Client::StartInit() {
     exception = nullptr;
-    db_->Load(LoadTablesAsset());
-    JObjectPtr save = LoadSaveDocument();
+    LoadTables(*db_);
+    loadedSave_ = LoadSaveDocument();
 
     std::vector<BaseModule*> modules;
     for (auto& module : modList_) modules.push_back(module.get());
     AsyncExt::ForEachAsync<BaseModule*>(
         modules,
-        [this, save](BaseModule* module, std::function<void()> next) {
-            // A module that throws is reported and skipped, so one broken module cannot stop start-up.
+        [this](BaseModule* module, std::function<void()> next) {
+            // One broken module cannot stop start-up: it is set aside and the next one starts.
             try {
-                module->Init(*db_, save, next);
+                module->Init(*db_, loadedSave_, next);
             } catch (...) {
-                exception = std::current_exception();
-                eng::Log::Error("module init failed: " + DescribeException(exception));
+                SetAside(*module, "init", std::current_exception());
                 next();
             }
         },
@@ -146,17 +144,37 @@ void Client::StartInit() {
 }
 
 void Client::FinishInit() {
-    for (auto& module : modList_) module->Ready();
-    if (exception) {
-        eng::Log::Error("[客户端]初始化异常: " + DescribeException(exception));
-    } else {
+    for (auto& module : modList_) {
+        try {
+            module->Ready();
+        } catch (...) {
+            SetAside(*module, "ready", std::current_exception());
+        }
+    }
+    if (setAside_.empty()) {
         eng::Log::Info("[客户端]初始化完成");
+    } else {
+        eng::Log::Warning("[客户端]初始化完成, " + std::to_string(setAside_.size()) +
+                          " module(s) could not start");
     }
     Inited = true;
     if (onDone_) {
         auto done = std::move(onDone_);
         done(exception);
     }
+}
+
+void Client::SetAside(const BaseModule& module, std::string_view step, const std::exception_ptr& error) {
+    setAside_.insert(&module);
+    const std::string key = module.ToJsonKey();
+    eng::Log::Error("module " + std::string(step) + " failed: " + DescribeException(error) +
+                    (key.empty() ? std::string()
+                                 : "; its saved member \"" + key + "\" is kept as it was loaded"));
+}
+
+JTokenPtr Client::SavedMember(const BaseModule& module, const std::string& key) const {
+    if (setAside_.contains(&module)) return loadedSave_ ? loadedSave_->TryGet(key) : nullptr;
+    return module.ToJsonValue();
 }
 
 void Client::Save(InitDone) {
@@ -169,7 +187,7 @@ void Client::SaveData() {
         for (auto& module : modList_) {
             std::string key = module->ToJsonKey();
             if (key.empty()) continue;
-            JObjectPtr value = module->ToJsonValue();
+            JTokenPtr value = SavedMember(*module, key);
             if (!value) continue;
             doc->Add(key, value);
         }

@@ -9,7 +9,9 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/BaseModule.h"
@@ -104,10 +106,17 @@ private:
     void AddModule(T*& field);
     void StartInit();
     void FinishInit();
+    // A module whose Init or Ready failed: logged, and from then on its member of the loaded save
+    // document is written back unchanged, so nothing a half-started module holds overwrites it.
+    void SetAside(const BaseModule& module, std::string_view step, const std::exception_ptr& error);
+    // What a save writes under the module's key; null when nothing is written.
+    KaloPlugin::Data::Json::JTokenPtr SavedMember(const BaseModule& module, const std::string& key) const;
     bool HasModule(const BaseModule* module) const;
 
     std::vector<std::unique_ptr<BaseModule>> modList_;
     std::unique_ptr<JsonLiteDB> db_;
+    JObjectPtr loadedSave_;
+    std::set<const BaseModule*> setAside_;
     InitDone onDone_;
     bool initStarted_ = false;
     bool waitingFrame_ = false;

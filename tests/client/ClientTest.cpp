@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+#include <optional>
 
 #include "client/Client.h"
 #include "data/save/SaveStore.h"
@@ -9,12 +9,18 @@
 #include "engine/fs/Paths.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/resources/ResourceLoader.h"
+#include "support/ScratchDataDir.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 using namespace GameClient;
 using KaloPlugin::Data::Json::JObject;
 namespace fs = std::filesystem;
+
+// Where a probe fails, if at all.
+enum class Fault { none, initBeforeCallback, initAfterCallback, ready };
 
 // A module that records what happened to it, saves a counter, and can hold its continuation back.
 struct ProbeModule : BaseModule {
@@ -25,13 +31,18 @@ struct ProbeModule : BaseModule {
         journal->push_back("init " + key);
         tableRows = db["Probe"] ? db["Probe"]->RowsCount() : -1;
         loaded = save->Get(key + ".n")->OptInt(0);
+        if (fault == Fault::initBeforeCallback) throw std::runtime_error("probe init");
         if (deferred) {
             pending = std::move(done);
         } else {
             done();
         }
+        if (fault == Fault::initAfterCallback) throw std::runtime_error("probe init after callback");
     }
-    void Ready() override { journal->push_back("ready " + key); }
+    void Ready() override {
+        journal->push_back("ready " + key);
+        if (fault == Fault::ready) throw std::runtime_error("probe ready");
+    }
     void Destroy() override { journal->push_back("destroy " + key); }
     std::string ToJsonKey() const override { return key; }
     JObjectPtr ToJsonValue() const override {
@@ -45,6 +56,7 @@ struct ProbeModule : BaseModule {
     std::vector<std::string>* journal;
     bool deferred;
     bool saves = true;
+    Fault fault = Fault::none;
     int loaded = 0;
     int tableRows = 0;
     std::function<void()> pending;
@@ -53,22 +65,14 @@ struct ProbeModule : BaseModule {
 class ClientTest : public testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("gaprush-client-" + std::to_string(::getpid()) + "-" +
-                                            testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root / "assets/Resources");
-        fs::create_directories(root / "data");
-        std::ofstream(root / "assets/Resources/Data.json")
-            << R"({"Probe":{"Columes":["ID"],"Values":[[1],[2]]}})";
+        assets.Write("Resources/Data.json", R"({"Probe":{"Columes":["ID"],"Values":[[1],[2]]}})");
         savedAssets = eng::Paths::AssetDirs();
-        eng::Paths::SetAssetDirs({root / "assets"});
-        eng::Paths::SetDataDir(root / "data");
+        eng::Paths::SetAssetDirs({assets.Path()});
     }
     void TearDown() override {
         if (Client::Ins()) Client::Ins()->Destroy();
         Client::FlushDestroyed();
         eng::Paths::SetAssetDirs(savedAssets);
-        fs::remove_all(root);
     }
 
     Client& MakeClient(std::vector<ProbeModule*>& probes, std::vector<bool> deferred) {
@@ -83,7 +87,8 @@ protected:
 
     std::string SaveText() { return KaloPlugin::Data::SaveStore::ReadSaveText(); }
 
-    fs::path root;
+    testsupport::TempFolder assets;
+    testsupport::ScratchDataDir data;
     std::vector<fs::path> savedAssets;
     std::vector<std::string> journal;
 };
@@ -137,8 +142,8 @@ TEST_F(ClientTest, BackgroundDoesNotSaveForegroundAndQuitDo) {
     EXPECT_EQ(SaveText(), "{}");
     client.OnApplicationPause(false);
     EXPECT_EQ(SaveText(), R"({"M0":{"n":1}})");
-    fs::remove(root / "data/SaveData");
-    fs::remove(root / "data/SaveData.bak");
+    fs::remove(data / "SaveData");
+    fs::remove(data / "SaveData.bak");
     client.OnApplicationQuit();
     EXPECT_EQ(SaveText(), R"({"M0":{"n":1}})");
 }
@@ -165,27 +170,70 @@ TEST_F(ClientTest, RestartDestroysModulesAndTheNextClientStartsFromTheFile) {
     Client::SetSceneLoader({});
 }
 
-TEST_F(ClientTest, BrokenTablesAndThrowingModuleDoNotStopStartUp) {
-    std::ofstream(root / "assets/Resources/Data.json") << "{broken";
-    struct Throwing : StatelessModule {
-        void Init(JsonLiteDB&, const JObjectPtr&, std::function<void()>) override {
-            throw std::runtime_error("bad table");
-        }
+TEST_F(ClientTest, ADownloadedTableAssetThatDoesNotLoadGivesWayToTheBuiltInOne) {
+    const struct Case {
+        const char* replacement;
+        int rows;
+        bool refused;
+    } cases[] = {
+        {"{broken", 2, true},
+        {R"({"Skin":5})", 2, true},
+        {R"({"Probe":{"Columes":["ID","ID"],"Values":[]}})", 2, true},
+        {R"({"Probe":{"Columes":["ID"],"Values":[[9]]}})", 1, false},
     };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.replacement);
+        eng::resources::ClearReplacementCache();
+        data.WriteFile("Update/Data", c.replacement);
+        eng::LogCapture log;
+        std::vector<ProbeModule*> probes;
+        Client& client = MakeClient(probes, {false});
+        client.Init({});
+        client.Update();
+        EXPECT_TRUE(Client::IsInited());
+        EXPECT_EQ(probes[0]->tableRows, c.rows);
+        EXPECT_EQ(log.Contains("cannot be used as \"Data\""), c.refused);
+        client.Destroy();
+        Client::FlushDestroyed();
+    }
+}
+
+TEST_F(ClientTest, WithNoUsableTableAssetStartUpStillFinishes) {
+    assets.Write("Resources/Data.json", "{broken");
+    data.WriteFile("Update/Data", R"({"Probe":[]})");
     eng::LogCapture log;
     std::vector<ProbeModule*> probes;
-    Client& client = Client::Create();
-    client.AddModuleForTest(std::make_unique<Throwing>());
-    auto probe = std::make_unique<ProbeModule>("M", &journal);
-    ProbeModule* p = probe.get();
-    client.AddModuleForTest(std::move(probe));
-    std::exception_ptr error;
-    client.Init([&](std::exception_ptr e) { error = e; });
+    Client& client = MakeClient(probes, {false});
+    bool opened = false;
+    client.Init([&](std::exception_ptr e) { opened = !e; });
     client.Update();
-    EXPECT_TRUE(Client::IsInited());
-    EXPECT_TRUE(error);
-    EXPECT_EQ(p->tableRows, -1);
-    EXPECT_TRUE(log.Contains("table asset Data does not parse"));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(probes[0]->tableRows, -1);
+    EXPECT_TRUE(log.Contains("no usable copy"));
+}
+
+TEST_F(ClientTest, AModuleThatCannotStartKeepsItsSavedMemberAndTheRestGoOn) {
+    for (Fault fault : {Fault::initBeforeCallback, Fault::initAfterCallback, Fault::ready}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        KaloPlugin::Data::SaveStore::WriteSaveText(R"({"M0":{"n":7,"kept":[1,{"a":2}]},"M1":{"n":3}})");
+        journal.clear();
+        eng::LogCapture log;
+        std::vector<ProbeModule*> probes;
+        Client& client = MakeClient(probes, {false, false});
+        probes[0]->fault = fault;
+        std::optional<std::exception_ptr> result;
+        client.Init([&](std::exception_ptr e) { result = e; });
+        client.Update();
+        ASSERT_TRUE(result.has_value());
+        EXPECT_FALSE(*result) << "start-up reports success, so the menu opens";
+        EXPECT_EQ(journal.back(), "ready M1");
+        EXPECT_TRUE(log.Contains("its saved member \"M0\" is kept"));
+
+        client.SaveData();
+        EXPECT_EQ(SaveText(), R"({"M0":{"n":7,"kept":[1,{"a":2}]},"M1":{"n":4}})");
+        client.Destroy();
+        Client::FlushDestroyed();
+    }
 }
 
 }  // namespace

@@ -96,6 +96,21 @@ TEST_F(LoaderTest, TextAssetTriesReplacementThenJsonThenTxt) {
     EXPECT_EQ(res::LoadTextAsset("Folder"), std::nullopt) << "a folder is not a text asset";
 }
 
+TEST_F(LoaderTest, ACopyTheCallerRefusesGivesWayToTheNextOne) {
+    root_.Write("assets/Resources/Data.json", "shipped");
+    root_.Write("data/Update/Data", "kept replacement");
+    ASSERT_EQ(res::LoadTextAsset("Data"), "kept replacement");
+    root_.Write("data/Update/Data", "broken download");
+    const auto onlyShipped = [](const std::string& text) {
+        return text == "shipped" ? std::string() : "not the shipped text";
+    };
+    eng::LogCapture log;
+    EXPECT_EQ(res::UseTextAsset("Data", onlyShipped), root_.Path() / "assets/Resources/Data.json");
+    EXPECT_TRUE(log.Contains("cannot be used as \"Data\" (not the shipped text)"));
+    EXPECT_EQ(res::LoadTextAsset("Data"), "broken download") << "a refused replacement is no longer kept";
+    EXPECT_EQ(res::UseTextAsset("Data", [](const std::string&) { return std::string("no"); }), std::nullopt);
+}
+
 TEST_F(LoaderTest, PathsLeavingTheirFolderAreRefusedAndLogged) {
     root_.Write("data/SaveData", "secret save");
     root_.Write("assets/outside.json", "outside");

@@ -187,10 +187,24 @@ TEST(BadTables, FaultyRowsAreLoggedAndLeftOutOrFilledIn) {
     EXPECT_TRUE(world.Gift().OnUnlocked(0));
 }
 
-TEST(BadTables, MissingTablesLeaveEmptyModules) {
+// A player with level-3 gifts, bought skills and skins, as the modules write it.
+constexpr std::string_view kPlayerItems =
+    R"({"GiftModule":{"GiftInfo":{"2":{"GiftLevel":3}}},)"
+    R"("SkillModule":{"SkillInfo":{"0":{"UnlockFlag":1},"3":{"UnlockFlag":1}}},)"
+    R"("SkinModule":{"SkinModule":{"0":{"UnlockFlag":1},"4":{"UnlockFlag":1}}}})";
+
+void ExpectItemsWrittenUnchanged(ProgressWorld& world) {
+    auto before = JObject::Parse(kPlayerItems);
+    auto written = JObject::Parse(world.SaveText());
+    ASSERT_TRUE(written);
+    for (const char* key : {"GiftModule", "SkillModule", "SkinModule"})
+        EXPECT_EQ((*written)[key]->ToString(), (*before)[key]->ToString()) << key;
+}
+
+TEST(BadTables, MissingTablesLeaveEmptyModulesThatKeepTheSavedItems) {
     ProgressWorld world("{}");
-    world.Start(
-        R"({"SkinModule":{"SkinModule":{"0":{"UnlockFlag":1}}},"GiftModule":{"GiftInfo":{"0":{"GiftLevel":1}}}})");
+    world.Start(kPlayerItems);
+    EXPECT_TRUE(world.Client().Inited);
     EXPECT_TRUE(world.Skin().GetSkins().empty());
     EXPECT_EQ(world.Skin().GetSelectedSkin(), nullptr);
     EXPECT_EQ(world.Skill().GetSelectedSkill(), nullptr);
@@ -198,6 +212,31 @@ TEST(BadTables, MissingTablesLeaveEmptyModules) {
     EXPECT_EQ(world.Tips().GetRandomTip(), "");
     for (const char* table : {"\"Skin\"", "\"Skill\"", "\"Gift\"", "\"Debuff\"", "\"RandomTip\""}) {
         EXPECT_TRUE(AnyLineHas(world.Problems(), std::string("table ") + table + " is missing")) << table;
+    }
+    ExpectItemsWrittenUnchanged(world);
+}
+
+TEST(BadTables, ATableWithoutOneUsableRowKeepsTheSavedItems) {
+    auto tables = JObject::Parse(testsupport::ShippedTables());
+    tables->Set("Gift", JObject::Parse(R"({"Columes":["ID"],"Values":[["x"],[]]})"));
+    ProgressWorld world(tables->ToString());
+    world.Start(kPlayerItems);
+    EXPECT_TRUE(world.Gift().GetGifts().empty());
+    EXPECT_TRUE(AnyLineHas(world.Problems(), "table \"Gift\" has no usable row"));
+    ExpectItemsWrittenUnchanged(world);
+}
+
+TEST(BadTables, ABrokenDownloadedTableAssetGivesWayToTheShippedOne) {
+    for (const char* replacement : {"{\"Skin\":[{", R"({"Skin":5})"}) {
+        SCOPED_TRACE(replacement);
+        ProgressWorld world;
+        world.Data().WriteFile("Update/Data", replacement);
+        world.Start(kPlayerItems);
+        EXPECT_EQ(world.Gift().GetGiftByID(2)->GiftLevel, 3);
+        EXPECT_TRUE(world.Skill().GetSkillByID(3)->IsUnlock());
+        EXPECT_TRUE(world.Skin().GetSkinByID(4)->IsUnlock());
+        EXPECT_TRUE(AnyLineHas(world.Problems(), "Update/Data cannot be used"));
+        ExpectItemsWrittenUnchanged(world);
     }
 }
 

@@ -131,11 +131,12 @@ TEST(Gift, PricesPerLevelSpendingAndAppliedValues) {
     EXPECT_FALSE(gifts.OnUnlocked(99));
 }
 
-TEST(Gift, UpgradeSavesAtOnceUnlockWithTheNextSave) {
+TEST(Gift, UnlockAndUpgradeSaveAtOnce) {
     ProgressWorld world(TablesWithGifts(Row(0, 3, "[0.05,0.1,0.15]", "[100,200,300]")));
     world.Start();
     ASSERT_TRUE(world.Gift().OnUnlocked(0));
-    EXPECT_EQ(world.Data().ReadFile("SaveData"), "") << "the unlock waits for the next save";
+    EXPECT_NE(world.Data().ReadFile("SaveData").find(R"("GiftModule":{"GiftInfo":{"0":{"GiftLevel":1}}})"),
+              std::string::npos);
     ASSERT_TRUE(world.Gift().OnUpgraded(0));
     EXPECT_NE(world.Data().ReadFile("SaveData").find(R"("GiftModule":{"GiftInfo":{"0":{"GiftLevel":2}}})"),
               std::string::npos);

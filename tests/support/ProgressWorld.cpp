@@ -2,10 +2,12 @@
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "client/EventModule.h"
 #include "data/save/SaveStore.h"
 #include "data/table/JsonLiteDB.h"
+#include "engine/fs/Paths.h"
 #include "game/CommonDefine.h"
 #include "progress/currency/GameModule.h"
 #include "progress/gift/DebuffModule.h"
@@ -19,7 +21,6 @@
 namespace testsupport {
 
 using namespace GameClient;
-using KaloPlugin::Data::Json::JObject;
 
 std::string ShippedTables() {
     std::ifstream in(std::string(GAPRUSH_TEST_ASSETS) + "/Resources/Data.json", std::ios::binary);
@@ -39,16 +40,21 @@ T* AddTo(Client& client) {
 }  // namespace
 
 ProgressWorld::ProgressWorld(std::string tables, int64_t unixNow)
-    : now_(unixNow),
+    : savedAssetDirs_(eng::Paths::AssetDirs()),
+      now_(unixNow),
       timers_(Utility::Create(clock_)),
-      log_(std::make_unique<eng::LogCapture>()),
-      tables_(std::move(tables)) {
+      log_(std::make_unique<eng::LogCapture>()) {
+    assets_.Write("Resources/Data.json", tables);
+    std::vector<std::filesystem::path> dirs{assets_.Path()};
+    dirs.insert(dirs.end(), savedAssetDirs_.begin(), savedAssetDirs_.end());
+    eng::Paths::SetAssetDirs(dirs);
     CommonDefine::Reload();
 }
 
 ProgressWorld::~ProgressWorld() {
     Stop();
     timers_->Destroy();
+    eng::Paths::SetAssetDirs(savedAssetDirs_);
     CommonDefine::Reload();
 }
 
@@ -73,16 +79,10 @@ void ProgressWorld::Start(std::string_view saveText) {
     client.LuckyTurn = AddTo<LuckyTurnModule>(client);
     client.RandomTip = AddTo<RandomTipModule>(client);
 
-    client.Database().Load(tables_);
-    auto save = JObject::OptParse(saveText.empty() ? std::string_view("{}") : saveText, nullptr);
-    if (!save) save = JObject::New();
-    for (const auto& module : client.Modules()) {
-        bool called = false;
-        module->Init(client.Database(), save, [&called] { called = true; });
-        if (!called) throw std::logic_error("a module did not call back from Init");
-    }
-    for (const auto& module : client.Modules()) module->Ready();
-    client.Inited = true;
+    if (!saveText.empty()) KaloPlugin::Data::SaveStore::WriteSaveText(saveText);
+    client.Init({});
+    client.Update();  // start-up runs on the frame after Init
+    if (!client.Inited) throw std::logic_error("a module did not call back from Init");
 }
 
 void ProgressWorld::Restart() {

@@ -1,14 +1,17 @@
 // A small world for tests of the meta-game modules: a fresh data folder, a pinned wall clock in a fixed
 // time zone, the client's timers on a hand-driven clock, and a client holding the event bus and the
-// eight meta-game modules in their registration order, started from a table text and a save text.
+// eight meta-game modules in their registration order, started from a table text and a save text
+// through the client's own start-up (the tables as the built-in "Data" asset, the save as the file).
 // Restart() saves, throws the client away and starts a new one from the file it wrote, with the play
 // parameters' memory reset as in a new process.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/Client.h"
 #include "client/Utility.h"
@@ -23,6 +26,7 @@
 #include "progress/tips/RandomTipModule.h"
 #include "progress/wheel/LuckyTurnModule.h"
 #include "support/ScratchDataDir.h"
+#include "support/TempFolder.h"
 #include "support/TimeFixtures.h"
 
 namespace testsupport {
@@ -41,7 +45,7 @@ class ProgressWorld {
     ProgressWorld(const ProgressWorld&) = delete;
     ProgressWorld& operator=(const ProgressWorld&) = delete;
 
-    // Creates the client and initialises every module from `saveText` ("" = no save file).
+    // Creates the client and starts it from `saveText` written as the save file ("" = no save file).
     void Start(std::string_view saveText = "{}");
     // Writes the save document, destroys the client and starts again from what was written.
     void Restart();
@@ -72,12 +76,13 @@ class ProgressWorld {
     void Stop();
 
     ScratchDataDir data_;
+    TempFolder assets_;
+    std::vector<std::filesystem::path> savedAssetDirs_;
     ScopedTimeZone zone_{"CST-8"};
     ScopedUnixNow now_;
     eng::Clock clock_;
     std::unique_ptr<GameClient::Utility> timers_;
     std::unique_ptr<eng::LogCapture> log_;
-    std::string tables_;
     GameClient::Client* client_ = nullptr;
 };
 

@@ -10,12 +10,14 @@
 #include "data/save/CacheFile.h"
 #include "engine/fs/Paths.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/resources/ResourceLoader.h"
 
 namespace fs = std::filesystem;
 
 namespace testsupport {
 
-ScratchDataDir::ScratchDataDir() : previousDataDir_(eng::Paths::DataDir()) {
+ScratchDataDir::ScratchDataDir()
+    : previousDataDir_(eng::Paths::DataDir()), previousPrefsFile_(eng::Preferences::Main().File()) {
     static std::atomic<int> counter{0};
     dir_ = fs::temp_directory_path() /
            ("gaprush-data-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
@@ -23,12 +25,17 @@ ScratchDataDir::ScratchDataDir() : previousDataDir_(eng::Paths::DataDir()) {
     fs::create_directories(dir_);
     eng::Paths::SetDataDir(dir_);
     KaloPlugin::Data::CacheFile::ResetRoot();
+    eng::resources::ClearReplacementCache();  // replacements read from another folder's Update/
     eng::Preferences::OpenMain(dir_ / "prefs.json");
 }
 
 ScratchDataDir::~ScratchDataDir() {
     eng::Paths::SetDataDir(previousDataDir_);
     KaloPlugin::Data::CacheFile::ResetRoot();
+    eng::resources::ClearReplacementCache();
+    // The store goes back to the earlier file before the folder goes: left pointing here, its unsaved
+    // changes would be flushed by the next OpenMain and bring the removed folder back.
+    eng::Preferences::OpenMain(previousPrefsFile_);
     std::error_code ec;
     fs::remove_all(dir_, ec);
 }

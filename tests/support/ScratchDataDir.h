@@ -1,5 +1,6 @@
 // A fresh, empty data folder for one test: the engine paths, the file store root and the process
-// preferences all point into it while it lives; it is removed afterwards.
+// preferences all point into it while it lives (and no replacement read from another folder is served);
+// afterwards they point back where they were and the folder is removed.
 #pragma once
 
 #include <filesystem>
@@ -25,6 +26,7 @@ public:
 private:
     std::filesystem::path dir_;
     std::filesystem::path previousDataDir_;
+    std::filesystem::path previousPrefsFile_;
 };
 
 }  // namespace testsupport

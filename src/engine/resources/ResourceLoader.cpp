@@ -56,24 +56,53 @@ StreamingAssetResult LoadStreamingAsset(std::string_view path) {
     return {"", "StreamingAssets/" + std::string(path) + " not found"};
 }
 
-std::optional<std::string> LoadTextAsset(std::string_view path) {
+std::optional<std::filesystem::path> UseTextAsset(std::string_view path, const TextAssetUse& use) {
     if (Refused(path, "LoadTextAsset")) return std::nullopt;
-    auto& cache = ReplacementCache();
-    if (const auto cached = cache.find(path); cached != cache.end()) return cached->second;
+    bool refusedOne = false;
+    // True when `use` takes the text of `file`; a refusal is logged.
+    const auto offer = [&](const std::filesystem::path& file, const std::string& text) {
+        const std::string problem = use(text);
+        if (problem.empty()) {
+            if (refusedOne) Log::Info("[Resources] \"" + std::string(path) + "\" taken from " + file.string());
+            return true;
+        }
+        Log::Error("[Resources] " + file.string() + " cannot be used as \"" + std::string(path) + "\" (" +
+                   problem + "); trying the next copy");
+        refusedOne = true;
+        return false;
+    };
 
+    auto& cache = ReplacementCache();
     const auto replacement = ReplacementFile(Paths::DataDir(), path);
+    bool replacementOffered = false;
+    if (const auto cached = cache.find(path); cached != cache.end()) {
+        if (offer(replacement, cached->second)) return replacement;
+        cache.erase(cached);
+        replacementOffered = true;
+    }
     for (const auto& file : TextAssetCandidates(Paths::DataDir(), Paths::AssetDirs(), path)) {
-        if (!IsFile(file)) continue;
+        const bool isReplacement = file == replacement;
+        if ((isReplacement && replacementOffered) || !IsFile(file)) continue;
         std::string error;
         auto text = ReadText(file, error);
         if (!text) {
             Log::Warning("[Resources] LoadTextAsset: " + error);
             continue;
         }
-        if (file == replacement) cache.emplace(std::string(path), *text);
-        return text;
+        if (!offer(file, *text)) continue;
+        if (isReplacement) cache.emplace(std::string(path), std::move(*text));
+        return file;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> LoadTextAsset(std::string_view path) {
+    std::optional<std::string> taken;
+    UseTextAsset(path, [&taken](const std::string& text) {
+        taken = text;
+        return std::string();
+    });
+    return taken;
 }
 
 void ClearReplacementCache() {

@@ -3,6 +3,8 @@
 // A path that would leave its folder (absolute, "..") is refused with a log line and loads nothing.
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,5 +25,13 @@ StreamingAssetResult LoadStreamingAsset(std::string_view path);
 // A text read from a replacement is kept and served again for that path until ClearReplacementCache().
 std::optional<std::string> LoadTextAsset(std::string_view path);
 void ClearReplacementCache();
+
+// Says what is wrong with a text asset's content, or returns an empty text when it took the content.
+using TextAssetUse = std::function<std::string(const std::string& text)>;
+// Offers the copies LoadTextAsset(path) would read, in the same order, to `use` until it takes one, and
+// returns the file taken (nothing when none was). A copy `use` refuses is logged with the reason and the
+// next one is offered, so a broken download falls back to the built-in asset. Only a replacement that was
+// taken is kept for LoadTextAsset.
+std::optional<std::filesystem::path> UseTextAsset(std::string_view path, const TextAssetUse& use);
 
 }  // namespace eng::resources

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <set>
+#include <stdexcept>
 
 #include "engine/log/Log.h"
 
@@ -324,12 +325,12 @@ void ReadPerItemMembers(const SaveSection& section, const JObjectPtr& members, s
 void ReadNumberedRows(KaloPlugin::Data::JsonLiteDB& db, std::string_view logPrefix, std::string_view table,
                       std::string_view itemNoun, std::string_view itemsNoun,
                       const std::function<void(TableRow& row, int id)>& read) {
+    const auto cannotRead = [&](std::string_view problem) {
+        return std::runtime_error(std::string(logPrefix) + " table \"" + std::string(table) + "\" " +
+                                  std::string(problem) + "; no " + std::string(itemsNoun));
+    };
     auto rows = db[table];
-    if (!rows) {
-        eng::Log::Error(std::string(logPrefix) + " table \"" + std::string(table) + "\" is missing; no " +
-                        std::string(itemsNoun));
-        return;
-    }
+    if (!rows) throw cannotRead("is missing");
     std::set<int> ids;
     size_t position = 0;
     auto reader = rows->GetReader();
@@ -351,6 +352,7 @@ void ReadNumberedRows(KaloPlugin::Data::JsonLiteDB& db, std::string_view logPref
                         " must be listed by id from 0");
         ++position;
     }
+    if (position == 0) throw cannotRead("has no usable row");
 }
 
 }  // namespace GameClient

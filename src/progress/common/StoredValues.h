@@ -59,10 +59,12 @@ class TableRow {
     std::string_view table_;
 };
 
-// Reads a table of numbered items (column "ID", listed by id from 0): a missing table is logged as an
-// error ("table "Skin" is missing; no skins"), rows without a readable id or with an id seen before are
-// left out with an error, and every other row goes to `read` with its id, the item's constructor. An
-// item out of its place in the list is logged after `read` ("skin id 5 is not in position 4; ...").
+// Reads a table of numbered items (column "ID", listed by id from 0): rows without a readable id or with
+// an id seen before are left out with an error, and every other row goes to `read` with its id, the
+// item's constructor. An item out of its place in the list is logged after `read` ("skin id 5 is not in
+// position 4; ..."). A missing table, or one that gives no item at all, throws std::runtime_error
+// ("table "Skin" is missing; no skins"): the module cannot start, and the client keeps its saved member
+// rather than let it save the empty list over the player's items.
 void ReadNumberedRows(KaloPlugin::Data::JsonLiteDB& db, std::string_view logPrefix, std::string_view table,
                       std::string_view itemNoun, std::string_view itemsNoun,
                       const std::function<void(TableRow& row, int id)>& read);

@@ -69,11 +69,7 @@ void GiftModule::Init(JsonLiteDB& db, const JObjectPtr& save, std::function<void
             gift->GiftLevel = kept;
             return true;
         });
-    if (gifts_.empty()) {
-        eng::Log::Error(std::string(kLog) + " no gifts");
-    } else {
-        eng::Log::Info("gifts:" + gifts_.front().Description);
-    }
+    eng::Log::Info("gifts:" + gifts_.front().Description);  // the table gave at least one gift
     if (done) done();
 }
 
@@ -166,6 +162,8 @@ bool GiftModule::OnUnlocked(int id) {
     CountSpending(gift->ConsumCondition[0]);
     gift->GiftLevel = 1;
     ApplyLevel(*gift);
+    // Saved at once: the effect is already in the preferences, so the level and its price must be too.
+    if (Client* client = Client::Ins()) client->Save();
     return true;
 }
 

@@ -104,6 +104,9 @@ TEST_F(SkillAndGiftBoardTest, GiftsUnlockAndUpgradeAtTheirPricesApplyTheirLevelA
     Confirm();
     EXPECT_EQ(progress.Game().Coin(), 800);
     EXPECT_EQ(progress.Gift().GetGiftByID(0)->GiftLevel, 1);
+    const std::string saved = progress.Data().ReadFile("SaveData");  // a kill now loses neither
+    EXPECT_NE(saved.find(R"("GiftInfo":{"0":{"GiftLevel":1}})"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(R"("Coin":800)"), std::string::npos) << saved;
     EXPECT_FLOAT_EQ(CommonDefine::FirstSpeedMinus(), 0.03f);
     EXPECT_EQ(TextAt(GiftCell(0), "Button/Text"), T("U_UPGRADE"));
     EXPECT_EQ(PictureAt(GiftCell(0), "Button"), "UI/i_select");
