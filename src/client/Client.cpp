@@ -13,6 +13,7 @@
 namespace GameClient {
 
 using KaloPlugin::Data::Json::JObject;
+using KaloPlugin::Data::Json::JTokenPtr;
 
 namespace {
 
@@ -62,6 +63,17 @@ JObjectPtr LoadSaveDocument() {
     std::string text = KaloPlugin::Data::SaveStore::ReadSaveText();
     if (auto doc = JObject::OptParse(text, nullptr)) return doc;
     return JObject::New();
+}
+
+// A module whose member is missing from a save that holds others starts from its defaults: worth a line,
+// since it usually means the save was damaged or written by another build.
+void LogMissingMembers(const JObject& save, const std::vector<std::unique_ptr<BaseModule>>& modules) {
+    if (save.Empty()) return;
+    for (const auto& module : modules) {
+        const std::string key = module->ToJsonKey();
+        if (!key.empty() && !save.Contains(key))
+            eng::Log::Warning("[Save Data] the save has no member \"" + key + "\"; it starts from its defaults");
+    }
 }
 
 }  // namespace
@@ -127,6 +139,9 @@ void Client::StartInit() {
     exception = nullptr;
     db_->Load(LoadTablesAsset());
     JObjectPtr save = LoadSaveDocument();
+    LogMissingMembers(*save, modList_);
+    // The modules get their own copy, so nothing they do to it changes what is kept.
+    keptSave_ = JObject::OptParse(save->ToString());
 
     std::vector<BaseModule*> modules;
     for (auto& module : modList_) modules.push_back(module.get());
@@ -169,11 +184,19 @@ void Client::SaveData() {
         for (auto& module : modList_) {
             std::string key = module->ToJsonKey();
             if (key.empty()) continue;
-            JObjectPtr value = module->ToJsonValue();
-            if (!value) continue;
-            doc->Add(key, value);
+            JTokenPtr value = module->ToJsonValue();
+            if (!value && keptSave_) value = keptSave_->TryGet(key);
+            if (value) doc->Add(key, value);
         }
-        KaloPlugin::Data::SaveStore::WriteSaveText(doc->ToString());
+        if (keptSave_) {
+            for (const JTokenPtr& member : *keptSave_) {
+                if (!doc->Contains(member->Name())) doc->Add(member->Name(), member);
+            }
+        }
+        // The store logs a failed write itself; the success line only follows a write that happened.
+        const std::string text = doc->ToString();
+        if (!KaloPlugin::Data::SaveStore::WriteSaveText(text)) return;
+        keptSave_ = JObject::OptParse(text);
         eng::Log::Info("[Save Data]");
     } catch (...) {
         exception = std::current_exception();

@@ -108,6 +108,9 @@ private:
 
     std::vector<std::unique_ptr<BaseModule>> modList_;
     std::unique_ptr<JsonLiteDB> db_;
+    // The save document as last read or written: its members that no module writes (those of a newer
+    // version, or of a module that gave nothing) go into every save unchanged.
+    JObjectPtr keptSave_;
     InitDone onDone_;
     bool initStarted_ = false;
     bool waitingFrame_ = false;

@@ -165,12 +165,13 @@ Result<Bytes> DesCbcDecrypt(std::span<const uint8_t> key, std::span<const uint8_
     return Run(Lib().des, key, iv, cipher, false, true);
 }
 
-Result<std::string> Md5Hex(std::span<const uint8_t> data) {
-    const EVP_MD* md5 = Lib().md5 ? Lib().md5 : EVP_md5();
+namespace {
+
+Result<std::string> DigestHex(const EVP_MD* md, std::span<const uint8_t> data, const char* failure) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(data.data(), data.size(), digest, &length, md5, nullptr) != 1)
-        return Result<std::string>::Fail(OpenSslError("MD5 failed"));
+    if (EVP_Digest(data.data(), data.size(), digest, &length, md, nullptr) != 1)
+        return Result<std::string>::Fail(OpenSslError(failure));
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex;
     hex.reserve(length * 2);
@@ -179,6 +180,16 @@ Result<std::string> Md5Hex(std::span<const uint8_t> data) {
         hex.push_back(kHex[digest[i] & 0x0f]);
     }
     return Result<std::string>::Ok(std::move(hex));
+}
+
+}  // namespace
+
+Result<std::string> Md5Hex(std::span<const uint8_t> data) {
+    return DigestHex(Lib().md5 ? Lib().md5 : EVP_md5(), data, "MD5 failed");
+}
+
+Result<std::string> Sha256Hex(std::span<const uint8_t> data) {
+    return DigestHex(EVP_sha256(), data, "SHA-256 failed");
 }
 
 std::string Base64Encode(std::span<const uint8_t> data) {
