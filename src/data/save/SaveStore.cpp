@@ -11,16 +11,15 @@ namespace {
 
 const std::string kLogPrefix = "[Save Data] ";
 
-std::optional<eng::FileGenerations> Generations() {
-    auto path = CacheFile::PathOf(SaveStore::kFileName);
-    if (!path) return std::nullopt;
-    return eng::FileGenerations(*path, kLogPrefix, [](std::string_view text) -> std::optional<std::string> {
-        if (SaveStore::IsDocument(text)) return std::nullopt;
-        return "is not a JSON object";
-    });
-}
-
 }  // namespace
+
+eng::FileGenerations SaveStore::Generations() {
+    return eng::FileGenerations(CacheFile::Root() + std::string(kFileName), kLogPrefix,
+                                [](std::string_view text) -> std::optional<std::string> {
+                                    if (IsDocument(text)) return std::nullopt;
+                                    return "is not a JSON object";
+                                });
+}
 
 // The same reading the start-up applies to the document, so "good" here means "loads" there.
 bool SaveStore::IsDocument(std::string_view text) {
@@ -33,17 +32,14 @@ bool SaveStore::IsDocument(std::string_view text) {
 
 std::string SaveStore::ReadSaveText() {
     auto generations = Generations();
-    if (!generations) return "{}";
-    const bool firstStart = !generations->AnyGenerationThere();
-    if (auto text = generations->Load()) return std::move(*text);
+    const bool firstStart = !generations.AnyGenerationThere();
+    if (auto text = generations.Load()) return std::move(*text);
     if (!firstStart) eng::Log::Warning(kLogPrefix + "no readable save; starting from an empty one");
     return "{}";
 }
 
 bool SaveStore::WriteSaveText(std::string_view text) {
-    auto generations = Generations();
-    if (!generations) return false;
-    if (auto written = generations->Save(text); !written) {
+    if (auto written = Generations().Save(text); !written) {
         eng::Log::Error(kLogPrefix + "saving failed: " + written.error);
         return false;
     }

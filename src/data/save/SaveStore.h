@@ -9,13 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/fs/FileGenerations.h"
+
 namespace KaloPlugin::Data {
 
 class SaveStore {
 public:
     static constexpr std::string_view kFileName = "SaveData";
-    static constexpr std::string_view kBackupName = "SaveData.bak";
-    static constexpr std::string_view kDigestsName = "SaveData.sum";
 
     // The text of the save document, or of the backup when the document is unreadable, or "{}".
     static std::string ReadSaveText();
@@ -26,6 +26,8 @@ public:
 
     // Whether `text` parses as a JSON object (the only form a save document can take).
     static bool IsDocument(std::string_view text);
+    // The document's generations in the data folder (for looking at them without changing anything).
+    static eng::FileGenerations Generations();
 };
 
 // The full reset: every file in the data folder and every preference, plain and encrypted. The next

@@ -66,7 +66,7 @@ std::string FloatText(float value) {
 }  // namespace
 
 Preferences::Preferences(fs::path file)
-    : file_(std::move(file)), generations_(file_, std::string(kLogPrefix), FileCheck()) {
+    : file_(std::move(file)), generations_(Generations(file_)) {
     Load();
 }
 
@@ -146,12 +146,12 @@ std::string Preferences::Serialize(const Entries& entries) {
     return out;
 }
 
-FileGenerations::Check Preferences::FileCheck() {
-    return [](std::string_view text) -> std::optional<std::string> {
+FileGenerations Preferences::Generations(fs::path file) {
+    return FileGenerations(std::move(file), std::string(kLogPrefix), [](std::string_view text) -> std::optional<std::string> {
         Parsed parsed = Parse(text);
         if (parsed.entries) return std::nullopt;
         return "does not parse (" + parsed.error + ")";
-    };
+    });
 }
 
 void Preferences::Load() {

@@ -69,10 +69,11 @@ public:
         std::vector<std::string> skipped;   // one line per entry of the wrong shape
     };
     static Parsed Parse(std::string_view text);
+    // The generations of a preference file, judged as the store judges them.
+    static FileGenerations Generations(std::filesystem::path file);
     static std::string Serialize(const Entries& entries);
 
 private:
-    static FileGenerations::Check FileCheck();
     void Load();
     void Put(std::string_view key, Value value);
     void NoteFailedWrite(const std::string& error);
