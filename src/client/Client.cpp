@@ -65,14 +65,20 @@ JObjectPtr LoadSaveDocument() {
     return JObject::New();
 }
 
-// A module whose member is missing from a save that holds others starts from its defaults: worth a line,
-// since it usually means the save was damaged or written by another build.
+// A saving module whose member is missing from a save that holds others started from its defaults: worth
+// a line, since it usually means the save was damaged or written by another build. Asked once the modules
+// are initialised, so modules that save nothing are not named.
 void LogMissingMembers(const JObject& save, const std::vector<std::unique_ptr<BaseModule>>& modules) {
     if (save.Empty()) return;
     for (const auto& module : modules) {
         const std::string key = module->ToJsonKey();
-        if (!key.empty() && !save.Contains(key))
-            eng::Log::Warning("[Save Data] the save has no member \"" + key + "\"; it starts from its defaults");
+        if (key.empty() || save.Contains(key)) continue;
+        bool saves = false;
+        try {
+            saves = static_cast<bool>(module->ToJsonValue());
+        } catch (const std::exception&) {
+        }
+        if (saves) eng::Log::Warning("[Save Data] the save has no member \"" + key + "\"; it started from its defaults");
     }
 }
 
@@ -139,7 +145,6 @@ void Client::StartInit() {
     exception = nullptr;
     db_->Load(LoadTablesAsset());
     JObjectPtr save = LoadSaveDocument();
-    LogMissingMembers(*save, modList_);
     // The modules get their own copy, so nothing they do to it changes what is kept.
     keptSave_ = JObject::OptParse(save->ToString());
 
@@ -162,6 +167,7 @@ void Client::StartInit() {
 
 void Client::FinishInit() {
     for (auto& module : modList_) module->Ready();
+    LogMissingMembers(*keptSave_, modList_);
     if (exception) {
         eng::Log::Error("[客户端]初始化异常: " + DescribeException(exception));
     } else {
