@@ -127,7 +127,14 @@ bool FileGenerations::SetAside(const fs::path& which, const Generation& generati
     return false;
 }
 
+// The second name a backup gets before it is renamed into place; a writer killed in between leaves it,
+// and it is only ever another name of a file that is still there.
+fs::path FileGenerations::BackupStaging() const {
+    return file_.parent_path() / ("." + Backup().filename().string() + ".tmp.link");
+}
+
 std::optional<std::string> FileGenerations::Load() {
+    ::unlink(BackupStaging().c_str());
     const KnownDigests known = LoadDigests();
     std::error_code ec;
     if (!known.known && fs::exists(fs::symlink_status(Digests(), ec)))
@@ -159,7 +166,7 @@ FileResult FileGenerations::RecordDigests(const std::set<std::string>& digests) 
 // the content is copied.
 FileResult FileGenerations::KeepAsBackup(const std::string& currentText) {
     const fs::path backup = Backup();
-    const fs::path staging = backup.parent_path() / ("." + backup.filename().string() + ".tmp.link");
+    const fs::path staging = BackupStaging();
     ::unlink(staging.c_str());
     if (::link(file_.c_str(), staging.c_str()) == 0) {
         const bool renamed = ::rename(staging.c_str(), backup.c_str()) == 0;

@@ -67,6 +67,7 @@ private:
     // Moves a damaged generation out of the way; false when it could not be moved (logged once).
     bool SetAside(const std::filesystem::path& which, const Generation& generation);
     FileResult KeepAsBackup(const std::string& currentText);
+    std::filesystem::path BackupStaging() const;
     FileResult RecordDigests(const std::set<std::string>& digests);
     // Logs `line` as an error unless it is what was last said about this file.
     void SayOnce(const std::string& line);
