@@ -1,6 +1,6 @@
 // The cost of saving: the whole durable write of a ~4 KB save document (temporary file, fsync, rename,
-// folder fsync) and the save store's write with its backup generation and digests, beside a plain std::ofstream
-// write that promises nothing after a crash (the peer).
+// folder fsync) and the save store's write with its backup generation and digests, beside a plain
+// std::ofstream write that promises nothing after a crash (the peer).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

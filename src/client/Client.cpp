@@ -78,7 +78,9 @@ void LogMissingMembers(const JObject& save, const std::vector<std::unique_ptr<Ba
             saves = static_cast<bool>(module->ToJsonValue());
         } catch (const std::exception&) {
         }
-        if (saves) eng::Log::Warning("[Save Data] the save has no member \"" + key + "\"; it started from its defaults");
+        if (saves)
+            eng::Log::Warning("[Save Data] the save has no member \"" + key +
+                              "\"; it started from its defaults");
     }
 }
 

@@ -6,8 +6,9 @@
 //   save-dump [--data-dir D]   the save document, pretty-printed
 //     With --check both read the file as it stands, change nothing in the folder, and exit 1 when it
 //     is missing, does not parse, is not what the game wrote (its digest in SaveData.sum or
-//     prefs.json.sum) or (prefs) holds an entry of the wrong shape or one that does not decipher. Without it they show what the game would load, which may fall back to the backup or
-//     set a damaged file aside as the game does.
+//     prefs.json.sum) or (prefs) holds an entry of the wrong shape or one that does not decipher.
+//     Without it they show what the game would load, which may fall back to the backup or set a
+//     damaged file aside as the game does.
 //   qr TEXT OUT.png            a QR code of TEXT as a PNG
 #include <cstdio>
 #include <fstream>

@@ -142,9 +142,11 @@ TEST(SaveStore, CurrentThatYieldsNoDocumentFallsBackToTheBackup) {
          "cannot be read (not a regular file)", true},
         {"a FIFO", [](auto& d) { fs::remove(d / "SaveData"), ::mkfifo((d / "SaveData").c_str(), 0600); },
          "cannot be read (not a regular file)", true},
-        {"a dangling link", [](auto& d) { fs::remove(d / "SaveData"), fs::create_symlink("gone", d / "SaveData"); },
+        {"a dangling link",
+         [](auto& d) { fs::remove(d / "SaveData"), fs::create_symlink("gone", d / "SaveData"); },
          "symbolic link that leads to no file", true},
-        {"a looping link", [](auto& d) { fs::remove(d / "SaveData"), fs::create_symlink("SaveData", d / "SaveData"); },
+        {"a looping link",
+         [](auto& d) { fs::remove(d / "SaveData"), fs::create_symlink("SaveData", d / "SaveData"); },
          "symbolic link that leads to no file", true},
         {"unreadable", [](auto& d) { fs::permissions(d / "SaveData", fs::perms::none); },
          "cannot be read (Permission denied)", true},
@@ -170,7 +172,8 @@ TEST(SaveStore, CurrentThatYieldsNoDocumentFallsBackToTheBackup) {
             EXPECT_TRUE(fs::exists(fs::symlink_status(dir / CorruptCopies(dir)[0])));
         }
         std::error_code ignored;  // links have no permissions of their own
-        for (const auto& name : CorruptCopies(dir)) fs::permissions(dir / name, fs::perms::owner_all, ignored);
+        for (const auto& name : CorruptCopies(dir))
+            fs::permissions(dir / name, fs::perms::owner_all, ignored);
     }
 }
 

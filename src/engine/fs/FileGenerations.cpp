@@ -40,7 +40,8 @@ std::optional<std::set<std::string>> ParseDigestFile(std::string_view text) {
     if (text.size() < 65 || text.back() != '\n') return std::nullopt;
     const size_t lastStart = text.rfind('\n', text.size() - 2) + 1;  // npos + 1 == 0
     const std::string_view body = text.substr(0, lastStart);
-    if (body.empty() || text.substr(lastStart, text.size() - lastStart - 1) != Digest(body)) return std::nullopt;
+    if (body.empty() || text.substr(lastStart, text.size() - lastStart - 1) != Digest(body))
+        return std::nullopt;
     std::set<std::string> digests;
     for (size_t at = 0; at < body.size();) {
         const size_t end = body.find('\n', at);

@@ -78,7 +78,7 @@ Preferences& Preferences::Main() {
 
 Preferences& Preferences::OpenMain(fs::path file) {
     auto& slot = MainSlot();
-    if (slot) slot->FlushIfDirty();
+    if (slot && slot->IsDirty()) slot->Flush();  // its last chance: no waiting out an earlier failure
     slot = std::make_unique<Preferences>(std::move(file));
     return *slot;
 }
@@ -147,11 +147,12 @@ std::string Preferences::Serialize(const Entries& entries) {
 }
 
 FileGenerations Preferences::Generations(fs::path file) {
-    return FileGenerations(std::move(file), std::string(kLogPrefix), [](std::string_view text) -> std::optional<std::string> {
+    auto check = [](std::string_view text) -> std::optional<std::string> {
         Parsed parsed = Parse(text);
         if (parsed.entries) return std::nullopt;
         return "does not parse (" + parsed.error + ")";
-    });
+    };
+    return FileGenerations(std::move(file), std::string(kLogPrefix), check);
 }
 
 void Preferences::Load() {

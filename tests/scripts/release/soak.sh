@@ -9,8 +9,9 @@
 #     the sanitizer build's series is reported as well;
 #   - every file left in the data folder reads: SaveData and SaveData.bak through `save-dump --check`,
 #     prefs.json and prefs.json.bak through `prefs-dump --check` (each beside the digests the game
-#     recorded, so a generation changed on the disk fails), other *.json through `json-check`, analytics.jsonl line by
-#     line, log.txt as UTF-8 text; no temporary of an unfinished write and no set-aside damaged file;
+#     recorded, so a generation changed on the disk fails), other *.json through `json-check`,
+#     analytics.jsonl line by line, log.txt as UTF-8 text; no temporary of an unfinished write and no
+#     set-aside damaged file;
 #   - each game quit by itself with exit code 0 after the frames asked for.
 #
 # usage: soak.sh BUILD_DIR [simulated minutes] [--plain PLAIN_BUILD_DIR] [--out DIR]
