@@ -96,15 +96,18 @@ FileGenerations::Generation FileGenerations::Inspect(const fs::path& which, cons
         generation.why = "is a symbolic link that leads to no file";
     } else if (read.status == ReadStatus::Failed) {
         generation.why = "cannot be read (" + read.error + ")";
+    } else if (known.known && known.digests.contains(Digest(read.bytes))) {
+        // Exactly the bytes the game wrote: no need to parse them again.
+        generation.state = State::Good;
     } else if (auto why = check_(read.bytes)) {
         generation.why = std::move(*why);
-    } else if (known.known && !known.digests.contains(Digest(read.bytes))) {
+    } else if (known.known) {
         generation.why = "is not what the game wrote (its digest is not in " + Digests().filename().string() +
                          ": changed on the disk)";
     } else {
         generation.state = State::Good;
-        generation.text = std::move(read.bytes);
     }
+    if (generation.Good()) generation.text = std::move(read.bytes);
     return generation;
 }
 

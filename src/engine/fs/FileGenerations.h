@@ -3,8 +3,8 @@
 // SHA-256 digests of the generations this game wrote. The file's own text is never changed by this: tools
 // and other programs read it as it is.
 //
-// A generation is good when it reads as a regular file, its owner's check accepts the text and (once a
-// digest file exists) its digest is among those recorded. Anything else there, a folder, a FIFO, a
+// A generation is good when it reads as a regular file and its digest is among those recorded (or, with
+// no usable digest file, its owner's check accepts the text). Anything else there, a folder, a FIFO, a
 // symbolic link to nothing, a file that cannot be read, a text that does not parse or bytes changed on
 // the disk, is set aside as "<name>.corrupt-<stamp>" and never replaced; reading falls back to the
 // backup. Each of these is said once in the log.
