@@ -1,6 +1,6 @@
 // The cost of saving: the whole durable write of a ~4 KB save document (temporary file, fsync, rename,
-// folder fsync) and the save store's write with its backup generation, beside a plain std::ofstream
-// write that promises nothing after a crash (the peer).
+// folder fsync) and the save store's write with its backup generation and digests, beside a plain
+// std::ofstream write that promises nothing after a crash (the peer).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -54,9 +54,12 @@ BENCHMARK(BM_SaveDurableAtomicFile)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveStoreWriteWithBackup(benchmark::State& state) {
     BenchFolder folder;
-    const std::string doc = SaveDocument();
+    // Two documents in turn, so every write changes the file (an unchanged document is not written).
+    const std::string docs[2] = {SaveDocument(), SaveDocument() + " "};
+    const std::string& doc = docs[0];
+    int turn = 0;
     for (auto _ : state) {
-        if (!KaloPlugin::Data::SaveStore::WriteSaveText(doc)) state.SkipWithError("write failed");
+        if (!KaloPlugin::Data::SaveStore::WriteSaveText(docs[turn ^= 1])) state.SkipWithError("write failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * doc.size()));
 }
@@ -66,7 +69,9 @@ void BM_PreferencesFlush(benchmark::State& state) {
     BenchFolder folder;
     eng::Preferences prefs(folder.dir / "prefs.json");
     for (int i = 0; i < 30; ++i) prefs.SetString("key" + std::to_string(i), "kP3dVd1yb0qv4uQPOp2v8w==");
+    int turn = 0;
     for (auto _ : state) {
+        prefs.SetInt("turn", turn ^= 1);  // an unchanged store is not written again
         if (!prefs.Flush()) state.SkipWithError("flush failed");
     }
 }

@@ -58,7 +58,8 @@ void GameHost::EndFrame(eng::App&) {
 
 void GameHost::OnQuit() {
     if (Client* client = Client::Ins()) client->OnApplicationQuit();
-    eng::Preferences::Main().FlushIfDirty();
+    // The last chance to write: no waiting out an earlier failure.
+    if (eng::Preferences::Main().IsDirty()) eng::Preferences::Main().Flush();
 }
 
 void GameHost::OnPause(bool paused) {

@@ -63,6 +63,25 @@ JObjectPtr LoadSaveDocument() {
     return JObject::New();
 }
 
+// A saving module whose member is missing from a save that holds others started from its defaults: worth
+// a line, since it usually means the save was damaged or written by another build. Asked once the modules
+// are initialised, so modules that save nothing are not named.
+void LogMissingMembers(const JObject& save, const std::vector<std::unique_ptr<BaseModule>>& modules) {
+    if (save.Empty()) return;
+    for (const auto& module : modules) {
+        const std::string key = module->ToJsonKey();
+        if (key.empty() || save.Contains(key)) continue;
+        bool saves = false;
+        try {
+            saves = static_cast<bool>(module->ToJsonValue());
+        } catch (const std::exception&) {
+        }
+        if (saves)
+            eng::Log::Warning("[Save Data] the save has no member \"" + key +
+                              "\"; it started from its defaults");
+    }
+}
+
 }  // namespace
 
 Client* Client::Ins() { return Registry().current; }
@@ -126,6 +145,8 @@ void Client::StartInit() {
     exception = nullptr;
     LoadTables(*db_);
     loadedSave_ = LoadSaveDocument();
+    // What is kept is a copy of its own, so nothing the modules do to theirs changes it.
+    keptSave_ = JObject::OptParse(loadedSave_->ToString());
 
     std::vector<BaseModule*> modules;
     for (auto& module : modList_) modules.push_back(module.get());
@@ -151,6 +172,7 @@ void Client::FinishInit() {
             SetAside(*module, "ready", std::current_exception());
         }
     }
+    LogMissingMembers(*keptSave_, modList_);
     if (setAside_.empty()) {
         eng::Log::Info("[客户端]初始化完成");
     } else {
@@ -172,9 +194,11 @@ void Client::SetAside(const BaseModule& module, std::string_view step, const std
                                  : "; its saved member \"" + key + "\" is kept as it was loaded"));
 }
 
+// A module that could not start, or that gives nothing, keeps the member it had.
 JTokenPtr Client::SavedMember(const BaseModule& module, const std::string& key) const {
-    if (setAside_.contains(&module)) return loadedSave_ ? loadedSave_->TryGet(key) : nullptr;
-    return module.ToJsonValue();
+    JTokenPtr value = setAside_.contains(&module) ? nullptr : module.ToJsonValue();
+    if (!value && keptSave_) value = keptSave_->TryGet(key);
+    return value;
 }
 
 void Client::Save(InitDone) {
@@ -188,10 +212,17 @@ void Client::SaveData() {
             std::string key = module->ToJsonKey();
             if (key.empty()) continue;
             JTokenPtr value = SavedMember(*module, key);
-            if (!value) continue;
-            doc->Add(key, value);
+            if (value) doc->Add(key, value);
         }
-        KaloPlugin::Data::SaveStore::WriteSaveText(doc->ToString());
+        if (keptSave_) {
+            for (const JTokenPtr& member : *keptSave_) {
+                if (!doc->Contains(member->Name())) doc->Add(member->Name(), member);
+            }
+        }
+        // The store logs a failed write itself; the success line only follows a write that happened.
+        const std::string text = doc->ToString();
+        if (!KaloPlugin::Data::SaveStore::WriteSaveText(text)) return;
+        keptSave_ = JObject::OptParse(text);
         eng::Log::Info("[Save Data]");
     } catch (...) {
         exception = std::current_exception();

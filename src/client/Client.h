@@ -115,8 +115,11 @@ private:
 
     std::vector<std::unique_ptr<BaseModule>> modList_;
     std::unique_ptr<JsonLiteDB> db_;
-    JObjectPtr loadedSave_;
+    JObjectPtr loadedSave_;  // the save document the modules were started with
     std::set<const BaseModule*> setAside_;
+    // The save document as last read or written: its members that no module writes (those of a newer
+    // version, or of a module that gave nothing or could not start) go into every save unchanged.
+    JObjectPtr keptSave_;
     InitDone onDone_;
     bool initStarted_ = false;
     bool waitingFrame_ = false;

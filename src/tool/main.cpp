@@ -5,9 +5,10 @@
 //   prefs-dump [--data-dir D]  every preference; encrypted entries deciphered where the key name is known
 //   save-dump [--data-dir D]   the save document, pretty-printed
 //     With --check both read the file as it stands, change nothing in the folder, and exit 1 when it
-//     is missing, does not parse or (prefs) holds an entry of the wrong shape or one that does not
-//     decipher. Without it they show what the game would load, which may fall back to the backup or
-//     set a damaged file aside as the game does.
+//     is missing, does not parse, is not what the game wrote (its digest in SaveData.sum or
+//     prefs.json.sum) or (prefs) holds an entry of the wrong shape or one that does not decipher.
+//     Without it they show what the game would load, which may fall back to the backup or set a
+//     damaged file aside as the game does.
 //   qr TEXT OUT.png            a QR code of TEXT as a PNG
 #include <cstdio>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "data/prefs/PlayerPrefsAES.h"
 #include "data/prefs/PrefKeys.h"
 #include "data/save/SaveStore.h"
+#include "engine/fs/FileGenerations.h"
 #include "engine/fs/Paths.h"
 #include "engine/fs/ReadFile.h"
 #include "engine/log/Log.h"
@@ -126,6 +128,20 @@ int PrintPrefs(const eng::Preferences::Entries& entries) {
     return undeciphered;
 }
 
+// The current generation of a kept file as it stands, judged as the game judges it (form and digest),
+// or why it is not good (printed).
+std::optional<std::string> CheckedText(const eng::FileGenerations& generations) {
+    auto current = generations.InspectCurrent();
+    if (current.Good()) return std::move(current.text);
+    const auto file = generations.File().string();
+    if (current.state == eng::FileGenerations::Generation::State::Missing) {
+        std::fprintf(stderr, "cannot read %s: no such file\n", file.c_str());
+    } else {
+        std::fprintf(stderr, "%s %s\n", file.c_str(), current.why.c_str());
+    }
+    return std::nullopt;
+}
+
 int PrefsDump(bool check) {
     const auto file = eng::Paths::DataDir() / "prefs.json";
     if (!check) {
@@ -133,13 +149,9 @@ int PrefsDump(bool check) {
         PrintPrefs(prefs.All());
         return 0;
     }
-    std::string text;
-    if (!ReadFile(file.string(), text)) return 1;
-    auto parsed = eng::Preferences::Parse(text);
-    if (!parsed.entries) {
-        std::fprintf(stderr, "%s: %s\n", file.c_str(), parsed.error.c_str());
-        return 1;
-    }
+    auto text = CheckedText(eng::Preferences::Generations(file));
+    if (!text) return 1;
+    auto parsed = eng::Preferences::Parse(*text);
     for (const auto& why : parsed.skipped) std::fprintf(stderr, "%s: %s\n", file.c_str(), why.c_str());
     const int undeciphered = PrintPrefs(*parsed.entries);
     if (undeciphered > 0)
@@ -152,12 +164,9 @@ int SaveDump(bool check) {
     if (!check) {
         text = KaloPlugin::Data::SaveStore::ReadSaveText();
     } else {
-        const auto file = eng::Paths::DataDir() / KaloPlugin::Data::SaveStore::kFileName;
-        if (!ReadFile(file.string(), text)) return 1;
-        if (!KaloPlugin::Data::SaveStore::IsDocument(text)) {
-            std::fprintf(stderr, "%s is not a JSON object\n", file.c_str());
-            return 1;
-        }
+        auto checked = CheckedText(KaloPlugin::Data::SaveStore::Generations());
+        if (!checked) return 1;
+        text = std::move(*checked);
     }
     std::cout << JObject::OptParse(text)->ToFormatString() << "\n";
     return 0;

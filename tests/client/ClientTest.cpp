@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <filesystem>
 #include <optional>
 
 #include "client/Client.h"
+#include "data/save/CacheFile.h"
 #include "data/save/SaveStore.h"
 #include "data/table/JsonLiteDB.h"
 #include "engine/fs/Paths.h"
@@ -237,3 +240,56 @@ TEST_F(ClientTest, AModuleThatCannotStartKeepsItsSavedMemberAndTheRestGoOn) {
 }
 
 }  // namespace
+
+// A save written by a newer version (or holding a member whose module gave nothing) keeps those members;
+// a module member missing from a save that holds others is worth a line, and a first start is not.
+TEST_F(ClientTest, SaveKeepsMembersNoModuleWritesAndLogsMissingOnes) {
+    std::ofstream(data / "SaveData") << R"({"M0":{"n":4},"Future":{"x":[1,2]},"M1":{"n":9}})";
+    eng::LogCapture log;
+    std::vector<ProbeModule*> probes;
+    Client& client = MakeClient(probes, {false, false, false});
+    probes[1]->saves = false;
+    client.Init({});
+    client.Update();
+    EXPECT_TRUE(log.Contains(R"([Save Data] the save has no member "M2")"));
+    EXPECT_FALSE(log.Contains(R"(no member "M0")"));
+    client.SaveData();
+    EXPECT_EQ(SaveText(), R"({"M0":{"n":5},"M1":{"n":9},"M2":{"n":1},"Future":{"x":[1,2]}})");
+    client.SaveData();  // and again: what is kept does not depend on the start-up copy
+    EXPECT_EQ(SaveText(), R"({"M0":{"n":5},"M1":{"n":9},"M2":{"n":1},"Future":{"x":[1,2]}})");
+}
+
+TEST_F(ClientTest, FirstStartLogsNoMissingMember) {
+    eng::LogCapture log;
+    std::vector<ProbeModule*> probes;
+    MakeClient(probes, {false}).Init({});
+    Client::Ins()->Update();
+    EXPECT_FALSE(log.Contains("no member"));
+}
+
+// "[Save Data]" says the document was written; a write that failed says so and nothing else.
+TEST_F(ClientTest, AFailedSaveIsNotLoggedAsSaved) {
+    std::vector<ProbeModule*> probes;
+    Client& client = MakeClient(probes, {false});
+    client.Init({});
+    client.Update();
+    auto savedLines = [](const eng::LogCapture& log) {
+        int n = 0;
+        for (const auto& line : log.Lines()) n += line.ends_with("[Save Data]");
+        return n;
+    };
+    fs::remove_all(data.Path());
+    std::ofstream(data.Path()) << "a file where the data folder should be";
+    {
+        eng::LogCapture log;
+        client.SaveData();
+        EXPECT_TRUE(log.Contains("[Save Data] saving failed"));
+        EXPECT_EQ(savedLines(log), 0);
+    }
+    fs::remove(data.Path());
+    fs::create_directories(data.Path());
+    eng::LogCapture log;
+    client.SaveData();
+    EXPECT_EQ(savedLines(log), 1);
+    EXPECT_EQ(SaveText(), R"({"M0":{"n":1}})");
+}

@@ -332,6 +332,38 @@ TEST(JsonObject, SetReplacesInPlaceAndRenamesTheStoredToken) {
     EXPECT_FALSE(obj->TryGet("b"));
 }
 
+// One token cannot carry two names: adding it under a second name (in the same object or another, small
+// or indexed) stores a copy, and both members read and write as added.
+TEST(JsonObject, OneTokenAddedUnderTwoNamesKeepsBothMembers) {
+    for (int filler : {0, 20}) {
+        SCOPED_TRACE(filler);
+        const JObjectPtr obj = JObject::New();
+        for (int i = 0; i < filler; ++i) obj->Add("f" + std::to_string(i), i);
+        const JIntPtr five = JInt::New(5);
+        obj->Add("a", five);
+        const JTokenPtr second = obj->Add("b", five);
+        EXPECT_EQ(obj["a"]->OptInt(0), 5);
+        EXPECT_EQ(obj["b"]->OptInt(0), 5);
+        EXPECT_EQ(five->Name(), "a");
+        EXPECT_EQ(second->Name(), "b");
+        EXPECT_NE(obj->ToString().find(R"("a":5,"b":5})"), std::string::npos) << obj->ToString();
+
+        const JObjectPtr other = JObject::New();
+        other->Set("c", five);
+        EXPECT_EQ(obj["a"]->OptInt(0), 5);
+        EXPECT_EQ(other->ToString(), R"({"c":5})");
+    }
+    // A collection's copy is its own: changing one member does not change the other.
+    const JObjectPtr doc = JObject::Parse(R"({"ModGame":{"Coin":84,"Skins":[1,2]}})");
+    doc->Add("Copy", doc["ModGame"]);
+    doc["Copy"]->Set("Coin", 0);
+    EXPECT_EQ(doc->ToString(), R"({"ModGame":{"Coin":84,"Skins":[1,2]},"Copy":{"Coin":0,"Skins":[1,2]}})");
+    // The same name in two objects shares the token, as before.
+    const JObjectPtr kept = JObject::New();
+    kept->Add("ModGame", doc["ModGame"]);
+    EXPECT_EQ(kept["ModGame"].get(), doc["ModGame"].get());
+}
+
 TEST(JsonObject, LargeObjectsFindEveryMemberThroughTheirIndex) {
     const JObjectPtr obj = JObject::New();
     for (int i = 0; i < 200; ++i) obj->Add("m" + std::to_string(i), i);

@@ -82,7 +82,7 @@ TEST(SaveCrashSafety, KilledSaveLeavesOldOrNewDocument) {
 
     // The next save that changes the document clears what the killed writers left.
     ASSERT_TRUE(SaveStore::WriteSaveText(Document('c', 1 << 10)));
-    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"SaveData", "SaveData.bak"}));
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"SaveData", "SaveData.bak", "SaveData.sum"}));
 }
 
 TEST(SaveCrashSafety, KilledPreferenceFlushLeavesOldOrNewFile) {

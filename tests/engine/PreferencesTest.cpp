@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/log/Log.h"
+#include "engine/time/Clock.h"
+#include "support/NoPermissionOverride.h"
 #include "support/ScratchDataDir.h"
 
 using eng::Preferences;
@@ -100,16 +104,106 @@ TEST(Preferences, EntriesOfTheWrongShapeAreSkippedOthersKept) {
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"prefs.json"});
 }
 
-TEST(Preferences, UnreadableFileIsNeverOverwritten) {
+// What is in the way of prefs.json (here a folder with something in it) is moved aside whole, so the
+// store can write again and nothing that was there is lost.
+TEST(Preferences, UnreadableFileIsKeptAsideNeverOverwritten) {
     testsupport::ScratchDataDir dir;
     std::filesystem::create_directories(dir / "prefs.json/keep-me");
     eng::LogCapture log;
     Preferences prefs(dir / "prefs.json");
+    EXPECT_TRUE(log.Contains("prefs.json cannot be read (not a regular file); kept as prefs.json.corrupt-"));
     prefs.SetInt("x", 1);
-    EXPECT_FALSE(prefs.Flush());
+    EXPECT_TRUE(prefs.Flush());
+    bool kept = false;
+    for (const auto& name : dir.Entries())
+        kept |= name.rfind("prefs.json.corrupt-", 0) == 0 && std::filesystem::exists(dir / name / "keep-me");
+    EXPECT_TRUE(kept);
+}
+
+// A damaged prefs.json (cut short, unreadable, or changed on the disk yet still parsing) gives way to the
+// generation before it: the best score, the device id and the language survive.
+TEST(Preferences, DamagedFileFallsBackToTheBackup) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(const testsupport::ScratchDataDir&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"cut short", [](auto& d) { d.WriteFile("prefs.json", d.ReadFile("prefs.json").substr(0, 20)); }},
+        {"a digit flipped", [](auto& d) {
+             std::string text = d.ReadFile("prefs.json");
+             text[text.find("512")] = '9';
+             d.WriteFile("prefs.json", text);
+         }},
+        {"unreadable", [](auto& d) { fs::permissions(d / "prefs.json", fs::perms::none); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::ScratchDataDir dir;
+        testsupport::NoPermissionOverride asAPlayer;
+        {
+            Preferences prefs(dir / "prefs.json");
+            prefs.SetInt("_maxScore", 512);
+            prefs.SetString("UDID", "device-1");
+            ASSERT_TRUE(prefs.Flush());
+            prefs.SetInt("_maxScore", 512);
+            prefs.SetString("lang", "en");
+            ASSERT_TRUE(prefs.Flush());
+        }
+        c.damage(dir);
+        eng::LogCapture log;
+        Preferences prefs(dir / "prefs.json");
+        EXPECT_EQ(prefs.GetInt("_maxScore"), 512);
+        EXPECT_EQ(prefs.GetString("UDID"), "device-1");
+        EXPECT_TRUE(log.Contains("kept as prefs.json.corrupt-"));
+        EXPECT_TRUE(log.Contains("using the previous save from prefs.json.bak"));
+        prefs.SetString("lang", "en");
+        ASSERT_TRUE(prefs.Flush());
+        EXPECT_EQ(Preferences(dir / "prefs.json").GetString("lang"), "en");
+    }
+}
+
+// Under a disk that refuses every write the frame loop's flushes wait longer and longer between tries
+// and the outage takes one line; once the disk takes writes again the pending change is written within
+// the longest wait, and that is said once too.
+TEST(Preferences, FailingWritesBackOffAndAreLoggedOncePerOutage) {
+    namespace fs = std::filesystem;
+    testsupport::ScratchDataDir dir;
+    dir.WriteFile("blocked", "a file where the folder should be");
+    eng::Clock::Main().Reset();
+    Preferences prefs(dir / "blocked/prefs.json");
+    prefs.SetInt("_maxScore", 7);
+    eng::LogCapture log;
+    auto countLines = [&](std::string_view fragment) {
+        int n = 0;
+        for (const auto& line : log.Lines()) n += line.find(fragment) != std::string::npos;
+        return n;
+    };
+    for (int frame = 0; frame < 3000; ++frame) {
+        prefs.FlushIfDirty();
+        eng::Clock::Main().Advance(1.0 / 60);
+    }
     EXPECT_TRUE(prefs.IsDirty());
-    EXPECT_TRUE(std::filesystem::exists(dir / "prefs.json/keep-me"));
-    EXPECT_TRUE(log.Contains("cannot read"));
+    EXPECT_EQ(countLines("cannot save preferences"), 1);
+    EXPECT_EQ(log.Lines().size(), 1u);
+
+    fs::remove(dir / "blocked");
+    int frames = 0;
+    for (; prefs.IsDirty() && frames < 61 * 60; ++frames) {
+        prefs.FlushIfDirty();
+        eng::Clock::Main().Advance(1.0 / 60);
+    }
+    EXPECT_FALSE(prefs.IsDirty()) << "not written within a minute of the disk coming back";
+    EXPECT_EQ(countLines("preferences saved again after"), 1);
+    EXPECT_EQ(Preferences(dir / "blocked/prefs.json").GetInt("_maxScore"), 7);
+
+    // A new outage is said again.
+    fs::remove_all(dir / "blocked");
+    dir.WriteFile("blocked", "again");
+    prefs.SetInt("_maxScore", 8);
+    prefs.FlushIfDirty();
+    EXPECT_EQ(countLines("cannot save preferences"), 2);
+    eng::Clock::Main().Reset();
 }
 
 TEST(Preferences, MainStoreFollowsOpenMainAndFlushesTheOldOne) {

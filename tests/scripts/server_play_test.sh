@@ -142,6 +142,8 @@ prefs["KALO_ALIVE"] = {"string": str(alive)}
 prefs["KALO_SESSION_NOW"] = {"string": f"{sid},{alive - 60}"}
 json.dump(prefs, open(sys.argv[1], "w", encoding="utf-8"), ensure_ascii=False)
 EOF
+# An edit by hand: without the recorded digests the game takes the file as it is.
+rm -f "$data/prefs.json.sum"
 lines_before="$(wc -l < "$log")"
 new_lines() { tail -n +"$((lines_before + 1))" "$log"; }
 

@@ -37,6 +37,16 @@ for what in save-dump prefs-dump; do
     if "$tool" "$what" --data-dir "$tmp/empty" --check >/dev/null 2>&1; then fail "$what --check without a file"; fi
 done
 [ "$(ls -A "$tmp/bad" | sort | tr '\n' ' ')" = "SaveData prefs.json " ] || fail "--check changed the folder"
+# Bytes changed on the disk after the game wrote them: the digest beside the document tells.
+digest() { sha256sum | cut -d' ' -f1; }
+mkdir -p "$tmp/flipped"
+printf '{"ModGame":{"Coin":84}}' > "$tmp/flipped/SaveData"
+body="$(digest < "$tmp/flipped/SaveData")"
+printf '%s\n%s\n' "$body" "$(printf '%s\n' "$body" | digest)" > "$tmp/flipped/SaveData.sum"
+"$tool" save-dump --data-dir "$tmp/flipped" --check | grep -q '"Coin": 84' || fail "save-dump --check refused a good save"
+printf '{"ModGame":{"Coin":94}}' > "$tmp/flipped/SaveData"
+if "$tool" save-dump --data-dir "$tmp/flipped" --check >/dev/null 2>"$tmp/err"; then fail "save-dump --check accepted changed bytes"; fi
+grep -q "is not what the game wrote" "$tmp/err" || fail "save-dump --check does not say why: $(cat "$tmp/err")"
 if command -v zbarimg >/dev/null; then
     "$tool" qr "https://gaprush.example/s?id=7&x=中文" "$tmp/qr.png"
     [ "$(zbarimg -q --raw "$tmp/qr.png" 2>/dev/null)" = "https://gaprush.example/s?id=7&x=中文" ] || fail "qr does not decode"

@@ -193,6 +193,36 @@ JTokenPtr JToken::CreateFromAny(const std::any& value) {
     throw JInvalidTypeException(type.name(), "JToken");
 }
 
+// ---- copies ----
+
+JTokenPtr JToken::Copy() const {
+    switch (kind_) {
+        case JKind::None: return JNone::New();
+        case JKind::Null: return JNull::New();
+        case JKind::Bool: return JBool::New(static_cast<const JBool*>(this)->Value());
+        case JKind::Int: return JInt::New(static_cast<const JInt*>(this)->Value());
+        case JKind::Long: return JLong::New(static_cast<const JLong*>(this)->Value());
+        case JKind::Float: return JFloat::New(static_cast<const JFloat*>(this)->Value());
+        case JKind::Double: return JDouble::New(static_cast<const JDouble*>(this)->Value());
+        case JKind::String: {
+            const auto* text = static_cast<const JString*>(this);
+            return text->HoldsNull() ? JTokenPtr(JString::NewNull()) : JTokenPtr(JString::New(text->Value()));
+        }
+        case JKind::Object: {
+            JObjectPtr copy = JObject::New();
+            for (const JTokenPtr& member : *static_cast<const JObject*>(this))
+                copy->Set(member->Name(), member->Copy());
+            return copy;
+        }
+        case JKind::Array: {
+            JArrayPtr copy = JArray::New();
+            for (const JTokenPtr& element : *static_cast<const JArray*>(this)) copy->Add(element->Copy());
+            return copy;
+        }
+    }
+    return JNull::New();
+}
+
 // ---- memory ----
 
 const std::string& JToken::EmptyName() noexcept {
@@ -542,6 +572,7 @@ void JObject::RebuildIndex() {
 
 void JObject::Store(std::string_view name, JTokenPtr token) {
     const int at = Find(name);
+    if (!token->Name().empty() && token->Name() != name) token = token->Copy();
     token->SetName(name);
     if (at >= 0) {
         items_[static_cast<size_t>(at)] = std::move(token);
@@ -575,9 +606,8 @@ void JObject::Set(int index, JArg value) {
 }
 
 JTokenPtr JObject::Add(std::string_view name, JArg value) {
-    JTokenPtr token = std::move(value).Take();
-    Store(name, token);
-    return token;
+    Store(name, std::move(value).Take());
+    return items_[static_cast<size_t>(Find(name))];
 }
 
 JTokenPtr JObject::TryGet(std::string_view name) const {

@@ -335,6 +335,9 @@ class JToken {
     virtual bool Equals(const JToken& other) const;
     virtual size_t HashCode() const;
 
+    // A new token with the same content, collections copied all the way down; the copy has no Name.
+    JTokenPtr Copy() const;
+
     // Building tokens from plain values. Create: null → JNull, a token → itself, a scalar → its kind,
     // any other range → a JArray of Create(element).
     static JTokenPtr Create(JArg value) { return std::move(value).Take(); }
@@ -417,7 +420,9 @@ class JCollection : public JToken {
 };
 
 // Members in insertion order, each stored under its token's Name. Looking up a missing member gives a
-// new JNone named after it; setting an existing member replaces it in place.
+// new JNone named after it; setting an existing member replaces it in place. A token that already is a
+// member under another name (of this object or another) is stored as a copy, since one token cannot
+// carry two names.
 class JObject : public JCollection, public IToJson {
   public:
     JObject() noexcept : JCollection(JType::Object, JKind::Object) {}

@@ -187,12 +187,24 @@ std::string Hex(const unsigned char* digest, unsigned int length) {
 
 }  // namespace
 
-Result<std::string> Md5Hex(std::span<const uint8_t> data) {
+namespace {
+
+Result<std::string> DigestHex(const EVP_MD* md, std::span<const uint8_t> data, const char* failure) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(data.data(), data.size(), digest, &length, Md5Algorithm(), nullptr) != 1)
-        return Result<std::string>::Fail(OpenSslError("MD5 failed"));
+    if (EVP_Digest(data.data(), data.size(), digest, &length, md, nullptr) != 1)
+        return Result<std::string>::Fail(OpenSslError(failure));
     return Result<std::string>::Ok(Hex(digest, length));
+}
+
+}  // namespace
+
+Result<std::string> Md5Hex(std::span<const uint8_t> data) {
+    return DigestHex(Md5Algorithm(), data, "MD5 failed");
+}
+
+Result<std::string> Sha256Hex(std::span<const uint8_t> data) {
+    return DigestHex(EVP_sha256(), data, "SHA-256 failed");
 }
 
 Md5Stream::Md5Stream() {

@@ -1,6 +1,7 @@
 // The game's ciphers and digests, over OpenSSL 3 libcrypto: AES-CBC with zero padding (the preference
-// store), DES-CBC with PKCS#7 padding (the build configuration), MD5 in lowercase hex (preference keys,
-// patch checks) and Base64. Nothing here aborts: every failure comes back as a Result with a reason.
+// store), DES-CBC with PKCS#7 padding (the build configuration), MD5 and SHA-256 in lowercase hex
+// (preference keys, patch checks, the digests of saved files) and Base64. Nothing here aborts: every
+// failure comes back as a Result with a reason.
 // Single DES only exists in OpenSSL's "legacy" provider, so all algorithms are fetched from a private
 // library context that loads "legacy" and "default" together.
 #pragma once
@@ -65,6 +66,9 @@ Result<Bytes> DesCbcDecrypt(std::span<const uint8_t> key, std::span<const uint8_
 // MD5 digest as 32 lowercase hexadecimal digits.
 Result<std::string> Md5Hex(std::span<const uint8_t> data);
 inline Result<std::string> Md5Hex(std::string_view text) { return Md5Hex(AsBytes(text)); }
+// SHA-256 digest as 64 lowercase hexadecimal digits (the digests kept beside saved files).
+Result<std::string> Sha256Hex(std::span<const uint8_t> data);
+inline Result<std::string> Sha256Hex(std::string_view text) { return Sha256Hex(AsBytes(text)); }
 
 // MD5 of data that comes in pieces (a file too large to hold in memory), as Md5Hex gives it.
 class Md5Stream {

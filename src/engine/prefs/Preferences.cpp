@@ -5,14 +5,15 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
-#include "engine/fs/AtomicFile.h"
+#include "engine/fs/FileGenerations.h"
 #include "engine/fs/Paths.h"
-#include "engine/fs/ReadFile.h"
 #include "engine/log/Log.h"
+#include "engine/time/Clock.h"
 
 namespace fs = std::filesystem;
 
@@ -64,7 +65,10 @@ std::string FloatText(float value) {
 
 }  // namespace
 
-Preferences::Preferences(fs::path file) : file_(std::move(file)) { Load(); }
+Preferences::Preferences(fs::path file)
+    : file_(std::move(file)), generations_(Generations(file_)) {
+    Load();
+}
 
 Preferences& Preferences::Main() {
     auto& slot = MainSlot();
@@ -74,7 +78,7 @@ Preferences& Preferences::Main() {
 
 Preferences& Preferences::OpenMain(fs::path file) {
     auto& slot = MainSlot();
-    if (slot) slot->FlushIfDirty();
+    if (slot && slot->IsDirty()) slot->Flush();  // its last chance: no waiting out an earlier failure
     slot = std::make_unique<Preferences>(std::move(file));
     return *slot;
 }
@@ -142,33 +146,21 @@ std::string Preferences::Serialize(const Entries& entries) {
     return out;
 }
 
-void Preferences::Load() {
-    ReadOutcome read = ReadWholeFile(file_);
-    if (read.status == ReadStatus::Missing) return;
-    if (read.status == ReadStatus::Failed) {
-        Log::Error(std::string(kLogPrefix) + "cannot read " + file_.string() + " (" + read.error +
-                   "); starting empty and leaving the file untouched");
-        keepExistingFile_ = true;
-        return;
-    }
+FileGenerations Preferences::Generations(fs::path file) {
+    auto check = [](std::string_view text) -> std::optional<std::string> {
+        Parsed parsed = Parse(text);
+        if (parsed.entries) return std::nullopt;
+        return "does not parse (" + parsed.error + ")";
+    };
+    return FileGenerations(std::move(file), std::string(kLogPrefix), check);
+}
 
-    Parsed parsed = Parse(read.bytes);
-    if (!parsed.entries) {
-        std::string why;
-        auto aside = AtomicFile::SetAside(file_, "corrupt", &why);
-        if (aside) {
-            Log::Error(std::string(kLogPrefix) + file_.string() + " does not parse (" + parsed.error +
-                       "); kept as " + aside->string() + ", starting empty");
-        } else {
-            Log::Error(std::string(kLogPrefix) + file_.string() + " does not parse (" + parsed.error +
-                       ") and cannot be moved aside (" + why +
-                       "); starting empty and leaving the file untouched");
-            keepExistingFile_ = true;
-        }
-        return;
-    }
+void Preferences::Load() {
+    auto text = generations_.Load();
+    if (!text) return;
+    Parsed parsed = Parse(*text);
     for (const auto& line : parsed.skipped) Log::Warning(std::string(kLogPrefix) + "skipped " + line);
-    entries_ = std::move(*parsed.entries);
+    if (parsed.entries) entries_ = std::move(*parsed.entries);
 }
 
 void Preferences::Put(std::string_view key, Value value) {
@@ -236,23 +228,40 @@ void Preferences::DeleteAll() {
     dirty_ = true;
 }
 
+bool Preferences::FlushIfDirty() {
+    if (!dirty_) return true;
+    if (failedWrites_ > 0 && Clock::Main().RealTime() < nextAttempt_) return false;
+    return Flush();
+}
+
 bool Preferences::Flush() {
-    if (keepExistingFile_) {
-        std::error_code ec;
-        if (fs::exists(fs::symlink_status(file_, ec))) {
-            Log::Error(std::string(kLogPrefix) + "not writing " + file_.string() +
-                       ": the unreadable file there is kept for inspection");
-            return false;
-        }
-        keepExistingFile_ = false;
-    }
-    auto written = AtomicFile::Write(file_, Serialize(entries_));
+    auto written = generations_.Save(Serialize(entries_));
     if (!written) {
-        Log::Error(std::string(kLogPrefix) + "cannot save preferences: " + written.error);
+        NoteFailedWrite(written.error);
         return false;
     }
+    if (failedWrites_ > 0) {
+        Log::Info(std::string(kLogPrefix) + "preferences saved again after " + std::to_string(failedWrites_) +
+                  " failed attempts");
+    }
+    failedWrites_ = 0;
     dirty_ = false;
     return true;
+}
+
+// A disk that is full or failing stays so for a while: the changes stay pending and are tried again
+// after a wait that doubles up to a minute, and the outage is logged once, not at every frame.
+void Preferences::NoteFailedWrite(const std::string& error) {
+    constexpr double kFirstWait = 1.0, kLongestWait = 60.0;
+    if (failedWrites_ == 0) {
+        Log::Error(std::string(kLogPrefix) + "cannot save preferences: " + error +
+                   "; the changes are kept and tried again with longer waits");
+        retryWait_ = kFirstWait;
+    } else {
+        retryWait_ = std::min(retryWait_ * 2, kLongestWait);
+    }
+    ++failedWrites_;
+    nextAttempt_ = Clock::Main().RealTime() + retryWait_;
 }
 
 }  // namespace eng

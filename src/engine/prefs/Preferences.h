@@ -3,9 +3,14 @@
 // frame that changed something, and at quit; every write replaces the file atomically.
 //
 // File layout: one JSON object, each member a key whose value is {"int": n}, {"float": x} or
-// {"string": "…"}. A file that does not parse is moved aside as "prefs.json.corrupt-<stamp>" and the
-// store starts empty; single entries of the wrong shape are skipped with a log line. Reads are typed:
-// a key stored as one type reads as the default through another type's getter.
+// {"string": "…"}. The file is kept in two generations with digests beside them (eng::FileGenerations:
+// "prefs.json.bak", "prefs.json.sum"): a file that is missing, unreadable, does not parse or was changed on
+// the disk is set aside as "prefs.json.corrupt-<stamp>" and the store loads the backup, else starts
+// empty. Single entries of the wrong shape are skipped with a log line. Reads are typed: a key stored as
+// one type reads as the default through another type's getter.
+//
+// A write that fails (full or failing disk) keeps the changes pending; the frame loop's FlushIfDirty
+// tries again after waits that double up to a minute, and the outage is logged once and its end once.
 #pragma once
 
 #include <filesystem>
@@ -16,6 +21,8 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "engine/fs/FileGenerations.h"
 
 namespace eng {
 
@@ -51,7 +58,8 @@ public:
     // Writes the whole store now. False (logged) when the file cannot be written; the changes stay
     // pending, so a later flush retries them.
     bool Flush();
-    bool FlushIfDirty() { return !dirty_ || Flush(); }
+    // Flush when something changed, unless a failed write asked to wait (real time) before the next try.
+    bool FlushIfDirty();
     const std::filesystem::path& File() const { return file_; }
 
     // The pure halves of loading and saving, for tests and fuzzing.
@@ -61,17 +69,22 @@ public:
         std::vector<std::string> skipped;   // one line per entry of the wrong shape
     };
     static Parsed Parse(std::string_view text);
+    // The generations of a preference file, judged as the store judges them.
+    static FileGenerations Generations(std::filesystem::path file);
     static std::string Serialize(const Entries& entries);
 
 private:
     void Load();
     void Put(std::string_view key, Value value);
+    void NoteFailedWrite(const std::string& error);
 
     std::filesystem::path file_;
+    FileGenerations generations_;
     Entries entries_;
     bool dirty_ = false;
-    // Set when an existing file could neither be read nor moved aside: it is never overwritten then.
-    bool keepExistingFile_ = false;
+    int failedWrites_ = 0;    // in a row, since the last successful write
+    double retryWait_ = 0;    // seconds of real time between tries
+    double nextAttempt_ = 0;  // real time of the next try by FlushIfDirty
 };
 
 }  // namespace eng

@@ -127,8 +127,10 @@ for round in $(seq 1 "$rounds"); do
     tail -n +"$((lines_before + 1))" "$data/log.txt" >"$out/start.log"
     grep -q "\[客户端\]初始化完成" "$out/start.log" || fail "the start after the kill did not finish its start-up"
     grep -q "\[Save Data\]" "$out/start.log" || fail "the start after the kill did not save on quit"
-    if grep -qE "cannot be read|not a JSON object|using the previous save|no readable save|corrupt" "$out/start.log"; then
-        fail "the start after the kill found damage: $(grep -E "cannot be read|not a JSON object|previous save|readable save|corrupt" "$out/start.log" | head -3)"
+    damage="cannot be read|not a JSON object|does not parse|not what the game wrote|is missing|is damaged"
+    damage+="|using the previous save|no readable save|corrupt"
+    if grep -qE "$damage" "$out/start.log"; then
+        fail "the start after the kill found damage: $(grep -E "$damage" "$out/start.log" | head -3)"
     fi
     figures "$snap" >"$out/before.txt"
     figures "$data" >"$out/after.txt"

@@ -8,8 +8,10 @@
 #     game, seed and frames also run in the plain build beside it, and that series is the one judged;
 #     the sanitizer build's series is reported as well;
 #   - every file left in the data folder reads: SaveData and SaveData.bak through `save-dump --check`,
-#     prefs.json through `prefs-dump --check`, other *.json through `json-check`, analytics.jsonl line by
-#     line, log.txt as UTF-8 text; no temporary of an unfinished write and no set-aside damaged file;
+#     prefs.json and prefs.json.bak through `prefs-dump --check` (each beside the digests the game
+#     recorded, so a generation changed on the disk fails), other *.json through `json-check`,
+#     analytics.jsonl line by line, log.txt as UTF-8 text; no temporary of an unfinished write and no
+#     set-aside damaged file;
 #   - each game quit by itself with exit code 0 after the frames asked for.
 #
 # usage: soak.sh BUILD_DIR [simulated minutes] [--plain PLAIN_BUILD_DIR] [--out DIR]
@@ -136,11 +138,13 @@ check_file() {  # FILE DATA_DIR
     local f="$1" name
     name="$(basename "$f")"
     case "$name" in
-        SaveData|SaveData.bak)
-            local d="$out/check-save"
-            rm -rf "$d"; mkdir -p "$d"; cp "$f" "$d/SaveData"
-            "$tool" save-dump --check --data-dir "$d" >/dev/null 2>"$out/check.err" ;;
-        prefs.json) "$tool" prefs-dump --check --data-dir "$2" >/dev/null 2>"$out/check.err" ;;
+        SaveData|SaveData.bak|prefs.json|prefs.json.bak)
+            # Each generation alone in a folder with the digests, so it is judged as the game would.
+            local d="$out/check-kept" kept="${name%.bak}" dump=save-dump
+            [ "$kept" = prefs.json ] && dump=prefs-dump
+            rm -rf "$d"; mkdir -p "$d"; cp "$f" "$d/$kept"
+            [ -f "$2/$kept.sum" ] && cp "$2/$kept.sum" "$d/"
+            "$tool" "$dump" --check --data-dir "$d" >/dev/null 2>"$out/check.err" ;;
         *.jsonl) python3 -c '
 import json, sys
 for n, line in enumerate(open(sys.argv[1], encoding="utf-8"), 1):
