@@ -127,11 +127,27 @@ void App::PollEvents(FrameClient& client) {
         input.HandleEvent(event);
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             SyncWindowSize();
+        // Handled before the next poll: on Android that poll is where SDL stops the thread once the app
+        // has seen it enter the background.
+        HandleLifecycle(event, client);
     }
     if (input.QuitRequested()) quitRequested_ = true;
+}
+
+void App::HandleLifecycle(const SDL_Event& event, FrameClient& client) {
+    Input& input = Input::Main();
     if (input.IsMinimised() != paused_) {
         paused_ = input.IsMinimised();
+        Log::Info(paused_ ? "app: in the background" : "app: back in the foreground");
         client.OnPause(paused_);
+    }
+    if (event.type == SDL_APP_LOWMEMORY) {
+        Log::Warning("app: the system is low on memory");
+        client.OnLowMemory();
+    } else if (event.type == SDL_APP_TERMINATING) {
+        Log::Info("app: the system is ending the game");
+        quitRequested_ = true;
+        client.OnTerminating();
     }
 }
 

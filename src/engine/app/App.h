@@ -27,6 +27,7 @@
 #include "engine/text/Text.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace eng {
 
@@ -64,8 +65,14 @@ class FrameClient {
     virtual void EndFrame(App&) {}
     // Once, after the last frame.
     virtual void OnQuit() {}
-    // The window was minimised (true) or restored (false); on Android, background and foreground.
+    // The window was minimised (true) or restored (false); on Android, background and foreground. Called
+    // as the event arrives: Android stops the main thread soon after the background event and may end
+    // the process there without another word, so what must last is saved in OnPause(true).
     virtual void OnPause(bool) {}
+    // The system is short of memory and may end the backgrounded process next.
+    virtual void OnLowMemory() {}
+    // The system is ending the process: save now. The frame loop ends after this frame (then OnQuit).
+    virtual void OnTerminating() {}
 };
 
 class App {
@@ -105,6 +112,7 @@ class App {
   private:
     double FrameDelta();
     void PollEvents(FrameClient& client);
+    void HandleLifecycle(const SDL_Event& event, FrameClient& client);
     void SyncWindowSize();
 
     AppOptions options_;
