@@ -1,5 +1,7 @@
 // gaprush: the game's entry. Reads the command line, places the data and asset folders, opens the log
 // and the preferences, then runs the frame loop from the "Menu" scene until quit.
+#include <SDL_main.h>  // on Android, SDL's activity starts the game through SDL_main
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
