@@ -37,6 +37,10 @@ App::App(AppOptions options) : options_(std::move(options)) {
     options_.height = std::max(1, options_.height);
     // Touches come as finger events; we never want mouse clicks turned into fake fingers.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Android: Back reaches the game as a key and nothing else (the game decides when it leaves), and the
+    // board stays portrait. Other systems ignore both hints.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
     }
