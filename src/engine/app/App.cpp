@@ -209,6 +209,25 @@ int App::Run(FrameClient& client) {
     return screenshotFailed_ ? 1 : 0;
 }
 
+bool App::PushSystemEvents(std::string_view name) {
+    static const std::pair<std::string_view, std::vector<Uint32>> kEvents[] = {
+        {"background", {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND}},
+        {"foreground", {SDL_APP_WILLENTERFOREGROUND, SDL_APP_DIDENTERFOREGROUND}},
+        {"low-memory", {SDL_APP_LOWMEMORY}},
+        {"terminating", {SDL_APP_TERMINATING}},
+    };
+    for (const auto& [eventName, types] : kEvents) {
+        if (eventName != name) continue;
+        for (Uint32 type : types) {
+            SDL_Event event{};
+            event.type = type;
+            SDL_PushEvent(&event);
+        }
+        return true;
+    }
+    return false;
+}
+
 void App::RequestCapture(std::optional<IntRect> area, std::function<void(Image)> done) {
     captures_.emplace_back(area, std::move(done));
 }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -108,6 +109,11 @@ class App {
     const AppOptions& Options() const { return options_; }
     // "software", "opengl", ...
     std::string RendererName() const;
+
+    // Puts on SDL's queue what Android sends for `name`, for scripted runs: "background" (will and did
+    // enter the background), "foreground" (will and did enter the foreground), "low-memory",
+    // "terminating". False for another name.
+    static bool PushSystemEvents(std::string_view name);
 
   private:
     double FrameDelta();
