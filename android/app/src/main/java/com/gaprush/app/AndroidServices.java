@@ -30,6 +30,10 @@ import java.util.Map;
 /**
  * The device's services with stock Android APIs. The game calls on its own thread; whatever touches the
  * activity's views or starts another activity moves to the UI thread.
+ *
+ * What it cannot do: open a page where no app handles it (many TV boxes have no browser; in TV mode the
+ * game shows addresses as QR codes instead), share a picture from outside the game's data folder (the
+ * text goes alone), or vibrate a device without a motor; each is logged, or quietly skipped.
  */
 final class AndroidServices implements DeviceServices {
     private final Activity activity;

@@ -22,6 +22,9 @@ import java.util.function.Consumer;
  * Draws the house adverts over the game: a full-screen card with the game's own message and a countdown,
  * whose close button (focused, so a TV remote's OK or Back closes it) comes on when the countdown ends,
  * and a banner strip along the bottom of the screen.
+ *
+ * What it cannot do: pictures or video (the cards are the game's own texts). A card that cannot be shown
+ * (the activity is finishing) ends at once, unwatched, so the game never waits for it.
  */
 final class HouseAdCard implements AdPresenter {
     private final Activity activity;
@@ -99,7 +102,13 @@ final class HouseAdCard implements AdPresenter {
         }
 
         void show() {
-            dialog.show();
+            try {
+                dialog.show();
+            } catch (RuntimeException cannotShow) {  // a window token that is gone
+                done = true;
+                closed.accept(false);
+                return;
+            }
             tick();
         }
 
