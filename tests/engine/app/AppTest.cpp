@@ -101,7 +101,8 @@ TEST(AppTest, AndroidLifecycleEventsReachTheGameAsTheyArrive) {
     testsupport::LambdaClient client;
     client.pause = [&](bool paused) {
         pauses.push_back(paused);
-        queueStillWaiting.push_back(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_USEREVENT, SDL_USEREVENT) > 0);
+        const int waiting = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_USEREVENT, SDL_USEREVENT);
+        queueStillWaiting.push_back(waiting > 0);
     };
     auto push = [](Uint32 type) {
         SDL_Event e{};
