@@ -64,7 +64,21 @@ void GameHost::OnQuit() {
 
 void GameHost::OnPause(bool paused) {
     if (Client* client = Client::Ins()) client->OnApplicationPause(paused);
+    // A phone ends backgrounded apps without warning: the player's progress is written on the way out.
+    if (paused) SaveEverything();
     if (!paused && KaloUI::ModMenu::ApplicationResumed) KaloUI::ModMenu::ApplicationResumed();
+}
+
+void GameHost::OnLowMemory() { SaveEverything(); }
+
+void GameHost::OnTerminating() {
+    if (Client* client = Client::Ins()) client->OnApplicationQuit();
+    eng::Preferences::Main().FlushIfDirty();
+}
+
+void GameHost::SaveEverything() {
+    if (Client* client = Client::Ins()) client->Save();
+    eng::Preferences::Main().FlushIfDirty();
 }
 
 }  // namespace GameApp

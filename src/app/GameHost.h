@@ -35,8 +35,13 @@ public:
     void EndFrame(eng::App& app) override;
     void OnQuit() override;
     void OnPause(bool paused) override;
+    void OnLowMemory() override;
+    void OnTerminating() override;
 
 private:
+    // The save document and the preferences, now: the process may not see another frame.
+    static void SaveEverything();
+
     std::unique_ptr<eng::SceneRuntime> runtime_;
     std::unique_ptr<eng::UISystem> ui_;
     std::unique_ptr<eng::SceneRenderer> sceneRenderer_;

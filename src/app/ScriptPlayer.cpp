@@ -23,6 +23,7 @@ constexpr std::pair<const char*, ScriptStep::Kind> kNamedSteps[] = {
     {"press", ScriptStep::Kind::Press},
     {"do", ScriptStep::Kind::Do},
     {"expect", ScriptStep::Kind::Expect},
+    {"app", ScriptStep::Kind::App},
     {"screenshot", ScriptStep::Kind::Screenshot},
 };
 
@@ -52,7 +53,7 @@ bool ParseLine(const std::string& line, ScriptStep& step, std::string& why) {
         step.kind = ScriptStep::Kind::Quit;
         return true;
     }
-    return why = "needs one of tap, key, press, do, expect, screenshot, quit", false;
+    return why = "needs one of tap, key, press, do, expect, app, screenshot, quit", false;
 }
 
 std::string AtFrame(uint64_t frame) {
@@ -105,6 +106,7 @@ void ScriptPlayer::Step(eng::App& app, uint64_t frame) {
             });
         },
         [&app] { app.RequestQuit(); },
+        [](const std::string& name) { return eng::App::PushSystemEvents(name); },
     };
     Step(out, frame);
 }
@@ -127,6 +129,10 @@ void ScriptPlayer::Step(const ScriptOutputs& out, uint64_t frame) {
                 break;
             case ScriptStep::Kind::Expect:
                 Expect(step);
+                break;
+            case ScriptStep::Kind::App:
+                if (!out.system || !out.system(step.text))
+                    eng::Log::Error("script app event unknown: " + step.text + AtFrame(step.frame));
                 break;
             case ScriptStep::Kind::Screenshot:
                 if (out.screenshot) out.screenshot(step.text);

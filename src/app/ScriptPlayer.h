@@ -4,6 +4,8 @@
 //   {"frame": 135, "press": "StartBtn"}    a tap on the middle of a shown node (by path or name)
 //   {"frame": 138, "do": "menu"}           a named action of the game (see ScriptActions)
 //   {"frame": 139, "expect": "ShopDialog"} logs an error unless that node is shown and not covered
+//   {"frame": 139, "app": "background"}    what Android sends: background, foreground, low-memory,
+//                                          terminating (seen by the game on the next frame)
 //   {"frame": 140, "screenshot": "a.png"}  a PNG of that frame
 //   {"frame": 200, "quit": true}           quit through the normal path (which saves)
 // Blank lines and lines starting with "#" are skipped; a malformed line is logged and skipped. A press,
@@ -27,7 +29,7 @@ namespace GameApp {
 
 struct ScriptStep {
     uint64_t frame = 0;
-    enum class Kind { Tap, Key, Press, Do, Expect, Screenshot, Quit } kind = Kind::Tap;
+    enum class Kind { Tap, Key, Press, Do, Expect, App, Screenshot, Quit } kind = Kind::Tap;
     float x = 0, y = 0;
     std::string text;  // key name, node, action or screenshot file
 };
@@ -45,11 +47,13 @@ struct ScriptHooks {
     std::function<std::string(std::string_view action)> run;
 };
 
-// Where the steps go: the input to inject into, screenshots and the quit request.
+// Where the steps go: the input to inject into, screenshots, the quit request and the system's events.
 struct ScriptOutputs {
     eng::Input& input;
     std::function<void(const std::string& file)> screenshot;
     std::function<void()> quit;
+    // Queues the system's events of a name (eng::App::PushSystemEvents); false for an unknown name.
+    std::function<bool(const std::string& name)> system;
 };
 
 class ScriptPlayer {

@@ -1,6 +1,8 @@
 // gaprush: the game's entry. Reads the command line, places the data and asset folders, locks the data
 // folder (a second copy on it leaves at once), opens the log and the preferences, then runs the frame
 // loop from the "Menu" scene until quit.
+#include <SDL_main.h>  // on Android, SDL's activity starts the game through SDL_main
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

@@ -3,7 +3,7 @@
 #include "data/json/Json.h"
 #include "engine/crypto/Crypto.h"
 #include "engine/fs/Paths.h"
-#include "engine/fs/ReadFile.h"
+#include "engine/resources/AssetFile.h"
 
 namespace GameClient {
 namespace {
@@ -17,7 +17,7 @@ struct DesKey {
 DesKey LoadKey() {
     auto path = eng::Paths::FindAsset("Resources/DESKey.json");
     if (!path) return {{}, {}, "key resource Resources/DESKey.json is missing"};
-    auto file = eng::ReadWholeFile(*path);
+    auto file = eng::resources::ReadAssetFile(*path);  // inside the APK on Android
     if (file.status != eng::ReadStatus::Ok) return {{}, {}, "key resource Resources/DESKey.json cannot be read"};
     auto doc = JObject::OptParse(file.bytes, nullptr);
     if (!doc) return {{}, {}, "key resource Resources/DESKey.json is not a JSON object"};

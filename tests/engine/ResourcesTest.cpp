@@ -123,3 +123,18 @@ TEST_F(LoaderTest, PathsLeavingTheirFolderAreRefusedAndLogged) {
     EXPECT_EQ(log.Lines().size(), 3u);
     EXPECT_TRUE(log.Contains("refused the path \"../outside\""));
 }
+
+// The Android layout: one asset folder, the empty path, so every asset path is relative and SDL opens
+// it inside the package. Here the working folder stands in for the package.
+TEST_F(LoaderTest, TheEmptyAssetFolderReadsPathsAsTheyAre) {
+    root_.Write("package/Resources/Data.json", "{\"tables\":1}");
+    root_.Write("package/StreamingAssets/Settings.json", "settings");
+    const path before = std::filesystem::current_path();
+    std::filesystem::current_path(root_.Path() / "package");
+    eng::Paths::SetAssetDirs({path()});
+    const auto data = res::LoadTextAsset("Data");
+    const auto settings = res::LoadStreamingAsset("Settings.json");
+    std::filesystem::current_path(before);
+    EXPECT_EQ(data, "{\"tables\":1}");
+    EXPECT_EQ(settings.text, "settings");
+}

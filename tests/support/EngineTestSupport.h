@@ -29,7 +29,7 @@ struct LambdaClient : eng::FrameClient {
     std::function<void(eng::App&)> update;
     std::function<void(eng::Renderer&)> render;
     std::function<void(bool)> pause;
-    int quits = 0;
+    int quits = 0, lowMemory = 0, terminating = 0;
     void Update(eng::App& app) override {
         if (update) update(app);
     }
@@ -40,6 +40,8 @@ struct LambdaClient : eng::FrameClient {
     void OnPause(bool paused) override {
         if (pause) pause(paused);
     }
+    void OnLowMemory() override { ++lowMemory; }
+    void OnTerminating() override { ++terminating; }
 };
 
 eng::AppOptions HeadlessOptions(uint64_t frames = 1);

@@ -7,7 +7,7 @@
 #include "data/json/Json.h"
 #include "engine/crypto/Crypto.h"
 #include "engine/fs/Paths.h"
-#include "engine/fs/ReadFile.h"
+#include "engine/resources/AssetFile.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
 
@@ -32,7 +32,7 @@ std::optional<CipherKey> LoadCipherKey() {
                         " not found; encrypted preferences are read as defaults and not written");
         return std::nullopt;
     }
-    auto read = eng::ReadWholeFile(*path);
+    auto read = eng::resources::ReadAssetFile(*path);  // inside the APK on Android
     Json::JObjectPtr doc =
         read.status == eng::ReadStatus::Ok ? Json::JObject::OptParse(read.bytes) : Json::JObject::New();
     auto field = [&](std::string_view name) -> std::optional<std::string> {

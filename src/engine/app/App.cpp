@@ -42,6 +42,10 @@ App::App(AppOptions options) : options_(std::move(options)) {
     options_.height = std::max(1, options_.height);
     // Touches come as finger events; we never want mouse clicks turned into fake fingers.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Android: Back reaches the game as a key and nothing else (the game decides when it leaves), and the
+    // board stays portrait. Other systems ignore both hints.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
     }
@@ -133,11 +137,27 @@ void App::PollEvents(FrameClient& client) {
         input.HandleEvent(event);
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             SyncWindowSize();
+        // Handled before the next poll: on Android that poll is where SDL stops the thread once the app
+        // has seen it enter the background.
+        HandleLifecycle(event, client);
     }
     if (input.QuitRequested()) quitRequested_ = true;
+}
+
+void App::HandleLifecycle(const SDL_Event& event, FrameClient& client) {
+    Input& input = Input::Main();
     if (input.IsMinimised() != paused_) {
         paused_ = input.IsMinimised();
+        Log::Info(paused_ ? "app: in the background" : "app: back in the foreground");
         client.OnPause(paused_);
+    }
+    if (event.type == SDL_APP_LOWMEMORY) {
+        Log::Warning("app: the system is low on memory");
+        client.OnLowMemory();
+    } else if (event.type == SDL_APP_TERMINATING) {
+        Log::Info("app: the system is ending the game");
+        quitRequested_ = true;
+        client.OnTerminating();
     }
 }
 
@@ -197,6 +217,25 @@ int App::Run(FrameClient& client) {
     client.OnQuit();
     StartupTrace::Mark("quit done");
     return screenshotFailed_ ? 1 : 0;
+}
+
+bool App::PushSystemEvents(std::string_view name) {
+    static const std::pair<std::string_view, std::vector<Uint32>> kEvents[] = {
+        {"background", {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND}},
+        {"foreground", {SDL_APP_WILLENTERFOREGROUND, SDL_APP_DIDENTERFOREGROUND}},
+        {"low-memory", {SDL_APP_LOWMEMORY}},
+        {"terminating", {SDL_APP_TERMINATING}},
+    };
+    for (const auto& [eventName, types] : kEvents) {
+        if (eventName != name) continue;
+        for (Uint32 type : types) {
+            SDL_Event event{};
+            event.type = type;
+            SDL_PushEvent(&event);
+        }
+        return true;
+    }
+    return false;
 }
 
 void App::RequestCapture(std::optional<IntRect> area, std::function<void(Image)> done) {

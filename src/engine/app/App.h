@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -30,6 +31,7 @@
 #include "engine/text/Text.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace eng {
 
@@ -67,8 +69,14 @@ class FrameClient {
     virtual void EndFrame(App&) {}
     // Once, after the last frame.
     virtual void OnQuit() {}
-    // The window was minimised (true) or restored (false); on Android, background and foreground.
+    // The window was minimised (true) or restored (false); on Android, background and foreground. Called
+    // as the event arrives: Android stops the main thread soon after the background event and may end
+    // the process there without another word, so what must last is saved in OnPause(true).
     virtual void OnPause(bool) {}
+    // The system is short of memory and may end the backgrounded process next.
+    virtual void OnLowMemory() {}
+    // The system is ending the process: save now. The frame loop ends after this frame (then OnQuit).
+    virtual void OnTerminating() {}
 };
 
 class App {
@@ -105,9 +113,15 @@ class App {
     // "software", "opengl", ...
     std::string RendererName() const;
 
+    // Puts on SDL's queue what Android sends for `name`, for scripted runs: "background" (will and did
+    // enter the background), "foreground" (will and did enter the foreground), "low-memory",
+    // "terminating". False for another name.
+    static bool PushSystemEvents(std::string_view name);
+
   private:
     double FrameDelta();
     void PollEvents(FrameClient& client);
+    void HandleLifecycle(const SDL_Event& event, FrameClient& client);
     void SyncWindowSize();
 
     AppOptions options_;

@@ -2,7 +2,10 @@
 // start needs; a library that some paths need (sound, PNG files, HTTP) costs its loading and relocation
 // (and that of everything it pulls in) only when one of those paths runs.
 //
-// LIMITATIONS: Linux/glibc dlopen by soname; a library once opened stays loaded for the process (its
+// On Android a library comes in the APK under its plain file name, without the version Linux puts in the
+// soname: PackagedName gives it, and that is what is opened there.
+//
+// LIMITATIONS: dlopen by soname; a library once opened stays loaded for the process (its
 // code may still be referenced by callbacks and atexit handlers); no versioned symbol lookup.
 // DEPENDENCIES: libdl (part of glibc).
 #pragma once
@@ -10,6 +13,10 @@
 #include <string>
 
 namespace eng {
+
+// The file name of a library as an APK packs it: "libSDL2_mixer-2.0.so.0" -> "libSDL2_mixer.so",
+// "libcurl.so.4" -> "libcurl.so", "libfoo.so" -> "libfoo.so".
+std::string PackagedName(const std::string& soname);
 
 class SharedLibrary {
   public:

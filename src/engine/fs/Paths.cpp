@@ -4,6 +4,12 @@
 
 #include "BuildInfo.h"
 
+#ifdef __ANDROID__
+#include <SDL_filesystem.h>
+#include <SDL_rwops.h>
+#include <SDL_stdinc.h>
+#endif
+
 namespace eng {
 namespace {
 struct PathState {
@@ -17,6 +23,14 @@ PathState& State() {
 }  // namespace
 
 std::filesystem::path Paths::DefaultDataDir() {
+#ifdef __ANDROID__
+    // The app's own internal storage; SDL asks the activity for it.
+    if (char* pref = SDL_GetPrefPath("brenmor", "gaprush")) {
+        std::filesystem::path dir(pref);
+        SDL_free(pref);
+        return dir;
+    }
+#endif
     if (const char* dir = std::getenv("GAPRUSH_DATA_DIR"); dir && *dir) return dir;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "gaprush";
     if (const char* home = std::getenv("HOME"); home && *home)
@@ -29,6 +43,12 @@ void Paths::SetDataDir(std::filesystem::path dir) { State().dataDir = std::move(
 
 std::vector<std::filesystem::path> Paths::AssetDirsFor(const std::filesystem::path& exeDir,
                                                      const std::filesystem::path& assetsOverride) {
+#ifdef __ANDROID__
+    // The built-in assets are the APK's: SDL opens a relative path there.
+    (void)exeDir;
+    if (!assetsOverride.empty()) return {assetsOverride, std::filesystem::path()};
+    return {std::filesystem::path()};
+#endif
     std::error_code ec;
     const auto installed = exeDir.empty() ? std::filesystem::path() : exeDir.parent_path() / "share/gaprush/assets";
     const bool isInstalled = !installed.empty() && std::filesystem::is_directory(installed, ec);
@@ -51,6 +71,14 @@ std::optional<std::filesystem::path> Paths::FindAsset(const std::string& relativ
         std::error_code ec;
         auto full = dir / relative;
         if (std::filesystem::is_regular_file(full, ec)) return full;
+#ifdef __ANDROID__
+        if (full.is_relative()) {
+            if (SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb")) {
+                SDL_RWclose(rw);
+                return full;
+            }
+        }
+#endif
     }
     return std::nullopt;
 }

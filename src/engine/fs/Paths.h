@@ -1,6 +1,8 @@
 // Where the game's files are: the player's data folder and the asset folders.
 //
-// Data folder: --data-dir, else $GAPRUSH_DATA_DIR, else $XDG_DATA_HOME/gaprush, else ~/.local/share/gaprush.
+// Data folder: --data-dir, else $GAPRUSH_DATA_DIR, else $XDG_DATA_HOME/gaprush, else ~/.local/share/gaprush;
+// on Android the app's internal storage (SDL_GetPrefPath), and the one asset folder is the APK's own
+// (the empty path: SDL opens relative paths inside the package).
 // Asset folders are searched in order. An installed game keeps text and art in one folder beside its
 // executable, <bin>/../share/gaprush/assets; a game run from its build tree uses the shipped text assets
 // of the sources, then the build's generated art. --assets DIR goes before the art. A path is always

@@ -247,11 +247,12 @@ void Input::HandleEvent(const SDL_Event& e) {
                     break;
             }
             break;
+        case SDL_APP_WILLENTERBACKGROUND:  // the first of the pair: the earliest moment to save
         case SDL_APP_DIDENTERBACKGROUND:
             if (!minimised_) minimisedEdge_ = true;
             minimised_ = true;
             break;
-        case SDL_APP_DIDENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:  // not WILL: the drawing surface is back only now
             if (minimised_) restoredEdge_ = true;
             minimised_ = false;
             break;

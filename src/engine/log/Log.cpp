@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <map>
 
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
+
 namespace eng {
 namespace {
 
@@ -44,7 +48,12 @@ std::string OneLine(std::string_view message) {
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
     std::string line = Prefix(level) + OneLine(message);
+#ifdef __ANDROID__
+    // An app's standard error goes nowhere: the echo is the system log, where `adb logcat` shows it.
+    if (s.echo) __android_log_write(ANDROID_LOG_INFO, "gaprush", line.c_str());
+#else
     if (s.echo) std::fprintf(stderr, "%s\n", line.c_str());
+#endif
     if (s.file) {
         std::fprintf(s.file, "%s\n", line.c_str());
         std::fflush(s.file);

@@ -1,4 +1,5 @@
-// The engine log: one line per message, to standard error and to <data>/log.txt.
+// The engine log: one line per message, to standard error (on Android the system log) and to
+// <data>/log.txt.
 // Messages are written exactly as given (callers quote the game's own texts); warnings and errors get a
 // short level prefix. Tests attach a capture to read what was logged.
 #pragma once

@@ -6,12 +6,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "engine/fs/Paths.h"
 #include "engine/log/Log.h"
+#include "engine/resources/AssetFile.h"
 #include "engine/render/RawRgba.h"
 #include "engine/time/StartupTrace.h"
 
@@ -26,11 +25,9 @@ bool ReadInt(const rapidjson::Value& object, const char* key, int& out) {
 }
 
 std::optional<std::string> ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    ReadOutcome read = resources::ReadAssetFile(file);
+    if (read.status != ReadStatus::Ok) return std::nullopt;
+    return std::move(read.bytes);
 }
 
 struct FileCloser {

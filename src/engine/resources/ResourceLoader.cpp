@@ -1,13 +1,10 @@
 #include "engine/resources/ResourceLoader.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <sstream>
 
 #include "engine/fs/Paths.h"
 #include "engine/log/Log.h"
+#include "engine/resources/AssetFile.h"
 #include "engine/resources/ResourcePaths.h"
 
 namespace eng::resources {
@@ -15,26 +12,6 @@ namespace {
 std::map<std::string, std::string, std::less<>>& ReplacementCache() {
     static std::map<std::string, std::string, std::less<>> cache;
     return cache;
-}
-
-bool IsFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(file, ec);
-}
-
-std::optional<std::string> ReadText(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + file.string();
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = "cannot read " + file.string();
-        return std::nullopt;
-    }
-    return std::move(text).str();
 }
 
 bool Refused(std::string_view path, std::string_view loader) {
@@ -48,10 +25,10 @@ bool Refused(std::string_view path, std::string_view loader) {
 StreamingAssetResult LoadStreamingAsset(std::string_view path) {
     if (Refused(path, "LoadStreamingAsset")) return {"", "refused path " + std::string(path)};
     for (const auto& file : StreamingAssetCandidates(Paths::DataDir(), Paths::AssetDirs(), path)) {
-        if (!IsFile(file)) continue;
-        std::string error;
-        if (auto text = ReadText(file, error)) return {std::move(*text), ""};
-        return {"", error};
+        ReadOutcome read = ReadAssetFile(file);
+        if (read.status == ReadStatus::Missing) continue;
+        if (read.status == ReadStatus::Failed) return {"", read.error};
+        return {std::move(read.bytes), ""};
     }
     return {"", "StreamingAssets/" + std::string(path) + " not found"};
 }
@@ -82,15 +59,15 @@ std::optional<std::filesystem::path> UseTextAsset(std::string_view path, const T
     }
     for (const auto& file : TextAssetCandidates(Paths::DataDir(), Paths::AssetDirs(), path)) {
         const bool isReplacement = file == replacement;
-        if ((isReplacement && replacementOffered) || !IsFile(file)) continue;
-        std::string error;
-        auto text = ReadText(file, error);
-        if (!text) {
-            Log::Warning("[Resources] LoadTextAsset: " + error);
+        if (isReplacement && replacementOffered) continue;
+        ReadOutcome read = ReadAssetFile(file);
+        if (read.status == ReadStatus::Missing) continue;
+        if (read.status == ReadStatus::Failed) {
+            Log::Warning("[Resources] LoadTextAsset: " + read.error);
             continue;
         }
-        if (!offer(file, *text)) continue;
-        if (isReplacement) cache.emplace(std::string(path), std::move(*text));
+        if (!offer(file, read.bytes)) continue;
+        if (isReplacement) cache.emplace(std::string(path), std::move(read.bytes));
         return file;
     }
     return std::nullopt;

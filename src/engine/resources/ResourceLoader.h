@@ -1,5 +1,6 @@
 // Loading text resources by path: downloaded replacements in <data>/Update/ first, then the files shipped
-// in the asset folders (eng::Paths). The search orders are the pure rules of ResourcePaths.h.
+// in the asset folders (eng::Paths), read through SDL_RWops so that an APK's built-in assets load too
+// (AssetFile.h). The search orders are the pure rules of ResourcePaths.h.
 // A path that would leave its folder (absolute, "..") is refused with a log line and loads nothing.
 #pragma once
 

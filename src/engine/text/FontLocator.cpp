@@ -1,6 +1,8 @@
 #include "engine/text/FontLocator.h"
 
+#ifndef __ANDROID__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +15,23 @@
 
 namespace eng {
 
+#ifdef __ANDROID__
+// Android has no fontconfig; its CJK fonts sit in /system/fonts under names that changed over the
+// releases. The Noto collection holds Japanese, Korean, simplified and traditional Chinese, in that order.
+std::optional<FontFile> FindFontForLanguage(std::string_view lang) {
+    const int notoFace = lang == "zh-tw" || lang == "zh-hk" ? 3 : 2;
+    const FontFile candidates[] = {
+        {"/system/fonts/NotoSansCJK-Regular.ttc", notoFace, "Noto Sans CJK"},
+        {"/system/fonts/NotoSansSC-Regular.otf", 0, "Noto Sans SC"},
+        {"/system/fonts/DroidSansFallback.ttf", 0, "Droid Sans Fallback"},
+    };
+    for (const FontFile& font : candidates) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(font.path, ec)) return font;
+    }
+    return std::nullopt;
+}
+#else
 std::optional<FontFile> FindFontForLanguage(std::string_view lang) {
     if (!FcInit()) return std::nullopt;
     // fontconfig keeps its configuration until FcFini; releasing it at exit keeps leak checkers quiet.
@@ -48,6 +67,7 @@ std::optional<FontFile> FindFontForLanguage(std::string_view lang) {
     FcPatternDestroy(match);
     return found;
 }
+#endif
 
 namespace {
 

@@ -8,6 +8,7 @@
 // some font). Collections (.ttc) are reported with the face index to open. The remembered answer is
 // trusted while the font file keeps its size and modification time; a font installed later that
 // fontconfig would prefer is found only once the remembered file changes or goes.
+// On Android, which has no fontconfig, the system's CJK font is taken from /system/fonts.
 // DEPENDENCIES: fontconfig (only when nothing valid is remembered), engine/fs for the remembered answer.
 #pragma once
 

@@ -92,6 +92,46 @@ TEST(AppTest, WindowEventsReachInputAndPause) {
     EXPECT_FALSE(app.Step(client)) << "closing the window ends the loop after this frame";
 }
 
+// Android stops the main thread inside the poll that follows its background event, so the game must
+// hear of it while the rest of the queue is still waiting.
+TEST(AppTest, AndroidLifecycleEventsReachTheGameAsTheyArrive) {
+    eng::App app(testsupport::HeadlessOptions(0));
+    std::vector<bool> pauses;
+    std::vector<bool> queueStillWaiting;
+    testsupport::LambdaClient client;
+    client.pause = [&](bool paused) {
+        pauses.push_back(paused);
+        const int waiting = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_USEREVENT, SDL_USEREVENT);
+        queueStillWaiting.push_back(waiting > 0);
+    };
+    auto push = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+    };
+
+    push(SDL_APP_WILLENTERBACKGROUND);
+    push(SDL_APP_DIDENTERBACKGROUND);
+    push(SDL_USEREVENT);
+    EXPECT_TRUE(app.Step(client));
+    EXPECT_EQ(pauses, (std::vector<bool>{true})) << "the pair of background events pauses once";
+    EXPECT_EQ(queueStillWaiting, (std::vector<bool>{true}));
+    EXPECT_TRUE(app.GetInput().IsMinimised());
+
+    push(SDL_APP_WILLENTERFOREGROUND);
+    push(SDL_APP_DIDENTERFOREGROUND);
+    EXPECT_TRUE(app.Step(client));
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+
+    push(SDL_APP_LOWMEMORY);
+    EXPECT_TRUE(app.Step(client)) << "low memory alone does not end the game";
+    EXPECT_EQ(client.lowMemory, 1);
+
+    push(SDL_APP_TERMINATING);
+    EXPECT_FALSE(app.Step(client)) << "the system ending the game ends the loop after this frame";
+    EXPECT_EQ(client.terminating, 1);
+}
+
 TEST(AppTest, ScreenFollowsTheWindowAndCanBeOverridden) {
     auto options = testsupport::HeadlessOptions(0);
     options.width = 600;
