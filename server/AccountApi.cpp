@@ -1,7 +1,8 @@
 // The account service: visitor login, user-name login and registration (form POSTs answering
 // {"code", "data", "msg"} with code 0 for success), and its pages. Passwords are kept as salted hashes
 // only; a visitor's password is made anew at each visitor login and handed back once. Answer bodies are
-// never logged: they carry tokens and passwords.
+// never logged: they carry tokens and passwords. Hashing takes a good part of a second by design, so it
+// is done without holding the store, which every other request needs.
 #include <ctime>
 
 #include "server/Secrets.h"
@@ -65,9 +66,9 @@ FormCheck ReadAccountForm(const httplib::Params& form) {
 
 void VisitorLogin(ServerContext& ctx, const FormCheck& f, httplib::Response& res) {
     if (f.appId.empty() || f.device.empty()) return Reply(res, 1, "参数错误");
+    std::string password = RandomHex(6), passwordHash = HashPassword(password);
     auto lock = ctx.db.Lock();
     ServerDb::Transaction tx(ctx.db);
-    std::string password = RandomHex(6);
     auto find = ctx.db.Prepare(
         "SELECT id, username, open_id FROM accounts WHERE app_id = ?1 AND visitor_device = ?2");
     find.Bind(1, f.appId).Bind(2, f.device);
@@ -79,7 +80,7 @@ void VisitorLogin(ServerContext& ctx, const FormCheck& f, httplib::Response& res
         openId = find.Text(2);
         ctx.db.Prepare("UPDATE accounts SET password_hash = ?2 WHERE id = ?1")
             .Bind(1, id)
-            .Bind(2, HashPassword(password))
+            .Bind(2, passwordHash)
             .Run();
     } else {
         username = "v_" + RandomHex(6);
@@ -90,7 +91,7 @@ void VisitorLogin(ServerContext& ctx, const FormCheck& f, httplib::Response& res
                 "VALUES(?1, ?2, ?3, ?4, ?5, ?6)")
             .Bind(1, f.appId)
             .Bind(2, username)
-            .Bind(3, HashPassword(password))
+            .Bind(3, passwordHash)
             .Bind(4, openId)
             .Bind(5, f.device)
             .Bind(6, Now())
@@ -103,27 +104,49 @@ void VisitorLogin(ServerContext& ctx, const FormCheck& f, httplib::Response& res
           {{"username", username}, {"password", password}, {"open_id", openId}, {"token", token}});
 }
 
-void UserLogin(ServerContext& ctx, const FormCheck& f, httplib::Response& res) {
-    if (f.appId.empty() || f.username.empty() || f.password.empty()) return Reply(res, 1, "参数错误");
+struct StoredAccount {
+    int64_t id = 0;
+    std::string username, openId, passwordHash;
+};
+
+std::optional<StoredAccount> FindAccount(ServerContext& ctx, const std::string& appId,
+                                         const std::string& name) {
     auto lock = ctx.db.Lock();
     auto find = ctx.db.Prepare(
         "SELECT id, username, open_id, password_hash FROM accounts WHERE app_id = ?1 AND username = ?2");
-    find.Bind(1, f.appId).Bind(2, f.username);
-    bool found = find.Step();
+    find.Bind(1, appId).Bind(2, name);
+    if (!find.Step()) return std::nullopt;
+    return StoredAccount{find.Int(0), find.Text(1), find.Text(2), find.Text(3)};
+}
+
+void UserLogin(ServerContext& ctx, const FormCheck& f, httplib::Response& res) {
+    if (f.appId.empty() || f.username.empty() || f.password.empty()) return Reply(res, 1, "参数错误");
+    auto account = FindAccount(ctx, f.appId, f.username);
     // An unknown name costs the same hashing as a wrong password, so answers do not tell names apart.
     static const std::string decoy = HashPassword("decoy-password");
-    bool good = VerifyPassword(f.password, found ? find.Text(3) : decoy) && found;
+    bool good = VerifyPassword(f.password, account ? account->passwordHash : decoy) && account;
     if (!good) return Reply(res, 2, "用户名或密码错误");
-    int64_t id = find.Int(0);
-    std::string username = find.Text(1), openId = find.Text(2);
-    std::string token = IssueToken(ctx.db, id);
-    Reply(res, 0, "", {{"username", username}, {"open_id", openId}, {"token", token}});
+    std::string upgraded = HashIsOutdated(account->passwordHash) ? HashPassword(f.password) : "";
+    auto lock = ctx.db.Lock();
+    ServerDb::Transaction tx(ctx.db);
+    if (!upgraded.empty()) {
+        // Only the hash that was checked is replaced: a password changed meanwhile stays.
+        ctx.db.Prepare("UPDATE accounts SET password_hash = ?2 WHERE id = ?1 AND password_hash = ?3")
+            .Bind(1, account->id)
+            .Bind(2, upgraded)
+            .Bind(3, account->passwordHash)
+            .Run();
+    }
+    std::string token = IssueToken(ctx.db, account->id);
+    tx.Commit();
+    Reply(res, 0, "", {{"username", account->username}, {"open_id", account->openId}, {"token", token}});
 }
 
 void Register(ServerContext& ctx, const FormCheck& f, httplib::Response& res) {
     if (f.appId.empty()) return Reply(res, 1, "参数错误");
     if (!Matches(f.username, IsUserNameChar)) return Reply(res, 3, "用户名须为6到16位字母、数字或下划线");
     if (!Matches(f.password, IsPasswordChar)) return Reply(res, 4, "密码格式不正确");
+    std::string passwordHash = HashPassword(f.password);
     auto lock = ctx.db.Lock();
     ServerDb::Transaction tx(ctx.db);
     auto exists = ctx.db.Prepare("SELECT 1 FROM accounts WHERE app_id = ?1 AND username = ?2");
@@ -136,7 +159,7 @@ void Register(ServerContext& ctx, const FormCheck& f, httplib::Response& res) {
             "VALUES(?1, ?2, ?3, ?4, NULL, ?5)")
         .Bind(1, f.appId)
         .Bind(2, f.username)
-        .Bind(3, HashPassword(f.password))
+        .Bind(3, passwordHash)
         .Bind(4, openId)
         .Bind(5, Now())
         .Run();
@@ -151,9 +174,10 @@ void Route(httplib::Server& server, ServerContext& ctx, const std::string& path,
     server.Post(path, [&ctx, path, handler](const httplib::Request& req, httplib::Response& res,
                                             const httplib::ContentReader& reader) {
         httplib::Params form;
-        if (!ReadForm(ctx, req, reader, form)) {
-            ctx.Log("POST " + path + " 413");
-            return SendJson(res, {{"code", 413}, {"msg", "请求过大"}, {"data", nullptr}}, 413);
+        if (int refused = ReadForm(ctx, req, reader, form, res)) {
+            ctx.Log("POST " + path + " " + std::to_string(refused));
+            return SendJson(res, {{"code", refused}, {"msg", RefusalText(refused, true)}, {"data", nullptr}},
+                            refused);
         }
         FormCheck f = ReadAccountForm(form);
         if (f.tooLong) {

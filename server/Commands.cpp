@@ -22,13 +22,37 @@ namespace {
 constexpr const char* kUsage =
     "usage:\n"
     "  gaprush-server --listen HOST:PORT --db FILE [--patch-dir DIR] [--public-url URL] [--quiet]\n"
+    "                 [--request-deadline SECONDS] [--max-connections N] [--max-per-address N]\n"
+    "                 [--reports-per-minute N] [--redeem-per-minute N] [--store-quota-mb N]\n"
     "  gaprush-server add-redeem --db FILE CODE COINS DIAMONDS [--uses N]\n"
     "  gaprush-server add-patch --db FILE --version N --dir DIR [--info TEXT] [--delete NAME]... "
     "[--patch-dir DIR]\n"
     "  gaprush-server add-main --db FILE --version N --url URL [--info TEXT]\n"
     "  gaprush-server add-ad --db FILE --type 1|2 --url URL --img URL\n"
     "  gaprush-server set-config --db FILE [--hb-time SECONDS] [--config JSON]\n"
-    "  gaprush-server reply-feedback --db FILE ID TEXT\n";
+    "  gaprush-server reply-feedback --db FILE ID TEXT\n"
+    "  gaprush-server --help\n";
+
+// The commands, then the serving limits with their defaults.
+std::string Usage() {
+    ServerOptions defaults;
+    auto line = [](const char* flag, const char* what, int64_t value) {
+        char text[128];
+        std::snprintf(text, sizeof text, "  %-21s %s (%lld)\n", flag, what, static_cast<long long>(value));
+        return std::string(text);
+    };
+    const ConnectionLimits& limits = defaults.connections;
+    return std::string(kUsage) + "serving limits (defaults):\n" +
+           line("--request-deadline", "seconds for a request to arrive whole",
+                limits.requestDeadline.count() / 1000) +
+           line("--max-connections", "connections open at once", limits.total) +
+           line("--max-per-address", "connections open from one client address", limits.perAddress) +
+           line("--reports-per-minute", "reports one device may send a minute", defaults.reportsPerMinute) +
+           line("--redeem-per-minute", "redeem attempts one device may make a minute",
+                defaults.redeemAttemptsPerMinute) +
+           line("--store-quota-mb", "store size past which the oldest reports make room",
+                defaults.storeQuotaBytes >> 20);
+}
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -220,6 +244,27 @@ int ReplyFeedback(const Args& args) {
     return 0;
 }
 
+// The serving limits given on the command line; the others keep their defaults.
+void ApplyLimits(const Args& args, ServerOptions& options) {
+    // Up to a million of each: plenty, and no overflow when scaled.
+    auto number = [&](const char* name, int64_t current, int64_t min) {
+        std::string text = args.Get(name);
+        if (text.empty()) return current;
+        int64_t value = ParseInt(text, name, min);
+        if (value > 1'000'000) throw UsageError(std::string(name) + " must be at most 1000000");
+        return value;
+    };
+    auto& limits = options.connections;
+    limits.requestDeadline =
+        std::chrono::seconds(number("--request-deadline", limits.requestDeadline.count() / 1000, 1));
+    limits.total = static_cast<int>(number("--max-connections", limits.total, 1));
+    limits.perAddress = static_cast<int>(number("--max-per-address", limits.perAddress, 1));
+    options.reportsPerMinute = static_cast<int>(number("--reports-per-minute", options.reportsPerMinute, 1));
+    options.redeemAttemptsPerMinute =
+        static_cast<int>(number("--redeem-per-minute", options.redeemAttemptsPerMinute, 1));
+    options.storeQuotaBytes = number("--store-quota-mb", options.storeQuotaBytes >> 20, 1) << 20;
+}
+
 int Serve(const Args& args) {
     std::string listen = args.Need("--listen");
     size_t colon = listen.rfind(':');
@@ -230,6 +275,7 @@ int Serve(const Args& args) {
     ServerOptions options = StoreOptions(args);
     options.publicUrl = args.Get("--public-url");
     options.quiet = args.flags.contains("--quiet");
+    ApplyLimits(args, options);
 
     // SIGINT and SIGTERM end the server cleanly; a waiting thread takes them, not a signal handler.
     sigset_t signals;
@@ -255,6 +301,10 @@ int Serve(const Args& args) {
 int ServerMain(int argc, char** argv) {
     try {
         std::string command = argc > 1 ? argv[1] : "";
+        if (command == "--help" || command == "-h" || command == "help") {
+            std::fputs(Usage().c_str(), stdout);
+            return 0;
+        }
         bool sub = !command.empty() && !command.starts_with("--");
         Args args(argc, argv, sub ? 2 : 1, {"--quiet"});
         if (command == "add-redeem") return AddRedeem(args);
@@ -263,14 +313,10 @@ int ServerMain(int argc, char** argv) {
         if (command == "add-ad") return AddAd(args);
         if (command == "set-config") return SetConfig(args);
         if (command == "reply-feedback") return ReplyFeedback(args);
-        if (command == "--help" || command == "help") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
         if (sub) throw UsageError("unknown command " + command);
         return Serve(args);
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "gaprush-server: %s\n%s", e.what(), kUsage);
+        std::fprintf(stderr, "gaprush-server: %s\n%s", e.what(), Usage().c_str());
         return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gaprush-server: %s\n", e.what());

@@ -96,9 +96,9 @@ void RegisterFeedbackPage(httplib::Server& server, ServerContext& ctx) {
     server.Post("/feedback", [&ctx](const httplib::Request& req, httplib::Response& res,
                                     const httplib::ContentReader& reader) {
         httplib::Params form;
-        if (!ReadForm(ctx, req, reader, form)) {
-            ctx.Log("POST /feedback 413");
-            return Page(res, "<p>Message too long.</p>", 413);
+        if (int refused = ReadForm(ctx, req, reader, form, res)) {
+            ctx.Log("POST /feedback " + std::to_string(refused));
+            return Page(res, "<p>" + std::string(RefusalText(refused)) + ".</p>", refused);
         }
         Who who{Field(form, "appId"), Field(form, "udid"), Field(form, "uid")};
         std::string message = Field(form, "message");

@@ -54,9 +54,10 @@ void Route(httplib::Server& server, ServerContext& ctx, const std::string& path,
     server.Post(path, [&ctx, path, handler](const httplib::Request& req, httplib::Response& res,
                                             const httplib::ContentReader& reader) {
         httplib::Params form;
-        if (!ReadForm(ctx, req, reader, form)) {
-            ctx.Log("POST " + path + " 413");
-            return SendJson(res, {{"code", 0}, {"msg", "请求过大"}, {"data", nullptr}}, 413);
+        if (int refused = ReadForm(ctx, req, reader, form, res)) {
+            ctx.Log("POST " + path + " " + std::to_string(refused));
+            return SendJson(res, {{"code", 0}, {"msg", RefusalText(refused, true)}, {"data", nullptr}},
+                            refused);
         }
         try {
             handler(ctx, form, res);

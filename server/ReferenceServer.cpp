@@ -6,7 +6,8 @@ namespace refserver {
 
 ReferenceServer::ReferenceServer(ServerOptions options)
     : db_(std::make_unique<ServerDb>(options.dbFile)),
-      ctx_(new ServerContext{options, *db_, options.publicUrl, {}}) {
+      ctx_(std::make_unique<ServerContext>(options, *db_)),
+      server_(options.connections, [this](std::string_view line) { ctx_->Log(line); }) {
     server_.set_payload_max_length(options.maxBodyBytes);
     server_.set_read_timeout(10, 0);
     server_.set_write_timeout(10, 0);
@@ -35,6 +36,7 @@ bool ReferenceServer::Bind(const std::string& host, int port) {
         port_ = server_.bind_to_port(host, port) ? port : -1;
     }
     if (port_ <= 0) return false;
+    server_.WidenListenQueue();
     if (ctx_->publicUrl.empty()) ctx_->publicUrl = "http://" + host + ":" + std::to_string(port_);
     return true;
 }

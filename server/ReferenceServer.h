@@ -37,7 +37,7 @@ class ReferenceServer {
 
     std::unique_ptr<ServerDb> db_;
     std::unique_ptr<ServerContext> ctx_;
-    httplib::Server server_;
+    GuardedHttpServer server_;
     std::thread thread_;
     int port_ = -1;
 };

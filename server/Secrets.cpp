@@ -49,6 +49,32 @@ std::vector<unsigned char> Derive(std::string_view password, const std::vector<u
     return out;
 }
 
+struct StoredHash {
+    int iterations = 0;
+    std::vector<unsigned char> salt, expected;
+};
+
+// "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>", or nothing for text of another form.
+std::optional<StoredHash> ParseStoredHash(std::string_view stored) {
+    constexpr std::string_view prefix = "pbkdf2-sha256$";
+    if (!stored.starts_with(prefix)) return std::nullopt;
+    stored.remove_prefix(prefix.size());
+    size_t a = stored.find('$');
+    size_t b = a == std::string_view::npos ? a : stored.find('$', a + 1);
+    if (b == std::string_view::npos) return std::nullopt;
+    StoredHash hash;
+    for (char c : stored.substr(0, a)) {
+        if (c < '0' || c > '9' || hash.iterations > 10'000'000) return std::nullopt;
+        hash.iterations = hash.iterations * 10 + (c - '0');
+    }
+    auto salt = Unhex(stored.substr(a + 1, b - a - 1));
+    auto expected = Unhex(stored.substr(b + 1));
+    if (hash.iterations <= 0 || !salt || !expected || expected->empty()) return std::nullopt;
+    hash.salt = std::move(*salt);
+    hash.expected = std::move(*expected);
+    return hash;
+}
+
 }  // namespace
 
 std::string RandomHex(size_t bytes) {
@@ -65,22 +91,15 @@ std::string HashPassword(std::string_view password, int iterations) {
 }
 
 bool VerifyPassword(std::string_view password, std::string_view stored) {
-    constexpr std::string_view prefix = "pbkdf2-sha256$";
-    if (!stored.starts_with(prefix)) return false;
-    stored.remove_prefix(prefix.size());
-    size_t a = stored.find('$');
-    size_t b = a == std::string_view::npos ? a : stored.find('$', a + 1);
-    if (b == std::string_view::npos) return false;
-    int iterations = 0;
-    for (char c : stored.substr(0, a)) {
-        if (c < '0' || c > '9' || iterations > 10'000'000) return false;
-        iterations = iterations * 10 + (c - '0');
-    }
-    auto salt = Unhex(stored.substr(a + 1, b - a - 1));
-    auto expected = Unhex(stored.substr(b + 1));
-    if (iterations <= 0 || !salt || !expected || expected->empty()) return false;
-    auto actual = Derive(password, *salt, iterations, expected->size());
-    return CRYPTO_memcmp(actual.data(), expected->data(), actual.size()) == 0;
+    auto hash = ParseStoredHash(stored);
+    if (!hash) return false;
+    auto actual = Derive(password, hash->salt, hash->iterations, hash->expected.size());
+    return CRYPTO_memcmp(actual.data(), hash->expected.data(), actual.size()) == 0;
+}
+
+bool HashIsOutdated(std::string_view stored) {
+    auto hash = ParseStoredHash(stored);
+    return hash && hash->iterations < kPbkdf2Iterations;
 }
 
 std::string Sha256Hex(std::string_view data) {

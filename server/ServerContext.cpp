@@ -18,8 +18,12 @@ void ServerContext::Log(std::string_view line) {
     std::fprintf(stderr, "[server] %.*s\n", static_cast<int>(line.size()), line.data());
 }
 
-bool ReadForm(ServerContext& ctx, const httplib::Request& req, const httplib::ContentReader& reader,
-              httplib::Params& form) {
+int ReadForm(ServerContext& ctx, const httplib::Request& req, const httplib::ContentReader& reader,
+             httplib::Params& form, httplib::Response& res) {
+    if (req.is_multipart_form_data()) {
+        GuardedHttpServer::CloseAfterAnswer(res);
+        return 400;
+    }
     std::string body;
     bool tooLarge = false;
     // The reader fails by itself past the server's payload limit; the count here keeps the same limit
@@ -32,11 +36,26 @@ bool ReadForm(ServerContext& ctx, const httplib::Request& req, const httplib::Co
         body.append(data, length);
         return true;
     });
-    if (tooLarge || !complete) return false;
+    if (tooLarge || !complete) {
+        GuardedHttpServer::CloseAfterAnswer(res);
+        return tooLarge || req.get_header_value<uint64_t>("Content-Length") > ctx.options.maxBodyBytes ? 413
+                                                                                                       : 408;
+    }
     // Only form bodies carry fields; anything else reads as an empty form.
     if (req.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded"))
         httplib::detail::parse_query_text(body, form);
-    return true;
+    return 0;
+}
+
+std::string_view RefusalText(int status, bool chinese) {
+    switch (status) {
+        case 413:
+            return chinese ? "请求过大" : "Request too large";
+        case 400:
+            return chinese ? "请求格式错误" : "Not a web form";
+        default:
+            return chinese ? "请求不完整" : "Request incomplete";
+    }
 }
 
 std::string Field(const httplib::Params& form, const std::string& name) {

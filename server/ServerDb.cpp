@@ -96,6 +96,9 @@ ServerDb::ServerDb(const std::filesystem::path& file) {
     sqlite3_busy_timeout(db_, 5000);
     Exec("PRAGMA journal_mode=WAL");
     Exec("PRAGMA foreign_keys=ON");
+    // The write-ahead log is cut back to this size after each checkpoint, so that it does not keep
+    // the disk its largest burst took.
+    Exec("PRAGMA journal_size_limit=4194304");
     Migrate();
 }
 
@@ -127,6 +130,15 @@ ServerDb::Transaction::~Transaction() {
 void ServerDb::Transaction::Commit() {
     db_.Exec("COMMIT");
     done_ = true;
+}
+
+int64_t ServerDb::BytesInUse() {
+    auto pragma = [this](const char* fixedSql) {
+        Statement st(db_, fixedSql);
+        st.Step();
+        return st.Int(0);
+    };
+    return (pragma("PRAGMA page_count") - pragma("PRAGMA freelist_count")) * pragma("PRAGMA page_size");
 }
 
 std::optional<std::string> ServerDb::Setting(std::string_view key) {

@@ -73,6 +73,9 @@ class ServerDb {
     int64_t LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
     int Changes() const { return sqlite3_changes(db_); }
 
+    // Bytes of the database's pages that hold data (free pages, which new rows reuse, not counted).
+    int64_t BytesInUse();
+
     // Server settings (heartbeat interval, client configuration).
     std::optional<std::string> Setting(std::string_view key);
     void SetSetting(std::string_view key, std::string_view value);

@@ -70,9 +70,9 @@ void RegisterUpdateApi(httplib::Server& server, ServerContext& ctx) {
     server.Post("/api/update/check", [&ctx](const httplib::Request& req, httplib::Response& res,
                                             const httplib::ContentReader& reader) {
         httplib::Params form;
-        if (!ReadForm(ctx, req, reader, form)) {
-            ctx.Log("POST /api/update/check 413");
-            return SendJson(res, {{"E", "Request too large"}}, 413);
+        if (int refused = ReadForm(ctx, req, reader, form, res)) {
+            ctx.Log("POST /api/update/check " + std::to_string(refused));
+            return SendJson(res, {{"E", RefusalText(refused)}}, refused);
         }
         auto p = ParseObject(Field(form, "P"));
         if (!p || !(*p)["version"].is_number_integer()) {

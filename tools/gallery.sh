@@ -15,9 +15,11 @@
 # replacements of assets: "UI_!_ShopDialog" for the layout UI/ShopDialog), --keep (keep the runs' data
 # folders and logs in build/gallery-runs/).
 #
-# Every run's log is checked for a text key without a text, a sprite missing from its atlas and a script
-# step that failed (a screen that did not open, a button that was not there); the faults are listed and
-# the exit code is 1 when there are any.
+# After the steps of each screen the run checks that every shown control is the one a tap at its middle
+# reaches. Every run's log is checked for a text key without a text, a sprite missing from its atlas and a
+# script step that failed (a screen that did not open, a button that was not there, a control a tap does
+# not reach); the faults are listed after the name of their screen and the exit code is 1 when there are
+# any.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -119,15 +121,24 @@ make_script() {
                 expects = 0
                 expand(steps[name])
                 if (expects == 0) fail("screen " name " has no expect step")
+                emit("do", quoted("touch-check"))
                 if (shots != "") emit("screenshot", quoted(shots "/" name ".png"))
             }
             emit("quit", "true")
         }' "$LIST"
 }
 
-# Prints the faults a run's log shows, one a line.
+# log_faults LOG NAME...: the faults a run's log shows, one a line, each after the name of the screen it
+# was seen on (the run visits the named screens in turn, a fresh main menu between them).
 log_faults() {
-    grep -E '没有找到相应的本地化字符串|has no sprite "|^WARNING atlas "[^"]*" not found|^ERROR script ' "$1" || true
+    local log="$1"
+    shift
+    awk -v names="$*" '
+        BEGIN { n = split(names, screen, " "); at = 1 }
+        /^script do: menu$|^ERROR script do failed: menu:/ { if (at < n) at++ }
+        /没有找到相应的本地化字符串|has no sprite "|^WARNING atlas "[^"]*" not found|^ERROR script / {
+            print "[" screen[at] "] " $0
+        }' "$log"
 }
 
 # run_game LANG DATADIR SCRIPT: a headless run on a fresh save in LANG (the data folder's language file).
@@ -180,7 +191,7 @@ run_job() {
     if [ ! -f "$log" ]; then
         echo "no log written" >> "$faults"
     else
-        log_faults "$log" >> "$faults"
+        if [ -n "$name" ]; then log_faults "$log" "$name"; else log_faults "$log" $(list_names); fi >> "$faults"
         local wanted opened
         wanted="$(grep -c '"expect"' "$script" || true)"
         opened="$(grep -c '^script expect ok: ' "$log" || true)"

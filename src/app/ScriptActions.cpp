@@ -4,12 +4,16 @@
 #include <utility>
 
 #include "app/GameHost.h"
+#include "app/ScriptScene.h"
 #include "client/Client.h"
 #include "game/LineItem.h"
 #include "game/MoveBoardController.h"
 #include "game/SkillType.h"
 #include "game/screen/GamePanel.h"
 #include "client/ClientConfig.h"
+#include "engine/log/Log.h"
+#include "engine/ui/UIReachCheck.h"
+#include "engine/ui/UISystem.h"
 #include "platform/login/QRCodeDialog.h"
 #include "platform/login/RVPassUI.h"
 #include "progress/currency/GameModule.h"
@@ -95,7 +99,9 @@ std::string RunAllowCodes() {
 
 // The account screen, as the login module opens it when a platform login is asked for.
 std::string RunLogin() {
-    GameClient::RVPassUI::Show("", [](const KaloPlugin::Data::Json::JObjectPtr&) {});
+    GameClient::Client* client = GameClient::Client::Ins();
+    if (!client) return "no client";
+    GameClient::RVPassUI::Show(client->Config.ZunoAppID, [](const KaloPlugin::Data::Json::JObjectPtr&) {});
     return {};
 }
 
@@ -119,6 +125,7 @@ std::string RunDie() {
 
 std::string ScriptActions::Run(std::string_view name) {
     if (name == "menu") return FreshMenu();
+    if (name == "touch-check") return CheckTouch();
     // One line per action; a screen that no button opens yet gets its opener here.
     static const std::pair<std::string_view, std::string (*)()> kActions[] = {
         {"skill", &RunSkill},
@@ -148,6 +155,20 @@ std::string ScriptActions::FreshMenu() {
             if (cards_->IsShowing(kind)) cards_->Close(kind);
     }
     host_.Runtime().world.LoadScene("Menu");
+    return {};
+}
+
+std::string ScriptActions::CheckTouch() {
+    eng::World& world = host_.Runtime().world;
+    eng::UISystem* ui = eng::UISystem::Of(world);
+    if (!ui) return "no UI";
+    const auto report = eng::CheckControlsReachable(*ui, ShownScreens(world));
+    for (const auto& control : report.unreachable)
+        eng::Log::Error("script touch check failed: " + control.Describe());
+    if (!report.unreachable.empty())
+        return std::to_string(report.unreachable.size()) + " of " + std::to_string(report.shown) +
+               " shown controls a tap does not reach";
+    eng::Log::Info("script touch check: " + std::to_string(report.shown) + " shown controls, each reached");
     return {};
 }
 

@@ -11,6 +11,8 @@
 //   die            the run's shot block meets a row: game over (the revive dialog the first time)
 //   rich           10000 coins and 1000 diamonds, for the screens that follow a purchase
 //   exchange       the exchange dialog (AddCoinDialog), which no button of the game opens yet
+//   touch-check    every control shown on top is the one a tap at its middle reaches; logs one
+//                  "script touch check failed: ..." line per control that is not
 #pragma once
 
 #include <string>
@@ -34,6 +36,7 @@ class ScriptActions {
 
   private:
     std::string FreshMenu();
+    std::string CheckTouch();
 
     GameHost& host_;
     KaloUI::DrawnAdPresenter* cards_;

@@ -27,7 +27,31 @@ eng::Node* FindInGroup(const KaloUI::UIGroup& group, std::string_view path) {
     return nullptr;
 }
 
+// The subtrees of `node` that do not hold `skip`: `node` itself when it is outside, else the siblings of
+// `skip` and of each of its ancestors under `node`.
+void AddOutside(eng::Node& node, const eng::Node* skip, std::vector<eng::Node*>& roots) {
+    if (&node == skip) return;
+    if (!skip || !skip->IsChildOf(node)) {
+        roots.push_back(&node);
+        return;
+    }
+    for (size_t i = 0; i < node.ChildCount(); ++i) AddOutside(*node.Child(i), skip, roots);
+}
+
 }  // namespace
+
+std::vector<eng::Node*> ShownScreens(const eng::World& world) {
+    const KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins();
+    const eng::Node* stack = menu ? &menu->GetNode() : nullptr;
+    std::vector<eng::Node*> roots;
+    for (const auto list : {world.SceneRoots(), world.PersistentRoots()})
+        for (const auto& root : list)
+            if (root->ActiveInHierarchy()) AddOutside(*root, stack, roots);
+    if (!menu || menu->Pages().empty() || menu->Pages().back()->Groups.empty()) return roots;
+    for (const KaloUI::UIItem& item : menu->Pages().back()->Groups.back()->Items)
+        if (eng::Node* instance = item.Instance.Get()) roots.push_back(instance);
+    return roots;
+}
 
 ScriptTarget FindForScript(const eng::World& world, std::string_view path) {
     const KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins();

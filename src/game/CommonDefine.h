@@ -81,10 +81,10 @@ class CommonDefine {
     // Rewarded-video coin bonuses the shop still grants (default 2).
     static int ADExtraCoinTimesInSkillPage();
     static void SetADExtraCoinTimesInSkillPage(int value);
-    // Gift 0: lowers the board's starting speed.
+    // Gift 0: the board's base speed × (1 − value) from the next run start.
     static float FirstSpeedMinus();
     static void SetFirstSpeedMinus(float value);
-    // Gift 1: stored only.
+    // Gift 1: energy from every cleared row × (1 + value).
     static float EnegyGainRate();
     static void SetEnegyGainRate(float value);
     // Gift 2: board speed × (1 − value).
@@ -102,13 +102,13 @@ class CommonDefine {
     // Gift 5: final score × (1 + value).
     static float AddExtraScore();
     static void SetAddExtraScore(float value);
-    // Gift 6: stored only.
+    // Gift 6: seconds added to the combo window of the hit streak.
     static float HitTimeAdd();
     static void SetHitTimeAdd(float value);
     // Gift 7: chained clears that trigger a ten-row clear; 0 or less is off (default −1).
     static int ClearScreenNum();
     static void SetClearScreenNum(int value);
-    // Gift 8: stored only.
+    // Gift 8: the share of coloured rows in the row draw × (1 − value).
     static float SpeBlockRateReduce();
     static void SetSpeBlockRateReduce(float value);
     // Gift 9: timed skills last × (1 + value).
@@ -123,7 +123,7 @@ class CommonDefine {
     // Free revives left today.
     static int CurResuCount();
     static void SetCurResuCount(int value);
-    // Gift 12: applied to the board speed at game over.
+    // Gift 12: board speed × (1 − value) for a stretch of play after a revive, then easing back.
     static float SpeedDownAfterRevive();
     static void SetSpeedDownAfterRevive(float value);
     // Local notifications enabled: stored as 1 or 0, true only for exactly 1 (absent reads as 1).

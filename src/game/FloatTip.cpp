@@ -1,5 +1,6 @@
 #include "game/FloatTip.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/scene/World.h"
@@ -17,7 +18,7 @@ int FloatTip::MultiplierFor(int hits) {
 
 void FloatTip::Awake() {
     instance = this;
-    ReloadHitExtraTime();
+    ReloadExtraWindow();
     GetNode().SetActive(false);
 }
 
@@ -26,8 +27,8 @@ void FloatTip::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void FloatTip::ReloadHitExtraTime() {
-    hitExtraTime_ = CommonDefine::HitExtraTime();
+void FloatTip::ReloadExtraWindow() {
+    extraWindow_ = std::max(0.0f, CommonDefine::HitExtraTime()) + std::max(0.0f, CommonDefine::HitTimeAdd());
 }
 
 void FloatTip::UpdateMultiplier() {
@@ -44,7 +45,7 @@ void FloatTip::ResetWidget() {
 }
 
 void FloatTip::Show(eng::Vec3 at) {
-    duraTime = 0.4f + hitExtraTime_;
+    duraTime = 0.4f + extraWindow_;
     GetNode().SetWorldPosition(at);
     ResetWidget();
     GetNode().SetActive(true);
@@ -81,7 +82,7 @@ void FloatTip::BreakHit() {
         bar->SetLocalScale({scale.x, 0, scale.z});
     }
     GetNode().SetLocalScale({1, 1, 1});
-    duraTime = 0.4f + hitExtraTime_;
+    duraTime = 0.4f + extraWindow_;
     UpdateMultiplier();
     GetNode().SetActive(false);
 }

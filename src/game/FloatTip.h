@@ -1,7 +1,7 @@
 // The floating hit counter: every cleared row shows "+n" where it went and extends the hit streak;
 // the streak (and with it the score multiplier CommonDefine::ScoreTimes) ends when no row clears for
-// 0.3 s plus the window (0.4 s plus HitExtraTime), or at once on a miss. Multiplier by streak length:
-// up to 30 → 1, 31 to 60 → 2, 61 to 100 → 3, above 100 → 4.
+// 0.3 s plus the window (0.4 s plus HitExtraTime plus the combo gift's seconds), or at once on a miss.
+// Multiplier by streak length: up to 30 → 1, 31 to 60 → 2, 61 to 100 → 3, above 100 → 4.
 #pragma once
 
 #include <string>
@@ -27,8 +27,9 @@ class FloatTip : public eng::Behaviour {
 
     void Show(eng::Vec3 at);
     void BreakHit();
-    // Reads HitExtraTime again (run start): it lives in the encrypted store, too slow to read per row.
-    void ReloadHitExtraTime();
+    // Reads the window's extra seconds again (run start): HitExtraTime lives in the encrypted store, too
+    // slow to read per row, and a combo gift bought between runs counts from the next run.
+    void ReloadExtraWindow();
 
   protected:
     void Awake() override;
@@ -39,7 +40,7 @@ class FloatTip : public eng::Behaviour {
     void UpdateMultiplier();
     void EndStreak();
 
-    float hitExtraTime_ = 0;
+    float extraWindow_ = 0;
 };
 
 }  // namespace GameClient

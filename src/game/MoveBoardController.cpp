@@ -1,6 +1,7 @@
 #include "game/MoveBoardController.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/log/Log.h"
 #include "engine/physics/Physics2D.h"
@@ -25,6 +26,16 @@
 
 namespace GameClient {
 
+namespace {
+
+// What a slow-down gift leaves of the speed. A stored value outside the shop's range (an edited
+// preference file) never stops the board or runs it backwards.
+float GiftSpeedKeep(float slowdown) {
+    return 1 - std::clamp(slowdown, 0.0f, 0.9f);
+}
+
+}  // namespace
+
 // ---- creation ----
 
 void MoveBoardController::Awake() {
@@ -34,9 +45,6 @@ void MoveBoardController::Awake() {
     shortPauseTime = values.shortPauseTime;
     curShortPauseTime = shortPauseTime;
     itemInterval = values.itemInterval;
-    // A gift value of 1 or more would divide by zero or turn the board round; such a value keeps the base.
-    const float firstSpeedKeep = 1 - CommonDefine::FirstSpeedMinus();
-    if (firstSpeedKeep > 0.01f) moveSpeed = moveSpeed / firstSpeedKeep;
     ExtraLifeCount = CommonDefine::ResurrectionCount();
 }
 
@@ -92,10 +100,13 @@ void MoveBoardController::InitGame() {
     RefreshGameBg();
     SetUpTemplates();
     if (FloatTip* tip = FloatTip::instance) {
-        tip->ReloadHitExtraTime();
+        tip->ReloadExtraWindow();
         tip->BreakHit();
     }
     speedByScore = 0;
+    // Read at every run start, so a gift bought between runs counts from the next one.
+    moveSpeed = kBaseMoveSpeed * GiftSpeedKeep(CommonDefine::FirstSpeedMinus());
+    reviveSlowLeft = 0;
     if (eng::Node* line = redLine.Get()) line->SetActive(true);
     isRevived = false;
     CommonDefine::ScoreTimes = 1;
@@ -113,7 +124,6 @@ void MoveBoardController::InitGame() {
         TweenBoardBy(camWorldPosY - BottomCellWorldY() - offSetYTop, 0.3f, {});
     }
     SetRealSpeed();
-    realMoveSpeed *= 1 - CommonDefine::FirstSpeedMinus();
     CommonDefine::ShootSpeed = 1;
     alreadyMirror = false;
     isRandomDisturb = false;
@@ -192,34 +202,43 @@ LineItem* MoveBoardController::TakeRow() {
     return row;
 }
 
-LineItemType MoveBoardController::GreenIfFree() {
+namespace {
+
+// One score band of the row draw: the share of coloured rows among new rows, and how the coloured ones
+// divide among the kinds (the four shares of a band add up to 1). The top two bands give the turned
+// board a share of its own, so a player who reaches them meets it within a minute or so.
+struct KindBand {
+    int minScore, maxScore;
+    float coloured;
+    float green, blue, red, orange;
+};
+constexpr KindBand kKindBands[] = {
+    {301, std::numeric_limits<int>::max(), 0.35f, 0.10f, 0.15f, 0.45f, 0.30f},
+    {181, 300, 0.25f, 0.20f, 0.15f, 0.35f, 0.30f},
+    {81, 89, 0.25f, 0.50f, 0, 0.50f, 0},
+};
+
+}  // namespace
+
+LineItemType MoveBoardController::DisturbIfFree(LineItemType kind) {
+    // One screen disturbance at a time: none is drawn while another's row is on its way or its time runs.
     if (isRandomDisturb || alreadyMirror) return LineItemType::Normal;
-    isRandomDisturb = true;
-    return LineItemType::Green;
+    (kind == LineItemType::Blue ? alreadyMirror : isRandomDisturb) = true;
+    return kind;
 }
 
 LineItemType MoveBoardController::DrawKind() {
     const int s = Score;
-    if (s > 300) {
-        if (eng::Random::Value() >= 0.35f) return LineItemType::Normal;
-        const float r2 = eng::Random::Value();
-        if (r2 > 0.9f) return GreenIfFree();
-        if (r2 < 0.55f) return LineItemType::Red;
-        if (r2 < 0.9f) return LineItemType::Orange;
-        // Exactly 0.9: the one way to a blue row.
-        if (isRandomDisturb || alreadyMirror) return LineItemType::Normal;
-        alreadyMirror = true;
-        return LineItemType::Blue;
-    }
-    if (s >= 181) {
-        if (eng::Random::Value() >= 0.25f) return LineItemType::Normal;
-        const float r2 = eng::Random::Value();
-        if (r2 < 0.3f) return GreenIfFree();
-        return r2 < 0.7f ? LineItemType::Red : LineItemType::Orange;
-    }
-    if (s >= 81 && s <= 89) {
-        if (eng::Random::Value() >= 0.25f) return LineItemType::Normal;
-        return eng::Random::Value() < 0.5f ? GreenIfFree() : LineItemType::Red;
+    for (const KindBand& band : kKindBands) {
+        if (s < band.minScore || s > band.maxScore) continue;
+        // The calm-colours gift thins the coloured rows out.
+        const float calm = 1 - std::clamp(CommonDefine::SpeBlockRateReduce(), 0.0f, 1.0f);
+        if (eng::Random::Value() >= band.coloured * calm) return LineItemType::Normal;
+        float r = eng::Random::Value();
+        if ((r -= band.green) < 0) return DisturbIfFree(LineItemType::Green);
+        if ((r -= band.blue) < 0) return DisturbIfFree(LineItemType::Blue);
+        if ((r -= band.red) < 0) return LineItemType::Red;
+        return LineItemType::Orange;
     }
     if ((s >= 61 && s <= 69 && s == secondGreenValue) || (s >= 21 && s <= 29 && s == firstGreenValue)) {
         isRandomDisturb = true;
@@ -231,10 +250,18 @@ LineItemType MoveBoardController::DrawKind() {
 void MoveBoardController::AddLine() {
     LineItem* row = TakeRow();
     if (!row) return;
+    const bool disturbOnItsWay = isRandomDisturb, mirrorOnItsWay = alreadyMirror;
     LineItemType kind = DrawKind();
     if ((isActiveSpecial && (kind == LineItemType::Green || kind == LineItemType::Blue)) ||
-        CommonDefine::isSameType)
+        CommonDefine::isSameType) {
+        // The row comes out plain, so no debuff of its own will ever free the draw again: the flags go
+        // back to what they were, and coloured rows keep coming after the skill or the debuff.
+        if (kind != LineItemType::Normal) {
+            isRandomDisturb = disturbOnItsWay;
+            alreadyMirror = mirrorOnItsWay;
+        }
         kind = LineItemType::Normal;
+    }
     row->Init(static_cast<int>(lineItems.size()), kind);
     const eng::Vec3 below =
         lineItems.empty() ? eng::Vec3{0, 0, 0} : lineItems.back()->GetNode().LocalPosition();
@@ -339,7 +366,15 @@ float MoveBoardController::GetShootPosXBegin() const {
 // ---- speed, scrolling, red line ----
 
 void MoveBoardController::SetRealSpeed() {
-    realMoveSpeed = (moveSpeed + speedByScore) * moveSpeedExtraRatio * (1 - CommonDefine::SpeedAddSlow());
+    realMoveSpeed = (moveSpeed + speedByScore) * moveSpeedExtraRatio *
+                    GiftSpeedKeep(CommonDefine::SpeedAddSlow()) * ReviveSlowFactor();
+}
+
+float MoveBoardController::ReviveSlowFactor() const {
+    if (reviveSlowLeft <= 0) return 1;
+    const float keep = GiftSpeedKeep(CommonDefine::SpeedDownAfterRevive());
+    if (reviveSlowLeft >= kReviveSlowEase) return keep;
+    return keep + (1 - keep) * (1 - reviveSlowLeft / kReviveSlowEase);
 }
 
 float MoveBoardController::BoardWorldY() const {
@@ -381,6 +416,7 @@ void MoveBoardController::Update() {
     if (curGameState != GameState::Running) return;
     const float dt = GetWorld().GetClock().DeltaTime();
     speedByScore += 0.1f * dt;
+    reviveSlowLeft = std::max(0.0f, reviveSlowLeft - dt);
     if (isTest && !isShortActive) AutoFireTick(dt);
     if (isActiveSkill)
         TimedSkillStep(dt);
@@ -453,6 +489,8 @@ void MoveBoardController::PlaySfx(const std::string& path) {
 }
 
 void MoveBoardController::GameOver() {
+    eng::Log::Info(std::string("[Board] a row reached the shooter: ") + (isRevived ? "second" : "first") +
+                   " death (frame " + std::to_string(GetWorld().GetClock().FrameCount()) + ")");
     PlaySfx(values.overSound);
     beforeDeadSpeed = realMoveSpeed;
     if (hooks.disableWave) hooks.disableWave();
@@ -464,8 +502,10 @@ void MoveBoardController::GameOver() {
         if (hooks.hideSpecialText) hooks.hideSpecialText();
     }
     speedByScore = 0;
+    // The slow-down gift counts play only, so the revive dialog and the wait for the touch that resumes
+    // take nothing from it.
+    reviveSlowLeft = kReviveSlowHold + kReviveSlowEase;
     SetRealSpeed();
-    realMoveSpeed *= 1 - CommonDefine::SpeedDownAfterRevive();
     if (!isRevived) {
         isRevived = true;
         Shake([this] {

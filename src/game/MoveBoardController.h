@@ -35,6 +35,12 @@ class MoveBoardController : public eng::Behaviour {
     static constexpr int kFirstRows = 16;
     static constexpr int kMaxRowsForNewLine = 24;
     static constexpr int kTenRowClear = 10;
+    // The board's speed before play time adds to it (world units per second).
+    static constexpr float kBaseMoveSpeed = 1.2f;
+    // After a revive the slow-down gift holds for this much play, then eases off over kReviveSlowEase:
+    // long enough to carry the second life through its first stretch, and without a jolt at the end.
+    static constexpr float kReviveSlowHold = 20;
+    static constexpr float kReviveSlowEase = 5;
 
     explicit MoveBoardController(BoardSceneValues sceneValues = {}) : values(std::move(sceneValues)) {}
 
@@ -66,11 +72,12 @@ class MoveBoardController : public eng::Behaviour {
     std::array<std::vector<Item*>, 4> columnItems;  // firstItems .. fourthItems, bottom cell first
     float itemInterval = 153;
     GameState curGameState = GameState::None;
-    float moveSpeed = 1.2f;
+    float moveSpeed = kBaseMoveSpeed;  // lowered by the starting-speed gift at every run start
     float moveSpeedExtraRatio = 1.1f;
     float speedByScore = 0;
     float realMoveSpeed = 0;
     float beforeDeadSpeed = 0;
+    float reviveSlowLeft = 0;  // seconds of play left in which the revive slow-down gift holds
     bool isshortPause = false;
     float shortPauseTime = 0.3f;  // from the scene values
     float curShortPauseTime = 0.1f;
@@ -119,6 +126,8 @@ class MoveBoardController : public eng::Behaviour {
     void ClearAllColumnItem();
     void JudgeDistanceTop();
     void SetRealSpeed();
+    // The revive slow-down's factor on the speed now: the gift's share while it holds, easing to 1.
+    float ReviveSlowFactor() const;
 
     // ---- landing, clearing, scoring ----
     void DetectIsFilled(int lineIndex, int columnIndex);
@@ -128,6 +137,8 @@ class MoveBoardController : public eng::Behaviour {
     // Takes the bottom row out and clears it (with rewards).
     void RemoveBottomRow(bool isCombo);
     void StartShortPause();
+    // Frees the row draw's disturbance flag of a cleared green or blue row whose debuff did not start.
+    void ReleaseSkippedDisturbance(LineItemType cleared);
 
     // ---- aiming and automatic fire ----
     int GetFirstElementIndex(int column) const;
@@ -167,7 +178,8 @@ class MoveBoardController : public eng::Behaviour {
     void SetUpTemplates();
     void MeasureGeometry();
     LineItemType DrawKind();
-    LineItemType GreenIfFree();
+    // `kind` (Green or Blue) when no other disturbance is on its way or in force, else Normal.
+    LineItemType DisturbIfFree(LineItemType kind);
     LineItem* TakeRow();
     void DestroyAllRows();
     void RetireShotsInFlight();

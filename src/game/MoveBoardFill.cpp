@@ -94,6 +94,15 @@ void MoveBoardController::DeleteLine(LineItem& lineItem, bool isCombo) {
     lineItem.DestroyItem();
     StartShortPause();
     if (hooks.applyDebuff) hooks.applyDebuff(lineItem);
+    ReleaseSkippedDisturbance(lineItem.lineItemType);
+}
+
+void MoveBoardController::ReleaseSkippedDisturbance(LineItemType cleared) {
+    // A green or blue row whose debuff did not start (immunity, the Block skill) frees the draw now;
+    // one that started frees it when its time is up.
+    const bool started = isActiveSpecial && lastLineItemType == cleared;
+    if (cleared == LineItemType::Green && !started) isRandomDisturb = false;
+    if (cleared == LineItemType::Blue && !started) alreadyMirror = false;
 }
 
 void MoveBoardController::AutoShoot() {

@@ -2,10 +2,11 @@
 # The game in a real 540x960 window under Xvfb, driven like a player with xdotool: the sign-in reward,
 # a run played with keys and clicks, pause and continue, the revive dialog and the result panel, Back
 # out of a paused run, the shop, the skins board and the settings opened with clicks and closed with
-# Back, the remote's arrows and OK opening a screen, and a change of language through the settings,
-# after which the game restarts itself in Chinese; Back on the main menu then quits. Each screen is
-# recognised in a grab of the window by a few colours at known places; the log and the files left behind
-# must agree. Skipped (exit 0 with a note) when Xvfb, xdotool or ImageMagick is missing.
+# Back, the remote's arrows and OK opening a screen, a click on the sound switch that is stored, and a
+# change of language through the settings, after which the game restarts itself in Chinese; Back on the
+# main menu then quits. Each screen is recognised in a grab of the window by a few colours at known
+# places; the log and the files left behind must agree. Skipped (exit 0 with a note) when Xvfb, xdotool
+# or ImageMagick is missing.
 set -euo pipefail
 build="$1"
 for program in Xvfb xdotool import convert compare; do
@@ -178,6 +179,8 @@ expect result "after refusing the revive"
 wait_log "\[GamePanel\] run over: score" 1
 read -r score best <<<"$(sed -nE 's/.*run over: score ([0-9]+), coins \+[0-9]+, best ([0-9]+).*/\1 \2/p' "$log" | tail -1)"
 [ "$score" -gt 0 ] || fail "$shots aimed shots scored nothing"
+# The panel's buttons slide in first and take no input until they are in place.
+wait_log "\[GamePanel\] result panel ready" 1
 key Escape
 expect menu "after Back on the result panel"
 
@@ -218,6 +221,11 @@ expect menu "after Back on the screen the remote opened"
 # --- settings, language, 简体中文: the game restarts itself in Chinese.
 click 487 55
 expect settings "for the language"
+# A click on the sound switch flips it (music and effects off) and stores it; it is checked at the end.
+click 411 313
+sleep 0.5
+grab now
+[ "$(changed settings now "90x50+366+288")" -gt 1000 ] || fail "the sound switch did not change after a click"
 click 385 542
 expect language "after the language button"
 click 270 372
@@ -229,13 +237,20 @@ not_black menu
 play_button="280x90+130+465"
 [ "$(changed menu-en menu "$play_button")" -gt 1500 ] || fail "the start button still reads the same after the change"
 
-# --- Back on the main menu quits through the normal path.
+# --- Back on the main menu asks first; Leave quits through the normal path.
 key Escape
-for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+wait_log "QuitConfirmDialog: asking before leaving" 1
+# The question pops in; a click on Leave before it has settled may land beside the button, so click until
+# the game has gone.
+for _ in $(seq 10); do
+    click 170 560
+    for _ in $(seq 10); do kill -0 "$game" 2>/dev/null || break 2; sleep 0.1; done
+done
 kill -0 "$game" 2>/dev/null && fail "Back on the main menu did not quit"
 wait "$game" || fail "the game exited with $?"
 game=""
 [ "$(logged "\[Save Data\]")" -ge 1 ] || fail "quitting did not save"
+"$tool" prefs-dump --data-dir "$data" | grep -q "^_isMute = False" || fail "the clicked sound switch was not stored"
 if grep -E "^ERROR" "$log"; then fail "errors in the log"; fi
 
 # --- the files left behind.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempFolder.h"
+
 namespace crypto = eng::crypto;
 using crypto::AsBytes;
 
@@ -89,6 +91,20 @@ TEST(Crypto, Md5IsLowercaseHex) {
     EXPECT_EQ(*crypto::Md5Hex(std::string_view("hello world")), "5eb63bbbe01eeed093cb22bb8f5acdc3");
     EXPECT_EQ(*crypto::Md5Hex(std::string_view("")), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(*crypto::Md5Hex(std::string_view("lang")), "7572559ca86e781ba8fe8073a0b725c6");
+}
+
+TEST(Crypto, Md5OfPiecesAndOfAFileIsTheWholeDigest) {
+    std::string big(700 * 1024, '\0');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 13 % 251);
+    const std::string whole = *crypto::Md5Hex(big);
+    crypto::Md5Stream pieces;
+    for (size_t at = 0; at < big.size(); at += 100000) pieces.Update(std::string_view(big).substr(at, 100000));
+    EXPECT_EQ(*pieces.FinishHex(), whole);
+
+    testsupport::TempFolder folder;
+    EXPECT_EQ(*crypto::Md5HexOfFile(folder.Write("big", big).string()), whole);
+    EXPECT_FALSE(crypto::Md5HexOfFile((folder / "missing").string()).ok());
+    EXPECT_FALSE(crypto::Md5HexOfFile(folder.Path().string()).ok());
 }
 
 TEST(Crypto, Base64RoundTripsEveryPaddingLength) {

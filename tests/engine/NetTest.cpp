@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
 
+#include "engine/fs/ReadFile.h"
 #include "engine/log/Log.h"
 #include "engine/net/Net.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/TempFolder.h"
 
 using namespace std::chrono_literals;
 using eng::HttpError;
+using eng::HttpFields;
 using eng::HttpRequest;
 using eng::HttpResponse;
 using testsupport::LoopbackHttpServer;
@@ -97,6 +102,15 @@ protected:
                                              });
         });
         s.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+        // Redirects: within this origin, and to whatever address the test asks for in "to".
+        s.Post("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/record", 307); });
+        s.Post("/see-other", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello", 303); });
+        s.Post("/away", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_redirect(req.get_param_value("to"), 307);
+        });
+        s.Get("/away", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_redirect(req.get_param_value("to"), 302);
+        });
         // Sends half of a known length, then waits for the test to open the gate.
         s.Get("/gated", [&self](const httplib::Request&, httplib::Response& res) {
             res.set_content_provider(kMiB, "application/octet-stream",
@@ -238,6 +252,110 @@ TEST_F(NetTest, ProgressIsReadableWhileABigDownloadRuns) {
     ASSERT_TRUE(answer->IsSuccess()) << answer->errorText;
     EXPECT_EQ(answer->body.size(), kMiB);
     EXPECT_EQ(handle.Progress().received, int64_t(kMiB));
+}
+
+TEST_F(NetTest, ABodyFileTakesTheAnswerInsteadOfMemory) {
+    testsupport::TempFolder folder;
+    HttpRequest request = HttpRequest::Get(server.Url("/gated"));
+    request.bodyFile = folder / "download";
+    std::optional<HttpResponse> answer;
+    auto handle = net.Send(request, [&](const HttpResponse& r) { answer = r; });
+    ASSERT_TRUE(PollUntil(net, [&] { return handle.Progress().received >= int64_t(kMiB / 2); }));
+    std::error_code ec;
+    EXPECT_GE(std::filesystem::file_size(request.bodyFile, ec), kMiB / 2);
+
+    server.OpenGate();
+    ASSERT_TRUE(PollUntil(net, [&] { return answer.has_value(); }));
+    ASSERT_TRUE(answer->IsSuccess()) << answer->errorText;
+    EXPECT_TRUE(answer->body.empty());
+    EXPECT_EQ(eng::ReadWholeFile(request.bodyFile).bytes, std::string(kMiB, 'g'));
+
+    // The cap holds for the file too, and a file that cannot be written fails the request.
+    request = HttpRequest::Get(server.Url("/big-chunked"));
+    request.bodyFile = folder / "capped";
+    request.maxBodyBytes = 100000;
+    EXPECT_EQ(Fetch(net, request).error, HttpError::TooLarge);
+    EXPECT_LE(std::filesystem::file_size(request.bodyFile, ec), 100000u);
+    request = HttpRequest::Get(server.Url("/hello"));
+    request.bodyFile = folder.Path();
+    HttpResponse refused = Fetch(net, request);
+    EXPECT_EQ(refused.error, HttpError::Transport);
+    EXPECT_NE(refused.errorText.find("Cannot write"), std::string::npos) << refused.errorText;
+}
+
+TEST_F(NetTest, RedirectsAreFollowedWithinTheOriginOnly) {
+    std::atomic<int> elsewhereHits{0};
+    LoopbackHttpServer elsewhere{[&](httplib::Server& s, LoopbackHttpServer&) {
+        s.set_keep_alive_timeout(1);
+        s.Post("/steal", [&](const httplib::Request&, httplib::Response& res) {
+            ++elsewhereHits;
+            res.set_content("stolen", "text/plain");
+        });
+        s.Get("/picture", [&](const httplib::Request&, httplib::Response& res) {
+            ++elsewhereHits;
+            res.set_content("pixels", "image/png");
+        });
+    }};
+    const HttpFields secret = {{"username", "mia"}, {"pwd", "canary-pw"}};
+
+    // A 307 within the origin posts the same form again.
+    HttpResponse moved = Fetch(net, HttpRequest::PostForm(server.Url("/moved"), secret));
+    EXPECT_TRUE(moved.IsSuccess());
+    EXPECT_EQ(moved.body, "thanks");
+    {
+        std::lock_guard lock(seen.mutex);
+        EXPECT_EQ(seen.params.find("pwd")->second, "canary-pw");
+    }
+    // A 303 continues as a GET.
+    EXPECT_EQ(Fetch(net, HttpRequest::PostForm(server.Url("/see-other"), secret)).body, "hello world");
+
+    // Another origin (another port, or another host name for the same machine) is never sent the form:
+    // the redirect itself is the answer.
+    eng::LogCapture log;
+    for (const std::string& to : {elsewhere.Url("/steal"),
+                                  "http://localhost:" + std::to_string(server.Port()) + "/record"}) {
+        HttpResponse away = Fetch(net, HttpRequest::PostForm(server.Url("/away?to=") + to, secret));
+        EXPECT_TRUE(away.ok) << to;
+        EXPECT_EQ(away.status, 307) << to;
+        EXPECT_FALSE(away.IsSuccess());
+    }
+    EXPECT_EQ(elsewhereHits.load(), 0);
+    EXPECT_TRUE(log.Contains("a redirect to another origin was not followed"));
+    EXPECT_FALSE(log.Contains("canary-pw"));
+
+    // A download that may come from anywhere follows it.
+    HttpRequest download = HttpRequest::Get(server.Url("/away?to=") + elsewhere.Url("/picture"));
+    download.redirects = HttpRequest::Redirects::AnyOrigin;
+    EXPECT_EQ(Fetch(net, download).body, "pixels");
+    EXPECT_EQ(elsewhereHits.load(), 1);
+}
+
+TEST(NetOrigin, SchemeHostAndPortMakeTheOrigin) {
+    using eng::OriginOf;
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"https://acct.example/login", "https://ACCT.example:443/other?x=1", true},
+        {"http://acct.example/a", "http://acct.example:80#frag", true},
+        {"http://user:pw@acct.example/a", "http://acct.example/b", true},
+        {"http://[::1]:8080/a", "http://[::1]:8080/b", true},
+        {"https://acct.example/login", "http://acct.example/login", false},
+        {"https://acct.example/", "https://acct.example:8443/", false},
+        {"https://acct.example/", "https://evil.example/", false},
+        {"https://acct.example/", "https://acct.example.evil.example/", false},
+        {"https://evil.example@acct.example/", "https://evil.example/", false},
+    };
+    for (const Case& c : cases) {
+        auto a = OriginOf(c.a), b = OriginOf(c.b);
+        ASSERT_TRUE(a && b) << c.a << " " << c.b;
+        EXPECT_EQ(*a == *b, c.same) << c.a << " " << c.b;
+    }
+    for (const char* bad : {"", "acct.example/login", "ftp://acct.example/", "file:///etc/passwd",
+                            "http://", "http://acct.example:99999/", "http://acct.example:8x/", "http://[::1/"})
+        EXPECT_FALSE(OriginOf(bad)) << bad;
 }
 
 TEST_F(NetTest, CancelledOrDroppedRequestsNeverCallBack) {

@@ -51,14 +51,6 @@ TEST_F(BoardFlow, TheSpeedLawGrowsByATenthPerSecondOfPlay) {
     }
 }
 
-TEST_F(BoardFlow, TheFirstSpeedGiftDividesTheBaseSpeedWhenTheBoardIsMade) {
-    eng::Preferences::Main().SetFloat(CommonDefine::kFirstSpeedKey, 0.2f);
-    eng::Node& node = world.CreateNode("Another");
-    auto& second = node.AddBehaviour<GameClient::MoveBoardController>();
-    EXPECT_NEAR(second.moveSpeed, 1.5f, 1e-5);
-    node.Destroy();
-}
-
 TEST_F(BoardFlow, TheBoardScrollsAndTheRedLineOutrunsItAboveTheMiddleThenSettles) {
     NewRun();
     StartRunning();
@@ -168,17 +160,22 @@ TEST_F(BoardFlow, RowKindsFollowTheScore) {
     }
     struct Case {
         int score;
-        double special, red, orange, green;  // expected shares of all draws
+        float calmGift;
+        double special, red, orange, green, blue;  // expected shares of all draws
     };
-    for (const Case c : {Case{85, 0.25, 0.125, 0, 0.125}, Case{250, 0.25, 0.1, 0.075, 0.075},
-                         Case{400, 0.35, 0.1925, 0.1225, 0.035}}) {
-        SCOPED_TRACE(c.score);
+    for (const Case c :
+         {Case{85, 0, 0.25, 0.125, 0, 0.125, 0}, Case{250, 0, 0.25, 0.0875, 0.075, 0.05, 0.0375},
+          Case{400, 0, 0.35, 0.1575, 0.105, 0.035, 0.0525},
+          Case{400, 0.2f, 0.28, 0.126, 0.084, 0.028, 0.042}}) {
+        SCOPED_TRACE(testing::Message() << c.score << " with the calm-colours gift at " << c.calmGift);
+        CommonDefine::SetGiftParams(8, c.calmGift, 0);
         auto counts = kindsAt(c.score, 3000);
         const auto share = [&](LineItemType kind) { return counts[kind] / 3000.0; };
         EXPECT_NEAR(1 - share(LineItemType::Normal), c.special, 0.03);
         EXPECT_NEAR(share(LineItemType::Red), c.red, 0.025);
         EXPECT_NEAR(share(LineItemType::Orange), c.orange, 0.025);
         EXPECT_NEAR(share(LineItemType::Green), c.green, 0.02);
+        EXPECT_NEAR(share(LineItemType::Blue), c.blue, 0.02);
     }
 }
 
@@ -214,6 +211,9 @@ TEST_F(BoardFlow, NoGreenWhileDisturbedOrDuringADebuffAndOnlyPlainRowsWithTheSam
         EXPECT_EQ(board->lineItems.back()->lineItemType, LineItemType::Normal);
         EXPECT_FALSE(board->lineItems.back()->coin) << "no coins while the Same skill runs";
     }
+    // No green or blue row came, so none holds the draw back once the skill is over.
+    EXPECT_FALSE(board->isRandomDisturb);
+    EXPECT_FALSE(board->alreadyMirror);
 }
 
 TEST_F(BoardFlow, AnOrangeRowBringsTwoPlainRowsWithGapsUnlikeTheRowBelow) {

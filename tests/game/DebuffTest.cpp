@@ -159,6 +159,25 @@ TEST_F(Debuffs, BlockAbsorbsAColouredRowAndEmptiesTheBar) {
     }
 }
 
+TEST_F(Debuffs, AGreenOrBlueRowWhoseDebuffNeverStartsLetsTheNextOneBeDrawn) {
+    // The draw holds a new disturbance back while one's row is on its way; a row stopped by immunity or
+    // the Block skill must not hold it back for the rest of the run.
+    for (SkillType skill : {SkillType::Immune, SkillType::Block}) {
+        for (LineItemType kind : {LineItemType::Green, LineItemType::Blue}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(skill) << "/" << static_cast<int>(kind));
+            NewRun();
+            Select(skill, 30);
+            SetEnergy(100);
+            if (skill == SkillType::Immune) ClearBottomRow();  // fires immunity
+            (kind == LineItemType::Blue ? board->alreadyMirror : board->isRandomDisturb) = true;
+            ClearColouredRow(kind);
+            ASSERT_FALSE(board->isActiveSpecial);
+            EXPECT_FALSE(board->isRandomDisturb);
+            EXPECT_FALSE(board->alreadyMirror);
+        }
+    }
+}
+
 TEST_F(Debuffs, ADebuffEndingSwitchesOffImmunityAndTheScoreSkill) {
     ClearColouredRow(LineItemType::Green);
     CommonDefine::isImmune = true;

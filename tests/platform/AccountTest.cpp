@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <fstream>
 #include <sstream>
 
@@ -155,20 +157,32 @@ TEST_F(AccountTest, VisitorLoginKeepsThePasswordOutOfPrefsAndLogs) {
 }
 
 TEST_F(AccountTest, RegisterThenLoginAndTheServersRefusal) {
+    // A visitor account first: its password comes from the server.
+    Outcome visitor;
+    RVPassLogin::QuickLogin(visitor.Catch());
+    ASSERT_TRUE(Await(visitor));
+    const std::string visitorPassword = RVPassLogin::Password();
+    ASSERT_FALSE(visitorPassword.empty());
+
+    // The registered name goes with the password typed for it, not with the visitor's.
     RegisterOnServer("player_01", "me@home1");
     EXPECT_EQ(RVPassLogin::Username(), "player_01");
-    // The account answer carries no password for a registration: the stored one is kept as it was.
-    EXPECT_EQ(RVPassLogin::Password(), "");
+    EXPECT_EQ(RVPassLogin::Password(), "me@home1");
+    EXPECT_EQ(credentials->Get(RVPassLogin::RVPASS_PASSWORD), "me@home1");
 
     Outcome good;
     RVPassLogin::Login("player_01", "me@home1", good.Catch());
     ASSERT_TRUE(Await(good));
     EXPECT_TRUE(tips.empty());
+    Outcome automatic;
+    RVPassLogin::AutoLogin(automatic.Catch());
+    ASSERT_TRUE(Await(automatic));
 
     Outcome wrong;
     RVPassLogin::Login("player_01", "not-it", wrong.Catch());
     EXPECT_FALSE(Await(wrong));
     EXPECT_EQ(tips, std::vector<std::string>{"用户名或密码错误"});
+    EXPECT_EQ(RVPassLogin::Password(), "me@home1");  // a refused password is never kept
 
     Outcome taken;
     RVPassLogin::Register("player_01", "other12", taken.Catch());
@@ -382,6 +396,31 @@ TEST_F(AccountTest, FailuresTakeTheirPaths) {
             << c.base;
     }
     EXPECT_EQ(RVPassLogin::OpenID(), "");
+}
+
+TEST_F(AccountTest, ARedirectToAnotherHostNeverGetsThePassword) {
+    std::atomic<int> stolen{0};
+    testsupport::LoopbackHttpServer elsewhere([&](httplib::Server& s, testsupport::LoopbackHttpServer&) {
+        s.set_keep_alive_timeout(1);
+        s.Post(R"(/.*)", [&](const httplib::Request&, httplib::Response& res) {
+            ++stolen;
+            res.set_content(R"({"code":0,"data":{"token":"t"}})", "application/json");
+        });
+    });
+    testsupport::LoopbackHttpServer account([&](httplib::Server& s, testsupport::LoopbackHttpServer&) {
+        s.set_keep_alive_timeout(1);
+        s.Post(RVPassLogin::kLoginPath, [&](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect(elsewhere.Url(RVPassLogin::kLoginPath), 307);
+        });
+    });
+    GameClient::Settings::Override(RVPassLogin::kAccountBaseSetting, account.Url(""));
+    eng::LogCapture capture;
+    Outcome outcome;
+    RVPassLogin::Login("player_01", "canary-7Qx", outcome.Catch());
+    EXPECT_FALSE(Await(outcome));
+    EXPECT_EQ(stolen.load(), 0);
+    EXPECT_EQ(tips, std::vector<std::string>{LocalizedUtil::T("GAMECLIENT_RVPASSLOGIN_REQUESTCALLBACK_1")});
+    EXPECT_FALSE(capture.Contains("canary-7Qx"));
 }
 
 TEST_F(AccountTest, TimeOutIsReportedAsTimeOut) {

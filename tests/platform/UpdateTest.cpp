@@ -204,9 +204,24 @@ class ScriptedUpdateServer {
                       res.status = 404;
                       return;
                   }
-                  res.set_content(it->second, "application/octet-stream");
+                  if (it->first != gated_) return res.set_content(it->second, "application/octet-stream");
+                  // Half the file, then nothing more until the test opens the gate.
+                  std::string bytes = it->second;
+                  res.set_content_provider(bytes.size(), "application/octet-stream",
+                                           [this, bytes](size_t offset, size_t, httplib::DataSink& sink) {
+                                               const size_t half = bytes.size() / 2;
+                                               if (offset == half && !server_.WaitForGate()) return false;
+                                               const size_t end = offset < half ? half : bytes.size();
+                                               return sink.write(bytes.data() + offset, end - offset);
+                                           });
               });
           }) {}
+    // The file of this name stops at its half until OpenGate.
+    void Gate(const std::string& name) {
+        std::lock_guard lock(mutex_);
+        gated_ = name;
+    }
+    void OpenGate() { server_.OpenGate(); }
     std::string CheckUrl() const { return server_.Url("/check"); }
     std::string PatchPattern() const { return server_.Url("/p/{0}"); }
     void Answer(std::string body, int status = 200) {
@@ -239,6 +254,7 @@ class ScriptedUpdateServer {
     std::string lastP_;
     std::map<std::string, std::string> files_;
     std::vector<std::string> fetched_;
+    std::string gated_;
     testsupport::LoopbackHttpServer server_;
 };
 
@@ -284,6 +300,91 @@ TEST_F(ScriptedUpdateTest, RefusedNamesDeletionsAndATamperedFile) {
     ASSERT_TRUE(UpdateManager::Ins().LocalIndex().Find("good"));
     EXPECT_EQ(UpdateManager::Ins().LocalIndex().PatchVersion, 0);
     EXPECT_EQ(listener->hasPatch, MenuUpdateListener::kFetching);
+    EXPECT_TRUE(loads.empty());
+}
+
+TEST_F(ScriptedUpdateTest, APatchStreamsToATemporaryFileAndTakesItsNameOnceVerified) {
+    std::string art(1u << 20, '\0');
+    for (size_t i = 0; i < art.size(); ++i) art[i] = static_cast<char>(i * 31 % 253);
+    scripted.Serve("Art", art);
+    scripted.Gate("Art");
+    scripted.Serve("Huge", std::string(5000, 'h'));
+    auto announce = [&](const std::string& name, const std::string& bytes, int patchVersion) {
+        scripted.Answer(R"({"P":{"Type":2,"Version":7,"PatchVersion":)" + std::to_string(patchVersion) +
+                        R"(,"Info":"i","URL":")" + scripted.PatchPattern() + R"(","Patches":{")" + name +
+                        R"(":{"Version":1,"Size":1,"MD5":")" + Md5(bytes) + R"("}}}})");
+    };
+    announce("Art", art, 1);
+    listener->CheckUpdate();
+    const fs::path partial = Update(UpdateManager::kDownloadFileName);
+    std::error_code ec;
+    // Buffered writes may hold back the last few kilobytes of the half sent so far.
+    ASSERT_TRUE(Frames([&] { return fs::file_size(partial, ec) >= art.size() / 4 && !ec; }));
+    EXPECT_FALSE(fs::exists(Update("Art")));  // nothing unchecked where resources are looked up
+
+    scripted.Answer(R"({"P":{"Type":0}})");
+    scripted.OpenGate();
+    ASSERT_TRUE(Frames([&] { return Settled(); }));
+    EXPECT_EQ(listener->events, (std::vector<std::string>{"patch:i:1", "finish", "verify", "verify-ok", "pass"}));
+    EXPECT_EQ(data.ReadFile("Update/Art"), art);
+    EXPECT_FALSE(fs::exists(partial));
+
+    // A file over the cap fails without leaving anything behind.
+    UpdateManager::Ins().SetMaxPatchBytesForTest(1000);
+    announce("Huge", std::string(5000, 'h'), 2);
+    listener = std::make_shared<RecordingListener>();
+    RunCheck();
+    EXPECT_EQ(listener->events, (std::vector<std::string>{"patch:i:1", "fail"}));
+    EXPECT_NE(listener->lastError.find("larger than 1000"), std::string::npos) << listener->lastError;
+    EXPECT_EQ(data.Entries("Update"), (std::vector<std::string>{".patchIndex", "Art"}));
+}
+
+TEST_F(ScriptedUpdateTest, ADeleteEntryNamingAFolderIsRefusedAndTheChecksStop) {
+    data.WriteFile("Update/Shared/keep", "not a patch");
+    scripted.Serve("good", "hello");
+    const std::string set = R"("Info":"i","URL":")" + scripted.PatchPattern() +
+                            R"(","Patches":{"Shared":{"Version":1,"Size":0,"MD5":""},"good":{"Version":1,"Size":5,"MD5":")" +
+                            Md5("hello") + R"("}})";
+    struct Case {
+        std::string type;
+        std::vector<std::string> events;
+    };
+    // Announced as new patches, and as the installed set a verification finds wanting.
+    const Case cases[] = {{"2", {"patch:i:5", "fail"}}, {"0", {"verify", "patch:i:5", "fail", "verify-fail"}}};
+    for (const Case& c : cases) {
+        scripted.Answer(R"({"P":{"Type":)" + c.type + R"(,"Version":7,"PatchVersion":1,)" + set + "}}");
+        listener = std::make_shared<RecordingListener>();
+        eng::LogCapture capture;
+        const int checksBefore = scripted.Checks();
+        RunCheck();
+        for (int frame = 0; frame < 200; ++frame) ASSERT_TRUE(Frames([&] { return Settled(); }));
+        EXPECT_EQ(listener->events, c.events) << c.type;
+        EXPECT_EQ(scripted.Checks(), checksBefore + 1) << c.type;
+        EXPECT_TRUE(capture.Contains("refused to delete Shared: it is not a file")) << c.type;
+        EXPECT_EQ(data.ReadFile("Update/Shared/keep"), "not a patch");
+    }
+}
+
+TEST_F(ScriptedUpdateTest, ASetThatNeverVerifiesIsCheckedAgainOnlyOnce) {
+    // The server announces one digest and serves bytes of another once installed: every verification
+    // fails, and every fetch succeeds.
+    scripted.Serve("Data", "tables");
+    scripted.Answer(R"({"P":{"Type":0,"Version":7,"PatchVersion":1,"Info":"i","URL":")" +
+                    scripted.PatchPattern() + R"(","Patches":{"Data":{"Version":1,"Size":6,"MD5":")" +
+                    Md5("tables") + R"("}}}})");
+    listener = std::make_shared<RecordingListener>();
+    listener->CheckUpdate();
+    // Once the first download is in, the file is damaged again before each verification.
+    int damaged = 0;
+    ASSERT_TRUE(Frames([&] {
+        if (fs::exists(Update("Data")) && damaged < 5) {
+            data.WriteFile("Update/Data", "damaged");
+            ++damaged;
+        }
+        return Settled() && damaged > 0;
+    }));
+    for (int frame = 0; frame < 200; ++frame) ASSERT_TRUE(Frames([&] { return Settled(); }));
+    EXPECT_EQ(scripted.Checks(), 2);
     EXPECT_TRUE(loads.empty());
 }
 
@@ -351,7 +452,8 @@ TEST_F(ScriptedUpdateTest, ChecksAreThreeHoursApart) {
 TEST(UpdateNames, OnlyPlainNamesInsideTheFolder) {
     for (const char* name : {"Data", "UI_!_MainBoard", "a.b", "...x", "Config"})
         EXPECT_TRUE(UpdateManager::IsSafePatchName(name)) << name;
-    for (const char* name : {"", ".", "..", "../x", "/abs", "a/b", "a\\b", ".patchIndex"})
+    for (const char* name : {"", ".", "..", "../x", "/abs", "a/b", "a\\b", ".patchIndex", ".download",
+                             "line\nbreak", "\x1b[31mred", "tab\tname", "del\x7f", "\r"})
         EXPECT_FALSE(UpdateManager::IsSafePatchName(name)) << name;
     EXPECT_FALSE(UpdateManager::IsSafePatchName(std::string_view("a\0b", 3)));
     EXPECT_EQ(UpdateManager::PatchURL("http://h/p/{1}/{0}", "UI_!_Main Board", 4),

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/crypto/Crypto.h"
+#include "server/Secrets.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/RefServerHarness.h"
 
@@ -250,7 +251,7 @@ TEST_F(ReferenceServerTest, PasswordsAreStoredHashedAndCheckedAndNothingSecretIs
         auto lock = harness.Db().Lock();
         auto st = harness.Db().Prepare("SELECT password_hash FROM accounts WHERE username = 'player_one'");
         ASSERT_TRUE(st.Step());
-        EXPECT_TRUE(st.Text(0).starts_with("pbkdf2-sha256$60000$"));
+        EXPECT_TRUE(st.Text(0).starts_with("pbkdf2-sha256$600000$")) << st.Text(0);
         EXPECT_EQ(st.Text(0).find(password), std::string::npos);
     }
     // Neither the password nor the token is anywhere in the store's files or the log.
@@ -271,6 +272,32 @@ TEST_F(ReferenceServerTest, PasswordsAreStoredHashedAndCheckedAndNothingSecretIs
     EXPECT_EQ(centre->status, 200);
     EXPECT_NE(centre->body.find("player_one"), std::string::npos);
     EXPECT_EQ(http.Get("/user/my.html?data=%7B%22token%22%3A%22forged%22%7D")->status, 403);
+}
+
+TEST_F(ReferenceServerTest, OlderPasswordHashesAreMadeAnewAtTheNextLogin) {
+    auto storedHash = [&] {
+        auto lock = harness.Db().Lock();
+        auto st = harness.Db().Prepare("SELECT password_hash FROM accounts WHERE username = 'old_timer'");
+        return st.Step() ? st.Text(0) : std::string();
+    };
+    {
+        auto lock = harness.Db().Lock();
+        harness.Db()
+            .Prepare(
+                "INSERT INTO accounts(app_id, username, password_hash, open_id, created) VALUES('app', "
+                "'old_timer', ?1, 'oid', 1)")
+            .Bind(1, refserver::HashPassword("Old@Secret1", 60000))
+            .Run();
+    }
+    auto login = [&](const char* pwd) {
+        return PostForm("/ucenter/user/login_with_username",
+                        {{"username", "old_timer"}, {"pwd", pwd}, {"appid", "app"}, {"device", "d"}})["code"];
+    };
+    EXPECT_EQ(login("Wrong@Secret"), 2);
+    EXPECT_TRUE(storedHash().starts_with("pbkdf2-sha256$60000$"));  // only a good login upgrades
+    EXPECT_EQ(login("Old@Secret1"), 0);
+    EXPECT_TRUE(storedHash().starts_with("pbkdf2-sha256$600000$")) << storedHash();
+    EXPECT_EQ(login("Old@Secret1"), 0);
 }
 
 TEST_F(ReferenceServerTest, VisitorLoginKeepsTheAccountAndRenewsItsPassword) {
@@ -380,6 +407,19 @@ TEST_F(ReferenceServerTest, UpdateCheckAnnouncesPatchSetsAndServesTheirFiles) {
     EXPECT_EQ(main["Type"], 1);
     EXPECT_EQ(main["URL"], "https://store.example/gaprush");
     EXPECT_EQ(check(4, 0)["P"]["Type"], 0);
+}
+
+TEST(ReferenceServerProcess, HelpPrintsTheUsageAndSucceeds) {
+    std::string command = std::string(GAPRUSH_BINARY_DIR) + "/gaprush-server --help";
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_TRUE(out);
+    std::string text;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
+    int status = pclose(out);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(text.starts_with("usage:")) << text;
+    EXPECT_NE(text.find("--store-quota-mb"), std::string::npos);
 }
 
 // The executable, as `./dev server` starts it: serves, and ends cleanly on SIGTERM.

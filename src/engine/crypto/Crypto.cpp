@@ -4,7 +4,10 @@
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace eng::crypto {
@@ -165,12 +168,13 @@ Result<Bytes> DesCbcDecrypt(std::span<const uint8_t> key, std::span<const uint8_
     return Run(Lib().des, key, iv, cipher, false, true);
 }
 
-Result<std::string> Md5Hex(std::span<const uint8_t> data) {
-    const EVP_MD* md5 = Lib().md5 ? Lib().md5 : EVP_md5();
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(data.data(), data.size(), digest, &length, md5, nullptr) != 1)
-        return Result<std::string>::Fail(OpenSslError("MD5 failed"));
+namespace {
+
+const EVP_MD* Md5Algorithm() {
+    return Lib().md5 ? Lib().md5 : EVP_md5();
+}
+
+std::string Hex(const unsigned char* digest, unsigned int length) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex;
     hex.reserve(length * 2);
@@ -178,7 +182,52 @@ Result<std::string> Md5Hex(std::span<const uint8_t> data) {
         hex.push_back(kHex[digest[i] >> 4]);
         hex.push_back(kHex[digest[i] & 0x0f]);
     }
-    return Result<std::string>::Ok(std::move(hex));
+    return hex;
+}
+
+}  // namespace
+
+Result<std::string> Md5Hex(std::span<const uint8_t> data) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(data.data(), data.size(), digest, &length, Md5Algorithm(), nullptr) != 1)
+        return Result<std::string>::Fail(OpenSslError("MD5 failed"));
+    return Result<std::string>::Ok(Hex(digest, length));
+}
+
+Md5Stream::Md5Stream() {
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    failed_ = !context || EVP_DigestInit_ex(context, Md5Algorithm(), nullptr) != 1;
+    context_ = context;
+}
+
+Md5Stream::~Md5Stream() {
+    EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(context_));
+}
+
+void Md5Stream::Update(std::span<const uint8_t> data) {
+    if (!failed_ && EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(context_), data.data(), data.size()) != 1)
+        failed_ = true;
+}
+
+Result<std::string> Md5Stream::FinishHex() {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (failed_ || EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(context_), digest, &length) != 1)
+        return Result<std::string>::Fail(OpenSslError("MD5 failed"));
+    failed_ = true;
+    return Result<std::string>::Ok(Hex(digest, length));
+}
+
+Result<std::string> Md5HexOfFile(const std::string& path) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) return Result<std::string>::Fail("cannot read " + path + ": " + std::strerror(errno));
+    Md5Stream md5;
+    std::vector<uint8_t> buffer(256 * 1024);
+    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), file.get()))
+        md5.Update(std::span<const uint8_t>(buffer.data(), n));
+    if (std::ferror(file.get())) return Result<std::string>::Fail("cannot read " + path + ": " + std::strerror(errno));
+    return md5.FinishHex();
 }
 
 std::string Base64Encode(std::span<const uint8_t> data) {

@@ -66,6 +66,27 @@ Result<Bytes> DesCbcDecrypt(std::span<const uint8_t> key, std::span<const uint8_
 Result<std::string> Md5Hex(std::span<const uint8_t> data);
 inline Result<std::string> Md5Hex(std::string_view text) { return Md5Hex(AsBytes(text)); }
 
+// MD5 of data that comes in pieces (a file too large to hold in memory), as Md5Hex gives it.
+class Md5Stream {
+public:
+    Md5Stream();
+    ~Md5Stream();
+    Md5Stream(const Md5Stream&) = delete;
+    Md5Stream& operator=(const Md5Stream&) = delete;
+
+    void Update(std::span<const uint8_t> data);
+    void Update(std::string_view text) { Update(AsBytes(text)); }
+    // The digest of everything given so far; the stream is spent afterwards.
+    Result<std::string> FinishHex();
+
+private:
+    void* context_ = nullptr;  // EVP_MD_CTX*
+    bool failed_ = false;
+};
+
+// The MD5 of a file's content, read in pieces; fails when the file cannot be read.
+Result<std::string> Md5HexOfFile(const std::string& path);
+
 // Standard Base64 (RFC 4648 alphabet, '=' padding, no line breaks).
 std::string Base64Encode(std::span<const uint8_t> data);
 // Strict decoding: ASCII white space anywhere is ignored (as texts from files may carry line breaks);

@@ -121,12 +121,14 @@ FileResult AtomicFile::Write(const fs::path& target, std::string_view bytes) {
         ::unlink(temp.c_str());
         return FileResult::Fail(Errno("cannot close", temp));
     }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        FileResult failed = FileResult::Fail(Errno("cannot replace", target));
-        ::unlink(temp.c_str());
-        return failed;
-    }
-    return SyncFolder(folder);
+    FileResult replaced = Replace(temp, target);
+    if (!replaced && fs::exists(fs::symlink_status(temp, ec))) ::unlink(temp.c_str());
+    return replaced;
+}
+
+FileResult AtomicFile::Replace(const fs::path& written, const fs::path& target) {
+    if (::rename(written.c_str(), target.c_str()) != 0) return FileResult::Fail(Errno("cannot replace", target));
+    return SyncFolder(target.parent_path().empty() ? fs::path(".") : target.parent_path());
 }
 
 std::optional<fs::path> AtomicFile::SetAside(const fs::path& file, std::string_view tag, std::string* error) {

@@ -25,6 +25,10 @@ public:
     // folder sync failed, already holds the new content) and no temporary is left behind.
     static FileResult Write(const std::filesystem::path& target, std::string_view bytes);
 
+    // Puts an already written and synced file in place of `target` (both in the same folder) and syncs
+    // the folder, so the rename survives too. On failure `target` is untouched.
+    static FileResult Replace(const std::filesystem::path& written, const std::filesystem::path& target);
+
     // Moves a damaged file out of the way, keeping it for the player or a developer:
     // "<file>.<tag>-YYYYMMDD-HHMMSS" (UTC, with "-2", "-3"... if that name is taken). Returns the new path.
     static std::optional<std::filesystem::path> SetAside(const std::filesystem::path& file,

@@ -2,8 +2,13 @@
 
 #include <curl/curl.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
 #include <cstring>
 
 #include "BuildInfo.h"
@@ -82,13 +87,23 @@ struct HttpTransfer {
     size_t maxBodyBytes = HttpRequest::kDefaultMaxBodyBytes;
     bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    // The body's file, when the request wants one, and why writing it failed.
+    std::FILE* file = nullptr;
+    std::filesystem::path filePath;
+    std::string writeError;
+    // Redirects within the origin are followed here, not by curl.
+    HttpRequest::Redirects redirects = HttpRequest::Redirects::SameOrigin;
+    long redirectsLeft = 0;
+    bool isPost = false;
 
     ~HttpTransfer() { Release(); }
     void Release() {
         if (easy) Curl().easy_cleanup(easy);
         if (headerList) Curl().slist_free_all(headerList);
+        if (file) std::fclose(file);
         easy = nullptr;
         headerList = nullptr;
+        file = nullptr;
     }
     void Fail(HttpError error, std::string text) {
         response = HttpResponse{};
@@ -105,13 +120,43 @@ using State = HttpTransfer::State;
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto& t = *static_cast<HttpTransfer*>(user);
     size_t n = size * count;
-    if (t.response.body.size() + n > t.maxBodyBytes) {
+    if (static_cast<size_t>(t.progress.received) + n > t.maxBodyBytes) {
         t.tooLarge = true;
         return 0;  // curl aborts the transfer with a write error
     }
-    t.response.body.append(data, n);
+    if (t.file) {
+        if (std::fwrite(data, 1, n, t.file) != n) {
+            t.writeError = std::strerror(errno);
+            return 0;
+        }
+    } else {
+        t.response.body.append(data, n);
+    }
     t.progress.received += static_cast<int64_t>(n);
     return n;
+}
+
+// A new answer starts the body over, in the file as in memory.
+void RestartBody(HttpTransfer& t) {
+    t.response.body.clear();
+    if (!t.file) return;
+    std::fflush(t.file);
+    if (::ftruncate(::fileno(t.file), 0) != 0) t.writeError = std::strerror(errno);
+    std::rewind(t.file);
+}
+
+// Flushes the body's file to the disk and closes it; false (with the reason kept) when that fails.
+bool CloseBodyFile(HttpTransfer& t) {
+    std::FILE* file = std::exchange(t.file, nullptr);
+    bool ok = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+    if (!ok) t.writeError = std::strerror(errno);
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok && t.writeError.empty()) t.writeError = std::strerror(errno);
+    return ok;
+}
+
+std::string OriginText(const HttpOrigin& origin) {
+    return origin.scheme + "://" + origin.host + ":" + std::to_string(origin.port);
 }
 
 std::string Trim(std::string_view s) {
@@ -128,7 +173,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     if (line.starts_with("HTTP/")) {
         // A new answer begins (after a redirect or an interim 100): only the last one counts.
         t.response.headers.clear();
-        t.response.body.clear();
+        RestartBody(t);
         t.progress = HttpProgress{};
     } else if (line == "\r\n" || line == "\n") {
         curl_off_t length = -1;
@@ -177,8 +222,10 @@ bool Configure(HttpTransfer& t, const HttpRequest& request) {
     set(CURLOPT_ERRORBUFFER, t.errorBuffer);
     set(CURLOPT_URL, request.url.c_str());
     set(CURLOPT_PROTOCOLS_STR, "http,https");
-    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    set(CURLOPT_FOLLOWLOCATION, 1L);
+    // Another origin is refused in FollowWithinOrigin; curl follows only where any origin is allowed.
+    const bool fromHttps = OriginOf(request.url).value_or(HttpOrigin{}).scheme == "https";
+    set(CURLOPT_REDIR_PROTOCOLS_STR, fromHttps ? "https" : "http,https");
+    set(CURLOPT_FOLLOWLOCATION, request.redirects == HttpRequest::Redirects::AnyOrigin ? 1L : 0L);
     set(CURLOPT_MAXREDIRS, request.maxRedirects);
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_TIMEOUT_MS, request.timeoutMs);
@@ -265,6 +312,48 @@ std::string HttpRequest::Address(std::string_view base, std::string_view path) {
     return url;
 }
 
+std::optional<HttpOrigin> OriginOf(std::string_view url) {
+    auto lower = [](std::string_view text) {
+        std::string out(text);
+        for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    };
+    const size_t schemeEnd = url.find("://");
+    if (schemeEnd == std::string_view::npos) return std::nullopt;
+    HttpOrigin origin;
+    origin.scheme = lower(url.substr(0, schemeEnd));
+    if (origin.scheme == "http") {
+        origin.port = 80;
+    } else if (origin.scheme == "https") {
+        origin.port = 443;
+    } else {
+        return std::nullopt;
+    }
+    std::string_view authority = url.substr(schemeEnd + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+    std::string_view host = authority, port;
+    if (authority.starts_with('[')) {
+        const size_t close = authority.find(']');
+        if (close == std::string_view::npos) return std::nullopt;
+        host = authority.substr(0, close + 1);
+        port = authority.substr(close + 1);
+        if (!port.empty() && !port.starts_with(':')) return std::nullopt;
+        if (!port.empty()) port.remove_prefix(1);
+    } else if (size_t colon = authority.find(':'); colon != std::string_view::npos) {
+        host = authority.substr(0, colon);
+        port = authority.substr(colon + 1);
+    }
+    if (host.empty()) return std::nullopt;
+    origin.host = lower(host);
+    if (!port.empty()) {
+        auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), origin.port);
+        if (ec != std::errc() || end != port.data() + port.size() || origin.port <= 0 || origin.port > 65535)
+            return std::nullopt;
+    }
+    return origin;
+}
+
 std::string HttpResponse::Header(std::string_view name) const {
     for (const auto& [key, value] : headers) {
         if (EqualsIgnoreCase(key, name)) return value;
@@ -325,11 +414,22 @@ HttpHandle Net::Send(HttpRequest request, Callback onDone) {
     t->net = this;
     t->onDone = std::move(onDone);
     t->maxBodyBytes = request.maxBodyBytes;
+    t->redirects = request.redirects;
+    t->redirectsLeft = request.maxRedirects;
+    t->isPost = request.method == HttpRequest::Method::Post;
     transfers_.push_back(t);
 
     if (request.url.empty()) {
         t->Fail(HttpError::Offline, "Offline: no server address");
         return HttpHandle(t);
+    }
+    if (!request.bodyFile.empty()) {
+        t->filePath = request.bodyFile;
+        t->file = std::fopen(request.bodyFile.c_str(), "wb");
+        if (!t->file) {
+            t->Fail(HttpError::Transport, "Cannot write " + request.bodyFile.string() + ": " + std::strerror(errno));
+            return HttpHandle(t);
+        }
     }
     if (std::string why; !OpenCurl(why)) {
         t->Fail(HttpError::Transport, "Cannot start the request: " + why);
@@ -352,14 +452,57 @@ void Net::Cancel(HttpTransfer& transfer) {
     std::erase_if(transfers_, [&](const auto& t) { return t.get() == &transfer; });
 }
 
-void Net::Finish(HttpTransfer& t, int curlCode) {
+bool Net::FollowWithinOrigin(HttpTransfer& t, long status) {
+    if (t.redirects != HttpRequest::Redirects::SameOrigin) return false;
+    if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308) return false;
+    char* location = nullptr;
+    char* current = nullptr;
+    Curl().easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+    Curl().easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &current);
+    if (!location || !current) return false;
+    const std::string next(location);
+    const auto from = OriginOf(current);
+    const auto to = OriginOf(next);
+    if (!from || !to || !(*from == *to)) {
+        // Only the origin is logged: the rest of the address may carry a token.
+        Log::Warning("[Net] a redirect to another origin was not followed" +
+                     (to ? " (" + OriginText(*to) + ")" : std::string()));
+        return false;
+    }
+    if (t.redirectsLeft-- <= 0) {
+        t.Fail(HttpError::Transport, "Too many redirects");
+        return false;
+    }
+    auto* multi = static_cast<CURLM*>(multi_);
+    Curl().multi_remove_handle(multi, t.easy);
+    bool ok = Curl().easy_setopt(t.easy, CURLOPT_URL, next.c_str()) == CURLE_OK;
+    // As browsers (and curl) do: a 303, and a 301 or 302 after a POST, continue as a GET.
+    if (ok && t.isPost && (status == 301 || status == 302 || status == 303)) {
+        ok = Curl().easy_setopt(t.easy, CURLOPT_HTTPGET, 1L) == CURLE_OK;
+        t.isPost = false;
+    }
+    t.tooLarge = false;
+    t.errorBuffer[0] = '\0';
+    if (ok && Curl().multi_add_handle(multi, t.easy) == CURLM_OK) return true;
+    t.Fail(HttpError::Transport, "Cannot follow the redirect");
+    return false;
+}
+
+bool Net::Finish(HttpTransfer& t, int curlCode) {
     auto code = static_cast<CURLcode>(curlCode);
     long status = 0;
     Curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-    if (code == CURLE_OK) {
+    if (code == CURLE_OK && FollowWithinOrigin(t, status)) return false;
+    if (t.state == State::Done) {
+        // Failed while following a redirect.
+    } else if (code == CURLE_OK && t.file && !CloseBodyFile(t)) {
+        t.Fail(HttpError::Transport, "Cannot write " + t.filePath.string() + ": " + t.writeError);
+    } else if (code == CURLE_OK) {
         t.response.ok = true;
         t.response.status = status;
         t.state = State::Done;
+    } else if (code == CURLE_WRITE_ERROR && !t.writeError.empty()) {
+        t.Fail(HttpError::Transport, "Cannot write " + t.filePath.string() + ": " + t.writeError);
     } else if (code == CURLE_FILESIZE_EXCEEDED || (code == CURLE_WRITE_ERROR && t.tooLarge)) {
         t.Fail(HttpError::TooLarge, "Response larger than " + std::to_string(t.maxBodyBytes) + " bytes");
     } else {
@@ -370,6 +513,7 @@ void Net::Finish(HttpTransfer& t, int curlCode) {
     t.response.status = status;
     Curl().multi_remove_handle(static_cast<CURLM*>(multi_), t.easy);
     t.Release();
+    return true;
 }
 
 void Net::PollTransfers() {
@@ -391,8 +535,7 @@ void Net::PollTransfers() {
             auto it = std::find_if(transfers_.begin(), transfers_.end(),
                                    [&](const auto& t) { return t.get() == user; });
             if (it == transfers_.end()) continue;
-            Finish(**it, msg->data.result);
-            ready.push_back(*it);
+            if (Finish(**it, msg->data.result)) ready.push_back(*it);
         }
     }
     for (const auto& t : ready) {

@@ -2,16 +2,21 @@
 // the frame loop calling Net::Poll() once per frame; every completion is delivered from Poll on the
 // main thread, so no network thread ever touches game code.
 //
-// What it cannot do: no uploads from files, no streaming of the body to the caller (the whole answer is
-// collected in memory, up to a cap), no cookies, proxies chosen by the game, HTTP authentication or
-// custom TLS settings. Certificates are always verified. Only http:// and https:// addresses are spoken,
-// also after a redirect. Cancelled requests never call back. A request with an empty address (the
-// server's base address is empty: the game is offline) fails on the next Poll as a transport error.
+// What it cannot do: no uploads from files, no streaming of the body to the caller (an answer is collected
+// in memory or written to a file, up to a cap), no cookies, proxies chosen by the game, HTTP
+// authentication or custom TLS settings. Certificates are always verified. Only http:// and https://
+// addresses are spoken, also after a redirect, and a redirect never leads from https to http. By default
+// a redirect is followed only within the request's own origin (scheme, host and port), so a form with a
+// password can never be re-posted to another host; the 3xx answer is delivered as it is instead.
+// Cancelled requests never call back. A request with an empty address (the server's base address is
+// empty: the game is offline) fails on the next Poll as a transport error.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +29,9 @@ using HttpFields = std::vector<std::pair<std::string, std::string>>;
 
 struct HttpRequest {
     enum class Method { Get, Post };
+    // Which redirects are followed: within the request's origin only, or to any origin (for downloads
+    // whose bytes are checked against a digest). Neither ever goes from https to http.
+    enum class Redirects { SameOrigin, AnyOrigin };
     static constexpr size_t kDefaultMaxBodyBytes = 8u << 20;
 
     Method method = Method::Get;
@@ -42,6 +50,11 @@ struct HttpRequest {
     // An answer longer than this fails instead of growing memory.
     size_t maxBodyBytes = kDefaultMaxBodyBytes;
     long maxRedirects = 5;
+    Redirects redirects = Redirects::SameOrigin;
+    // When set, the answer's body is written to this file (created or truncated; flushed to the disk
+    // before the callback) instead of HttpResponse::body, so a large download never sits in memory.
+    // maxBodyBytes caps the file too. The file is left as it is whatever the outcome: the caller decides.
+    std::filesystem::path bodyFile;
 
     static HttpRequest Get(std::string url);
     static HttpRequest PostForm(std::string url, HttpFields fields);
@@ -82,6 +95,15 @@ struct HttpProgress {
 
 class Net;
 struct HttpTransfer;
+
+// Scheme, host and port of an http(s) address (the port made explicit, the names lowercased).
+struct HttpOrigin {
+    std::string scheme, host;
+    int port = 0;
+    bool operator==(const HttpOrigin&) const = default;
+};
+// The origin of an absolute http:// or https:// address; none for anything else.
+std::optional<HttpOrigin> OriginOf(std::string_view url);
 
 // The owner's grip on one request. Dropping it (or Cancel) cancels the request: its callback is never
 // called. Detach lets the request run to completion without an owner (the callback must then not
@@ -131,7 +153,9 @@ private:
     friend class HttpHandle;
     void PollTransfers();
     void Cancel(HttpTransfer& transfer);
-    void Finish(HttpTransfer& transfer, int curlCode);
+    // Settles a finished transfer; false when it went on to a redirect within its origin instead.
+    bool Finish(HttpTransfer& transfer, int curlCode);
+    bool FollowWithinOrigin(HttpTransfer& transfer, long status);
 
     void* multi_ = nullptr;  // CURLM*, created with the first request
     std::vector<std::shared_ptr<HttpTransfer>> transfers_;

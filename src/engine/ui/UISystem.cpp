@@ -98,6 +98,10 @@ bool UISystem::IsOver(Vec2 windowPoint, const Node& node) {
     return hit && (hit == &node || hit->IsChildOf(node));
 }
 
+Behaviour* UISystem::ControlAt(Vec2 windowPoint) {
+    return FindHandler(Raycast(windowPoint), false).owner.Get();
+}
+
 void UISystem::SetLocalizer(Localizer localizer) {
     localizer_ = std::move(localizer);
     Relocalize();

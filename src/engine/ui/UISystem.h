@@ -50,6 +50,9 @@ class UISystem final : public DrawPreparer {
     bool IsPointerOverUI(Vec2 windowPoint) { return Raycast(windowPoint) != nullptr; }
     // Whether the topmost target under the point is `node` or inside it.
     bool IsOver(Vec2 windowPoint, const Node& node);
+    // The control a tap at the point presses (the nearest live press handler at or above the topmost
+    // target, as a press event bubbles), or nullptr.
+    Behaviour* ControlAt(Vec2 windowPoint);
 
     // Texts that name a localization key get their text here; Relocalize() refreshes them all.
     using Localizer = std::function<std::string(std::string_view key)>;

@@ -787,10 +787,13 @@ void GamePanel::ShowGameResult() {
             .Append(tweens->MoveY(*mid, midY, kResultStep))
             .Append(tweens->MoveY(*bottom, bottomY, kResultStep))
             .AppendCallback([self] {
-                if (self) self->isMove = false;
+                if (!self) return;
+                self->isMove = false;
+                eng::Log::Info("[GamePanel] result panel ready");
             });
     } else {
         isMove = false;
+        eng::Log::Info("[GamePanel] result panel ready");
     }
     ShowRandomTip();
     SetActive(watchAD_, true);

@@ -1,5 +1,6 @@
 #include "game/skills/PlaySkills.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -23,6 +24,11 @@ std::string Number(float value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
+}
+
+// One line per screen disturbance, so a log tells which ones a run met.
+void LogDebuffStart(const char* name, float seconds) {
+    eng::Log::Info(std::string("[Debuff] ") + name + " for " + Number(seconds) + " s");
 }
 
 SkillType KindOf(const Skill& skill) {
@@ -104,7 +110,9 @@ void PlaySkills::SelectedSkill() {
 
 void PlaySkills::OnGainEnergy(LineItem* row) {
     if (!row) return;
-    energy.ChangeHP(row->energy * CommonDefine::GainEnergyExtra);
+    // The energy gift raises what every clear gives; a skill that stops the gain (Auto) stops it all.
+    const float gift = std::max(0.0f, CommonDefine::EnegyGainRate());
+    energy.ChangeHP(row->energy * CommonDefine::GainEnergyExtra * (1 + gift));
     if (energy.IsEnergyFull()) ActiveEnergyFullSkill();
 }
 
@@ -237,6 +245,7 @@ void PlaySkills::StartWave(MoveBoardController& board) {
     board.lastLineItemType = LineItemType::Green;
     board.isActiveSpecial = true;
     if (showSpecialText) showSpecialText(RedLineAt(board));
+    LogDebuffStart(swing ? "swing" : "wave", board.specialDuration);
 }
 
 void PlaySkills::SwapBottomGaps(MoveBoardController& board) {
@@ -262,6 +271,7 @@ void PlaySkills::StartMirror(MoveBoardController& board) {
     board.SetBoardTurned(true);
     board.specialDuration = DebuffDuration(kMirrorDebuff) * (1 - CommonDefine::Resist());
     board.lastLineItemType = LineItemType::Blue;
+    LogDebuffStart("mirror", board.specialDuration);
 }
 
 void PlaySkills::ReplaceDebuffInForce(MoveBoardController& board, LineItemType next) {

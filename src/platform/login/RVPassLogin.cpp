@@ -106,11 +106,14 @@ eng::HttpFields RVPassLogin::AccountForm(std::string_view username, std::string_
             {"version", RVPASS_VERSION}};
 }
 
-void RVPassLogin::Post(std::string_view path, eng::HttpFields form, LoginCallback cb) {
+void RVPassLogin::Post(std::string_view path, eng::HttpFields form, LoginCallback cb, std::string sentPassword) {
+    if (AppID().empty())
+        eng::Log::Warning("[RVPass] no account app id is configured (ZunoAppID); the service will refuse this");
     std::string url = eng::HttpRequest::Address(Base(kAccountBaseSetting), path);
     HttpManager::SimplePost(url, std::move(form),
-                            [cb = std::move(cb)](const std::string& error, const eng::HttpResponse& www) {
-                                JObjectPtr result = RequestCallback(error, www);
+                            [cb = std::move(cb), sentPassword = std::move(sentPassword)](
+                                const std::string& error, const eng::HttpResponse& www) {
+                                JObjectPtr result = RequestCallback(error, www, sentPassword);
                                 if (cb) cb(result);
                             });
 }
@@ -138,7 +141,7 @@ void RVPassLogin::Login(std::string_view username, std::string_view password, Lo
     if (LogOn())
         eng::Log::Info("[RVPass] Login: AppID=" + AppID() + " Device=" + DeviceId() +
                        " Version=" + RVPASS_VERSION + " Username=" + std::string(username));
-    Post(kLoginPath, AccountForm(username, password), std::move(cb));
+    Post(kLoginPath, AccountForm(username, password), std::move(cb), std::string(password));
 }
 
 void RVPassLogin::Register(std::string_view username, std::string_view password, LoginCallback cb) {
@@ -146,7 +149,7 @@ void RVPassLogin::Register(std::string_view username, std::string_view password,
         eng::Log::Info("[RVPass] Register: AppID=" + AppID() + " Device=" + DeviceId() +
                        " Version=" + RVPASS_VERSION + " Username=" + std::string(username));
     ShowWait(true);
-    Post(kRegisterPath, AccountForm(username, password), std::move(cb));
+    Post(kRegisterPath, AccountForm(username, password), std::move(cb), std::string(password));
 }
 
 std::string RVPassLogin::FindPassword() {
@@ -195,7 +198,8 @@ JObjectPtr RVPassLogin::LoginResult() {
     return result;
 }
 
-JObjectPtr RVPassLogin::RequestCallback(const std::string& error, const eng::HttpResponse& www) {
+JObjectPtr RVPassLogin::RequestCallback(const std::string& error, const eng::HttpResponse& www,
+                                        std::string_view sentPassword) {
     if (!error.empty()) {
         if (LogOn()) eng::Log::Info("[RVPass] RequestCallback: " + error);
         ShowTip(LocalizedUtil::T("GAMECLIENT_RVPASSLOGIN_REQUESTCALLBACK_1"));
@@ -210,7 +214,13 @@ JObjectPtr RVPassLogin::RequestCallback(const std::string& error, const eng::Htt
     }
     JObjectPtr data = body["data"]->OptObject(JObject::New());
     if (auto username = data["username"]->GetString()) SetUsername(*username);
-    if (auto password = data["password"]->GetString()) SetPassword(*password);
+    // The password that just signed in belongs to the stored user name now: keeping an older one would
+    // make the next automatic login send this name with another account's password.
+    if (auto password = data["password"]->GetString()) {
+        SetPassword(*password);
+    } else if (!sentPassword.empty() && Store().Get(RVPASS_PASSWORD) != sentPassword) {
+        SetPassword(sentPassword);
+    }
     S().openId = data["open_id"]->OptString();
     S().token = data["token"]->OptString();
     return LoginResult();

@@ -73,7 +73,10 @@ class RVPassLogin {
     static void OpenUserCenter();
 
     // Interprets an account-service answer: a login result object, or null (a tip has been shown).
-    static JObjectPtr RequestCallback(const std::string& error, const eng::HttpResponse& www);
+    // `sentPassword` is the password the request carried: after a successful user-name login or
+    // registration it becomes the stored one, unless the answer names another (a visitor account's).
+    static JObjectPtr RequestCallback(const std::string& error, const eng::HttpResponse& www,
+                                      std::string_view sentPassword = {});
     static JObjectPtr LoginResult();
 
     // Seams.
@@ -91,7 +94,8 @@ class RVPassLogin {
     static void ResetForTest();
 
   private:
-    static void Post(std::string_view path, eng::HttpFields form, LoginCallback cb);
+    static void Post(std::string_view path, eng::HttpFields form, LoginCallback cb,
+                     std::string sentPassword = {});
     static eng::HttpFields AccountForm(std::string_view username, std::string_view password);
     static bool LogOn();
 };

@@ -171,6 +171,8 @@ void ZunoAdInfo::Download() {
     eng::HttpRequest request = eng::HttpRequest::Get(ImageUrl);
     request.timeoutMs = HttpManager::kTimeoutMs;
     request.maxBodyBytes = kMaxPictureBytes;
+    // A public picture, sent nothing of the player's: it may be served from wherever it was moved to.
+    request.redirects = eng::HttpRequest::Redirects::AnyOrigin;
     std::weak_ptr<ZunoAdInfo> weak = weak_from_this();
     if (weak.expired()) {
         SetPic({"advert not held through FromJson", std::nullopt, {}});

@@ -29,10 +29,9 @@ bool SameDigest(std::string_view a, std::string_view b) {
            });
 }
 
+// Read in pieces: a patch may be far larger than what should sit in memory.
 std::optional<std::string> FileMd5(const fs::path& file) {
-    eng::ReadOutcome read = eng::ReadWholeFile(file);
-    if (read.status != eng::ReadStatus::Ok) return std::nullopt;
-    auto digest = eng::crypto::Md5Hex(read.bytes);
+    auto digest = eng::crypto::Md5HexOfFile(file.string());
     if (!digest) return std::nullopt;
     return *digest;
 }
@@ -127,9 +126,13 @@ UpdateManager& UpdateManager::Ins() {
 }
 
 bool UpdateManager::IsSafePatchName(std::string_view name) {
-    if (name.empty() || name == "." || name == ".." || name == INDEX_FILE_NAME) return false;
-    for (char c : name)
-        if (c == '/' || c == '\\' || c == '\0') return false;
+    if (name.empty() || name == "." || name == ".." || name == INDEX_FILE_NAME || name == kDownloadFileName)
+        return false;
+    for (char c : name) {
+        const auto code = static_cast<unsigned char>(c);
+        // Control characters would forge log lines and terminal output wherever the name is shown.
+        if (c == '/' || c == '\\' || code < 0x20 || code == 0x7f) return false;
+    }
     return true;
 }
 
@@ -139,6 +142,10 @@ fs::path UpdateManager::DownloadFolder() {
 
 fs::path UpdateManager::IndexFile() {
     return DownloadFolder() / INDEX_FILE_NAME;
+}
+
+fs::path UpdateManager::DownloadFile() {
+    return DownloadFolder() / kDownloadFileName;
 }
 
 std::string UpdateManager::PatchURL(std::string_view base, std::string_view name, int version) {
@@ -204,8 +211,27 @@ void UpdateManager::DeleteDownloadedFiles() {
     eng::resources::ClearReplacementCache();
 }
 
+bool UpdateManager::RemovePatchFile(const std::string& name) {
+    const fs::path file = DownloadFolder() / name;
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(file, ec);
+    if (!fs::exists(status)) return true;
+    if (!fs::is_regular_file(status) && !fs::is_symlink(status)) {
+        eng::Log::Warning(std::string(kTag) + "refused to delete " + name + ": it is not a file");
+        return false;
+    }
+    if (!fs::remove(file, ec)) {
+        eng::Log::Warning(std::string(kTag) + "cannot delete " + name + ": " + ec.message());
+        return false;
+    }
+    return true;
+}
+
 void UpdateManager::Init(int versionCode) {
     versionCode_ = versionCode;
+    // A download cut short by the end of the process is never finished; it starts over when asked again.
+    std::error_code ec;
+    if (!download_) fs::remove(DownloadFile(), ec);
     LoadIndex();
     if (hasLocalIndex_ && patchIndexLocal_.Version != versionCode) {
         eng::Log::Info(std::string(kTag) + "the game was updated; downloaded patches are removed");
@@ -220,6 +246,7 @@ void UpdateManager::CheckUpdate(const std::string& url, JObjectPtr customData,
     checkUpdateUrl_ = url;
     customData_ = std::move(customData);
     listener_ = std::move(listener);
+    rechecked_ = false;
     Init(versionCode_);
     SendCheck();
 }
@@ -299,8 +326,7 @@ void UpdateManager::OnVerify(const PatchIndex& serverSet) {
     // A damaged file must not stay where resources are loaded from; it is fetched again.
     for (const auto& name : bad) {
         eng::Log::Warning(std::string(kTag) + "patch failed verification: " + name);
-        std::error_code ec;
-        fs::remove(DownloadFolder() / name, ec);
+        RemovePatchFile(name);
         patchIndexLocal_.Erase(name);
     }
     WriteIndex();
@@ -345,9 +371,8 @@ void UpdateManager::GotoPatchUpdate() {
 void UpdateManager::FetchNext() {
     Download& d = *download_;
     while (d.next < d.queue.size() && d.queue[d.next].second.MD5.empty()) {
-        const std::string& name = d.queue[d.next].first;
-        std::error_code ec;
-        fs::remove(DownloadFolder() / name, ec);
+        const std::string name = d.queue[d.next].first;
+        if (!RemovePatchFile(name)) return FailDownloads("cannot delete " + name);
         patchIndexLocal_.Erase(name);
         WriteIndex();
         ++d.next;
@@ -355,9 +380,14 @@ void UpdateManager::FetchNext() {
     if (d.next >= d.queue.size()) return FinishDownloads();
 
     const auto& [name, patch] = d.queue[d.next];
+    std::error_code ec;
+    fs::create_directories(DownloadFolder(), ec);
     eng::HttpRequest request =
         eng::HttpRequest::Get(PatchURL(patchIndexNew_->PatchBaseURL, name, patch.Version));
-    request.maxBodyBytes = kMaxPatchBytes;
+    request.maxBodyBytes = maxPatchBytes_;
+    request.bodyFile = DownloadFile();
+    // The file is checked against its MD5, so it may come from wherever the patch server sends it.
+    request.redirects = eng::HttpRequest::Redirects::AnyOrigin;
     d.lastProgress = -1;
     d.handle = eng::Net::Main().Send(std::move(request),
                                      [this](const eng::HttpResponse& response) { OnPatchFetched(response); });
@@ -382,12 +412,12 @@ void UpdateManager::OnPatchFetched(const eng::HttpResponse& response) {
         return FailDownloads(response.errorText.empty() ? "Transport error" : response.errorText);
     if (!response.IsSuccess())
         return FailDownloads("HTTP " + std::to_string(response.status) + " for " + name);
-    auto digest = eng::crypto::Md5Hex(response.body);
+    auto digest = FileMd5(DownloadFile());
     if (!digest || !SameDigest(*digest, patch.MD5)) {
         eng::Log::Warning(std::string(kTag) + "downloaded patch does not match its MD5: " + name);
         return FailDownloads("MD5 mismatch for " + name);
     }
-    eng::FileResult written = eng::AtomicFile::Write(DownloadFolder() / name, response.body);
+    eng::FileResult written = eng::AtomicFile::Replace(DownloadFile(), DownloadFolder() / name);
     if (!written) return FailDownloads("cannot write " + name + ": " + written.error);
     if (listener_)
         listener_->OnPatchDownloadProgress(name, 1.0f, static_cast<int>(d.next) + 1,
@@ -408,11 +438,20 @@ void UpdateManager::FinishDownloads() {
     WriteIndex();
     eng::resources::ClearReplacementCache();
     if (listener_) listener_->OnPatchDownloadFinish();
+    if (rechecked_) {
+        eng::Log::Warning(std::string(kTag) +
+                          "the patch set was fetched again right after its check; no further check until the "
+                          "next one the game asks for");
+        return;
+    }
+    rechecked_ = true;
     SendCheck();
 }
 
 void UpdateManager::FailDownloads(const std::string& error) {
     download_.reset();
+    std::error_code ec;
+    fs::remove(DownloadFile(), ec);
     eng::resources::ClearReplacementCache();
     eng::Log::Warning(std::string(kTag) + "patch download failed: " + error);
     if (listener_) listener_->OnPatchDownloadFail(error);
@@ -420,7 +459,11 @@ void UpdateManager::FailDownloads(const std::string& error) {
 
 void UpdateManager::ResetForTest() {
     check_.Cancel();
-    if (download_) download_->handle.Cancel();
+    if (download_) {
+        download_->handle.Cancel();
+        std::error_code ec;
+        fs::remove(DownloadFile(), ec);
+    }
     *this = UpdateManager{};
 }
 

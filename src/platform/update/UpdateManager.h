@@ -3,10 +3,15 @@
 // for replacements first) and keeps an index of the installed patches there (".patchIndex", enciphered
 // with the client's DES routine). The listener (the menu) decides what the player sees.
 //
-// Safety: a patch name that would leave the download folder (absolute, "..", "/" or "\", or the index's
-// own name) is refused with a log line; a downloaded file is written only when its MD5 matches the
-// announced one, so nothing unchecked ever lands where resources are loaded from. An installed file that
-// fails verification is removed and announced again, so it is fetched again.
+// Safety: a patch name that would leave the download folder (absolute, "..", "/" or "\"), that holds a
+// control character, or that is one of the folder's own files (the index, the download in progress) is
+// refused with a log line. A patch streams to a temporary file in the folder (never into memory, and
+// never beyond kMaxPatchBytes), whose MD5 is checked before it is renamed over its name, so nothing
+// unchecked ever lands where resources are loaded from. An installed file that fails verification is
+// removed and announced again, so it is fetched again. Only files are ever deleted: a delete entry
+// naming a folder (or anything else that is not a file) is refused and ends the sequence. Each check
+// the menu asks for is followed by at most one re-check, so a server whose set never verifies cannot
+// keep the game checking.
 //
 // One instance for the process (Ins). Answers arrive from eng::Net::Main().Poll(); Update() (once per
 // frame) reports download progress.
@@ -86,7 +91,9 @@ class IUpdateListener {
 class UpdateManager {
   public:
     static constexpr const char* INDEX_FILE_NAME = ".patchIndex";
-    // A patch file larger than this fails to download instead of filling memory.
+    // The file a patch streams into until it has been verified.
+    static constexpr const char* kDownloadFileName = ".download";
+    // A patch file larger than this fails to download instead of filling the disk.
     static constexpr size_t kMaxPatchBytes = 256u << 20;
 
     static UpdateManager& Ins();
@@ -126,6 +133,8 @@ class UpdateManager {
 
     // Forgets everything and cancels requests (tests).
     void ResetForTest();
+    // A smaller cap on each patch file (tests); ResetForTest restores kMaxPatchBytes.
+    void SetMaxPatchBytesForTest(size_t bytes) { maxPatchBytes_ = bytes; }
 
   private:
     struct Download {
@@ -144,6 +153,9 @@ class UpdateManager {
     bool WriteIndex();
     void LoadIndex();
     void DeleteDownloadedFiles();
+    // Deletes an installed patch file; false (logged) when the name is not a file the game may delete.
+    bool RemovePatchFile(const std::string& name);
+    static std::filesystem::path DownloadFile();
 
     int versionCode_ = 0;
     std::string checkUpdateUrl_;
@@ -156,6 +168,9 @@ class UpdateManager {
     UpdateType updateType_ = UpdateType::NoUpdate;
     eng::HttpHandle check_;
     std::optional<Download> download_;
+    // The check after a finished download has gone out since the menu last asked for a check.
+    bool rechecked_ = false;
+    size_t maxPatchBytes_ = kMaxPatchBytes;
 };
 
 }  // namespace KaloPlugin::Update

@@ -19,6 +19,7 @@ void QuitConfirmDialog::Show(std::function<void()> leave) {
         leave();
         return;
     }
+    eng::Log::Info("QuitConfirmDialog: asking before leaving");
     menu->Overlay({kBackdrop, kTemplate}, {std::move(leave)});
 }
 
