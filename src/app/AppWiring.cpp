@@ -1,11 +1,14 @@
 #include "app/AppWiring.h"
 
+#include <stdexcept>
+
 #include "app/GameHost.h"
 #include "client/Client.h"
 #include "engine/app/App.h"
 #include "engine/browser/Browser.h"
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/screen/Screen.h"
 #include "game/screen/GamePanel.h"
 #include "game/screen/GameScreens.h"
 #include "game/screen/SessionServices.h"
@@ -21,10 +24,12 @@
 #include "platform/share/ShotScreenPicture.h"
 #include "platform/update/MenuUpdateListener.h"
 #include "platform/update/UpdateManager.h"
+#include "progress/common/ProgressServices.h"
 #include "progress/currency/GameModule.h"
 #include "progress/tips/RandomTipModule.h"
 #include "ui/ModMenu.h"
 #include "ui/ScreenHelpers.h"
+#include "ui/ads/DrawnAdPresenter.h"
 #include "ui/menu/MainBoard.h"
 
 namespace GameApp {
@@ -41,6 +46,13 @@ GameClient::GameModule* Currency() {
 GameClient::AdsModule* Ads() {
     Client* client = Client::Ins();
     return client ? client->Ads : nullptr;
+}
+
+// The platform's answers come from the client's native module; a client always has one.
+GameClient::NativeModule& Native() {
+    Client* client = Client::Ins();
+    if (!client || !client->Native) throw std::logic_error("the plug-in is asked before the client exists");
+    return *client->Native;
 }
 
 void WireSession() {
@@ -142,24 +154,45 @@ void WireScreens() {
     GameClient::RegisterGameScreens();
     GameClient::MainBoard::onStart = [] { GameClient::GamePanel::Show(); };
     WireSession();
-    // The platform centre reports this device as the plug-in knows it (the same id the update check and
-    // the account service send), and the patch set that is installed.
-    GameClient::AnalytcsModule::PlatformInfo& platform = GameClient::AnalytcsModule::Platform();
-    const GameClient::AnalytcsModule::PlatformInfo fallback = GameClient::AnalytcsModule::DefaultPlatform();
-    platform.DeviceID = [fallback] {
-        auto* native = GameClient::NativeModule::Current();
-        return native ? native->GetDeviceID() : fallback.DeviceID();
+}
+
+void WirePlatform(const eng::Screen& screen) {
+    // Analytics and the platform centre know this device as the plug-in does (the same id the update
+    // check and the account service send), with the plug-in's analytics app id and channel, and the
+    // patch set that is installed.
+    using Platform = GameClient::AnalytcsModule::PlatformInfo;
+    Platform::TDAppID = [] { return Native().GetTDAppID(); };
+    Platform::ChannelName = [] { return Native().GetChannelName(); };
+    Platform::DeviceID = [] { return Native().GetDeviceID(); };
+    Platform::PkgType = [] { return Native().GetPkgType(); };
+    Platform::DeviceInfo = [] { return Native().GetDeviceInfo(); };
+    Platform::PatchVersionCode = [] { return KaloPlugin::Update::UpdateManager::Ins().PatchVersionCode(); };
+
+    GameClient::ProgressServices::reportEvent = [](std::string_view id, std::string_view label, int value) {
+        GameClient::StatEvent(std::string(id)).Trigger(std::string(label), value);
     };
-    platform.PkgType = [fallback] {
-        auto* native = GameClient::NativeModule::Current();
-        return native ? native->GetPkgType() : fallback.PkgType();
+    GameClient::ProgressServices::isVideoReady = [](std::string_view placement) {
+        auto* ads = Ads();
+        return ads && ads->IsVideoReady(placement);
     };
-    platform.DeviceInfo = [fallback] {
-        auto* native = GameClient::NativeModule::Current();
-        auto info = native ? native->GetDeviceInfo() : nullptr;
-        return info ? info : fallback.DeviceInfo();
+    GameClient::AdsModule::screenSize = [&screen] {
+        return GameClient::AdScreenSize{static_cast<float>(screen.Width()), static_cast<float>(screen.Height())};
     };
-    platform.PatchVersionCode = [] { return KaloPlugin::Update::UpdateManager::Ins().PatchVersionCode(); };
+}
+
+KaloUI::DrawnAdPresenter* WireGame(eng::App& app, GameHost& host) {
+    GameClient::DesktopPluginSeams seams;
+    seams.openBrowser = [](const std::string& url) { return eng::Browser::System().Open(url); };
+    seams.quit = [&app] { app.RequestQuit(); };
+    auto cards = std::make_unique<KaloUI::DrawnAdPresenter>();
+    KaloUI::DrawnAdPresenter* shownCards = cards.get();
+    seams.presenter = std::move(cards);
+    WireShare(app, seams);
+    GameClient::NativeModule::SetPlugin(std::make_unique<GameClient::DesktopPlugin>(std::move(seams)));
+    WireScreens();
+    WirePlatform(app.GetScreen());
+    WireHost(host);
+    return shownCards;
 }
 
 void WireHost(GameHost& host) {

@@ -1,23 +1,36 @@
-// Connects the seams of the screens and the menu's start-up to the client's modules and platform
-// services. Screens sit below the modules in the layer order, so the app (the top layer) is where a
-// screen learns where its numbers come from and what its buttons start.
+// Connects the services the screens and modules require (RequiredService) to the client's modules and
+// the platform. Screens sit below the modules in the layer order, so the app (the top layer) is where a
+// screen learns where its numbers come from and what its buttons start. WireGame is the whole start-up
+// wiring, what main runs; the other functions are its parts.
 #pragma once
 
 namespace eng {
 class App;
+class Screen;
 }
 namespace GameClient {
 struct DesktopPluginSeams;
+}
+namespace KaloUI {
+class DrawnAdPresenter;
 }
 
 namespace GameApp {
 
 class GameHost;
 
-// The screens' seams and the game screens' layout types (before the first scene loads).
+// Everything the game needs before the first scene loads: the desktop plug-in (with its adverts drawn
+// by the game, its share and leaderboard cards and its quit), and every service the screens and modules
+// require. Returns the plug-in's advert cards (scripts close them).
+KaloUI::DrawnAdPresenter* WireGame(eng::App& app, GameHost& host);
+
+// The screens' services and the game screens' layout types.
 void WireScreens();
 // The menu screens' buttons, adverts, sounds and services (called by WireScreens).
 void WireMenus();
+// What the modules ask of the platform: the plug-in's answers for analytics, the analytics events and
+// video question of the meta-game, and the size of `screen` that adverts are measured in.
+void WirePlatform(const eng::Screen& screen);
 // What needs the running host: reloading the "Menu" scene, and the wave effect on the scene's renderer.
 void WireHost(GameHost& host);
 // Sharing and the leaderboard: the game screen's share button opens the share card, the card reads the

@@ -42,8 +42,7 @@ class GameScreenBarsTest : public testing::Test {
   protected:
     GameScreenBarsTest() : savedAssets(eng::Paths::AssetDirs()) {
         eng::Paths::SetAssetDirs({GAPRUSH_TEST_ASSETS, eng::build::kGeneratedAssets});
-        GameApp::WireScreens();
-        GameApp::WireHost(host);
+        GameApp::WireGame(app, host);
     }
     ~GameScreenBarsTest() override {
         SessionServices::Main() = {};

@@ -88,6 +88,7 @@ TEST_F(RemoteControlTest, OnATvBoxTheRemoteStartsAPlayPausesItLeavesItAndAsksToQ
     eng::App app(options);
     GameApp::GameHost host(app, &KaloUI::BuildMenuScene);
     GameApp::WireHost(host);
+    GameApp::WirePlatform(app.GetScreen());
     host.Start();
     ASSERT_TRUE(app.Step(host));
     ASSERT_NE(GameClient::Client::Ins(), nullptr);

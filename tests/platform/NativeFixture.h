@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "app/AppWiring.h"
 #include "client/Client.h"
 #include "client/Settings.h"
+#include "engine/screen/Screen.h"
 #include "engine/time/Clock.h"
 #include "platform/ads/AdUtility.h"
 #include "platform/native/NativeModule.h"
@@ -42,8 +44,10 @@ class NativeFixture : public testing::Test {
         GameClient::NativeModule::SetEngineDeviceIdSource([] { return std::string("engine-device-id"); });
     }
 
-    // A client with every module, started through the plug-in's answer to "init".
+    // A client with every module and the app's platform wiring, started through the plug-in's answer
+    // to "init".
     GameClient::Client& StartClient(const std::string& initAnswer = R"({"Config":{}})") {
+        GameApp::WirePlatform(eng::Screen::Main());
         plugin->AnswersCallback("init", 0, initAnswer);
         GameClient::Client& client = GameClient::Client::Create();
         client.Init({});

@@ -68,14 +68,12 @@ class CollectionFixture : public testsupport::SceneFixture {
         Seams::hideBanner = [this] { ++bannersHidden; };
         Seams::showGamePanel = [this] { ++gamePanelsShown; };
         Seams::refreshGamePanel = [this] { ++gamePanelRefreshes; };
-        GameClient::ProgressServices::SetEventReporter(
-            [this](std::string_view id, std::string_view label, int) {
-                events.push_back(std::string(id) + "|" + std::string(label));
-            });
+        GameClient::ProgressServices::reportEvent = [this](std::string_view id, std::string_view label, int) {
+            events.push_back(std::string(id) + "|" + std::string(label));
+        };
     }
     ~CollectionFixture() override {
         GameClient::CollectionSeams::Reset();
-        GameClient::ProgressServices::SetEventReporter({});
         eng::Paths::SetAssetDirs(savedAssets);
         l10n_test::ResetLocalization();
     }

@@ -7,6 +7,7 @@
 #include "data/save/SaveStore.h"
 #include "data/table/JsonLiteDB.h"
 #include "game/CommonDefine.h"
+#include "progress/common/ProgressServices.h"
 #include "progress/currency/GameModule.h"
 #include "progress/gift/DebuffModule.h"
 #include "progress/gift/GiftModule.h"
@@ -44,6 +45,10 @@ ProgressWorld::ProgressWorld(std::string tables, int64_t unixNow)
       log_(std::make_unique<eng::LogCapture>()),
       tables_(std::move(tables)) {
     CommonDefine::Reload();
+    ProgressServices::reportEvent = [this](std::string_view id, std::string_view label, int value) {
+        events_.push_back(std::string(id) + "|" + std::string(label) + "|" + std::to_string(value));
+    };
+    ProgressServices::isVideoReady = [this](std::string_view) { return videoReady_; };
 }
 
 ProgressWorld::~ProgressWorld() {

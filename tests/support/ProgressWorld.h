@@ -2,13 +2,15 @@
 // time zone, the client's timers on a hand-driven clock, and a client holding the event bus and the
 // eight meta-game modules in their registration order, started from a table text and a save text.
 // Restart() saves, throws the client away and starts a new one from the file it wrote, with the play
-// parameters' memory reset as in a new process.
+// parameters' memory reset as in a new process. The world provides the modules' analytics (recorded as
+// "id|label|value") and the advert question (no video ready until told otherwise).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/Client.h"
 #include "client/Utility.h"
@@ -67,6 +69,10 @@ class ProgressWorld {
     eng::LogCapture& Log() { return *log_; }
     // Lines logged as warnings or errors since the capture began (or was cleared).
     std::vector<std::string> Problems() const;
+    // The analytics events the modules reported, "id|label|value".
+    const std::vector<std::string>& Events() const { return events_; }
+    // What the advert module answers when asked whether a video is ready.
+    void SetVideoReady(bool ready) { videoReady_ = ready; }
 
   private:
     void Stop();
@@ -79,6 +85,8 @@ class ProgressWorld {
     std::unique_ptr<eng::LogCapture> log_;
     std::string tables_;
     GameClient::Client* client_ = nullptr;
+    std::vector<std::string> events_;
+    bool videoReady_ = false;
 };
 
 }  // namespace testsupport

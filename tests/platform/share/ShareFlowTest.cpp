@@ -108,6 +108,7 @@ class ShareFlowTest : public testing::Test {
         NativeModule::SetPlugin(plugin ? std::move(plugin)
                                        : std::make_unique<DesktopPlugin>(std::move(seams)));
         GameApp::WireScreens();
+        GameApp::WirePlatform(app->GetScreen());
         host = std::make_unique<GameApp::GameHost>(*app, &KaloUI::BuildMenuScene);
         host->Start();
         Run(60);

@@ -10,12 +10,14 @@
 #include <string>
 
 #include "BuildInfo.h"
+#include "app/AppWiring.h"
 #include "app/GameHost.h"
 #include "client/Client.h"
 #include "data/prefs/PlayerPrefsAES.h"
 #include "data/prefs/PrefKeys.h"
 #include "engine/fs/Paths.h"
 #include "engine/render/Image.h"
+#include "engine/screen/Screen.h"
 #include "engine/ui/UISelectable.h"
 #include "platform/native/NativeModule.h"
 #include "platform/native/desktop/DesktopPlugin.h"
@@ -85,6 +87,7 @@ TEST_P(DailyScreenshotTest, SignInMainMenuAndWheel) {
     app = std::make_unique<eng::App>(options);
     NativeModule::SetPlugin(std::make_unique<DesktopPlugin>(DesktopPluginSeams{}));
     host = std::make_unique<GameApp::GameHost>(*app, &KaloUI::BuildMenuScene);
+    GameApp::WirePlatform(app->GetScreen());
     host->Start();
     Run(60);
 
