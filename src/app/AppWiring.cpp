@@ -31,6 +31,7 @@
 #include "ui/ScreenHelpers.h"
 #include "ui/ads/DrawnAdPresenter.h"
 #include "ui/menu/MainBoard.h"
+#include "ui/settings/SoundSettings.h"
 
 namespace GameApp {
 
@@ -122,8 +123,13 @@ void WireSession() {
 
 }  // namespace
 
-void WireScreens() {
+void WireScreens(eng::World& world) {
     WireMenus();
+    GameClient::MainBoard::applyAudioMute = [&world](bool musicMuted, bool effectsMuted) {
+        GameClient::SetAudioMuted(world, musicMuted, effectsMuted);
+    };
+    KaloUI::ModMenu::MakeClient = []() -> Client& { return Client::Create(); };
+    KaloUI::ModMenu::OpenFirstScreen = [] { GameClient::MainBoard::Show(1); };
     KaloUI::ModMenu::InitUpdateCheck = [](int versionCode) {
         KaloPlugin::Update::UpdateManager::Ins().Init(versionCode);
     };
@@ -181,18 +187,31 @@ void WirePlatform(const eng::Screen& screen) {
 }
 
 KaloUI::DrawnAdPresenter* WireGame(eng::App& app, GameHost& host) {
+    auto cards = std::make_unique<KaloUI::DrawnAdPresenter>();
+    KaloUI::DrawnAdPresenter* shownCards = cards.get();
+    GameClient::NativeModule::SetPlugin(
+        std::make_unique<GameClient::DesktopPlugin>(DesktopSeams(app, std::move(cards))));
+    WireServices(app, host);
+    return shownCards;
+}
+
+GameClient::DesktopPluginSeams DesktopSeams(eng::App& app, std::unique_ptr<GameClient::IAdPresenter> cards) {
     GameClient::DesktopPluginSeams seams;
     seams.openBrowser = [](const std::string& url) { return eng::Browser::System().Open(url); };
     seams.quit = [&app] { app.RequestQuit(); };
-    auto cards = std::make_unique<KaloUI::DrawnAdPresenter>();
-    KaloUI::DrawnAdPresenter* shownCards = cards.get();
     seams.presenter = std::move(cards);
-    WireShare(app, seams);
-    GameClient::NativeModule::SetPlugin(std::make_unique<GameClient::DesktopPlugin>(std::move(seams)));
-    WireScreens();
+    seams.onShared = [](const std::filesystem::path& saved) { GameClient::ShareSavedCard::Show(saved); };
+    seams.showLeaderboard = [](const std::string&, const std::vector<GameClient::LeaderboardEntry>& entries) {
+        GameClient::LeaderboardCard::Show(entries);
+    };
+    return seams;
+}
+
+void WireServices(eng::App& app, GameHost& host) {
+    WireShare(app);
+    WireScreens(host.Runtime().world);
     WirePlatform(app.GetScreen());
     WireHost(host);
-    return shownCards;
 }
 
 void WireHost(GameHost& host) {
@@ -207,20 +226,17 @@ void WireHost(GameHost& host) {
     });
 }
 
-void WireShare(eng::App& app, GameClient::DesktopPluginSeams& seams) {
+void WireShare(eng::App& app) {
     GameClient::SessionServices::Main().share = [](int best, int score) { GameClient::ShareBoard::Show(best, score); };
     GameClient::ShotScreenPicture::readScreen = [&app](eng::IntRect area, std::function<void(eng::Image)> done) {
         app.RequestCapture(area, std::move(done));
     };
-    seams.onShared = [](const std::filesystem::path& saved) { GameClient::ShareSavedCard::Show(saved); };
-    seams.showLeaderboard = [](const std::string&, const std::vector<GameClient::LeaderboardEntry>& entries) {
-        GameClient::LeaderboardCard::Show(entries);
+    // A window has a file manager to show the saved card in; headless runs have none.
+    const bool window = !app.Options().headless;
+    GameClient::ShareSavedCard::hasFileManager = [window] { return window; };
+    GameClient::ShareSavedCard::openFolder = [](const std::filesystem::path& folder) {
+        return eng::Browser::SpawnDetached({"xdg-open", std::filesystem::absolute(folder).string()});
     };
-    // A window has a file manager to show the saved card in; headless runs open nothing.
-    if (!app.Options().headless)
-        GameClient::ShareSavedCard::openFolder = [](const std::filesystem::path& folder) {
-            return eng::Browser::SpawnDetached({"xdg-open", std::filesystem::absolute(folder).string()});
-        };
 }
 
 }  // namespace GameApp

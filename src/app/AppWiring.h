@@ -4,12 +4,14 @@
 // wiring, what main runs; the other functions are its parts.
 #pragma once
 
+#include <memory>
+
+#include "platform/native/desktop/DesktopPlugin.h"
+
 namespace eng {
 class App;
 class Screen;
-}
-namespace GameClient {
-struct DesktopPluginSeams;
+class World;
 }
 namespace KaloUI {
 class DrawnAdPresenter;
@@ -24,8 +26,16 @@ class GameHost;
 // require. Returns the plug-in's advert cards (scripts close them).
 KaloUI::DrawnAdPresenter* WireGame(eng::App& app, GameHost& host);
 
-// The screens' services and the game screens' layout types.
-void WireScreens();
+// What the desktop plug-in is given by the game: the browser, the quit path, `cards` to draw its adverts,
+// the saved-card note and the leaderboard card.
+GameClient::DesktopPluginSeams DesktopSeams(eng::App& app, std::unique_ptr<GameClient::IAdPresenter> cards);
+// Every service the screens and modules require, whatever the plug-in (WireGame's second half).
+void WireServices(eng::App& app, GameHost& host);
+
+// The parts of WireServices.
+// The screens' services and the game screens' layout types; `world` is the one the menus play their
+// sound in.
+void WireScreens(eng::World& world);
 // The menu screens' buttons, adverts, sounds and services (called by WireScreens).
 void WireMenus();
 // What the modules ask of the platform: the plug-in's answers for analytics, the analytics events and
@@ -33,8 +43,8 @@ void WireMenus();
 void WirePlatform(const eng::Screen& screen);
 // What needs the running host: reloading the "Menu" scene, and the wave effect on the scene's renderer.
 void WireHost(GameHost& host);
-// Sharing and the leaderboard: the game screen's share button opens the share card, the card reads the
-// finished frame from `app`, and the desktop plug-in shows its saved-card note and leaderboard card.
-void WireShare(eng::App& app, GameClient::DesktopPluginSeams& seams);
+// Sharing: the game screen's share button opens the share card, the card reads the finished frame from
+// `app`, and the saved-card note opens its folder where there is a file manager.
+void WireShare(eng::App& app);
 
 }  // namespace GameApp

@@ -63,7 +63,7 @@ void GameHost::OnQuit() {
 
 void GameHost::OnPause(bool paused) {
     if (Client* client = Client::Ins()) client->OnApplicationPause(paused);
-    if (!paused && KaloUI::ModMenu::ApplicationResumed) KaloUI::ModMenu::ApplicationResumed();
+    if (!paused) KaloUI::ModMenu::ApplicationResumed();
 }
 
 }  // namespace GameApp

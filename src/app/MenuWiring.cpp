@@ -57,6 +57,8 @@ void OpenBoard(const std::string& name, std::function<void()> onClose) {
         RuleBoard::Show(std::move(onClose));
     } else if (name == "UI/SettingBoard") {
         SettingBoard::Show();
+    } else if (name == ExchangeCodeBoard::kTemplate) {
+        ExchangeCodeBoard::Show();
     } else {
         eng::Log::Warning("MainBoard: no screen " + name + " in this build");
     }
@@ -152,13 +154,6 @@ void WireMenus() {
     RVPassLogin::SetQrCodeDialog([](const std::string& url) { QRCodeDialog::Show(url); });
     NativeModule::SetQrCodeViewer([](const std::string& url) { QRCodeDialog::Show(url); });
     ShopSettingsServices::openRedeemBoard = [] { ExchangeCodeBoard::Show(); };
-    MainBoard::openScreen = [next = MainBoard::openScreen](std::string name) {
-        if (name == ExchangeCodeBoard::kTemplate) {
-            ExchangeCodeBoard::Show();
-        } else if (next) {
-            next(std::move(name));
-        }
-    };
 }
 
 }  // namespace GameApp

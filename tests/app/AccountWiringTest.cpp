@@ -39,10 +39,6 @@ class AccountWiringTest : public testsupport::ShopSettingsFixture {
         GameClient::AdUtility::SetShowTip({});
         GameClient::CollectionSeams::Reset();
         GameClient::ScreenAds::Reset();
-        MainBoard::openScreen = {};
-        MainBoard::openBoard = {};
-        MainBoard::showLeaderboard = {};
-        MainBoard::setShooterSound = {};
         GameClient::Settings::Override(RVPassLogin::kUserCenterBaseSetting, "");
     }
     GameClient::ClientConfig& Config() { return progress.Client().Config; }

@@ -47,9 +47,6 @@ class GameScreenBarsTest : public testing::Test {
     ~GameScreenBarsTest() override {
         SessionServices::Main() = {};
         CollectionSeams::Reset();
-        MainBoard::onStart = {};
-        MainBoard::openScreen = {};
-        MainBoard::openBoard = {};
         if (Client::Ins()) Client::Ins()->Destroy();
         Client::FlushDestroyed();
         NativeModule::ResetShared();

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "BuildInfo.h"
+#include "app/AppWiring.h"
 #include "app/GameHost.h"
 #include "client/Client.h"
 #include "client/ConfigCipher.h"
@@ -106,6 +107,7 @@ class ZunoAdDialogTest : public testing::TestWithParam<const char*> {
         app = std::make_unique<eng::App>(options);
         NativeModule::SetPlugin(std::make_unique<DesktopPlugin>(DesktopPluginSeams{}));
         host = std::make_unique<GameApp::GameHost>(*app, &KaloUI::BuildMenuScene);
+        GameApp::WireServices(*app, *host);
         host->Start();
         ASSERT_TRUE(RunUntil([] { return Client::IsInited() && Ads() && Ads()->ZunoAdInfo(); }));
         ASSERT_TRUE(Client::Ins()->Config.TVMode);

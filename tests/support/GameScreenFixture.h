@@ -59,8 +59,10 @@ class GameScreenFixture : public testing::Test {
         GameClient::GamePanel::boardOptions.screen = &screen;
         events = GameClient::EventManager::Create();
         // The menu's start step starts a client; here it has one module and opens nothing of its own.
-        KaloUI::ModMenu::PrepareClient = [](GameClient::Client& client) {
+        KaloUI::ModMenu::MakeClient = []() -> GameClient::Client& {
+            GameClient::Client& client = GameClient::Client::Create();
             client.AddModuleForTest(std::make_unique<GameClient::StatelessModule>());
+            return client;
         };
         KaloUI::ModMenu::OpenFirstScreen = [] {};
         KaloUI::ModMenu::InitLeaderboard = [] {};
@@ -72,10 +74,6 @@ class GameScreenFixture : public testing::Test {
         world.Destroy(&menu->GetNode());
         Frame();
         events->Destroy();
-        KaloUI::ModMenu::PrepareClient = {};
-        KaloUI::ModMenu::OpenFirstScreen = {};
-        KaloUI::ModMenu::InitLeaderboard = {};
-        KaloUI::ModMenu::InitUpdateCheck = {};
         if (GameClient::Client::Ins()) GameClient::Client::Ins()->Destroy();
         GameClient::Client::FlushDestroyed();
         GameClient::SessionServices::Main() = {};

@@ -77,17 +77,6 @@ class ShareFlowTest : public testing::Test {
         NativeModule::ResetShared();
         // What the app's wiring set.
         SessionServices::Main() = {};
-        ShotScreenPicture::readScreen = {};
-        ShareSavedCard::openFolder = {};
-        KaloUI::ModMenu::InitLeaderboard = {};
-        KaloUI::ModMenu::InitUpdateCheck = {};
-        MainBoard::onStart = {};
-        MainBoard::openScreen = {};
-        MainBoard::openBoard = {};
-        MainBoard::coinCount = {};
-        MainBoard::diamondCount = {};
-        MainBoard::setShooterSound = {};
-        MainBoard::showLeaderboard = {};
         GamePanel::uiGroup.reset();
         CollectionSeams::Reset();
         ScreenAds::Reset();
@@ -103,13 +92,10 @@ class ShareFlowTest : public testing::Test {
         eng::AppOptions options = testsupport::HeadlessOptions(0);
         options.dt = 1.0 / 30;
         app = std::make_unique<eng::App>(options);
-        DesktopPluginSeams seams;
-        GameApp::WireShare(*app, seams);
         NativeModule::SetPlugin(plugin ? std::move(plugin)
-                                       : std::make_unique<DesktopPlugin>(std::move(seams)));
-        GameApp::WireScreens();
-        GameApp::WirePlatform(app->GetScreen());
+                                       : std::make_unique<DesktopPlugin>(GameApp::DesktopSeams(*app, nullptr)));
         host = std::make_unique<GameApp::GameHost>(*app, &KaloUI::BuildMenuScene);
+        GameApp::WireServices(*app, *host);
         host->Start();
         Run(60);
         ASSERT_NE(MainBoard::Ins(), nullptr);
@@ -221,6 +207,7 @@ TEST_F(ShareFlowTest, AnEmptyLeaderboardSaysSo) {
 TEST_F(ShareFlowTest, InAWindowTheSavedNoteOpensTheFolderOfTheCard) {
     Start(nullptr, "en");
     std::vector<std::filesystem::path> opened;
+    ShareSavedCard::hasFileManager = [] { return true; };
     ShareSavedCard::openFolder = [&](const std::filesystem::path& folder) {
         opened.push_back(folder);
         return true;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "BuildInfo.h"
+#include "app/AppWiring.h"
 #include "app/GameHost.h"
 #include "client/Client.h"
 #include "data/prefs/PlayerPrefsAES.h"
@@ -69,6 +70,7 @@ TEST_P(CollectionScreenshotTest, SkinsSkillsGiftsAndTheUnlockDialog) {
     options.dt = 1.0 / 30;
     eng::App app(options);
     GameApp::GameHost host(app, &KaloUI::BuildMenuScene);
+    GameApp::WireGame(app, host);
     host.Start();
     Steps(app, host, 60);
     ASSERT_NE(Client::Ins(), nullptr);

@@ -56,7 +56,6 @@ class DailyScreenshotTest : public testing::TestWithParam<const char*> {
     DailyScreenshotTest() : savedAssets(eng::Paths::AssetDirs()) {
         eng::Paths::SetAssetDirs({GAPRUSH_TEST_ASSETS, eng::build::kGeneratedAssets});
         RegisterDailyScreens();
-        ScreenAds::showVideo = [](auto finish, std::string_view, auto, auto) { finish(); };
     }
     ~DailyScreenshotTest() override {
         ScreenAds::Reset();
@@ -87,7 +86,8 @@ TEST_P(DailyScreenshotTest, SignInMainMenuAndWheel) {
     app = std::make_unique<eng::App>(options);
     NativeModule::SetPlugin(std::make_unique<DesktopPlugin>(DesktopPluginSeams{}));
     host = std::make_unique<GameApp::GameHost>(*app, &KaloUI::BuildMenuScene);
-    GameApp::WirePlatform(app->GetScreen());
+    GameApp::WireServices(*app, *host);
+    ScreenAds::showVideo = [](auto finish, std::string_view, auto, auto) { finish(); };  // watched at once
     host->Start();
     Run(60);
 
