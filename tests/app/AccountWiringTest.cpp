@@ -37,8 +37,6 @@ class AccountWiringTest : public testsupport::ShopSettingsFixture {
         RVPassLogin::ResetForTest();
         GameClient::NativeModule::ResetShared();
         GameClient::AdUtility::SetShowTip({});
-        GameClient::CollectionSeams::Reset();
-        GameClient::ScreenAds::Reset();
         GameClient::Settings::Override(RVPassLogin::kUserCenterBaseSetting, "");
     }
     GameClient::ClientConfig& Config() { return progress.Client().Config; }

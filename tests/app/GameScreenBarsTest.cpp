@@ -46,7 +46,6 @@ class GameScreenBarsTest : public testing::Test {
     }
     ~GameScreenBarsTest() override {
         SessionServices::Main() = {};
-        CollectionSeams::Reset();
         if (Client::Ins()) Client::Ins()->Destroy();
         Client::FlushDestroyed();
         NativeModule::ResetShared();

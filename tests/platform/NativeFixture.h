@@ -1,5 +1,6 @@
 // A fresh platform bridge for each test: a scratch data folder, the recording plug-in as the shared
-// plug-in, a fixed engine device id, default settings and a clock at zero with time running.
+// plug-in, the app's platform wiring, a fixed engine device id, default settings and a clock at zero
+// with time running.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ class NativeFixture : public testing::Test {
         eng::Clock::Main().Reset();
         GameClient::Settings::Reset();
         FreshPlugin();
+        GameApp::WirePlatform(eng::Screen::Main());
     }
     void TearDown() override {
         if (GameClient::Client::Ins()) GameClient::Client::Ins()->Destroy();
@@ -44,10 +46,8 @@ class NativeFixture : public testing::Test {
         GameClient::NativeModule::SetEngineDeviceIdSource([] { return std::string("engine-device-id"); });
     }
 
-    // A client with every module and the app's platform wiring, started through the plug-in's answer
-    // to "init".
+    // A client with every module, started through the plug-in's answer to "init".
     GameClient::Client& StartClient(const std::string& initAnswer = R"({"Config":{}})") {
-        GameApp::WirePlatform(eng::Screen::Main());
         plugin->AnswersCallback("init", 0, initAnswer);
         GameClient::Client& client = GameClient::Client::Create();
         client.Init({});

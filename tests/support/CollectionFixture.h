@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppWiring.h"
 #include "engine/fs/Paths.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UISelectable.h"
@@ -53,6 +54,7 @@ class CollectionFixture : public testsupport::SceneFixture {
         ui.SetLocalizer([](std::string_view key) { return L10n::LocalizedUtil::T(key); });
         KaloUI::RegisterUIBehaviours();
         GameClient::RegisterCollectionScreens();
+        GameApp::WireScreens(world);  // the game's own services; the fixture replaces those it counts
         progress.Start();
         // The menu module's start step would make a client of its own: the stack is all the tests need.
         eng::Node& menuNode = world.CreateNode("ModMenu");
@@ -73,7 +75,6 @@ class CollectionFixture : public testsupport::SceneFixture {
         };
     }
     ~CollectionFixture() override {
-        GameClient::CollectionSeams::Reset();
         eng::Paths::SetAssetDirs(savedAssets);
         l10n_test::ResetLocalization();
     }

@@ -60,7 +60,6 @@ class DailyScreenFixture : public SceneFixture {
         eng::Input::Main().Reset();
     }
     ~DailyScreenFixture() override {
-        GameClient::ScreenAds::Reset();
         GameClient::MainBoard::uiGroup.reset();
         eng::Input::Main().Reset();
         eng::Paths::SetAssetDirs(savedAssets_);

@@ -67,6 +67,7 @@ class GameScreenFixture : public testing::Test {
         KaloUI::ModMenu::OpenFirstScreen = [] {};
         KaloUI::ModMenu::InitLeaderboard = [] {};
         KaloUI::ModMenu::InitUpdateCheck = [](int) {};
+        KaloUI::ModMenu::ClientStarted = [] {};
         menu = &world.CreateNode("ModMenu").AddBehaviour<KaloUI::ModMenu>();
         InstallServices();
     }

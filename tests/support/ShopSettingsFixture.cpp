@@ -54,7 +54,6 @@ ShopSettingsFixture::ShopSettingsFixture() : savedAssets_(eng::Paths::AssetDirs(
 }
 
 ShopSettingsFixture::~ShopSettingsFixture() {
-    ShopSettingsServices::Reset();
     world.SetService<eng::Audio>(nullptr);
     eng::Paths::SetAssetDirs(savedAssets_);
     l10n_test::ResetLocalization();

@@ -119,8 +119,8 @@ void SettingBoard::OnVoiceValue(bool isOn) {
 
 void SettingBoard::OnPushValue(bool isOn) {
     CommonDefine::SetPush_On(!isOn);
-    ShopSettingsServices::CleanNotifications();
-    if (!isOn) ShopSettingsServices::ReadyNotifications();
+    ShopSettingsServices::cleanNotifications();
+    if (!isOn) ShopSettingsServices::readyNotifications();
     ShowFeature(isOn, purchaseOn, purchaseOff);
 }
 
@@ -129,11 +129,11 @@ void SettingBoard::OnLanguageClick() {
 }
 
 void SettingBoard::OnSummitClick() {
-    ShopSettingsServices::Review();
+    ShopSettingsServices::review();
 }
 
 void SettingBoard::OnCodeClick() {
-    ShopSettingsServices::OpenRedeemBoard();
+    ShopSettingsServices::openRedeemBoard();
 }
 
 void SettingBoard::OnClose() {

@@ -78,9 +78,6 @@ class ShareFlowTest : public testing::Test {
         // What the app's wiring set.
         SessionServices::Main() = {};
         GamePanel::uiGroup.reset();
-        CollectionSeams::Reset();
-        ScreenAds::Reset();
-        ShopSettingsServices::Reset();
         AdUtility::SetShowTip({});
         eng::Paths::SetAssetDirs(savedAssets);
         l10n_test::ResetLocalization();

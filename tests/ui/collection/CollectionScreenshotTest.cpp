@@ -48,7 +48,6 @@ class CollectionScreenshotTest : public testing::TestWithParam<const char*> {
         RegisterCollectionScreens();
     }
     ~CollectionScreenshotTest() override {
-        CollectionSeams::Reset();
         if (Client::Ins()) Client::Ins()->Destroy();
         Client::FlushDestroyed();
         NativeModule::ResetShared();

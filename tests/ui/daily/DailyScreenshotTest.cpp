@@ -58,7 +58,6 @@ class DailyScreenshotTest : public testing::TestWithParam<const char*> {
         RegisterDailyScreens();
     }
     ~DailyScreenshotTest() override {
-        ScreenAds::Reset();
         if (Client::Ins()) Client::Ins()->Destroy();
         Client::FlushDestroyed();
         NativeModule::ResetShared();
