@@ -57,22 +57,22 @@ GameClient::NativeModule& Native() {
 }
 
 void WireSession() {
-    GameClient::SessionServices& s = GameClient::SessionServices::Main();
-    s.coinBalance = [] {
+    using Session = GameClient::SessionServices;
+    Session::coinBalance = [] {
         auto* game = Currency();
         return game ? game->Coin() : 0;
     };
-    s.addCoin = [](int n) {
+    Session::addCoin = [](int n) {
         if (auto* game = Currency()) game->AddCoin(n);
     };
-    s.consumCoin = [](int n) {
+    Session::consumCoin = [](int n) {
         if (auto* game = Currency()) game->ConsumCoin(n);
     };
-    s.isVideoReady = [] {
+    Session::isVideoReady = [] {
         auto* ads = Ads();
         return ads && ads->IsVideoReady("");
     };
-    s.showVideo = [](std::string_view placement, std::function<void()> onStart, std::function<void(bool)> onFinish) {
+    Session::showVideo = [](std::string_view placement, std::function<void()> onStart, std::function<void(bool)> onFinish) {
         auto* ads = Ads();
         if (!ads) {
             if (onFinish) onFinish(false);
@@ -87,36 +87,36 @@ void WireSession() {
                 if (onFinish) onFinish(result["Status"]->OptBool(false));
             });
     };
-    s.showInterstitial = [](std::string_view placement, std::function<void()> onStart, std::function<void()> onFinish) {
+    Session::showInterstitial = [](std::string_view placement, std::function<void()> onStart, std::function<void()> onFinish) {
         GameClient::AdUtility::ShowInter(placement, std::move(onStart), std::move(onFinish));
     };
-    s.showBanner = [] { GameClient::AdUtility::Ads_ShowBanner(); };
-    s.hideBanner = [] { GameClient::AdUtility::Ads_HideBanner(); };
-    s.showTip = [](const std::string& text) { GameClient::CommonTip::Show(text); };
-    s.randomTip = [] {
+    Session::showBanner = [] { GameClient::AdUtility::Ads_ShowBanner(); };
+    Session::hideBanner = [] { GameClient::AdUtility::Ads_HideBanner(); };
+    Session::showTip = [](const std::string& text) { GameClient::CommonTip::Show(text); };
+    Session::randomTip = [] {
         Client* client = Client::Ins();
         return client && client->RandomTip ? client->RandomTip->GetRandomTip() : std::string();
     };
-    s.statEvent = [](std::string_view id, const std::string& label, int value) {
+    Session::statEvent = [](std::string_view id, const std::string& label, int value) {
         GameClient::StatEvent(std::string(id)).Trigger(label, value);
     };
-    s.clientInited = [] { return Client::IsInited(); };
-    s.saveGame = [] {
+    Session::clientInited = [] { return Client::IsInited(); };
+    Session::saveGame = [] {
         if (Client* client = Client::Ins()) client->Save();
     };
-    s.showMainMenu = [] { GameClient::MainBoard::Show(1); };
-    s.supportShare = [] {
+    Session::showMainMenu = [] { GameClient::MainBoard::Show(1); };
+    Session::supportShare = [] {
         Client* client = Client::Ins();
         return client && client->Config.SupportShare;
     };
-    s.reportLeaderboard = [](const std::string& board, const std::string& score) {
+    Session::reportLeaderboard = [](const std::string& board, const std::string& score) {
         if (auto* native = GameClient::NativeModule::Current()) native->ReportLeaderboard(board, score);
     };
-    s.showLeaderboard = [](const std::string& board) {
+    Session::showLeaderboard = [](const std::string& board) {
         if (auto* native = GameClient::NativeModule::Current()) native->ShowLeaderboard(board);
     };
     // The game screen's bottom bars open the skin, skills and rules boards as the main menu's bar does.
-    s.openBoard = [](const std::string& board, std::function<void()> onClose) {
+    Session::openBoard = [](const std::string& board, std::function<void()> onClose) {
         GameClient::MainBoard::OpenBoard(board, std::move(onClose));
     };
 }
@@ -215,7 +215,7 @@ void WireServices(eng::App& app, GameHost& host) {
 }
 
 void WireHost(GameHost& host) {
-    GameClient::SessionServices::Main().loadMenuScene = [&host] { host.Runtime().world.LoadScene("Menu"); };
+    GameClient::SessionServices::loadMenuScene = [&host] { host.Runtime().world.LoadScene("Menu"); };
     // The wave debuff distorts the whole picture while it is on.
     host.SceneRenderer().SetPresentEffect([](eng::Renderer& renderer, const eng::Texture& frame) {
         const GameClient::WaveEffect* wave = GameClient::GamePanel::ActiveWave();
@@ -227,7 +227,7 @@ void WireHost(GameHost& host) {
 }
 
 void WireShare(eng::App& app) {
-    GameClient::SessionServices::Main().share = [](int best, int score) { GameClient::ShareBoard::Show(best, score); };
+    GameClient::SessionServices::share = [](int best, int score) { GameClient::ShareBoard::Show(best, score); };
     GameClient::ShotScreenPicture::readScreen = [&app](eng::IntRect area, std::function<void(eng::Image)> done) {
         app.RequestCapture(area, std::move(done));
     };

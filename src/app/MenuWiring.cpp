@@ -90,7 +90,7 @@ void WireAdverts() {
     CollectionSeams::hideBanner = [] { AdUtility::Ads_HideBanner(); };
 }
 
-void WireServices() {
+void WireMenuServices() {
     ShopSettingsServices::review = [] {
         if (NativeModule* native = Native()) native->Review();
     };
@@ -140,7 +140,7 @@ void WireMenus() {
     RegisterDailyScreens();
     ZunoAdDialog::Register();
     WireAdverts();
-    WireServices();
+    WireMenuServices();
     WireScreenChanges();
     // The account screens and the redeem-code board: the account service's login screen, tips and wait
     // indicator, QR codes in place of web pages on TV boxes, and the two redeem-code buttons (settings

@@ -45,7 +45,6 @@ class GameScreenBarsTest : public testing::Test {
         GameApp::WireGame(app, host);
     }
     ~GameScreenBarsTest() override {
-        SessionServices::Main() = {};
         if (Client::Ins()) Client::Ins()->Destroy();
         Client::FlushDestroyed();
         NativeModule::ResetShared();

@@ -76,7 +76,6 @@ class ShareFlowTest : public testing::Test {
         Client::FlushDestroyed();
         NativeModule::ResetShared();
         // What the app's wiring set.
-        SessionServices::Main() = {};
         GamePanel::uiGroup.reset();
         AdUtility::SetShowTip({});
         eng::Paths::SetAssetDirs(savedAssets);
