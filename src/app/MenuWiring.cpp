@@ -65,7 +65,7 @@ void OpenBoard(const std::string& name, std::function<void()> onClose) {
 }
 
 void WireAdverts() {
-    AdUtility::SetShowTip([](const std::string& text) { GameClient::CommonTip::Show(text); });
+    AdUtility::showTip = [](const std::string& text) { GameClient::CommonTip::Show(text); };
     ScreenAds::showVideo = [](ScreenAds::Action finish, std::string_view placement, ScreenAds::Action start,
                               ScreenAds::Action notReady) {
         AdUtility::Ads_ShowVideo(std::move(finish), placement, std::move(start), std::move(notReady));
@@ -146,13 +146,13 @@ void WireMenus() {
     // indicator, QR codes in place of web pages on TV boxes, and the two redeem-code buttons (settings
     // board, main menu side button).
     RegisterAccountScreens();
-    LoginModule::SetRVPassScreenOpener([](const std::string& appId, RVPassLogin::LoginCallback cb) {
+    LoginModule::openRVPassScreen = [](const std::string& appId, RVPassLogin::LoginCallback cb) {
         RVPassUI::Show(appId, std::move(cb));
-    });
-    RVPassLogin::SetShowTip([](const std::string& text) { CommonTip::Show(text); });
-    RVPassLogin::SetWaitIndicator([](bool shown) { shown ? WaitTip::Show() : WaitTip::Hide(); });
-    RVPassLogin::SetQrCodeDialog([](const std::string& url) { QRCodeDialog::Show(url); });
-    NativeModule::SetQrCodeViewer([](const std::string& url) { QRCodeDialog::Show(url); });
+    };
+    RVPassLogin::showTip = [](const std::string& text) { CommonTip::Show(text); };
+    RVPassLogin::showWait = [](bool shown) { shown ? WaitTip::Show() : WaitTip::Hide(); };
+    RVPassLogin::showQrCode = [](const std::string& url) { QRCodeDialog::Show(url); };
+    NativeModule::showQrCode = [](const std::string& url) { QRCodeDialog::Show(url); };
     ShopSettingsServices::openRedeemBoard = [] { ExchangeCodeBoard::Show(); };
 }
 

@@ -23,7 +23,7 @@ class AdsTest : public NativeFixture {
         NativeFixture::SetUp();
         LocalizedDict::Instance().Set("U_ADNOTREADY", "no video now");
         LocalizedDict::Instance().Set("U_ADNOTCOMPLETE", "watch it all");
-        AdUtility::SetShowTip([this](const std::string& text) { tips.push_back(text); });
+        AdUtility::showTip = [this](const std::string& text) { tips.push_back(text); };
     }
     void TearDown() override {
         LocalizedDict::Instance().UnLoad();

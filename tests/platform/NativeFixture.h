@@ -33,7 +33,6 @@ class NativeFixture : public testing::Test {
         GameClient::Client::FlushDestroyed();
         GameClient::NativeModule::ResetShared();
         GameClient::Settings::Reset();
-        GameClient::AdUtility::SetShowTip({});
         eng::Clock::Main().Reset();
     }
 

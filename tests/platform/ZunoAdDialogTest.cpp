@@ -74,12 +74,11 @@ class ZunoAdDialogTest : public testing::TestWithParam<const char*> {
         eng::Paths::SetAssetDirs({GAPRUSH_TEST_ASSETS, eng::build::kGeneratedAssets});
         RegisterDailyScreens();
         ZunoAdDialog::Register();
-        AdUtility::SetShowTip([](const std::string& text) { CommonTip::Show(text); });
+        AdUtility::showTip = [](const std::string& text) { CommonTip::Show(text); };
     }
     ~ZunoAdDialogTest() override {
         if (host) app->RequestQuit();
         host.reset();
-        AdUtility::SetShowTip({});
         if (Client::Ins()) Client::Ins()->Destroy();
         Client::FlushDestroyed();
         NativeModule::ResetShared();

@@ -87,7 +87,7 @@ void AdsModule::ShowZunoAd(std::function<void(bool)> onReward) {
             ZunoAdDialog::Show(onReward);
             return;
         }
-        AdUtility::ShowTip(error);
+        AdUtility::showTip(error);
         if (onReward) onReward(false);
     });
 }

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "client/BaseModule.h"
+#include "client/RequiredService.h"
 #include "platform/native/INativePlugin.h"
 #include "platform/native/NativeDelegate.h"
 
@@ -33,9 +34,10 @@ class NativeModule : public BaseModule {
     static NativeModule* Current();
     // The engine's own device identifier, used when the plug-in has none (default: DeviceIdentity).
     static void SetEngineDeviceIdSource(std::function<std::string()> source);
-    // In TV mode web pages are shown as a QR code to open on a phone; the UI wires its dialog here.
-    static void SetQrCodeViewer(std::function<void(const std::string& url)> viewer);
-    // Forgets the shared plug-in, the worked-out device id and the seams (tests; a simulated restart).
+    // In TV mode web pages are shown as a QR code to open on a phone (the app provides the UI's dialog).
+    static inline RequiredService<void(const std::string& url)> showQrCode{"NativeModule::showQrCode"};
+    // Forgets the shared plug-in, the worked-out device id and the engine's id source (tests; a
+    // simulated restart).
     static void ResetShared();
 
     NativeModule() = default;

@@ -77,7 +77,6 @@ class ShareFlowTest : public testing::Test {
         NativeModule::ResetShared();
         // What the app's wiring set.
         GamePanel::uiGroup.reset();
-        AdUtility::SetShowTip({});
         eng::Paths::SetAssetDirs(savedAssets);
         l10n_test::ResetLocalization();
     }
