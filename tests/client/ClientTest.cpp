@@ -145,7 +145,7 @@ TEST_F(ClientTest, BackgroundDoesNotSaveForegroundAndQuitDo) {
 
 TEST_F(ClientTest, RestartDestroysModulesAndTheNextClientStartsFromTheFile) {
     std::vector<std::string> loaded;
-    Client::SetSceneLoader([&](const std::string& scene) { loaded.push_back(scene); });
+    Client::loadScene = [&](const std::string& scene) { loaded.push_back(scene); };
     std::vector<ProbeModule*> probes;
     Client& first = MakeClient(probes, {false});
     first.Init({});
@@ -162,7 +162,6 @@ TEST_F(ClientTest, RestartDestroysModulesAndTheNextClientStartsFromTheFile) {
     second.Init({});
     second.Update();
     EXPECT_EQ(next[0]->loaded, 1) << "the new client reads what the old one saved";
-    Client::SetSceneLoader({});
 }
 
 TEST_F(ClientTest, BrokenTablesAndThrowingModuleDoNotStopStartUp) {
