@@ -125,9 +125,9 @@ make_script() {
         }' "$LIST"
 }
 
-# Prints the faults a run's log shows, one a line.
+# Prints the faults a run's log shows, one a line (a service the wiring left out among them).
 log_faults() {
-    grep -E '没有找到相应的本地化字符串|has no sprite "|^WARNING atlas "[^"]*" not found|^ERROR script ' "$1" || true
+    grep -E '没有找到相应的本地化字符串|has no sprite "|^WARNING atlas "[^"]*" not found|^ERROR script |was never provided' "$1" || true
 }
 
 # run_game LANG DATADIR SCRIPT: a headless run on a fresh save in LANG (the data folder's language file).
