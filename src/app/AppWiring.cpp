@@ -1,7 +1,5 @@
 #include "app/AppWiring.h"
 
-#include <stdexcept>
-
 #include "app/GameHost.h"
 #include "client/Client.h"
 #include "engine/app/App.h"
@@ -47,13 +45,6 @@ GameClient::GameModule* Currency() {
 GameClient::AdsModule* Ads() {
     Client* client = Client::Ins();
     return client ? client->Ads : nullptr;
-}
-
-// The platform's answers come from the client's native module; a client always has one.
-GameClient::NativeModule& Native() {
-    Client* client = Client::Ins();
-    if (!client || !client->Native) throw std::logic_error("the plug-in is asked before the client exists");
-    return *client->Native;
 }
 
 void WireSession() {
@@ -167,11 +158,11 @@ void WirePlatform(const eng::Screen& screen) {
     // check and the account service send), with the plug-in's analytics app id and channel, and the
     // patch set that is installed.
     using Platform = GameClient::AnalytcsModule::PlatformInfo;
-    Platform::TDAppID = [] { return Native().GetTDAppID(); };
-    Platform::ChannelName = [] { return Native().GetChannelName(); };
-    Platform::DeviceID = [] { return Native().GetDeviceID(); };
-    Platform::PkgType = [] { return Native().GetPkgType(); };
-    Platform::DeviceInfo = [] { return Native().GetDeviceInfo(); };
+    Platform::TDAppID = [] { return GameClient::NativeModule::GetTDAppID(); };
+    Platform::ChannelName = [] { return GameClient::NativeModule::GetChannelName(); };
+    Platform::DeviceID = [] { return GameClient::NativeModule::GetDeviceID(); };
+    Platform::PkgType = [] { return GameClient::NativeModule::GetPkgType(); };
+    Platform::DeviceInfo = [] { return GameClient::NativeModule::GetDeviceInfo(); };
     Platform::PatchVersionCode = [] { return KaloPlugin::Update::UpdateManager::Ins().PatchVersionCode(); };
 
     GameClient::ProgressServices::reportEvent = [](std::string_view id, std::string_view label, int value) {

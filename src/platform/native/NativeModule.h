@@ -49,13 +49,14 @@ class NativeModule : public BaseModule {
     void Init(JsonLiteDB& db, const JObjectPtr& save, std::function<void()> done) override;
     void Init(std::function<void()> done);
 
+    // The device's identity, straight from the shared plug-in (no module needs to be running).
     // Fixed at the first run (stored under "UDID" in the encrypting preferences).
-    std::string GetDeviceID();
-    std::string GetTDAppID();
-    std::string GetChannelName();
-    std::string GetPkgType();
+    static std::string GetDeviceID();
+    static std::string GetTDAppID();
+    static std::string GetChannelName();
+    static std::string GetPkgType();
     // The plug-in's device description; an empty object when its text is not a JSON object.
-    JObjectPtr GetDeviceInfo();
+    static JObjectPtr GetDeviceInfo();
 
     void Login(const JObjectPtr& ext, NativeCallback cb);
     void Logout();
