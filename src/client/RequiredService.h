@@ -73,12 +73,6 @@ class RequiredService<R(Args...)> final : public RequiredServiceBase {
         return function_(std::forward<Args>(args)...);
     }
 
-    // The provided function itself (a test that wraps what the app provided keeps a copy of it).
-    const Function& Get() const {
-        if (!function_) ThrowNotProvided();
-        return function_;
-    }
-
     bool Provided() const override { return static_cast<bool>(function_); }
     void Withdraw() override { function_ = nullptr; }
 

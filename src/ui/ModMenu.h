@@ -19,7 +19,7 @@ namespace KaloUI {
 class ModMenu : public UIMod<ModMenu> {
   public:
     // The pieces that come from other parts of the game, provided by the app.
-    // Makes the client the menu starts (the game's: Client::Create; tests give theirs own modules).
+    // Makes the client the menu starts (the game's: Client::Create; tests give it their own modules).
     static inline GameClient::RequiredService<GameClient::Client&()> MakeClient{"ModMenu::MakeClient"};
     static inline GameClient::RequiredService<void(int versionCode)> InitUpdateCheck{"ModMenu::InitUpdateCheck"};
     static inline GameClient::RequiredService<void()> InitLeaderboard{"ModMenu::InitLeaderboard"};
