@@ -13,6 +13,7 @@
 #include "engine/screen/Screen.h"
 #include "platform/NativeFixture.h"
 #include "platform/gamecenter/KaloGameCenter.h"
+#include "progress/skin/SkinModule.h"
 #include "support/ScratchDataDir.h"
 #include "support/TimeFixtures.h"
 
@@ -132,24 +133,29 @@ TEST_F(AnalyticsTest, StatEventReachesTheSdkThroughTheClientsModule) {
     GameClient::Client::FlushDestroyed();
 }
 
-// The game's own wiring asks the plug-in for the analytics identity, whatever the settings file says.
-class AnalyticsWiringTest : public platform_test::NativeFixture {};
+// The game's own platform wiring (the fixture's) asks the plug-in for the analytics identity, whatever
+// the settings file says, and sends the meta-game's events to the analytics SDK.
+class AnalyticsWiringTest : public platform_test::NativeFixture {
+  protected:
+    testsupport::ScopedUnixNow clock{1'700'000'000};
+};
 
-TEST_F(AnalyticsWiringTest, TheSessionStartsWithThePlugInsAppIdAndChannel) {
+TEST_F(AnalyticsWiringTest, TheSessionStartsWithThePlugInsAppIdAndChannelAndTheMetaGamesEventsReachIt) {
     GameClient::Settings::Override("platformBaseUrl", "");
-    GameApp::WirePlatform(eng::Screen::Main());
     plugin->Returns("getTDAppID", std::string("td-from-plugin"));
     plugin->Returns("getChannelName", std::string("plugin-channel"));
     plugin->Returns("getDeviceID", std::string("plugin-device"));
-    StartClient();
+    GameClient::Client& client = StartClient();
+    ASSERT_TRUE(client.Skin->Unlock(1));  // the skins-owned count is a meta-game event
+
+    std::vector<JObjectPtr> lines;
     std::istringstream in(data.ReadFile("analytics.jsonl"));
-    std::string first;
-    ASSERT_TRUE(std::getline(in, first));
-    auto start = JObject::OptParse(first);
-    EXPECT_EQ((*start)["call"]->OptString(), "OnStart");
-    EXPECT_EQ((*start)["appId"]->OptString(), "td-from-plugin");
-    EXPECT_EQ((*start)["channelId"]->OptString(), "plugin-channel");
-    EXPECT_EQ(plugin->Count("getTDAppID"), 1u);
+    for (std::string line; std::getline(in, line);) lines.push_back(JObject::OptParse(line));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front()->ToString(),
+              R"({"call":"OnStart","time":1700000000,"appId":"td-from-plugin","channelId":"plugin-channel"})");
+    EXPECT_EQ(lines.back()->ToString(),
+              R"({"call":"OnEvent","time":1700000000,"actionId":"玩家拥有皮肤数量","parameters":{"玩家拥有皮肤数量2":1}})");
 }
 
 }  // namespace
