@@ -41,7 +41,6 @@ struct BoardRig {
         events = EventManager::Create();
         scene = BuildBoardScene(runtime.world, {}, BoardSceneOptions{.input = &input, .screen = &screen});
         board = scene.board;
-        score.addCoin = [](int) {};
         score.AddEvent(*events);
         board->InitGame();
         for (int i = 0; i < 40; ++i) Frame();
@@ -101,7 +100,8 @@ struct BoardRig {
     std::unique_ptr<EventManager> events;
     BoardScene scene;
     MoveBoardController* board = nullptr;
-    RunScore score;
+    int coinsCredited = 0;
+    RunScore score{[this](int coins) { coinsCredited += coins; }};
 };
 
 void Report(benchmark::State& state, BoardRig& rig) {

@@ -34,10 +34,8 @@
 #include "engine/random/Random.h"
 #include "game/screen/GamePanel.h"
 #include "platform/native/NativeModule.h"
-#include "platform/native/desktop/DesktopPlugin.h"
 #include "ui/MenuScene.h"
 #include "ui/ModMenu.h"
-#include "ui/ads/DrawnAdPresenter.h"
 #include "ui/collection/CommonUnlockDialog.h"
 #include "ui/collection/SkillAndGiftBoard.h"
 #include "ui/collection/SkinBoard.h"
@@ -97,13 +95,8 @@ struct GameRig {
 
     GameRig() {
         eng::Random::Seed(11);
-        GameClient::DesktopPluginSeams seams;
-        seams.openBrowser = [](const std::string&) { return false; };
-        seams.quit = [this] { app.RequestQuit(); };
-        seams.presenter = std::make_unique<KaloUI::DrawnAdPresenter>();
-        GameClient::NativeModule::SetPlugin(std::make_unique<GameClient::DesktopPlugin>(std::move(seams)));
-        GameApp::WireScreens();
         host = std::make_unique<GameApp::GameHost>(app, &KaloUI::BuildMenuScene);
+        GameApp::WireGame(app, *host);
         host->AddFrameHook([this](eng::App& a) {
             if (autoplaying) autoplay.Step(a);
         });

@@ -9,7 +9,7 @@ set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
 set(PKG_CONFIG_EXECUTABLE aarch64-linux-gnu-pkg-config CACHE FILEPATH "pkg-config of the target")
 find_program(GAPRUSH_QEMU_AARCH64 NAMES qemu-aarch64-static qemu-aarch64 REQUIRED)
 # A program that hangs under emulation is killed rather than left spinning (see ./dev cross).
-set(CMAKE_CROSSCOMPILING_EMULATOR "timeout;-s;KILL;120;${GAPRUSH_QEMU_AARCH64};-L;/usr/aarch64-linux-gnu")
+set(CMAKE_CROSSCOMPILING_EMULATOR "timeout;-s;KILL;60;${GAPRUSH_QEMU_AARCH64};-L;/usr/aarch64-linux-gnu")
 # Only the target's libraries and headers, never the build machine's.
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_IGNORE_PATH /usr/lib/x86_64-linux-gnu /lib/x86_64-linux-gnu /usr/lib/jvm)

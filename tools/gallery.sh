@@ -129,14 +129,14 @@ make_script() {
 }
 
 # log_faults LOG NAME...: the faults a run's log shows, one a line, each after the name of the screen it
-# was seen on (the run visits the named screens in turn, a fresh main menu between them).
+# was seen on, a service the wiring left out among them (the run visits the named screens in turn, a fresh main menu between them).
 log_faults() {
     local log="$1"
     shift
     awk -v names="$*" '
         BEGIN { n = split(names, screen, " "); at = 1 }
         /^script do: menu$|^ERROR script do failed: menu:/ { if (at < n) at++ }
-        /没有找到相应的本地化字符串|has no sprite "|^WARNING atlas "[^"]*" not found|^ERROR script / {
+        /没有找到相应的本地化字符串|has no sprite "|^WARNING atlas "[^"]*" not found|^ERROR script |was never provided/ {
             print "[" screen[at] "] " $0
         }' "$log"
 }

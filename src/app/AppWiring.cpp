@@ -6,6 +6,7 @@
 #include "engine/browser/Browser.h"
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/screen/Screen.h"
 #include "game/screen/GamePanel.h"
 #include "game/screen/GameScreens.h"
 #include "game/screen/SessionServices.h"
@@ -15,17 +16,21 @@
 #include "platform/analytics/StatEvent.h"
 #include "platform/native/NativeModule.h"
 #include "platform/native/desktop/DesktopPlugin.h"
+#include "platform/native/desktop/QuitConfirmDialog.h"
 #include "platform/share/LeaderboardCard.h"
 #include "platform/share/ShareBoard.h"
 #include "platform/share/ShareSavedCard.h"
 #include "platform/share/ShotScreenPicture.h"
 #include "platform/update/MenuUpdateListener.h"
 #include "platform/update/UpdateManager.h"
+#include "progress/common/ProgressServices.h"
 #include "progress/currency/GameModule.h"
 #include "progress/tips/RandomTipModule.h"
 #include "ui/ModMenu.h"
 #include "ui/ScreenHelpers.h"
+#include "ui/ads/DrawnAdPresenter.h"
 #include "ui/menu/MainBoard.h"
+#include "ui/settings/SoundSettings.h"
 
 namespace GameApp {
 
@@ -44,22 +49,22 @@ GameClient::AdsModule* Ads() {
 }
 
 void WireSession() {
-    GameClient::SessionServices& s = GameClient::SessionServices::Main();
-    s.coinBalance = [] {
+    using Session = GameClient::SessionServices;
+    Session::coinBalance = [] {
         auto* game = Currency();
         return game ? game->Coin() : 0;
     };
-    s.addCoin = [](int n) {
+    Session::addCoin = [](int n) {
         if (auto* game = Currency()) game->AddCoin(n);
     };
-    s.consumCoin = [](int n) {
+    Session::consumCoin = [](int n) {
         if (auto* game = Currency()) game->ConsumCoin(n);
     };
-    s.isVideoReady = [] {
+    Session::isVideoReady = [] {
         auto* ads = Ads();
         return ads && ads->IsVideoReady("");
     };
-    s.showVideo = [](std::string_view placement, std::function<void()> onStart, std::function<void(bool)> onFinish) {
+    Session::showVideo = [](std::string_view placement, std::function<void()> onStart, std::function<void(bool)> onFinish) {
         auto* ads = Ads();
         if (!ads) {
             if (onFinish) onFinish(false);
@@ -74,44 +79,49 @@ void WireSession() {
                 if (onFinish) onFinish(result["Status"]->OptBool(false));
             });
     };
-    s.showInterstitial = [](std::string_view placement, std::function<void()> onStart, std::function<void()> onFinish) {
+    Session::showInterstitial = [](std::string_view placement, std::function<void()> onStart, std::function<void()> onFinish) {
         GameClient::AdUtility::ShowInter(placement, std::move(onStart), std::move(onFinish));
     };
-    s.showBanner = [] { GameClient::AdUtility::Ads_ShowBanner(); };
-    s.hideBanner = [] { GameClient::AdUtility::Ads_HideBanner(); };
-    s.showTip = [](const std::string& text) { GameClient::CommonTip::Show(text); };
-    s.randomTip = [] {
+    Session::showBanner = [] { GameClient::AdUtility::Ads_ShowBanner(); };
+    Session::hideBanner = [] { GameClient::AdUtility::Ads_HideBanner(); };
+    Session::showTip = [](const std::string& text) { GameClient::CommonTip::Show(text); };
+    Session::randomTip = [] {
         Client* client = Client::Ins();
         return client && client->RandomTip ? client->RandomTip->GetRandomTip() : std::string();
     };
-    s.statEvent = [](std::string_view id, const std::string& label, int value) {
+    Session::statEvent = [](std::string_view id, const std::string& label, int value) {
         GameClient::StatEvent(std::string(id)).Trigger(label, value);
     };
-    s.clientInited = [] { return Client::IsInited(); };
-    s.saveGame = [] {
+    Session::clientInited = [] { return Client::IsInited(); };
+    Session::saveGame = [] {
         if (Client* client = Client::Ins()) client->Save();
     };
-    s.showMainMenu = [] { GameClient::MainBoard::Show(1); };
-    s.supportShare = [] {
+    Session::showMainMenu = [] { GameClient::MainBoard::Show(1); };
+    Session::supportShare = [] {
         Client* client = Client::Ins();
         return client && client->Config.SupportShare;
     };
-    s.reportLeaderboard = [](const std::string& board, const std::string& score) {
+    Session::reportLeaderboard = [](const std::string& board, const std::string& score) {
         if (auto* native = GameClient::NativeModule::Current()) native->ReportLeaderboard(board, score);
     };
-    s.showLeaderboard = [](const std::string& board) {
+    Session::showLeaderboard = [](const std::string& board) {
         if (auto* native = GameClient::NativeModule::Current()) native->ShowLeaderboard(board);
     };
     // The game screen's bottom bars open the skin, skills and rules boards as the main menu's bar does.
-    s.openBoard = [](const std::string& board, std::function<void()> onClose) {
+    Session::openBoard = [](const std::string& board, std::function<void()> onClose) {
         GameClient::MainBoard::OpenBoard(board, std::move(onClose));
     };
 }
 
 }  // namespace
 
-void WireScreens() {
+void WireScreens(eng::World& world) {
     WireMenus();
+    GameClient::MainBoard::applyAudioMute = [&world](bool musicMuted, bool effectsMuted) {
+        GameClient::SetAudioMuted(world, musicMuted, effectsMuted);
+    };
+    KaloUI::ModMenu::MakeClient = []() -> Client& { return Client::Create(); };
+    KaloUI::ModMenu::OpenFirstScreen = [] { GameClient::MainBoard::Show(1); };
     KaloUI::ModMenu::InitUpdateCheck = [](int versionCode) {
         KaloPlugin::Update::UpdateManager::Ins().Init(versionCode);
     };
@@ -142,28 +152,64 @@ void WireScreens() {
     GameClient::RegisterGameScreens();
     GameClient::MainBoard::onStart = [] { GameClient::GamePanel::Show(); };
     WireSession();
-    // The platform centre reports this device as the plug-in knows it (the same id the update check and
-    // the account service send), and the patch set that is installed.
-    GameClient::AnalytcsModule::PlatformInfo& platform = GameClient::AnalytcsModule::Platform();
-    const GameClient::AnalytcsModule::PlatformInfo fallback = GameClient::AnalytcsModule::DefaultPlatform();
-    platform.DeviceID = [fallback] {
-        auto* native = GameClient::NativeModule::Current();
-        return native ? native->GetDeviceID() : fallback.DeviceID();
+}
+
+void WirePlatform(const eng::Screen& screen) {
+    // Analytics and the platform centre know this device as the plug-in does (the same id the update
+    // check and the account service send), with the plug-in's analytics app id and channel, and the
+    // patch set that is installed.
+    using Platform = GameClient::AnalytcsModule::PlatformInfo;
+    Platform::TDAppID = [] { return GameClient::NativeModule::GetTDAppID(); };
+    Platform::ChannelName = [] { return GameClient::NativeModule::GetChannelName(); };
+    Platform::DeviceID = [] { return GameClient::NativeModule::GetDeviceID(); };
+    Platform::PkgType = [] { return GameClient::NativeModule::GetPkgType(); };
+    Platform::DeviceInfo = [] { return GameClient::NativeModule::GetDeviceInfo(); };
+    Platform::PatchVersionCode = [] { return KaloPlugin::Update::UpdateManager::Ins().PatchVersionCode(); };
+
+    GameClient::ProgressServices::reportEvent = [](std::string_view id, std::string_view label, int value) {
+        GameClient::StatEvent(std::string(id)).Trigger(std::string(label), value);
     };
-    platform.PkgType = [fallback] {
-        auto* native = GameClient::NativeModule::Current();
-        return native ? native->GetPkgType() : fallback.PkgType();
+    GameClient::ProgressServices::isVideoReady = [](std::string_view placement) {
+        auto* ads = Ads();
+        return ads && ads->IsVideoReady(placement);
     };
-    platform.DeviceInfo = [fallback] {
-        auto* native = GameClient::NativeModule::Current();
-        auto info = native ? native->GetDeviceInfo() : nullptr;
-        return info ? info : fallback.DeviceInfo();
+    GameClient::AdsModule::screenSize = [&screen] {
+        return GameClient::AdScreenSize{static_cast<float>(screen.Width()), static_cast<float>(screen.Height())};
     };
-    platform.PatchVersionCode = [] { return KaloPlugin::Update::UpdateManager::Ins().PatchVersionCode(); };
+}
+
+KaloUI::DrawnAdPresenter* WireGame(eng::App& app, GameHost& host) {
+    auto cards = std::make_unique<KaloUI::DrawnAdPresenter>();
+    KaloUI::DrawnAdPresenter* shownCards = cards.get();
+    GameClient::NativeModule::SetPlugin(
+        std::make_unique<GameClient::DesktopPlugin>(DesktopSeams(app, std::move(cards))));
+    WireServices(app, host);
+    return shownCards;
+}
+
+GameClient::DesktopPluginSeams DesktopSeams(eng::App& app, std::unique_ptr<GameClient::IAdPresenter> cards) {
+    GameClient::DesktopPluginSeams seams;
+    seams.openBrowser = [](const std::string& url) { return eng::Browser::System().Open(url); };
+    // Back on the main menu asks first; a window's close button quits at once (the frame loop's own path).
+    seams.quit = [&app] { GameClient::QuitConfirmDialog::Show([&app] { app.RequestQuit(); }); };
+    seams.presenter = std::move(cards);
+    seams.onShared = [](const std::filesystem::path& saved) { GameClient::ShareSavedCard::Show(saved); };
+    seams.showLeaderboard = [](const std::string&, const std::vector<GameClient::LeaderboardEntry>& entries) {
+        GameClient::LeaderboardCard::Show(entries);
+    };
+    return seams;
+}
+
+void WireServices(eng::App& app, GameHost& host) {
+    WireAudio(app.GetAudio());
+    WireShare(app);
+    WireScreens(host.Runtime().world);
+    WirePlatform(app.GetScreen());
+    WireHost(host);
 }
 
 void WireHost(GameHost& host) {
-    GameClient::SessionServices::Main().loadMenuScene = [&host] { host.Runtime().world.LoadScene("Menu"); };
+    GameClient::SessionServices::loadMenuScene = [&host] { host.Runtime().world.LoadScene("Menu"); };
     // The wave debuff distorts the whole picture while it is on.
     host.SceneRenderer().SetPresentEffect([](eng::Renderer& renderer, const eng::Texture& frame) {
         const GameClient::WaveEffect* wave = GameClient::GamePanel::ActiveWave();
@@ -174,20 +220,17 @@ void WireHost(GameHost& host) {
     });
 }
 
-void WireShare(eng::App& app, GameClient::DesktopPluginSeams& seams) {
-    GameClient::SessionServices::Main().share = [](int best, int score) { GameClient::ShareBoard::Show(best, score); };
+void WireShare(eng::App& app) {
+    GameClient::SessionServices::share = [](int best, int score) { GameClient::ShareBoard::Show(best, score); };
     GameClient::ShotScreenPicture::readScreen = [&app](eng::IntRect area, std::function<void(eng::Image)> done) {
         app.RequestCapture(area, std::move(done));
     };
-    seams.onShared = [](const std::filesystem::path& saved) { GameClient::ShareSavedCard::Show(saved); };
-    seams.showLeaderboard = [](const std::string&, const std::vector<GameClient::LeaderboardEntry>& entries) {
-        GameClient::LeaderboardCard::Show(entries);
+    // A window has a file manager to show the saved card in; headless runs have none.
+    const bool window = !app.Options().headless;
+    GameClient::ShareSavedCard::hasFileManager = [window] { return window; };
+    GameClient::ShareSavedCard::openFolder = [](const std::filesystem::path& folder) {
+        return eng::Browser::SpawnDetached({"xdg-open", std::filesystem::absolute(folder).string()});
     };
-    // A window has a file manager to show the saved card in; headless runs open nothing.
-    if (!app.Options().headless)
-        GameClient::ShareSavedCard::openFolder = [](const std::filesystem::path& folder) {
-            return eng::Browser::SpawnDetached({"xdg-open", std::filesystem::absolute(folder).string()});
-        };
 }
 
 }  // namespace GameApp

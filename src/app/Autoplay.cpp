@@ -167,10 +167,10 @@ void Autoplay::Play() {
 void Autoplay::Revive() {
     ResurrenceBoard* dialog = ResurrenceBoard::Ins();
     if (!dialog || dialog->IsVideoPlaying()) return;
-    const GameClient::SessionServices& services = GameClient::SessionServices::Main();
+    using Services = GameClient::SessionServices;
     const GameClient::RevivePrice price = dialog->Price();
-    const int balance = services.coinBalance ? services.coinBalance() : 0;
-    const bool videoReady = services.isVideoReady && services.isVideoReady();
+    const int balance = Services::coinBalance();
+    const bool videoReady = Services::isVideoReady();
     const char* button = "CancelButton";
     if (reviveTries_ == 0 && (price.Free() || balance >= price.coins))
         button = "GoldButton";

@@ -23,11 +23,11 @@ GameHost::GameHost(eng::App& app, SceneSetup menuScene)
     sceneRenderer_->SetClearColor(eng::Color{18, 22, 38, 255});
     KaloPlugin::KaloGameCenter::SetHostWorld(&world);
     world.RegisterScene("Menu", [this](eng::World& w) { menuScene_(w); });
-    Client::SetSceneLoader([this](const std::string& scene) { runtime_->world.LoadScene(scene); });
+    Client::loadScene = [this](const std::string& scene) { runtime_->world.LoadScene(scene); };
 }
 
 GameHost::~GameHost() {
-    Client::SetSceneLoader({});
+    Client::loadScene.Withdraw();
     KaloPlugin::KaloGameCenter::SetHostWorld(nullptr);
     // The scene's nodes go first, while the UI system and renderer their behaviours may reach are still
     // there; those two hold the world, so they go before it.
@@ -66,7 +66,7 @@ void GameHost::OnPause(bool paused) {
     if (Client* client = Client::Ins()) client->OnApplicationPause(paused);
     // A phone ends backgrounded apps without warning: the player's progress is written on the way out.
     if (paused) SaveEverything();
-    if (!paused && KaloUI::ModMenu::ApplicationResumed) KaloUI::ModMenu::ApplicationResumed();
+    if (!paused) KaloUI::ModMenu::ApplicationResumed();
 }
 
 void GameHost::OnLowMemory() { SaveEverything(); }

@@ -57,13 +57,15 @@ void OpenBoard(const std::string& name, std::function<void()> onClose) {
         RuleBoard::Show(std::move(onClose));
     } else if (name == "UI/SettingBoard") {
         SettingBoard::Show();
+    } else if (name == ExchangeCodeBoard::kTemplate) {
+        ExchangeCodeBoard::Show();
     } else {
         eng::Log::Warning("MainBoard: no screen " + name + " in this build");
     }
 }
 
 void WireAdverts() {
-    AdUtility::SetShowTip([](const std::string& text) { GameClient::CommonTip::Show(text); });
+    AdUtility::showTip = [](const std::string& text) { GameClient::CommonTip::Show(text); };
     ScreenAds::showVideo = [](ScreenAds::Action finish, std::string_view placement, ScreenAds::Action start,
                               ScreenAds::Action notReady) {
         AdUtility::Ads_ShowVideo(std::move(finish), placement, std::move(start), std::move(notReady));
@@ -88,7 +90,7 @@ void WireAdverts() {
     CollectionSeams::hideBanner = [] { AdUtility::Ads_HideBanner(); };
 }
 
-void WireServices() {
+void WireMenuServices() {
     ShopSettingsServices::review = [] {
         if (NativeModule* native = Native()) native->Review();
     };
@@ -138,27 +140,20 @@ void WireMenus() {
     RegisterDailyScreens();
     ZunoAdDialog::Register();
     WireAdverts();
-    WireServices();
+    WireMenuServices();
     WireScreenChanges();
     // The account screens and the redeem-code board: the account service's login screen, tips and wait
     // indicator, QR codes in place of web pages on TV boxes, and the two redeem-code buttons (settings
     // board, main menu side button).
     RegisterAccountScreens();
-    LoginModule::SetRVPassScreenOpener([](const std::string& appId, RVPassLogin::LoginCallback cb) {
+    LoginModule::openRVPassScreen = [](const std::string& appId, RVPassLogin::LoginCallback cb) {
         RVPassUI::Show(appId, std::move(cb));
-    });
-    RVPassLogin::SetShowTip([](const std::string& text) { CommonTip::Show(text); });
-    RVPassLogin::SetWaitIndicator([](bool shown) { shown ? WaitTip::Show() : WaitTip::Hide(); });
-    RVPassLogin::SetQrCodeDialog([](const std::string& url) { QRCodeDialog::Show(url); });
-    NativeModule::SetQrCodeViewer([](const std::string& url) { QRCodeDialog::Show(url); });
-    ShopSettingsServices::openRedeemBoard = [] { ExchangeCodeBoard::Show(); };
-    MainBoard::openScreen = [next = MainBoard::openScreen](std::string name) {
-        if (name == ExchangeCodeBoard::kTemplate) {
-            ExchangeCodeBoard::Show();
-        } else if (next) {
-            next(std::move(name));
-        }
     };
+    RVPassLogin::showTip = [](const std::string& text) { CommonTip::Show(text); };
+    RVPassLogin::showWait = [](bool shown) { shown ? WaitTip::Show() : WaitTip::Hide(); };
+    RVPassLogin::showQrCode = [](const std::string& url) { QRCodeDialog::Show(url); };
+    NativeModule::showQrCode = [](const std::string& url) { QRCodeDialog::Show(url); };
+    ShopSettingsServices::openRedeemBoard = [] { ExchangeCodeBoard::Show(); };
 }
 
 }  // namespace GameApp

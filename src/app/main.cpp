@@ -24,13 +24,8 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/random/Random.h"
-#include "engine/browser/Browser.h"
 #include "engine/time/StartupTrace.h"
-#include "platform/native/NativeModule.h"
-#include "platform/native/desktop/DesktopPlugin.h"
-#include "platform/native/desktop/QuitConfirmDialog.h"
 #include "ui/MenuScene.h"
-#include "ui/ads/DrawnAdPresenter.h"
 
 namespace {
 
@@ -113,21 +108,9 @@ int main(int argc, char** argv) {
     try {
         eng::App app(ToAppOptions(options));
         eng::StartupTrace::Mark("window and renderer");
-        GameClient::DesktopPluginSeams seams;
-        seams.openBrowser = [](const std::string& url) { return eng::Browser::System().Open(url); };
-        // Back on the main menu asks first; a window's close button quits at once (the frame loop's own path).
-        seams.quit = [&app] { GameClient::QuitConfirmDialog::Show([&app] { app.RequestQuit(); }); };
-        auto cards = std::make_unique<KaloUI::DrawnAdPresenter>();
-        KaloUI::DrawnAdPresenter* shownCards = cards.get();
-        seams.presenter = std::move(cards);
-        GameApp::WireShare(app, seams);
-        GameApp::WireAudio(app.GetAudio());
-        GameClient::NativeModule::SetPlugin(std::make_unique<GameClient::DesktopPlugin>(std::move(seams)));
-        GameApp::WireScreens();
-        eng::StartupTrace::Mark("plug-in and screens wired");
         GameApp::GameHost host(app, &KaloUI::BuildMenuScene);
-        GameApp::WireHost(host);
-        eng::StartupTrace::Mark("host wired");
+        KaloUI::DrawnAdPresenter* shownCards = GameApp::WireGame(app, host);
+        eng::StartupTrace::Mark("plug-in, screens and host wired");
         GameApp::Autoplay autoplay(app.GetInput());
         if (options.autoplay) host.AddFrameHook([&autoplay](eng::App& a) { autoplay.Step(a); });
         GameApp::ScriptActions actions(host, shownCards);

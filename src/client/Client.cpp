@@ -22,7 +22,6 @@ struct ClientRegistry {
     // Clients whose destruction was asked for; deleted at the end of the frame, never inside a call
     // that came from one of their modules.
     std::vector<std::unique_ptr<Client>> alive;
-    Client::SceneLoader sceneLoader;
 };
 
 ClientRegistry& Registry() {
@@ -106,7 +105,6 @@ void Client::FlushDestroyed() {
     dying.clear();  // each destructor runs the modules' Destroy in order
 }
 
-void Client::SetSceneLoader(SceneLoader loader) { Registry().sceneLoader = std::move(loader); }
 
 Client::Client() : Config(ClientConfig::Load()), db_(std::make_unique<JsonLiteDB>()) {}
 
@@ -232,11 +230,7 @@ void Client::SaveData() {
 
 void Client::RestartGame() {
     Destroy();
-    if (Registry().sceneLoader) {
-        Registry().sceneLoader("Menu");
-    } else {
-        eng::Log::Error("RestartGame: no scene loader is set");
-    }
+    loadScene("Menu");
 }
 
 void Client::Destroy() { destroyRequested_ = true; }

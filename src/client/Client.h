@@ -16,6 +16,7 @@
 
 #include "client/BaseModule.h"
 #include "client/ClientConfig.h"
+#include "client/RequiredService.h"
 
 namespace KaloPlugin::Data {
 class JsonLiteDB;
@@ -41,8 +42,6 @@ class RandomTipModule;
 class Client {
 public:
     using InitDone = std::function<void(std::exception_ptr)>;
-    // Replaces the loaded scenes with the named one (the app's scene manager); used by RestartGame.
-    using SceneLoader = std::function<void(const std::string& scene)>;
 
     // The current client, or null before Create and after the client is destroyed.
     static Client* Ins();
@@ -51,7 +50,8 @@ public:
     static Client& Create();
     // Destroys clients whose Destroy was asked for; the host calls it at the end of a frame.
     static void FlushDestroyed();
-    static void SetSceneLoader(SceneLoader loader);
+    // Replaces the loaded scenes with the named one (the app's scene manager); used by RestartGame.
+    static inline RequiredService<void(const std::string& scene)> loadScene{"Client::loadScene"};
 
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;

@@ -1,12 +1,16 @@
 #include "game/RunScore.h"
 
-#include "client/Client.h"
+#include <stdexcept>
+
 #include "game/Coin.h"
 #include "game/CommonDefine.h"
 #include "game/MoveBoardController.h"
-#include "progress/currency/GameModule.h"
 
 namespace GameClient {
+
+RunScore::RunScore(CoinCredit creditCoins) : creditCoins_(std::move(creditCoins)) {
+    if (!creditCoins_) throw std::invalid_argument("a run's score needs somewhere to credit its coins");
+}
 
 void RunScore::AddEvent(EventManager& events) {
     if (events.OnGainScore.Empty()) events.OnGainScore.Append(scoreListener_);
@@ -37,11 +41,7 @@ void RunScore::OnReleaseCoin(Coin* coin) {
     if (!coin) return;
     const int n = coin->coinNum * CommonDefine::GainCoinExtra;
     coinNumber += n;
-    if (addCoin) {
-        addCoin(n);
-    } else if (Client* client = Client::Ins(); client && client->Game) {
-        client->Game->AddCoin(n);
-    }
+    creditCoins_(n);
 }
 
 }  // namespace GameClient

@@ -18,15 +18,16 @@ class RunScore {
   public:
     static constexpr int kScoreEffectAt = 40;
 
-    RunScore() = default;
+    using CoinCredit = std::function<void(int coins)>;
+
+    // `creditCoins` adds released coins to the player's balance; it is required.
+    explicit RunScore(CoinCredit creditCoins);
     RunScore(const RunScore&) = delete;
     RunScore& operator=(const RunScore&) = delete;
 
     int scoreNumber = 0;
     int coinNumber = 0;
     bool isShowScoreEffect = false;
-    // Credits coins to the balance; empty: the running client's currency module (if any).
-    std::function<void(int)> addCoin;
     // Told every new score (the score text).
     std::function<void(int)> onScoreChanged;
 
@@ -38,6 +39,7 @@ class RunScore {
     void OnReleaseCoin(Coin* coin);
 
   private:
+    CoinCredit creditCoins_;
     Listener<> scoreListener_{[this] { OnGainScore(); }};
     Listener<Coin*> coinListener_{[this](Coin* coin) { OnReleaseCoin(coin); }};
 };

@@ -7,14 +7,12 @@
 #include "client/Client.h"
 #include "data/prefs/PlayerPrefsAES.h"
 #include "data/prefs/PrefKeys.h"
-#include "engine/log/Log.h"
 #include "engine/ui/UISystem.h"
 #include "localization/LString.h"
 #include "localization/Localization.h"
 #include "localization/LocalizedDict.h"
 #include "ui/ClientHost.h"
 #include "ui/MenuNavigation.h"
-#include "ui/menu/MainBoard.h"
 
 namespace KaloUI {
 
@@ -24,15 +22,9 @@ namespace {
 
 void ClientReady(std::exception_ptr error) {
     if (error) return;  // the client has logged it; without a working client there is no menu
-    if (ModMenu::InitLeaderboard)
-        ModMenu::InitLeaderboard();
-    else
-        eng::Log::Info("ModMenu: leaderboard start is not wired yet");
-    if (ModMenu::ClientStarted) ModMenu::ClientStarted();
-    if (ModMenu::OpenFirstScreen)
-        ModMenu::OpenFirstScreen();
-    else
-        GameClient::MainBoard::Show(1);
+    ModMenu::InitLeaderboard();
+    ModMenu::ClientStarted();
+    ModMenu::OpenFirstScreen();
 }
 
 }  // namespace
@@ -52,14 +44,9 @@ void ModMenu::Start() {
     L10n::LString::Load_UIPrefabText();
     if (eng::UISystem* ui = eng::UISystem::Of(GetWorld())) ui->Relocalize();  // texts made before the load
 
-    GameClient::Client& client = GameClient::Client::Create();
+    GameClient::Client& client = MakeClient();
     ClientHost::Ensure(GetWorld());
-    if (PrepareClient) PrepareClient(client);
-    if (InitUpdateCheck)
-        InitUpdateCheck(client.Config.VersionCode);
-    else
-        eng::Log::Info("ModMenu: update check is not wired yet (version code " +
-                       std::to_string(client.Config.VersionCode) + ")");
+    InitUpdateCheck(client.Config.VersionCode);
     client.Init(ClientReady);
 }
 

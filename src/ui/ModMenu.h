@@ -7,8 +7,7 @@
 // (MenuNavigation).
 #pragma once
 
-#include <functional>
-
+#include "client/RequiredService.h"
 #include "ui/UIMod.h"
 
 namespace GameClient {
@@ -19,17 +18,17 @@ namespace KaloUI {
 
 class ModMenu : public UIMod<ModMenu> {
   public:
-    // Seams for the pieces that come from other parts of the game; each default logs what it would do.
-    // Runs right after the client is created, before its Init (tests give it their own modules).
-    static inline std::function<void(GameClient::Client&)> PrepareClient;
-    static inline std::function<void(int versionCode)> InitUpdateCheck;
-    static inline std::function<void()> InitLeaderboard;
+    // The pieces that come from other parts of the game, provided by the app.
+    // Makes the client the menu starts (the game's: Client::Create; tests give it their own modules).
+    static inline GameClient::RequiredService<GameClient::Client&()> MakeClient{"ModMenu::MakeClient"};
+    static inline GameClient::RequiredService<void(int versionCode)> InitUpdateCheck{"ModMenu::InitUpdateCheck"};
+    static inline GameClient::RequiredService<void()> InitLeaderboard{"ModMenu::InitLeaderboard"};
     // Runs once the client is ready, after the leaderboard (the build's first update check).
-    static inline std::function<void()> ClientStarted;
+    static inline GameClient::RequiredService<void()> ClientStarted{"ModMenu::ClientStarted"};
     // The game came back from the background (the update check's three-hour rule).
-    static inline std::function<void()> ApplicationResumed;
-    // Opens the first screen once the client is ready (default: the main board on its page 1).
-    static inline std::function<void()> OpenFirstScreen;
+    static inline GameClient::RequiredService<void()> ApplicationResumed{"ModMenu::ApplicationResumed"};
+    // Opens the first screen once the client is ready (the game's: the main board on its page 1).
+    static inline GameClient::RequiredService<void()> OpenFirstScreen{"ModMenu::OpenFirstScreen"};
 
   protected:
     void Awake() override;

@@ -33,16 +33,8 @@ class AccountWiringTest : public testsupport::ShopSettingsFixture {
   protected:
     AccountWiringTest() { GameApp::WireMenus(); }
     ~AccountWiringTest() override {
-        GameClient::LoginModule::SetRVPassScreenOpener({});
         RVPassLogin::ResetForTest();
         GameClient::NativeModule::ResetShared();
-        GameClient::AdUtility::SetShowTip({});
-        GameClient::CollectionSeams::Reset();
-        GameClient::ScreenAds::Reset();
-        MainBoard::openScreen = {};
-        MainBoard::openBoard = {};
-        MainBoard::showLeaderboard = {};
-        MainBoard::setShooterSound = {};
         GameClient::Settings::Override(RVPassLogin::kUserCenterBaseSetting, "");
     }
     GameClient::ClientConfig& Config() { return progress.Client().Config; }

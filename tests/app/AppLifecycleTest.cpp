@@ -39,7 +39,6 @@ class AppLifecycleTest : public testing::Test {
         plugin = recording.get();
         plugin->AnswersCallback("init", 0, R"({"Config":{}})");
         GameClient::NativeModule::SetPlugin(std::move(recording));
-        GameApp::WireScreens();
     }
     ~AppLifecycleTest() override {
         if (GameClient::Client::Ins()) GameClient::Client::Ins()->Destroy();
@@ -85,7 +84,7 @@ class AppLifecycleTest : public testing::Test {
 TEST_F(AppLifecycleTest, BackgroundSavesAndSchedulesForegroundResumesAndTheSystemsEndSaves) {
     eng::App app(testsupport::HeadlessOptions(0));
     GameApp::GameHost host(app, &KaloUI::BuildMenuScene);
-    GameApp::WireHost(host);
+    GameApp::WireServices(app, host);  // the game's own wiring, with the recording plug-in
     host.Start();
     for (int i = 0; i < 90 && !GameClient::MainBoard::Ins(); ++i) ASSERT_TRUE(app.Step(host));
     ASSERT_TRUE(GameClient::Client::IsInited());

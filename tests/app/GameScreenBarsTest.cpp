@@ -42,15 +42,9 @@ class GameScreenBarsTest : public testing::Test {
   protected:
     GameScreenBarsTest() : savedAssets(eng::Paths::AssetDirs()) {
         eng::Paths::SetAssetDirs({GAPRUSH_TEST_ASSETS, eng::build::kGeneratedAssets});
-        GameApp::WireScreens();
-        GameApp::WireHost(host);
+        GameApp::WireGame(app, host);
     }
     ~GameScreenBarsTest() override {
-        SessionServices::Main() = {};
-        CollectionSeams::Reset();
-        MainBoard::onStart = {};
-        MainBoard::openScreen = {};
-        MainBoard::openBoard = {};
         if (Client::Ins()) Client::Ins()->Destroy();
         Client::FlushDestroyed();
         NativeModule::ResetShared();

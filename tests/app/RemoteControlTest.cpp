@@ -49,7 +49,6 @@ class RemoteControlTest : public testing::Test {
         plugin = recording.get();
         plugin->AnswersCallback("init", 0, R"({"Config":{}})");
         GameClient::NativeModule::SetPlugin(std::move(recording));
-        GameApp::WireScreens();
     }
     ~RemoteControlTest() override {
         if (GameClient::Client::Ins()) GameClient::Client::Ins()->Destroy();
@@ -87,7 +86,7 @@ TEST_F(RemoteControlTest, OnATvBoxTheRemoteStartsAPlayPausesItLeavesItAndAsksToQ
     options.dt = 1.0 / 30;
     eng::App app(options);
     GameApp::GameHost host(app, &KaloUI::BuildMenuScene);
-    GameApp::WireHost(host);
+    GameApp::WireServices(app, host);
     host.Start();
     ASSERT_TRUE(app.Step(host));
     ASSERT_NE(GameClient::Client::Ins(), nullptr);

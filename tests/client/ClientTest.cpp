@@ -153,7 +153,7 @@ TEST_F(ClientTest, BackgroundDoesNotSaveForegroundAndQuitDo) {
 
 TEST_F(ClientTest, RestartDestroysModulesAndTheNextClientStartsFromTheFile) {
     std::vector<std::string> loaded;
-    Client::SetSceneLoader([&](const std::string& scene) { loaded.push_back(scene); });
+    Client::loadScene = [&](const std::string& scene) { loaded.push_back(scene); };
     std::vector<ProbeModule*> probes;
     Client& first = MakeClient(probes, {false});
     first.Init({});
@@ -170,7 +170,6 @@ TEST_F(ClientTest, RestartDestroysModulesAndTheNextClientStartsFromTheFile) {
     second.Init({});
     second.Update();
     EXPECT_EQ(next[0]->loaded, 1) << "the new client reads what the old one saved";
-    Client::SetSceneLoader({});
 }
 
 TEST_F(ClientTest, ADownloadedTableAssetThatDoesNotLoadGivesWayToTheBuiltInOne) {

@@ -202,8 +202,8 @@ TEST_F(GameScreenTest, ResultPaysOutStoresTheBestCountsTheRunAndWaitsForItsAnima
     Panel().Score().coinNumber = 10;
     Panel().Score().scoreNumber = 100;
     std::vector<int> savedBalances;  // the balance each time the save document is written
-    GameClient::SessionServices::Main().clientInited = [] { return true; };
-    GameClient::SessionServices::Main().saveGame = [&] { savedBalances.push_back(balance); };
+    GameClient::SessionServices::clientInited = [] { return true; };
+    GameClient::SessionServices::saveGame = [&] { savedBalances.push_back(balance); };
     Die();
     ASSERT_TRUE(ClickRevive("CancelButton"));
     Frame();
@@ -250,7 +250,7 @@ TEST_F(GameScreenTest, ALowerScoreKeepsTheBestAndHomeLeavesTheBoardForTheMenu) {
     EXPECT_EQ(CommonDefine::MaxScore(), 500);
     EXPECT_THAT(stats, ElementsAre("玩家每日游戏局数|玩家每日游戏局数1|1"));
     int menus = 0;
-    GameClient::SessionServices::Main().showMainMenu = [&] { ++menus; };
+    GameClient::SessionServices::showMainMenu = [&] { ++menus; };
     ASSERT_TRUE(ClickPanel("ResultHomeBtn"));
     Frame();
     EXPECT_EQ(menus, 1);
@@ -277,7 +277,7 @@ TEST_F(GameScreenTest, TheSecondDeathGoesStraightToTheResult) {
 class GameScreenBarsTest : public testsupport::GameScreenFixture {
   protected:
     GameScreenBarsTest() {
-        GameClient::SessionServices::Main().openBoard = [this](const std::string& board,
+        GameClient::SessionServices::openBoard = [this](const std::string& board,
                                                                std::function<void()> onClose) {
             opened.push_back(board);
             closeBoard = std::move(onClose);

@@ -116,7 +116,7 @@ TEST_F(AccountTest, VisitorLoginKeepsThePasswordOutOfPrefsAndLogs) {
     eng::LogCapture capture;
     Outcome quick;
     int waits = 0;
-    RVPassLogin::SetWaitIndicator([&](bool shown) { waits += shown ? 1 : 0; });
+    RVPassLogin::showWait = [&](bool shown) { waits += shown ? 1 : 0; };
     RVPassLogin::QuickLogin(quick.Catch());
     JObjectPtr result = Await(quick);
     ASSERT_TRUE(result);
@@ -297,7 +297,7 @@ TEST_F(AccountTest, UserCenterAddressIsEscapedAndTvModeShowsQrCodes) {
         return true;
     });
     std::vector<std::string> qr;
-    RVPassLogin::SetQrCodeDialog([&](const std::string& url) { qr.push_back(url); });
+    RVPassLogin::showQrCode = [&](const std::string& url) { qr.push_back(url); };
 
     std::string url = RVPassLogin::UserCenterURL();
     std::string prefix = server.BaseUrl() + "/user/my.html?data=";

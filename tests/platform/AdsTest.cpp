@@ -23,7 +23,7 @@ class AdsTest : public NativeFixture {
         NativeFixture::SetUp();
         LocalizedDict::Instance().Set("U_ADNOTREADY", "no video now");
         LocalizedDict::Instance().Set("U_ADNOTCOMPLETE", "watch it all");
-        AdUtility::SetShowTip([this](const std::string& text) { tips.push_back(text); });
+        AdUtility::showTip = [this](const std::string& text) { tips.push_back(text); };
     }
     void TearDown() override {
         LocalizedDict::Instance().UnLoad();
@@ -218,7 +218,7 @@ TEST(AdCornerInfo, RectangleTextIsLeftTopWidthHeightAsFractionsOfTheScreen) {
 TEST_F(AdsTest, NativeAndFloatingAdvertsNeedARectangle) {
     eng::LogCapture log;
     StartClient();
-    AdsModule::SetScreenSizeSource([] { return AdScreenSize{100, 200}; });
+    AdsModule::screenSize = [] { return AdScreenSize{100, 200}; };
     AdsModule& ads = *Client::Ins()->Ads;
     ads.ShowNative(nullptr, nullptr);
     ads.ShowFloat(nullptr, nullptr, "x");
@@ -229,7 +229,6 @@ TEST_F(AdsTest, NativeAndFloatingAdvertsNeedARectangle) {
     ads.ShowFloat(&rect, nullptr, "corner");
     EXPECT_EQ(plugin->Last("showFloatAds")->Text(0), "corner");
     EXPECT_EQ(plugin->Last("showFloatAds")->Text(1), "0|0.5|0.5|0.5");
-    AdsModule::SetScreenSizeSource({});
 }
 
 }  // namespace

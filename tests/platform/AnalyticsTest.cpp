@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "app/AppWiring.h"
 #include "client/Client.h"
 #include "client/Settings.h"
 #include "data/table/JsonLiteDB.h"
@@ -9,7 +10,10 @@
 #include "engine/prefs/Preferences.h"
 #include "platform/analytics/AnalytcsModule.h"
 #include "platform/analytics/StatEvent.h"
+#include "engine/screen/Screen.h"
+#include "platform/NativeFixture.h"
 #include "platform/gamecenter/KaloGameCenter.h"
+#include "progress/skin/SkinModule.h"
 #include "support/ScratchDataDir.h"
 #include "support/TimeFixtures.h"
 
@@ -28,16 +32,20 @@ class AnalyticsTest : public testing::Test {
   protected:
     testsupport::ScratchDataDir data;
     testsupport::ScopedUnixNow clock{1'700'000'000};
-    AnalytcsModule::PlatformInfo saved = AnalytcsModule::Platform();
 
     void SetUp() override {
         GameClient::Settings::Reset();
         GameClient::Settings::Override("platformBaseUrl", "");
         KaloGameCenter::ResetForTest();
-        AnalytcsModule::Platform().DeviceID = [] { return "dev-42"; };
+        using Platform = AnalytcsModule::PlatformInfo;
+        Platform::TDAppID = [] { return "td-app"; };
+        Platform::ChannelName = [] { return "test-channel"; };
+        Platform::DeviceID = [] { return "dev-42"; };
+        Platform::PkgType = [] { return "desktop"; };
+        Platform::DeviceInfo = [] { return JObject::New(); };
+        Platform::PatchVersionCode = [] { return -1; };
     }
     void TearDown() override {
-        AnalytcsModule::Platform() = saved;
         KaloGameCenter::ResetForTest();
         GameClient::Settings::Reset();
     }
@@ -60,9 +68,8 @@ TEST_F(AnalyticsTest, InitStartsThePlatformCentreThenTheSdkSessionThenReportsThe
 
     auto lines = Lines();
     ASSERT_EQ(lines.size(), 3u);
-    // The default seam reads the desktop plug-in's settings.
     EXPECT_EQ(lines[0]->ToString(),
-              R"({"call":"OnStart","time":1700000000,"appId":"gaprush-desktop","channelId":"desktop"})");
+              R"({"call":"OnStart","time":1700000000,"appId":"td-app","channelId":"test-channel"})");
     EXPECT_EQ(lines[1]->ToString(), R"({"call":"SetAccount","time":1700000000,"accountId":"dev-42"})");
     EXPECT_EQ(lines[2]->ToString(),
               R"({"call":"SetAccountName","time":1700000000,"accountId":"dev-42","accountName":"none"})");
@@ -124,6 +131,31 @@ TEST_F(AnalyticsTest, StatEventReachesTheSdkThroughTheClientsModule) {
               R"({"call":"OnEvent","time":1700000000,"actionId":"玩家每日游戏局数","parameters":null})");
     client.Destroy();
     GameClient::Client::FlushDestroyed();
+}
+
+// The game's own platform wiring (the fixture's) asks the plug-in for the analytics identity, whatever
+// the settings file says, and sends the meta-game's events to the analytics SDK.
+class AnalyticsWiringTest : public platform_test::NativeFixture {
+  protected:
+    testsupport::ScopedUnixNow clock{1'700'000'000};
+};
+
+TEST_F(AnalyticsWiringTest, TheSessionStartsWithThePlugInsAppIdAndChannelAndTheMetaGamesEventsReachIt) {
+    GameClient::Settings::Override("platformBaseUrl", "");
+    plugin->Returns("getTDAppID", std::string("td-from-plugin"));
+    plugin->Returns("getChannelName", std::string("plugin-channel"));
+    plugin->Returns("getDeviceID", std::string("plugin-device"));
+    GameClient::Client& client = StartClient();
+    ASSERT_TRUE(client.Skin->Unlock(1));  // the skins-owned count is a meta-game event
+
+    std::vector<JObjectPtr> lines;
+    std::istringstream in(data.ReadFile("analytics.jsonl"));
+    for (std::string line; std::getline(in, line);) lines.push_back(JObject::OptParse(line));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front()->ToString(),
+              R"({"call":"OnStart","time":1700000000,"appId":"td-from-plugin","channelId":"plugin-channel"})");
+    EXPECT_EQ(lines.back()->ToString(),
+              R"({"call":"OnEvent","time":1700000000,"actionId":"玩家拥有皮肤数量","parameters":{"玩家拥有皮肤数量2":1}})");
 }
 
 }  // namespace

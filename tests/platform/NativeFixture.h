@@ -1,5 +1,6 @@
 // A fresh platform bridge for each test: a scratch data folder, the recording plug-in as the shared
-// plug-in, a fixed engine device id, default settings and a clock at zero with time running.
+// plug-in, the app's platform wiring, a fixed engine device id, default settings and a clock at zero
+// with time running.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,8 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "app/AppWiring.h"
 #include "client/Client.h"
 #include "client/Settings.h"
+#include "engine/screen/Screen.h"
 #include "engine/time/Clock.h"
 #include "platform/ads/AdUtility.h"
 #include "platform/native/NativeModule.h"
@@ -23,13 +26,13 @@ class NativeFixture : public testing::Test {
         eng::Clock::Main().Reset();
         GameClient::Settings::Reset();
         FreshPlugin();
+        GameApp::WirePlatform(eng::Screen::Main());
     }
     void TearDown() override {
         if (GameClient::Client::Ins()) GameClient::Client::Ins()->Destroy();
         GameClient::Client::FlushDestroyed();
         GameClient::NativeModule::ResetShared();
         GameClient::Settings::Reset();
-        GameClient::AdUtility::SetShowTip({});
         eng::Clock::Main().Reset();
     }
 

@@ -203,7 +203,7 @@ TEST_F(NativeModuleTest, AnswersOfTheWrongTypeGiveTheTypesDefault) {
 
 TEST_F(NativeModuleTest, InTvModeAWebPageBecomesAQrCodeAndThePluginIsNotCalled) {
     std::vector<std::string> shown;
-    NativeModule::SetQrCodeViewer([&](const std::string& url) { shown.push_back(url); });
+    NativeModule::showQrCode = [&](const std::string& url) { shown.push_back(url); };
     Client& client = Client::Create();
     NativeModule module;
     module.OpenNativeView("https://a.example/");

@@ -1,6 +1,7 @@
 // The platform-services tests' world: the bridge fixture (a started client on the recording plug-in, a
-// scratch data folder), a credential store kept in that folder, the log also written to its log.txt,
-// and frames of the loop that deliver network answers.
+// scratch data folder), a credential store kept in that folder, the account screens' tips, wait
+// indicator and QR codes recorded, the log also written to its log.txt, and frames of the loop that
+// deliver network answers.
 #pragma once
 
 #include <chrono>
@@ -27,7 +28,9 @@ class ServicesFixture : public NativeFixture {
         credentials = eng::CredentialStore::Open(data.Path());
         GameClient::RVPassLogin::ResetForTest();
         GameClient::RVPassLogin::SetCredentialStore(credentials.get());
-        GameClient::RVPassLogin::SetShowTip([this](const std::string& text) { tips.push_back(text); });
+        GameClient::RVPassLogin::showTip = [this](const std::string& text) { tips.push_back(text); };
+        GameClient::RVPassLogin::showWait = [this](bool shown) { waitsShown += shown ? 1 : 0; };
+        GameClient::RVPassLogin::showQrCode = [this](const std::string& url) { qrCodes.push_back(url); };
         KaloPlugin::KaloGameCenter::ResetForTest();
         KaloPlugin::Update::UpdateManager::Ins().ResetForTest();
         eng::Log::SetFile(data / "log.txt");
@@ -58,7 +61,8 @@ class ServicesFixture : public NativeFixture {
     }
 
     std::unique_ptr<eng::CredentialStore> credentials;
-    std::vector<std::string> tips;
+    std::vector<std::string> tips, qrCodes;
+    int waitsShown = 0;
 };
 
 }  // namespace platform_test

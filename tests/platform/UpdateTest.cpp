@@ -59,13 +59,12 @@ class UpdateTest : public platform_test::ServicesFixture {
     void SetUp() override {
         ServicesFixture::SetUp();
         StartClient();
-        GameClient::Client::SetSceneLoader([this](const std::string& scene) { loads.push_back(scene); });
+        GameClient::Client::loadScene = [this](const std::string& scene) { loads.push_back(scene); };
         MenuUpdateListener::passUpdateTime = 0;
         UpdateManager::Ins().Init(kVersion);
         listener = std::make_shared<RecordingListener>();
     }
     void TearDown() override {
-        GameClient::Client::SetSceneLoader(nullptr);
         eng::Browser::System().SetLauncher(nullptr);
         MenuUpdateListener::passUpdateTime = 0;
         ServicesFixture::TearDown();

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "BuildInfo.h"
+#include "app/AppWiring.h"
 #include "app/GameHost.h"
 #include "client/Client.h"
 #include "client/ConfigCipher.h"
@@ -73,12 +74,11 @@ class ZunoAdDialogTest : public testing::TestWithParam<const char*> {
         eng::Paths::SetAssetDirs({GAPRUSH_TEST_ASSETS, eng::build::kGeneratedAssets});
         RegisterDailyScreens();
         ZunoAdDialog::Register();
-        AdUtility::SetShowTip([](const std::string& text) { CommonTip::Show(text); });
+        AdUtility::showTip = [](const std::string& text) { CommonTip::Show(text); };
     }
     ~ZunoAdDialogTest() override {
         if (host) app->RequestQuit();
         host.reset();
-        AdUtility::SetShowTip({});
         if (Client::Ins()) Client::Ins()->Destroy();
         Client::FlushDestroyed();
         NativeModule::ResetShared();
@@ -106,6 +106,7 @@ class ZunoAdDialogTest : public testing::TestWithParam<const char*> {
         app = std::make_unique<eng::App>(options);
         NativeModule::SetPlugin(std::make_unique<DesktopPlugin>(DesktopPluginSeams{}));
         host = std::make_unique<GameApp::GameHost>(*app, &KaloUI::BuildMenuScene);
+        GameApp::WireServices(*app, *host);
         host->Start();
         ASSERT_TRUE(RunUntil([] { return Client::IsInited() && Ads() && Ads()->ZunoAdInfo(); }));
         ASSERT_TRUE(Client::Ins()->Config.TVMode);

@@ -67,7 +67,7 @@ class ZunoAdsTest : public ServicesFixture {
   protected:
     void SetUp() override {
         ServicesFixture::SetUp();
-        AdUtility::SetShowTip([this](const std::string& text) { tips.push_back(text); });
+        AdUtility::showTip = [this](const std::string& text) { tips.push_back(text); };
     }
 
     // A started client; TV mode is a build setting, so it is set before the modules start.

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <set>
 
+#include "app/AppWiring.h"
 #include "data/table/JsonLiteDB.h"
 #include "engine/log/Log.h"
+#include "engine/screen/Screen.h"
 #include "localization/LString.h"
 #include "localization/Localization.h"
 #include "localization/LocalizedDict.h"
@@ -72,6 +74,7 @@ TEST(Content, TheClientStartsAllModulesFromTheShippedAsset) {
     const auto language = KaloPlugin::Localization::Localization::Language();
     KaloPlugin::Localization::Localization::Init(KaloPlugin::Localization::LanguageEnum::zh);
     KaloPlugin::Localization::LString::Load_ScriptText();
+    GameApp::WirePlatform(eng::Screen::Main());
     Client& client = Client::Create();
     bool done = false;
     std::exception_ptr failure;

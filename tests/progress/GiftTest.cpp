@@ -41,17 +41,6 @@ std::string Row(int id, int maxLevel, std::string_view values, std::string_view 
     return row->ToString();
 }
 
-// Records the analytics events the modules report.
-struct EventLog {
-    EventLog() {
-        ProgressServices::SetEventReporter([this](std::string_view id, std::string_view label, int value) {
-            events.push_back(std::string(id) + "|" + std::string(label) + "|" + std::to_string(value));
-        });
-    }
-    ~EventLog() { ProgressServices::SetEventReporter(nullptr); }
-    std::vector<std::string> events;
-};
-
 TEST(Gift, EffectTextPerLevel) {
     ProgressWorld world(TablesWithGifts(
         Row(0, 3, "[0.05,0.1,0.15]", "[100,200,300]") + "," + Row(1, 1, "[12]", "[100]", "every {0} rows") +
@@ -85,7 +74,6 @@ TEST(Gift, EffectTextPerLevel) {
 }
 
 TEST(Gift, PricesPerLevelSpendingAndAppliedValues) {
-    EventLog analytics;
     ProgressWorld world(
         TablesWithGifts(Row(0, 3, "[0.05,0.1,0.15]", "[100,200,300]") + "," + Row(1, 1, "[0.2]", "[50]") +
                         "," + Row(2, 1, "[0.1]", "[50]") + "," +
@@ -108,8 +96,8 @@ TEST(Gift, PricesPerLevelSpendingAndAppliedValues) {
     }
     EXPECT_EQ(world.Game().Coin(), 50);
     EXPECT_EQ(CommonDefine::TotalConsumInGift(), 400);
-    EXPECT_EQ(analytics.events.back(), "天赋花费金币总额|天赋花费金币总额400|1");
-    EXPECT_EQ(analytics.events.size(), 3u);
+    EXPECT_EQ(world.Events().back(), "天赋花费金币总额|天赋花费金币总额400|1");
+    EXPECT_EQ(world.Events().size(), 3u);
 
     // At the highest level there is no next step and the module refuses.
     EXPECT_TRUE(gifts.GetGiftByID(0)->IsMaxLevel());

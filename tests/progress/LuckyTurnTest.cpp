@@ -158,25 +158,14 @@ TEST(LuckyTurn, SectorsComeUpByTheirWeights) {
 TEST(LuckyTurn, TimerMarkAlsoAsksWhetherAVideoIsReady) {
     ProgressWorld world;
     world.Start();
-    bool ready = false;
-    ProgressServices::SetVideoReadyQuery([&ready](std::string_view placement) {
-        EXPECT_EQ(placement, "");
-        return ready;
-    });
     world.RunTimers(3);
     EXPECT_FALSE(world.Wheel().Mark().IsNotify()) << "spins left, but no video to pay for them";
-    ready = true;
+    world.SetVideoReady(true);
     world.RunTimers(3);
     EXPECT_TRUE(world.Wheel().Mark().IsNotify());
     for (int i = 0; i < 3; ++i) world.Wheel().Turn();
     world.RunTimers(3);
     EXPECT_FALSE(world.Wheel().Mark().IsNotify());
-
-    // Without an advert module the mark follows the spins alone.
-    ProgressServices::SetVideoReadyQuery(nullptr);
-    world.Start();
-    world.RunTimers(3);
-    EXPECT_TRUE(world.Wheel().Mark().IsNotify());
 }
 
 TEST(LuckyTurn, SaveRoundTrip) {

@@ -80,12 +80,9 @@ TEST(Skin, PricesByUnlockCondition) {
 }
 
 TEST(Skin, BuyingAnAdSkinTakesTwelveDiamondsOwnsCountsAndSavesIt) {
-    std::vector<std::string> events;
-    ProgressServices::SetEventReporter([&](std::string_view id, std::string_view label, int value) {
-        events.push_back(std::string(id) + "|" + std::string(label) + "|" + std::to_string(value));
-    });
     ProgressWorld world;
     world.Start();
+    const std::vector<std::string>& events = world.Events();
     const Skin* adSkin = nullptr;
     for (const Skin& skin : world.Skin().GetSkins()) {
         if (skin.UnlockCondition == -1) adSkin = &skin;
@@ -108,7 +105,6 @@ TEST(Skin, BuyingAnAdSkinTakesTwelveDiamondsOwnsCountsAndSavesIt) {
     world.Skin().AddUnlockSkins(*adSkin);
     EXPECT_TRUE(world.Log().Contains("已拥有该皮肤"));
     EXPECT_EQ(events.size(), 1u);
-    ProgressServices::SetEventReporter(nullptr);
 
     const int adSkinId = adSkin->ID;
     world.Restart();

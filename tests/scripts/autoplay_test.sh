@@ -21,6 +21,9 @@ grep -q "\[Autoplay\] start a run" "$log" || fail "the player never left the mai
 grep -q "\[ResurrenceBoard\] revive for" "$log" || fail "no revive was taken"
 grep -q "\[Autoplay\] result confirmed, back to the menu" "$log" || fail "no result was confirmed"
 [ "$(grep -c "\[Autoplay\] start a run" "$log")" -ge 2 ] || fail "the player did not start again"
+# Every service is wired: nothing the game does in these minutes finds a piece unconnected.
+missing="$(grep -E "not connected|no advert module answers|was never provided" "$log" | head -3 || true)"
+[ -z "$missing" ] || fail "unwired services in the log: $missing"
 
 prefs="$("$tool" prefs-dump --data-dir "$tmp/a")" || fail "prefs-dump failed"
 # Lines read "_maxScore = 179 (encrypted)".

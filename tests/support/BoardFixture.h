@@ -46,7 +46,6 @@ class BoardFixture : public testing::Test {
         scene = GameClient::BuildBoardScene(world, values, options);
         board = scene.board;
         shooter = scene.shooter;
-        score.addCoin = [this](int n) { coinsCredited += n; };
         score.AddEvent(*events);
         energyListener =
             GameClient::Listener<GameClient::LineItem*>([this](GameClient::LineItem*) { ++energyEvents; });
@@ -173,7 +172,7 @@ class BoardFixture : public testing::Test {
     GameClient::BoardScene scene;
     GameClient::MoveBoardController* board = nullptr;
     GameClient::ShooterController* shooter = nullptr;
-    GameClient::RunScore score;
+    GameClient::RunScore score{[this](int n) { coinsCredited += n; }};
     GameClient::Listener<GameClient::LineItem*> energyListener;
     std::vector<SDL_Event> queued;
     int coinsCredited = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppWiring.h"
 #include "engine/fs/Paths.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UISelectable.h"
@@ -53,6 +54,7 @@ class CollectionFixture : public testsupport::SceneFixture {
         ui.SetLocalizer([](std::string_view key) { return L10n::LocalizedUtil::T(key); });
         KaloUI::RegisterUIBehaviours();
         GameClient::RegisterCollectionScreens();
+        GameApp::WireScreens(world);  // the game's own services; the fixture replaces those it counts
         progress.Start();
         // The menu module's start step would make a client of its own: the stack is all the tests need.
         eng::Node& menuNode = world.CreateNode("ModMenu");
@@ -68,14 +70,11 @@ class CollectionFixture : public testsupport::SceneFixture {
         Seams::hideBanner = [this] { ++bannersHidden; };
         Seams::showGamePanel = [this] { ++gamePanelsShown; };
         Seams::refreshGamePanel = [this] { ++gamePanelRefreshes; };
-        GameClient::ProgressServices::SetEventReporter(
-            [this](std::string_view id, std::string_view label, int) {
-                events.push_back(std::string(id) + "|" + std::string(label));
-            });
+        GameClient::ProgressServices::reportEvent = [this](std::string_view id, std::string_view label, int) {
+            events.push_back(std::string(id) + "|" + std::string(label));
+        };
     }
     ~CollectionFixture() override {
-        GameClient::CollectionSeams::Reset();
-        GameClient::ProgressServices::SetEventReporter({});
         eng::Paths::SetAssetDirs(savedAssets);
         l10n_test::ResetLocalization();
     }

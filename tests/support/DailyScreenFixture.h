@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppWiring.h"
 #include "engine/fs/Paths.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UISelectable.h"
@@ -45,6 +46,7 @@ class DailyScreenFixture : public SceneFixture {
         L10n::LString::Load_UIPrefabText();
         ui.SetLocalizer([](std::string_view key) { return L10n::LocalizedUtil::T(key); });
         KaloUI::RegisterUIBehaviours();
+        GameApp::WireScreens(world);  // the game's own services; the fixture replaces the adverts
         GameClient::RegisterDailyScreens();
         menu = &world.CreateNode("ModMenu").AddBehaviour<KaloUI::ModMenu>();
         // Its start step is the game's entry (a new client); the test's client is already there.
@@ -58,15 +60,6 @@ class DailyScreenFixture : public SceneFixture {
         eng::Input::Main().Reset();
     }
     ~DailyScreenFixture() override {
-        GameClient::ScreenAds::Reset();
-        GameClient::MainBoard::onStart = {};
-        GameClient::MainBoard::openScreen = {};
-        GameClient::MainBoard::openBoard = {};
-        GameClient::MainBoard::coinCount = {};
-        GameClient::MainBoard::diamondCount = {};
-        GameClient::MainBoard::setShooterSound = {};
-        GameClient::MainBoard::applyAudioMute = {};
-        GameClient::MainBoard::showLeaderboard = {};
         GameClient::MainBoard::uiGroup.reset();
         eng::Input::Main().Reset();
         eng::Paths::SetAssetDirs(savedAssets_);

@@ -1,7 +1,8 @@
 // The game screen on a headless world: the shipped layouts and English texts, its own clock, input and
 // 1080x1920 screen, the UI system, the menu stack, the play events, a scratch data folder, and the
 // session's services replaced by a small fake (a coin balance, a video that is ready or not and finishes
-// watched or not, counted interstitials, banners, tips and analytics events). Open() covers the stack
+// watched or not, counted interstitials, banners, tips, analytics events, saves, menu returns, shares,
+// leaderboard calls and boards opened). Open() covers the stack
 // with the game screen as the start button does.
 #pragma once
 
@@ -59,12 +60,15 @@ class GameScreenFixture : public testing::Test {
         GameClient::GamePanel::boardOptions.screen = &screen;
         events = GameClient::EventManager::Create();
         // The menu's start step starts a client; here it has one module and opens nothing of its own.
-        KaloUI::ModMenu::PrepareClient = [](GameClient::Client& client) {
+        KaloUI::ModMenu::MakeClient = []() -> GameClient::Client& {
+            GameClient::Client& client = GameClient::Client::Create();
             client.AddModuleForTest(std::make_unique<GameClient::StatelessModule>());
+            return client;
         };
         KaloUI::ModMenu::OpenFirstScreen = [] {};
         KaloUI::ModMenu::InitLeaderboard = [] {};
         KaloUI::ModMenu::InitUpdateCheck = [](int) {};
+        KaloUI::ModMenu::ClientStarted = [] {};
         menu = &world.CreateNode("ModMenu").AddBehaviour<KaloUI::ModMenu>();
         InstallServices();
     }
@@ -72,13 +76,8 @@ class GameScreenFixture : public testing::Test {
         world.Destroy(&menu->GetNode());
         Frame();
         events->Destroy();
-        KaloUI::ModMenu::PrepareClient = {};
-        KaloUI::ModMenu::OpenFirstScreen = {};
-        KaloUI::ModMenu::InitLeaderboard = {};
-        KaloUI::ModMenu::InitUpdateCheck = {};
         if (GameClient::Client::Ins()) GameClient::Client::Ins()->Destroy();
         GameClient::Client::FlushDestroyed();
-        GameClient::SessionServices::Main() = {};
         GameClient::GamePanel::boardOptions = {};
         GameClient::GamePanel::uiGroup.reset();
         GameClient::ResurrenceBoard::uiGroup.reset();
@@ -88,34 +87,48 @@ class GameScreenFixture : public testing::Test {
     }
 
     void InstallServices() {
-        GameClient::SessionServices& s = GameClient::SessionServices::Main();
-        s = {};
-        s.coinBalance = [this] { return balance; };
-        s.addCoin = [this](int n) {
+        using Session = GameClient::SessionServices;
+        Session::coinBalance = [this] { return balance; };
+        Session::addCoin = [this](int n) {
             balance += n;
             credited.push_back(n);
         };
-        s.consumCoin = [this](int n) { balance -= n; };
-        s.isVideoReady = [this] { return videoReady; };
-        s.showVideo = [this](std::string_view placement, std::function<void()> start,
-                             std::function<void(bool)> finish) {
+        Session::consumCoin = [this](int n) { balance -= n; };
+        Session::isVideoReady = [this] { return videoReady; };
+        Session::showVideo = [this](std::string_view placement, std::function<void()> start,
+                                    std::function<void(bool)> finish) {
             videos.emplace_back(placement);
             if (start) start();
             clockStoppedDuringAd = clock.TimeScale() == 0;
             if (finish) finish(videoWatched);
         };
-        s.showInterstitial = [this](std::string_view placement, std::function<void()> start,
-                                    std::function<void()> finish) {
+        Session::showInterstitial = [this](std::string_view placement, std::function<void()> start,
+                                           std::function<void()> finish) {
             interstitials.emplace_back(placement);
             if (start) start();
             if (finish) finish();
         };
-        s.showBanner = [this] { ++bannersShown; };
-        s.hideBanner = [this] { ++bannersHidden; };
-        s.showTip = [this](const std::string& text) { tips.push_back(text); };
-        s.randomTip = [] { return std::string("a tip"); };
-        s.statEvent = [this](std::string_view id, const std::string& label, int value) {
+        Session::showBanner = [this] { ++bannersShown; };
+        Session::hideBanner = [this] { ++bannersHidden; };
+        Session::showTip = [this](const std::string& text) { tips.push_back(text); };
+        Session::randomTip = [] { return std::string("a tip"); };
+        Session::statEvent = [this](std::string_view id, const std::string& label, int value) {
             stats.push_back(std::string(id) + "|" + label + "|" + std::to_string(value));
+        };
+        Session::clientInited = [this] { return clientReady; };
+        Session::saveGame = [this] { ++saves; };
+        Session::loadMenuScene = [this] { ++menuLoads; };
+        Session::showMainMenu = [this] { ++mainMenus; };
+        Session::supportShare = [this] { return shareSupported; };
+        Session::share = [this](int best, int score) {
+            requests.push_back("share " + std::to_string(best) + " " + std::to_string(score));
+        };
+        Session::reportLeaderboard = [this](const std::string& board, const std::string& score) {
+            requests.push_back("report " + board + " " + score);
+        };
+        Session::showLeaderboard = [this](const std::string& board) { requests.push_back("leaderboard " + board); };
+        Session::openBoard = [this](const std::string& board, std::function<void()>) {
+            requests.push_back("open " + board);
         };
     }
 
@@ -192,6 +205,12 @@ class GameScreenFixture : public testing::Test {
     std::vector<int> credited;
     std::vector<std::string> videos, interstitials, tips, stats;
     int bannersShown = 0, bannersHidden = 0;
+    // The client the game screen saves through; the fixture's is not started, so nothing is saved.
+    bool clientReady = false;
+    bool shareSupported = false;
+    int saves = 0, menuLoads = 0, mainMenus = 0;
+    // Shares, leaderboard calls and boards opened, in order.
+    std::vector<std::string> requests;
 };
 
 }  // namespace testsupport

@@ -9,6 +9,7 @@
 #include "data/table/JsonLiteDB.h"
 #include "engine/fs/Paths.h"
 #include "game/CommonDefine.h"
+#include "progress/common/ProgressServices.h"
 #include "progress/currency/GameModule.h"
 #include "progress/gift/DebuffModule.h"
 #include "progress/gift/GiftModule.h"
@@ -49,6 +50,10 @@ ProgressWorld::ProgressWorld(std::string tables, int64_t unixNow)
     dirs.insert(dirs.end(), savedAssetDirs_.begin(), savedAssetDirs_.end());
     eng::Paths::SetAssetDirs(dirs);
     CommonDefine::Reload();
+    ProgressServices::reportEvent = [this](std::string_view id, std::string_view label, int value) {
+        events_.push_back(std::string(id) + "|" + std::string(label) + "|" + std::to_string(value));
+    };
+    ProgressServices::isVideoReady = [this](std::string_view) { return videoReady_; };
 }
 
 ProgressWorld::~ProgressWorld() {

@@ -3,7 +3,8 @@
 // eight meta-game modules in their registration order, started from a table text and a save text
 // through the client's own start-up (the tables as the built-in "Data" asset, the save as the file).
 // Restart() saves, throws the client away and starts a new one from the file it wrote, with the play
-// parameters' memory reset as in a new process.
+// parameters' memory reset as in a new process. The world provides the modules' analytics (recorded as
+// "id|label|value") and the advert question (no video ready until told otherwise).
 #pragma once
 
 #include <cstdint>
@@ -71,6 +72,10 @@ class ProgressWorld {
     eng::LogCapture& Log() { return *log_; }
     // Lines logged as warnings or errors since the capture began (or was cleared).
     std::vector<std::string> Problems() const;
+    // The analytics events the modules reported, "id|label|value".
+    const std::vector<std::string>& Events() const { return events_; }
+    // What the advert module answers when asked whether a video is ready.
+    void SetVideoReady(bool ready) { videoReady_ = ready; }
 
   private:
     void Stop();
@@ -84,6 +89,8 @@ class ProgressWorld {
     std::unique_ptr<GameClient::Utility> timers_;
     std::unique_ptr<eng::LogCapture> log_;
     GameClient::Client* client_ = nullptr;
+    std::vector<std::string> events_;
+    bool videoReady_ = false;
 };
 
 }  // namespace testsupport

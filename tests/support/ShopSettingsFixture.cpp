@@ -1,5 +1,6 @@
 #include "support/ShopSettingsFixture.h"
 
+#include "app/AppWiring.h"
 #include "engine/fs/Paths.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UISelectable.h"
@@ -27,6 +28,7 @@ ShopSettingsFixture::ShopSettingsFixture() : savedAssets_(eng::Paths::AssetDirs(
     ui.SetLocalizer([](std::string_view key) { return L10n::LocalizedUtil::T(key); });
     KaloUI::RegisterUIBehaviours();
     GameClient::RegisterShopAndSettingsScreens();
+    GameApp::WireScreens(world);  // the game's own services; the fixture replaces the shop's below
     world.SetService<eng::Audio>(&audio);
     progress.Start("{}");
 
@@ -52,7 +54,6 @@ ShopSettingsFixture::ShopSettingsFixture() : savedAssets_(eng::Paths::AssetDirs(
 }
 
 ShopSettingsFixture::~ShopSettingsFixture() {
-    ShopSettingsServices::Reset();
     world.SetService<eng::Audio>(nullptr);
     eng::Paths::SetAssetDirs(savedAssets_);
     l10n_test::ResetLocalization();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "BuildInfo.h"
+#include "app/AppWiring.h"
 #include "app/GameHost.h"
 #include "client/Client.h"
 #include "data/prefs/PlayerPrefsAES.h"
@@ -68,6 +69,7 @@ TEST_P(DrawnAdScreenshotTest, TheCardsOverTheMainMenu) {
     GameClient::NativeModule::SetPlugin(std::move(owned));
     {
         GameApp::GameHost host(app, &KaloUI::BuildMenuScene);
+        GameApp::WireServices(app, host);
         host.Start();
         for (int i = 0; i < 60; ++i) ASSERT_TRUE(app.Step(host));
         ASSERT_EQ(KaloPlugin::Localization::Localization::Language(),

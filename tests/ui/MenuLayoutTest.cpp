@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/AppWiring.h"
 #include "client/Client.h"
 #include "client/Utility.h"
 #include "data/json/Json.h"
@@ -56,15 +57,10 @@ class MenuLayoutTest : public testsupport::SceneFixture {
         L10n::LString::Load_UIPrefabText();
         ui.SetLocalizer([](std::string_view key) { return L10n::LocalizedUtil::T(key); });
         KaloUI::RegisterUIBehaviours();
+        GameApp::WireScreens(world);  // the game's own services; tests replace those they watch
     }
     ~MenuLayoutTest() override {
-        MainBoard::onStart = {};
-        MainBoard::openScreen = {};
-        MainBoard::coinCount = {};
-        MainBoard::diamondCount = {};
         MainBoard::uiGroup.reset();
-        KaloUI::ModMenu::PrepareClient = {};
-        KaloUI::ModMenu::OpenFirstScreen = {};
         if (GameClient::Client::Ins()) GameClient::Client::Ins()->Destroy();
         GameClient::Client::FlushDestroyed();
         eng::Paths::SetAssetDirs(savedAssets);
@@ -132,6 +128,7 @@ TEST_F(MenuLayoutTest, TheMainBoardShowsTheCountsAndItsButtonsGoThroughTheirSeam
     MainBoard::diamondCount = [] { return int64_t{56}; };
     std::vector<std::string> opened;
     MainBoard::openScreen = [&](std::string screen) { opened.push_back(screen); };
+    MainBoard::openBoard = [&](std::string board, std::function<void()>) { opened.push_back(board); };
 
     eng::LogCapture capture;
     KaloUI::UIGroupRef group = MainBoard::Show(1);
@@ -149,8 +146,6 @@ TEST_F(MenuLayoutTest, TheMainBoardShowsTheCountsAndItsButtonsGoThroughTheirSeam
     EXPECT_THAT(opened, testing::ElementsAre("UI/SettingBoard", "UI/ShopDialog", "UI/SkinBoard",
                                              "UI/SkillAndGiftBoard"));
 
-    EXPECT_TRUE(Click("Content/StartBtn"));  // no game screen wired: the board stays
-    EXPECT_NE(MainBoard::Ins(), nullptr);
     int started = 0;
     MainBoard::onStart = [&] { ++started; };
     EXPECT_TRUE(Click("Content/StartBtn"));
@@ -160,8 +155,10 @@ TEST_F(MenuLayoutTest, TheMainBoardShowsTheCountsAndItsButtonsGoThroughTheirSeam
 }
 
 TEST_F(MenuLayoutTest, TheMenuSceneStartsTheClientAndOpensTheMainBoard) {
-    KaloUI::ModMenu::PrepareClient = [](GameClient::Client& client) {
+    KaloUI::ModMenu::MakeClient = []() -> GameClient::Client& {
+        GameClient::Client& client = GameClient::Client::Create();
         client.AddModuleForTest(std::make_unique<GameClient::StatelessModule>());
+        return client;
     };
     KaloUI::ModMenu::OpenFirstScreen = [] { MainBoard::Show(1); };
     L10n::LocalizedDict::Instance().UnLoad();  // the start step loads them itself

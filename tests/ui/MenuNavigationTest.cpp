@@ -163,7 +163,6 @@ class MenuBackTest : public testsupport::DailyScreenFixture {
     MenuBackTest() {
         GameClient::MainBoard::quit = [this] { ++quits; };
     }
-    ~MenuBackTest() override { GameClient::MainBoard::quit = {}; }
 
     void Press(const char* key) {
         eng::Input::Main().InjectKey(key);

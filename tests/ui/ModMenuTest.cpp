@@ -53,18 +53,17 @@ class ModMenuTest : public testsupport::SceneFixture {
                          std::string(R"({"Layout_Key": "layout-)") + lang + "\"}");
         }
         PlayerPrefsAES::ReloadCipherKey();
-        KaloUI::ModMenu::PrepareClient = [this](GameClient::Client& client) {
+        KaloUI::ModMenu::MakeClient = [this]() -> GameClient::Client& {
+            GameClient::Client& client = GameClient::Client::Create();
             client.AddModuleForTest(std::make_unique<StepModule>(&hold));
+            return client;
         };
         KaloUI::ModMenu::InitUpdateCheck = [this](int) { journal.push_back("update check"); };
         KaloUI::ModMenu::InitLeaderboard = [this] { journal.push_back("leaderboard"); };
+        KaloUI::ModMenu::ClientStarted = [this] { journal.push_back("client started"); };
         KaloUI::ModMenu::OpenFirstScreen = [this] { journal.push_back("main board"); };
     }
     ~ModMenuTest() override {
-        KaloUI::ModMenu::PrepareClient = {};
-        KaloUI::ModMenu::InitUpdateCheck = {};
-        KaloUI::ModMenu::InitLeaderboard = {};
-        KaloUI::ModMenu::OpenFirstScreen = {};
         if (GameClient::Client::Ins()) GameClient::Client::Ins()->Destroy();
         GameClient::Client::FlushDestroyed();
         eng::Preferences::Main().DeleteKey(PlayerPrefsAES::StoredKey(KaloPlugin::Data::PrefKeys::kLanguage));
@@ -94,7 +93,7 @@ TEST_F(ModMenuTest, StartStepChoosesTheStoredLanguageLoadsTextsAndOpensTheMenuOn
     EXPECT_THAT(journal, ElementsAre("update check"));
     ASSERT_TRUE(hold);
     hold();
-    EXPECT_THAT(journal, ElementsAre("update check", "leaderboard", "main board"));
+    EXPECT_THAT(journal, ElementsAre("update check", "leaderboard", "client started", "main board"));
     EXPECT_TRUE(GameClient::Client::IsInited());
     EXPECT_LT(capture.IndexOf("客户端开始初始化"), capture.IndexOf("[客户端]初始化完成"));
 

@@ -35,12 +35,8 @@ using KaloPlugin::Localization::LocalizedUtil;
 
 namespace {
 
-SessionServices& Services() {
-    return SessionServices::Main();
-}
-
 void Tip(const std::string& text) {
-    Services().Tip(text, "GamePanel");
+    SessionServices::showTip(text);
 }
 
 // Localization keys of the skill names, by skill id.
@@ -91,9 +87,6 @@ void GamePanel::Awake() {
     skills_ = std::make_unique<PlaySkills>();
     skills_->showSkillText = [this](eng::Vec3 at) { ShowSkillText(at.x, at.y, at.z); };
     skills_->showSpecialText = [this](eng::Vec3 at) { ShowSpecialText(at.x, at.y, at.z); };
-    score_.addCoin = [](int n) {
-        if (Services().addCoin) Services().addCoin(n);
-    };
     score_.onScoreChanged = [this](int score) {
         scoreNumber = score;
         RefreshScoreText();
@@ -232,10 +225,7 @@ void GamePanel::WireBottomBars() {
 }
 
 void GamePanel::OpenBoard(const char* board, std::function<void()> onClose) {
-    if (Services().openBoard)
-        Services().openBoard(board, std::move(onClose));
-    else
-        eng::Log::Info(std::string("[GamePanel] no screen ") + board + " in this build");
+    SessionServices::openBoard(board, std::move(onClose));
 }
 
 void GamePanel::RefreshInBottom() {
@@ -695,7 +685,7 @@ void GamePanel::Update() {
     eng::Input& input = boardOptions.input ? *boardOptions.input : eng::Input::Main();
     if (input.FocusLost() || input.Minimised()) PauseForFocusLoss();
     ReadBarKeys(input);
-    const bool share = Services().share && Services().supportShare && Services().supportShare();
+    const bool share = SessionServices::supportShare();
     if (eng::Node* button = goBtnShare_.Get(); button && button->ActiveSelf() != share) button->SetActive(share);
     skills_->Update(GetWorld().GetClock().DeltaTime());
     DrawEnergy();
@@ -721,7 +711,7 @@ void GamePanel::DrawHitTip() {
 }
 
 void GamePanel::RefreshCoinText() {
-    const int coins = Services().coinBalance ? Services().coinBalance() : 0;
+    const int coins = SessionServices::coinBalance();
     if (coins == shownCoins_) return;
     shownCoins_ = coins;
     if (eng::Node* label = coinText_.Get()) KaloUI::SetText(*label, std::to_string(coins));
@@ -750,9 +740,8 @@ void GamePanel::WithClockStopped(bool stopped) {
 }
 
 void GamePanel::ShowInterstitial(std::string_view placement) {
-    if (!Services().showInterstitial) return;
     eng::Handle<GamePanel> self = this;
-    Services().showInterstitial(
+    SessionServices::showInterstitial(
         placement,
         [self] {
             if (self) self->WithClockStopped(true);
@@ -804,13 +793,12 @@ void GamePanel::ShowGameResult() {
                                                  CommonDefine::AddExtraScore(), scoreToCoinRate);
     coinNumber = rewards.coinNumber;
     scoreNumber = rewards.scoreNumber;
-    if (rewards.credit > 0 && Services().addCoin) Services().addCoin(rewards.credit);
+    if (rewards.credit > 0) SessionServices::addCoin(rewards.credit);
 
     if (CommonDefine::MaxScore() < scoreNumber) {
         CommonDefine::SetMaxScore(scoreNumber);
         const int best = CommonDefine::MaxScore();
-        if (Services().statEvent)
-            Services().statEvent(StatEvent::BestScore().Id(), StatEvent::BestScore().Id() + std::to_string(best), 1);
+        SessionServices::statEvent(StatEvent::BestScore().Id(), StatEvent::BestScore().Id() + std::to_string(best), 1);
     }
     // A run's coins are the player's the moment the result shows: written now, not at the next quit, so a
     // crash or a killed process cannot take them back.
@@ -828,15 +816,14 @@ void GamePanel::ShowGameResult() {
 
     const int runs = CommonDefine::PlayTimesOneDay() + 1;
     CommonDefine::SetPlayTimesOneDay(runs);
-    if (Services().statEvent)
-        Services().statEvent(StatEvent::DailyRuns().Id(), StatEvent::DailyRuns().Id() + std::to_string(runs), 1);
+    SessionServices::statEvent(StatEvent::DailyRuns().Id(), StatEvent::DailyRuns().Id() + std::to_string(runs), 1);
     eng::Log::Info("[GamePanel] run over: score " + std::to_string(scoreNumber) + ", coins +" +
                    std::to_string(coinNumber) + ", best " + std::to_string(best) + ", runs today " +
                    std::to_string(runs));
 }
 
 void GamePanel::ShowRandomTip() {
-    const std::string tip = Services().randomTip ? Services().randomTip() : std::string();
+    const std::string tip = SessionServices::randomTip();
     if (eng::Node* label = randomTipText_.Get()) KaloUI::SetText(*label, tip);
 }
 
@@ -853,39 +840,36 @@ void GamePanel::BackToMain() {
     KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins();
     if (!menu) return;
     menu->Back(true);
-    if (Services().showMainMenu)
-        Services().showMainMenu();
-    else
-        eng::Log::Warning("[GamePanel] no main menu is connected");
+    SessionServices::showMainMenu();
 }
 
 void GamePanel::SaveNow() {
-    if (Services().clientInited && Services().clientInited() && Services().saveGame) Services().saveGame();
+    if (SessionServices::clientInited()) SessionServices::saveGame();
 }
 
 void GamePanel::NewGame() {
     SaveNow();
-    if (Services().loadMenuScene) Services().loadMenuScene();
+    SessionServices::loadMenuScene();
 }
 
 void GamePanel::ShareGame() {
     if (isMove) return;
-    if (Services().share) Services().share(CommonDefine::MaxScore(), scoreNumber);
+    SessionServices::share(CommonDefine::MaxScore(), scoreNumber);
 }
 
 void GamePanel::OnLeaderLoad() {
-    if (Services().reportLeaderboard) Services().reportLeaderboard("score", std::to_string(CommonDefine::MaxScore()));
-    if (Services().showLeaderboard) Services().showLeaderboard("score");
+    SessionServices::reportLeaderboard("score", std::to_string(CommonDefine::MaxScore()));
+    SessionServices::showLeaderboard("score");
 }
 
 void GamePanel::OnVideoCoinClick() {
     if (isMove) return;
-    if (!Services().isVideoReady || !Services().isVideoReady() || !Services().showVideo) {
+    if (!SessionServices::isVideoReady()) {
         Tip(LocalizedUtil::T("U_ADNOTREADY"));
         return;
     }
     eng::Handle<GamePanel> self = this;
-    Services().showVideo(
+    SessionServices::showVideo(
         "gaincoin",
         [self] {
             if (self) self->WithClockStopped(true);
@@ -894,7 +878,7 @@ void GamePanel::OnVideoCoinClick() {
             if (!self) return;
             if (watched) {
                 Tip(LocalizedUtil::T("U_GAINCOIN", self->coinNumber));
-                if (Services().addCoin) Services().addCoin(self->coinNumber);
+                SessionServices::addCoin(self->coinNumber);
                 SaveNow();
                 self->RefreshCoinText();
                 self->SetActive(self->watchAD_, false);

@@ -32,6 +32,7 @@
 #include "game/BoardSceneValues.h"
 #include "game/MoveBoardController.h"
 #include "game/RunScore.h"
+#include "game/screen/SessionServices.h"
 #include "game/skills/PlaySkills.h"
 #include "ui/UIBehaviour.h"
 #include "ui/UIStack.h"
@@ -184,7 +185,7 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>, public eng::IBack
     BoardScene board_;
     eng::NodeRef boardRoot_;
     std::unique_ptr<PlaySkills> skills_;
-    RunScore score_;
+    RunScore score_{[](int coins) { SessionServices::addCoin(coins); }};
     int shownCoins_ = -1;
     int shownHits_ = -1;
 

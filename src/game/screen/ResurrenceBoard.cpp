@@ -18,16 +18,12 @@ using KaloPlugin::Localization::LocalizedUtil;
 
 namespace {
 
-SessionServices& Services() {
-    return SessionServices::Main();
-}
-
 void Tip(const std::string& text) {
-    Services().Tip(text, "ResurrenceBoard");
+    SessionServices::showTip(text);
 }
 
 void HideBanner() {
-    if (Services().hideBanner) Services().hideBanner();
+    SessionServices::hideBanner();
 }
 
 }  // namespace
@@ -69,7 +65,7 @@ RevivePrice ResurrenceBoard::Price() const {
 void ResurrenceBoard::OnUIShowArgs(const KaloUI::UIArgs&) {
     closed_ = false;
     videoPlaying_ = false;
-    if (Services().showBanner) Services().showBanner();
+    SessionServices::showBanner();
     if (eng::Node* content = content_.Get())
         if (eng::TweenManager* tweens = eng::TweenManager::Of(GetWorld())) {
             popIn_.Kill();
@@ -97,12 +93,12 @@ void ResurrenceBoard::OnGoldClick() {
     if (price.freeByGift) {
         CommonDefine::SetCurResuCount(0);
     } else {
-        const int balance = Services().coinBalance ? Services().coinBalance() : 0;
+        const int balance = SessionServices::coinBalance();
         if (balance < price.coins) {
             Tip(LocalizedUtil::T("U_LACKCOIN"));
             return;
         }
-        if (price.coins > 0 && Services().consumCoin) Services().consumCoin(price.coins);
+        if (price.coins > 0) SessionServices::consumCoin(price.coins);
         CommonDefine::SetReviveTimeOneDay(CommonDefine::ReviveTimeOneDay() + 1);
     }
     eng::Log::Info("[ResurrenceBoard] revive for " + std::to_string(price.freeByGift ? 0 : price.coins) + " coins");
@@ -119,14 +115,14 @@ void ResurrenceBoard::WithClockStopped(bool stopped) {
 
 void ResurrenceBoard::OnVideoClick() {
     if (closed_ || videoPlaying_) return;
-    if (!Services().isVideoReady || !Services().isVideoReady() || !Services().showVideo) {
+    if (!SessionServices::isVideoReady()) {
         Tip(LocalizedUtil::T("U_ADNOTREADY"));
         return;
     }
     HideBanner();
     videoPlaying_ = true;
     eng::Handle<ResurrenceBoard> self = this;
-    Services().showVideo(
+    SessionServices::showVideo(
         "resurrence",
         [self] {
             if (self) self->WithClockStopped(true);

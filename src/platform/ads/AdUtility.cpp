@@ -11,11 +11,6 @@ using KaloPlugin::Localization::LocalizedUtil;
 
 namespace {
 
-std::function<void(const std::string&)>& TipSeam() {
-    static std::function<void(const std::string&)> seam;
-    return seam;
-}
-
 AdsModule* Ads() {
     Client* client = Client::Ins();
     return client ? client->Ads : nullptr;
@@ -23,22 +18,10 @@ AdsModule* Ads() {
 
 }  // namespace
 
-void AdUtility::SetShowTip(std::function<void(const std::string& text)> showTip) {
-    TipSeam() = std::move(showTip);
-}
-
-void AdUtility::ShowTip(const std::string& text) {
-    if (TipSeam()) {
-        TipSeam()(text);
-    } else {
-        eng::Log::Info("[AdModule]:tip " + text);
-    }
-}
-
 void AdUtility::Ads_ShowVideo(Action finishCb, std::string_view placement, Action startCb, Action notReady) {
     AdsModule* ads = Ads();
     if (!ads || !ads->IsVideoReady("")) {
-        ShowTip(LocalizedUtil::T("U_ADNOTREADY"));
+        showTip(LocalizedUtil::T("U_ADNOTREADY"));
         if (notReady) notReady();
         return;
     }
@@ -51,7 +34,7 @@ void AdUtility::Ads_ShowVideo(Action finishCb, std::string_view placement, Actio
             if (result["Status"]->OptBool(false)) {
                 if (finishCb) finishCb();
             } else {
-                ShowTip(LocalizedUtil::T("U_ADNOTCOMPLETE"));
+                showTip(LocalizedUtil::T("U_ADNOTCOMPLETE"));
             }
         });
 }

@@ -1,12 +1,13 @@
 // The screens' advert helpers: a rewarded video with the game's standard handling of a video that is not
 // ready ("U_ADNOTREADY" tip) or not watched to the end ("U_ADNOTCOMPLETE" tip), the interstitial, and
-// the banner. Tips go through the tip seam, which the UI wires to its short tip; by default they are
-// logged. (Kept apart from the client's Utility so the client does not depend on the platform layer.)
+// the banner. Tips go through showTip, which the app provides from the UI's short tip. (Kept apart from the client's Utility so the client does not depend on the platform layer.)
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "client/RequiredService.h"
 
 namespace GameClient {
 
@@ -24,8 +25,8 @@ class AdUtility {
     static void Ads_ShowBanner();
     static void Ads_HideBanner();
 
-    static void SetShowTip(std::function<void(const std::string& text)> showTip);
-    static void ShowTip(const std::string& text);
+    // The "not ready" and "not complete" tips, shown by the UI's tip layer (the app provides it).
+    static inline RequiredService<void(const std::string& text)> showTip{"AdUtility::showTip"};
 };
 
 }  // namespace GameClient

@@ -18,11 +18,6 @@ using KaloPlugin::Data::Json::JObject;
 
 namespace {
 
-std::function<AdScreenSize()>& ScreenSizeSource() {
-    static std::function<AdScreenSize()> source;
-    return source;
-}
-
 // Without a plug-in to ask, the caller still hears that nothing was shown, so no flow waits for ever.
 void AnswerNotShown(const NativeCallback& finish) {
     if (!finish) return;
@@ -92,7 +87,7 @@ void AdsModule::ShowZunoAd(std::function<void(bool)> onReward) {
             ZunoAdDialog::Show(onReward);
             return;
         }
-        AdUtility::ShowTip(error);
+        AdUtility::showTip(error);
         if (onReward) onReward(false);
     });
 }
@@ -174,12 +169,7 @@ std::string AdsModule::GetCornerInfo(const AdRectCorners& rect, const IAdCamera*
 }
 
 std::string AdsModule::GetCornerInfo(const AdRectCorners& rect, const IAdCamera* mainCamera) const {
-    const auto& source = ScreenSizeSource();
-    return GetCornerInfo(rect, mainCamera, source ? source() : AdScreenSize{});
-}
-
-void AdsModule::SetScreenSizeSource(std::function<AdScreenSize()> source) {
-    ScreenSizeSource() = std::move(source);
+    return GetCornerInfo(rect, mainCamera, screenSize());
 }
 
 }  // namespace GameClient

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "client/BaseModule.h"
+#include "client/RequiredService.h"
 #include "platform/native/NativeDelegate.h"
 
 namespace GameClient {
@@ -69,8 +70,8 @@ class AdsModule : public BaseModule {
     static std::string GetCornerInfo(const AdRectCorners& rect, const IAdCamera* mainCamera,
                                      AdScreenSize screen);
     std::string GetCornerInfo(const AdRectCorners& rect, const IAdCamera* mainCamera) const;
-    // The screen size in pixels for rectangles measured without a camera (the engine's window wires it).
-    static void SetScreenSizeSource(std::function<AdScreenSize()> source);
+    // The screen size in pixels for rectangles measured without a camera (the app provides the window's).
+    static inline RequiredService<AdScreenSize()> screenSize{"AdsModule::screenSize"};
 
     // Cross-promotion (TV mode only). ShowZunoAd opens the advert dialog when an advert not yet rewarded
     // is held; otherwise it fetches one first (wait indicator meanwhile; a failure shows its text as a tip

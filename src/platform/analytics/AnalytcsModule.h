@@ -3,8 +3,8 @@
 // returns), reports the player account to both, and forwards named game events to the SDK.
 //
 // The plug-in's answers this module needs (device id, package type, device info, the analytics app id
-// and channel) come through PlatformInfo, a seam of plain functions; by default they read
-// Settings.json's "desktopPlugin" member, so the module does not depend on the native module's code.
+// and channel) and the installed patch set come through PlatformInfo, services the app provides from
+// the native module and the update manager.
 #pragma once
 
 #include <functional>
@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "client/BaseModule.h"
+#include "client/RequiredService.h"
 #include "platform/analytics/TalkingDataGA.h"
 #include "platform/gamecenter/KaloGameConfig.h"
 
@@ -22,17 +23,15 @@ namespace GameClient {
 class AnalytcsModule : public BaseModule {
   public:
     struct PlatformInfo {
-        std::function<std::string()> TDAppID;      // default: desktopPlugin.tdAppId
-        std::function<std::string()> ChannelName;  // default: desktopPlugin.channelName
-        std::function<std::string()> DeviceID;     // default: the stored "UDID", else "desktop"
-        std::function<std::string()> PkgType;      // default: desktopPlugin.Config.TypeName
-        std::function<KaloPlugin::Data::Json::JObjectPtr()>
-            DeviceInfo;                         // default: desktopPlugin.deviceInfo or {}
-        std::function<int()> PatchVersionCode;  // default: -1 (no patch index)
+        static inline RequiredService<std::string()> TDAppID{"AnalytcsModule::PlatformInfo::TDAppID"};
+        static inline RequiredService<std::string()> ChannelName{"AnalytcsModule::PlatformInfo::ChannelName"};
+        static inline RequiredService<std::string()> DeviceID{"AnalytcsModule::PlatformInfo::DeviceID"};
+        static inline RequiredService<std::string()> PkgType{"AnalytcsModule::PlatformInfo::PkgType"};
+        static inline RequiredService<KaloPlugin::Data::Json::JObjectPtr()> DeviceInfo{
+            "AnalytcsModule::PlatformInfo::DeviceInfo"};
+        // The installed patch set's version code, -1 without one.
+        static inline RequiredService<int()> PatchVersionCode{"AnalytcsModule::PlatformInfo::PatchVersionCode"};
     };
-    // The seam; replace members to wire the native module and the update manager (or in tests).
-    static PlatformInfo& Platform();
-    static PlatformInfo DefaultPlatform();
 
     // The client's identity for the platform centre.
     class GameConfig : public KaloPlugin::KaloGameConfig {

@@ -1,7 +1,6 @@
 #include "platform/login/LoginModule.h"
 
 #include "client/Client.h"
-#include "engine/log/Log.h"
 #include "platform/native/NativeModule.h"
 
 namespace GameClient {
@@ -9,11 +8,6 @@ namespace GameClient {
 using KaloPlugin::Data::Json::JObject;
 
 namespace {
-
-LoginModule::RVPassScreenOpener& Opener() {
-    static LoginModule::RVPassScreenOpener opener;
-    return opener;
-}
 
 ClientConfig* Config() {
     Client* client = Client::Ins();
@@ -26,10 +20,6 @@ NativeModule* Native() {
 }
 
 }  // namespace
-
-void LoginModule::SetRVPassScreenOpener(RVPassScreenOpener opener) {
-    Opener() = std::move(opener);
-}
 
 void LoginModule::Init(std::function<void()> cb) {
     if (NativeModule* native = Native()) native->RegisterEvent(Defines::LogoutEvent, logoutListener_);
@@ -52,12 +42,7 @@ void LoginModule::Init(std::function<void()> cb) {
 void LoginModule::Login(bool isAuto, RVPassLogin::LoginCallback cb) {
     ClientConfig* config = Config();
     if (config && config->UseZuno) {
-        if (Opener()) {
-            Opener()(config->ZunoAppID, std::move(cb));
-        } else {
-            eng::Log::Warning("[RVPass] no login screen to open");
-            if (cb) cb(nullptr);
-        }
+        openRVPassScreen(config->ZunoAppID, std::move(cb));
         return;
     }
     NativeModule* native = Native();

@@ -10,16 +10,13 @@
 
 #include "client/BaseModule.h"
 #include "client/Listener.h"
+#include "client/RequiredService.h"
 #include "platform/login/RVPassLogin.h"
 
 namespace GameClient {
 
 class LoginModule : public StatelessModule {
   public:
-    // Opens the account login screen for this RVPass app id; the screen reports its one result to `cb`.
-    using RVPassScreenOpener =
-        std::function<void(const std::string& zunoAppID, RVPassLogin::LoginCallback cb)>;
-
     // Module start: ready at once.
     using StatelessModule::Init;
     // Account start: RVPass automatic login when RVPass is in use (its result becomes LoginData).
@@ -30,8 +27,10 @@ class LoginModule : public StatelessModule {
     void OpenUserCenter();
     void DoLogout() {}
 
-    // The UI wires the RVPass screen here; without one, an RVPass login reports none at once.
-    static void SetRVPassScreenOpener(RVPassScreenOpener opener);
+    // Opens the account login screen for this RVPass app id; the screen reports its one result to `cb`
+    // (the app provides the UI's screen).
+    static inline RequiredService<void(const std::string& zunoAppID, RVPassLogin::LoginCallback cb)>
+        openRVPassScreen{"LoginModule::openRVPassScreen"};
 
     // The platform's login data handed over with the plug-in's start answer, or an RVPass automatic
     // login's result; null when there is none.

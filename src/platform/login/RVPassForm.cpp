@@ -72,13 +72,13 @@ RVPassLogin::LoginCallback RVPassForm::Answer() {
         if (self && *self) {
             (*self)->ReqCallback(data);
         } else {
-            RVPassLogin::ShowWait(false);
+            RVPassLogin::showWait(false);
         }
     };
 }
 
 void RVPassForm::DoQuickLogin() {
-    RVPassLogin::ShowWait(true);
+    RVPassLogin::showWait(true);
     RVPassLogin::QuickLogin(Answer());
 }
 
@@ -86,23 +86,23 @@ void RVPassForm::DoLogin(std::string_view username, std::string_view password) {
     username_ = username;
     password_ = password;
     if (username.empty() || password.empty()) {
-        RVPassLogin::ShowTip(
+        RVPassLogin::showTip(
             LocalizedUtil::T(username.empty() ? "UI_RVPASSUI_DOLOGIN" : "UI_RVPASSUI_DOLOGIN_1"));
         ShowLogin();
         return;
     }
-    RVPassLogin::ShowWait(true);
+    RVPassLogin::showWait(true);
     RVPassLogin::Login(username, password, Answer());
 }
 
 void RVPassForm::DoRegister(std::string_view username, std::string_view password, std::string_view check) {
     if (auto tip = CheckRegistration(username, password, check)) {
-        RVPassLogin::ShowTip(LocalizedUtil::T(*tip));
+        RVPassLogin::showTip(LocalizedUtil::T(*tip));
         return;
     }
     username_ = username;
     password_ = password;
-    RVPassLogin::ShowWait(true);
+    RVPassLogin::showWait(true);
     RVPassLogin::Register(username, password, Answer());
 }
 
@@ -120,7 +120,7 @@ void RVPassForm::DoUserAgreement() {
 }
 
 void RVPassForm::ReqCallback(const JObjectPtr& data) {
-    RVPassLogin::ShowWait(false);
+    RVPassLogin::showWait(false);
     if (!data) return;  // the failure tip has been shown; the screen stays for another try
     auto onLogin = std::move(onLogin_);
     onLogin_ = nullptr;

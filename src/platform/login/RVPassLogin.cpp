@@ -22,9 +22,6 @@ namespace {
 
 struct State {
     std::string appId, openId, token;
-    std::function<void(const std::string&)> showTip;
-    std::function<void(bool)> wait;
-    std::function<void(const std::string&)> qrCode;
     std::function<std::string()> deviceId;
     eng::CredentialStore* store = nullptr;
 };
@@ -133,7 +130,7 @@ void RVPassLogin::QuickLogin(LoginCallback cb) {
     if (LogOn())
         eng::Log::Info("[RVPass] QuickLogin: AppID=" + AppID() + " Device=" + DeviceId() +
                        " Version=" + RVPASS_VERSION);
-    ShowWait(true);
+    showWait(true);
     Post(kQuickLoginPath, std::move(form), std::move(cb));
 }
 
@@ -148,7 +145,7 @@ void RVPassLogin::Register(std::string_view username, std::string_view password,
     if (LogOn())
         eng::Log::Info("[RVPass] Register: AppID=" + AppID() + " Device=" + DeviceId() +
                        " Version=" + RVPASS_VERSION + " Username=" + std::string(username));
-    ShowWait(true);
+    showWait(true);
     Post(kRegisterPath, AccountForm(username, password), std::move(cb), std::string(password));
 }
 
@@ -183,7 +180,7 @@ void RVPassLogin::OpenUserCenter() {
     }
     Client* client = Client::Ins();
     if (client && client->Config.TVMode) {
-        ShowQrCode(url);
+        showQrCode(url);
     } else {
         eng::Browser::System().Open(url);
     }
@@ -202,14 +199,14 @@ JObjectPtr RVPassLogin::RequestCallback(const std::string& error, const eng::Htt
                                         std::string_view sentPassword) {
     if (!error.empty()) {
         if (LogOn()) eng::Log::Info("[RVPass] RequestCallback: " + error);
-        ShowTip(LocalizedUtil::T("GAMECLIENT_RVPASSLOGIN_REQUESTCALLBACK_1"));
+        showTip(LocalizedUtil::T("GAMECLIENT_RVPASSLOGIN_REQUESTCALLBACK_1"));
         return nullptr;
     }
     // The body is never logged: it carries the token and possibly a password.
     JObjectPtr body = JObject::OptParse(www.body);
     if (body["code"]->OptInt(-1) != 0) {
         std::string msg = body["msg"]->OptString();
-        ShowTip(msg.empty() ? LocalizedUtil::T("GAMECLIENT_RVPASSLOGIN_REQUESTCALLBACK") : msg);
+        showTip(msg.empty() ? LocalizedUtil::T("GAMECLIENT_RVPASSLOGIN_REQUESTCALLBACK") : msg);
         return nullptr;
     }
     JObjectPtr data = body["data"]->OptObject(JObject::New());
@@ -224,38 +221,6 @@ JObjectPtr RVPassLogin::RequestCallback(const std::string& error, const eng::Htt
     S().openId = data["open_id"]->OptString();
     S().token = data["token"]->OptString();
     return LoginResult();
-}
-
-void RVPassLogin::SetShowTip(std::function<void(const std::string&)> showTip) {
-    S().showTip = std::move(showTip);
-}
-
-void RVPassLogin::ShowTip(const std::string& text) {
-    if (S().showTip) {
-        S().showTip(text);
-    } else {
-        eng::Log::Info("[RVPass] tip " + text);
-    }
-}
-
-void RVPassLogin::SetWaitIndicator(std::function<void(bool)> wait) {
-    S().wait = std::move(wait);
-}
-
-void RVPassLogin::ShowWait(bool shown) {
-    if (S().wait) S().wait(shown);
-}
-
-void RVPassLogin::SetQrCodeDialog(std::function<void(const std::string&)> show) {
-    S().qrCode = std::move(show);
-}
-
-void RVPassLogin::ShowQrCode(const std::string& url) {
-    if (S().qrCode) {
-        S().qrCode(url);
-    } else {
-        eng::Log::Warning("[RVPass] no QR-code dialog to show the page with");
-    }
 }
 
 void RVPassLogin::SetDeviceIdSource(std::function<std::string()> source) {

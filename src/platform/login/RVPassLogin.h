@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "client/RequiredService.h"
 #include "data/json/Json.h"
 #include "engine/net/Net.h"
 
@@ -79,18 +80,16 @@ class RVPassLogin {
                                       std::string_view sentPassword = {});
     static JObjectPtr LoginResult();
 
-    // Seams.
-    static void SetShowTip(std::function<void(const std::string& text)> showTip);
-    static void ShowTip(const std::string& text);
-    static void SetWaitIndicator(std::function<void(bool shown)> wait);
-    static void ShowWait(bool shown);
-    static void SetQrCodeDialog(std::function<void(const std::string& url)> show);
-    static void ShowQrCode(const std::string& url);
+    // What the account screens show, provided by the app: a floating tip, the wait indicator, and the
+    // QR-code dialog that shows a web page on TV boxes.
+    static inline RequiredService<void(const std::string& text)> showTip{"RVPassLogin::showTip"};
+    static inline RequiredService<void(bool shown)> showWait{"RVPassLogin::showWait"};
+    static inline RequiredService<void(const std::string& url)> showQrCode{"RVPassLogin::showQrCode"};
     static void SetDeviceIdSource(std::function<std::string()> source);
     static std::string DeviceId();
     // The credential store for the password; null: eng::CredentialStore::Main().
     static void SetCredentialStore(eng::CredentialStore* store);
-    // Forgets the session and every seam (tests).
+    // Forgets the session, the device id source and the credential store (tests).
     static void ResetForTest();
 
   private:

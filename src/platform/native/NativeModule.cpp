@@ -21,7 +21,6 @@ struct SharedState {
     NativeModule* current = nullptr;
     std::string deviceId;
     std::function<std::string()> engineDeviceId;
-    std::function<void(const std::string&)> qrCodeViewer;
 };
 
 SharedState& Shared() {
@@ -88,16 +87,11 @@ void NativeModule::SetEngineDeviceIdSource(std::function<std::string()> source) 
     Shared().engineDeviceId = std::move(source);
 }
 
-void NativeModule::SetQrCodeViewer(std::function<void(const std::string& url)> viewer) {
-    Shared().qrCodeViewer = std::move(viewer);
-}
-
 void NativeModule::ResetShared() {
     auto& shared = Shared();
     shared.plugin.reset();
     shared.deviceId.clear();
     shared.engineDeviceId = nullptr;
-    shared.qrCodeViewer = nullptr;
 }
 
 NativeModule::~NativeModule() {
@@ -192,11 +186,7 @@ void NativeModule::Quit() {
 void NativeModule::OpenNativeView(const std::string& url) {
     Client* client = Client::Ins();
     if (client && client->Config.TVMode) {
-        if (auto& viewer = Shared().qrCodeViewer) {
-            viewer(url);
-        } else {
-            eng::Log::Warning("[Native] no QR code viewer to show a web page in TV mode");
-        }
+        showQrCode(url);
         return;
     }
     CallVoid("openWebView", {url});

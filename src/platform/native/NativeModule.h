@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "client/BaseModule.h"
+#include "client/RequiredService.h"
 #include "platform/native/INativePlugin.h"
 #include "platform/native/NativeDelegate.h"
 
@@ -33,9 +34,10 @@ class NativeModule : public BaseModule {
     static NativeModule* Current();
     // The engine's own device identifier, used when the plug-in has none (default: DeviceIdentity).
     static void SetEngineDeviceIdSource(std::function<std::string()> source);
-    // In TV mode web pages are shown as a QR code to open on a phone; the UI wires its dialog here.
-    static void SetQrCodeViewer(std::function<void(const std::string& url)> viewer);
-    // Forgets the shared plug-in, the worked-out device id and the seams (tests; a simulated restart).
+    // In TV mode web pages are shown as a QR code to open on a phone (the app provides the UI's dialog).
+    static inline RequiredService<void(const std::string& url)> showQrCode{"NativeModule::showQrCode"};
+    // Forgets the shared plug-in, the worked-out device id and the engine's id source (tests; a
+    // simulated restart).
     static void ResetShared();
 
     NativeModule() = default;
@@ -47,13 +49,14 @@ class NativeModule : public BaseModule {
     void Init(JsonLiteDB& db, const JObjectPtr& save, std::function<void()> done) override;
     void Init(std::function<void()> done);
 
+    // The device's identity, straight from the shared plug-in (no module needs to be running).
     // Fixed at the first run (stored under "UDID" in the encrypting preferences).
-    std::string GetDeviceID();
-    std::string GetTDAppID();
-    std::string GetChannelName();
-    std::string GetPkgType();
+    static std::string GetDeviceID();
+    static std::string GetTDAppID();
+    static std::string GetChannelName();
+    static std::string GetPkgType();
     // The plug-in's device description; an empty object when its text is not a JSON object.
-    JObjectPtr GetDeviceInfo();
+    static JObjectPtr GetDeviceInfo();
 
     void Login(const JObjectPtr& ext, NativeCallback cb);
     void Logout();

@@ -119,7 +119,7 @@ void ZunoAdDialog::GetReward() {
     if (!info || claiming_) return;
     if (info->IsRewarded) {
         std::string text = KaloPlugin::Localization::LocalizedUtil::T(kRewardedKey);
-        AdUtility::ShowTip(text == kRewardedKey ? std::string("奖励已经领取过啦") : text);
+        AdUtility::showTip(text == kRewardedKey ? std::string("奖励已经领取过啦") : text);
         return;
     }
     claiming_ = true;

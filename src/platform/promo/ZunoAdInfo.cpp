@@ -121,7 +121,7 @@ void ZunoAdInfo::GetReward(std::function<void(bool)> onDone) {
         std::move(form), ZunoAds::Address(ZunoAds::kRewardPath),
         [weak, onDone = std::move(onDone)](bool ok, const JTokenPtr& data, const std::string& error) {
             if (!ok) {
-                AdUtility::ShowTip(error);
+                AdUtility::showTip(error);
                 if (onDone) onDone(false);
                 return;
             }

@@ -41,7 +41,7 @@ void ShareSavedCard::OnUIShowArgs(const KaloUI::UIArgs& args) {
         if (const auto* given = std::any_cast<std::filesystem::path>(&args.front())) saved_ = *given;
     if (eng::Node* label = path_.Get()) KaloUI::SetText(*label, saved_.string());
     // Without a file manager the card keeps one button, in the middle.
-    const bool canOpen = static_cast<bool>(openFolder);
+    const bool canOpen = hasFileManager();
     if (eng::Node* button = openFolderButton_.Get()) button->SetActive(canOpen);
     if (eng::Node* close = close_.Get())
         if (auto* rect = close->GetBehaviour<eng::RectTransform>()) {
@@ -51,7 +51,6 @@ void ShareSavedCard::OnUIShowArgs(const KaloUI::UIArgs& args) {
 }
 
 void ShareSavedCard::OnOpenFolderClick() {
-    if (!openFolder) return;
     if (!openFolder(saved_.parent_path()))
         eng::Log::Warning("ShareSavedCard: the file manager did not open " + saved_.parent_path().string());
 }

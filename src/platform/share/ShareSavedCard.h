@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "client/RequiredService.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/ComponentData.h"
 #include "ui/UIBehaviour.h"
@@ -23,9 +24,12 @@ class ShareSavedCard : public KaloUI::SingleUiBehaviour<ShareSavedCard> {
     static constexpr const char* kType = "ShareSavedCard";
     static constexpr const char* kTemplate = "UI/ShareSavedCard";
 
-    // Opens a folder in the file manager; false when it could not. The app sets it in a window; unset
-    // (headless runs), the button is hidden.
-    static inline std::function<bool(const std::filesystem::path& folder)> openFolder;
+    // Whether there is a file manager to open (a window has one; headless runs do not, and the button is
+    // hidden).
+    static inline RequiredService<bool()> hasFileManager{"ShareSavedCard::hasFileManager"};
+    // Opens a folder in the file manager; false when it could not.
+    static inline RequiredService<bool(const std::filesystem::path& folder)> openFolder{
+        "ShareSavedCard::openFolder"};
 
     static KaloUI::UIGroupRef Show(const std::filesystem::path& saved);
 

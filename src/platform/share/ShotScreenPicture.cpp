@@ -94,8 +94,6 @@ eng::Routine ShotScreenPicture::CutImageSteps(eng::Vec3 pos1, eng::Vec3 pos2, Ca
     if (picture.Empty()) {
         eng::Log::Error(std::string(kLog) + "the corners give no area (" + std::to_string(width) + "x" +
                         std::to_string(height) + ")");
-    } else if (!readScreen) {
-        eng::Log::Error(std::string(kLog) + "no screen read-back is connected");
     } else {
         readScreen(topDown, [read](eng::Image pixels) { *read = std::move(pixels); });
     }
@@ -106,7 +104,7 @@ eng::Routine ShotScreenPicture::CutImageSteps(eng::Vec3 pos1, eng::Vec3 pos2, Ca
         Place(picture, **read, std::max(0, -topDown.x), std::max(0, -topDown.y));
         cutImage = picture;
         rect = area;
-    } else if (!picture.Empty() && readScreen) {
+    } else if (!picture.Empty()) {
         eng::Log::Error(std::string(kLog) + "the screen could not be read");
     }
 

@@ -7,8 +7,8 @@
 // them (x, y = its left and bottom edges). UI corners are under a root canvas, whose world positions are
 // window pixels from the top-left, so the default projection only turns y over.
 //
-// The frame is read through readScreen, which the app connects to its read-back of the frame before it is
-// presented. Without it, with an empty rectangle, or when the file cannot be written, the capture fails:
+// The frame is read through readScreen, which the app provides from its read-back of the frame before it
+// is presented. With an empty rectangle, or when the file cannot be written, the capture fails:
 // the callback hears false (logged) and the previous file is left as it was. Parts of the rectangle that
 // lie off the screen are black in the picture.
 #pragma once
@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 
+#include "client/RequiredService.h"
 #include "engine/math/Vec.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -35,7 +36,8 @@ class ShotScreenPicture : public eng::Behaviour {
     // Reads `area` (window pixels from the top-left, y down) of the frame being drawn once it is complete,
     // and hands the pixels to `done` before the end of that frame.
     using ScreenReader = std::function<void(eng::IntRect area, std::function<void(eng::Image)> done)>;
-    static inline ScreenReader readScreen;
+    static inline RequiredService<void(eng::IntRect area, std::function<void(eng::Image)> done)> readScreen{
+        "ShotScreenPicture::readScreen"};
 
     // "<data folder>/ScreenShot.png".
     static std::filesystem::path CaptureFile();

@@ -142,7 +142,7 @@ void GiftModule::CountSpending(int price) {
     const long long total = static_cast<long long>(CommonDefine::TotalConsumInGift()) + price;
     const int stored = static_cast<int>(std::min<long long>(total, std::numeric_limits<int>::max()));
     CommonDefine::SetTotalConsumInGift(stored);
-    ProgressServices::ReportEvent(kSpendEvent, std::string(kSpendEvent) + std::to_string(stored), 1);
+    ProgressServices::reportEvent(kSpendEvent, std::string(kSpendEvent) + std::to_string(stored), 1);
 }
 
 void GiftModule::ApplyLevel(const Gift& gift) {

@@ -123,7 +123,7 @@ void SkinModule::AddUnlockSkins(const Skin& _skin) {
     }
     ownSkins_.push_back(stored);
     const int count = static_cast<int>(ownSkins_.size());
-    ProgressServices::ReportEvent("玩家拥有皮肤数量", "玩家拥有皮肤数量" + std::to_string(count), 1);
+    ProgressServices::reportEvent("玩家拥有皮肤数量", "玩家拥有皮肤数量" + std::to_string(count), 1);
 }
 
 std::optional<UnlockPrice> SkinModule::PriceOf(const Skin& skin) {

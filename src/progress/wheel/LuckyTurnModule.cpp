@@ -176,12 +176,7 @@ void LuckyTurnModule::CheckNotify() {
 }
 
 void LuckyTurnModule::CheckMarkWithVideo() {
-    auto ready = ProgressServices::IsVideoReady("");
-    if (!ready) {
-        CheckNotify();
-        return;
-    }
-    notifyMark_.ChangeNotify(todayTurnTimes_ <= MAX_TURNTIMES - 1 && *ready);
+    notifyMark_.ChangeNotify(todayTurnTimes_ <= MAX_TURNTIMES - 1 && ProgressServices::isVideoReady(""));
 }
 
 void LuckyTurnModule::SaveIfInited() {

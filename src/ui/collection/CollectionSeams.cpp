@@ -3,17 +3,12 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/log/Log.h"
 #include "engine/ui/UISystem.h"
 #include "ui/ModMenu.h"
 
 namespace GameClient {
 
 namespace {
-
-void NotWired(const char* what) {
-    eng::Log::Info(std::string("[Collection] ") + what + " is not wired yet");
-}
 
 bool IsInside(const eng::Node& node, const eng::Node* root) {
     for (const eng::Node* n = &node; n; n = n->Parent())
@@ -22,60 +17,6 @@ bool IsInside(const eng::Node& node, const eng::Node* root) {
 }
 
 }  // namespace
-
-void CollectionSeams::ShowShop(bool isCoin, std::function<void()> onClose) {
-    if (showShop)
-        showShop(isCoin, std::move(onClose));
-    else
-        NotWired(isCoin ? "the shop (coins)" : "the shop (diamonds)");
-}
-
-KaloUI::UIGroupRef CollectionSeams::GamePanelGroup() {
-    return gamePanelGroup ? gamePanelGroup() : nullptr;
-}
-
-void CollectionSeams::ShowGamePanel() {
-    if (showGamePanel)
-        showGamePanel();
-    else
-        NotWired("the game screen");
-}
-
-void CollectionSeams::RefreshGamePanel() {
-    if (refreshGamePanel)
-        refreshGamePanel();
-    else
-        NotWired("refreshing the game screen");
-}
-
-void CollectionSeams::ShowBanner() {
-    if (showBanner)
-        showBanner();
-    else
-        NotWired("the banner advert");
-}
-
-void CollectionSeams::HideBanner() {
-    if (hideBanner)
-        hideBanner();
-    else
-        NotWired("hiding the banner advert");
-}
-
-void CollectionSeams::SetShootSound(const std::string& soundName) {
-    if (setShootSound) setShootSound(soundName);
-    // Without a shooter there is nothing to tell: the board reads the selected skin at every run start.
-}
-
-void CollectionSeams::Reset() {
-    showShop = {};
-    gamePanelGroup = {};
-    showGamePanel = {};
-    refreshGamePanel = {};
-    showBanner = {};
-    hideBanner = {};
-    setShootSound = {};
-}
 
 bool IsTopScreen(const eng::Node& screen) {
     KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins();

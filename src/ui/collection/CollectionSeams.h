@@ -1,42 +1,31 @@
 // What the skin, skill-and-gift and unlock screens need from screens and services that live elsewhere:
-// the shop dialog, the game screen, the banner advert and the shooter's sound. The app sets them when it
-// wires the screens; until then each default writes one log line and does nothing else (a purchase that
-// needs the shop then only shows its tip, and leaving for the game screen only empties the stack).
+// the shop dialog, the game screen, the banner advert and the shooter's sound, provided by the app.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "client/RequiredService.h"
 #include "ui/UIStack.h"
 
 namespace GameClient {
 
 struct CollectionSeams {
     // The shop dialog, on its coin page (true) or diamond page; `onClose` runs when the shop closes.
-    static inline std::function<void(bool isCoin, std::function<void()> onClose)> showShop;
+    static inline RequiredService<void(bool isCoin, std::function<void()> onClose)> showShop{
+        "CollectionSeams::showShop"};
     // The game screen's group while the game screen exists, else null.
-    static inline std::function<KaloUI::UIGroupRef()> gamePanelGroup;
+    static inline RequiredService<KaloUI::UIGroupRef()> gamePanelGroup{"CollectionSeams::gamePanelGroup"};
     // Opens the game screen (covering the stack).
-    static inline std::function<void()> showGamePanel;
+    static inline RequiredService<void()> showGamePanel{"CollectionSeams::showGamePanel"};
     // Has the existing game screen set its run up again with the current skin and skill.
-    static inline std::function<void()> refreshGamePanel;
-    static inline std::function<void()> showBanner;
-    static inline std::function<void()> hideBanner;
+    static inline RequiredService<void()> refreshGamePanel{"CollectionSeams::refreshGamePanel"};
+    static inline RequiredService<void()> showBanner{"CollectionSeams::showBanner"};
+    static inline RequiredService<void()> hideBanner{"CollectionSeams::hideBanner"};
     // The shot sound of the selected skin ("Audio/<name>" is the clip).
-    static inline std::function<void(const std::string& soundName)> setShootSound;
-
-    // Each goes through its seam, or logs that it is not wired.
-    static void ShowShop(bool isCoin, std::function<void()> onClose);
-    static KaloUI::UIGroupRef GamePanelGroup();
-    static void ShowGamePanel();
-    static void RefreshGamePanel();
-    static void ShowBanner();
-    static void HideBanner();
-    static void SetShootSound(const std::string& soundName);
-
-    // Forgets every seam (tests).
-    static void Reset();
+    static inline RequiredService<void(const std::string& soundName)> setShootSound{
+        "CollectionSeams::setShootSound"};
 };
 
 // Whether the screen on that node belongs to the topmost group of the menu stack.

@@ -117,7 +117,7 @@ void CommonUnlockDialog::OnBtnClick() {
     }
     const bool diamonds = kind == GameModule::kPayDiamond;
     if ((diamonds ? currency->Diamond() : currency->Coin()) < price) {
-        CollectionSeams::ShowShop(!diamonds, std::move(purchase));
+        CollectionSeams::showShop(!diamonds, std::move(purchase));
         CommonTip::Show(LocalizedUtil::T(diamonds ? "U_LACKDIAMOND" : "U_LACKCOIN"));
         return;
     }

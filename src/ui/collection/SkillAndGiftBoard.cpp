@@ -79,7 +79,7 @@ void SkillAndGiftBoard::OnUIShowArgs(const KaloUI::UIArgs& args) {
     callBack = {};
     if (!args.empty())
         if (const auto* action = std::any_cast<Action>(&args.front())) callBack = *action;
-    CollectionSeams::ShowBanner();
+    CollectionSeams::showBanner();
     InitBoard();
     if (!content) return;
     content->SetLocalScale({0, 0, 1});
@@ -137,14 +137,14 @@ void SkillAndGiftBoard::RefreshCoinAndDiamond() {
 
 void SkillAndGiftBoard::OnCoinClick() {
     eng::Handle<SkillAndGiftBoard> self = this;
-    CollectionSeams::ShowShop(true, [self] {
+    CollectionSeams::showShop(true, [self] {
         if (self) self->RefreshCoinAndDiamond();
     });
 }
 
 void SkillAndGiftBoard::OnDiamondClick() {
     eng::Handle<SkillAndGiftBoard> self = this;
-    CollectionSeams::ShowShop(false, [self] {
+    CollectionSeams::showShop(false, [self] {
         if (self) self->RefreshCoinAndDiamond();
     });
 }
@@ -152,7 +152,7 @@ void SkillAndGiftBoard::OnDiamondClick() {
 void SkillAndGiftBoard::OnCloseClick() {
     if (closing_) return;
     closing_ = true;
-    CollectionSeams::HideBanner();
+    CollectionSeams::hideBanner();
     Action done = callBack;
     if (done) done();
     if (KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins()) menu->Back(true);

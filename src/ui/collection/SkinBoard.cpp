@@ -89,7 +89,7 @@ void SkinBoard::OnUIShowArgs(const KaloUI::UIArgs& args) {
     BindCarousel();
     InitSkinList();
     OnRefreshCoinDiamonds();
-    CollectionSeams::ShowBanner();
+    CollectionSeams::showBanner();
 }
 
 void SkinBoard::InitSkinList() {
@@ -140,7 +140,7 @@ void SkinBoard::ShowBtnState() {
         SetLabel(btnText, LocalizedUtil::T("U_USE"));
         SetActive(stateText, false);
         SetActive(consumIcon, false);
-        if (i == CommonDefine::SelectedSkinID()) CollectionSeams::SetShootSound(skin->SoundName);
+        if (i == CommonDefine::SelectedSkinID()) CollectionSeams::setShootSound(skin->SoundName);
     } else {
         SetLabel(btnText, LocalizedUtil::T("U_UNLOCK"));
         SetActive(btnText, false);
@@ -218,19 +218,19 @@ void SkinBoard::OnBought(eng::Handle<SkinBoard> board, int skinID) {
 void SkinBoard::ToGamePanel() {
     if (leaving_) return;
     leaving_ = true;
-    CollectionSeams::HideBanner();
-    KaloUI::UIGroupRef game = CollectionSeams::GamePanelGroup();
+    CollectionSeams::hideBanner();
+    KaloUI::UIGroupRef game = CollectionSeams::gamePanelGroup();
     if (KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins()) menu->BackTo(game.get(), true);
     if (game)
-        CollectionSeams::RefreshGamePanel();
+        CollectionSeams::refreshGamePanel();
     else
-        CollectionSeams::ShowGamePanel();
+        CollectionSeams::showGamePanel();
 }
 
 void SkinBoard::OnClose() {
     if (leaving_) return;
     leaving_ = true;
-    CollectionSeams::HideBanner();
+    CollectionSeams::hideBanner();
     Action done = callBack;
     if (KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins()) menu->Back(true);
     if (done) done();
@@ -238,14 +238,14 @@ void SkinBoard::OnClose() {
 
 void SkinBoard::OnCoinClick() {
     eng::Handle<SkinBoard> self = this;
-    CollectionSeams::ShowShop(true, [self] {
+    CollectionSeams::showShop(true, [self] {
         if (self) self->OnRefreshCoinDiamonds();
     });
 }
 
 void SkinBoard::OnDiamondClick() {
     eng::Handle<SkinBoard> self = this;
-    CollectionSeams::ShowShop(false, [self] {
+    CollectionSeams::showShop(false, [self] {
         if (self) self->OnRefreshCoinDiamonds();
     });
 }

@@ -92,7 +92,7 @@ void DailySignDialog::OnUIShow(const KaloUI::UIArgs& args) {
         return;
     }
     module->CheckSign();
-    ScreenAds::ShowBanner();
+    ScreenAds::showBanner();
 
     const DailyStatus status = module->Status();
     const bool canSign = status != DailyStatus::AlreadyGet;
@@ -157,7 +157,7 @@ void DailySignDialog::SignWithoutDialog() {
 }
 
 void DailySignDialog::OnCloseClick() {
-    ScreenAds::HideBanner();
+    ScreenAds::hideBanner();
     if (KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins()) menu->Back(true);
 }
 

@@ -96,7 +96,7 @@ void LuckyTurnDialog::OnUIShow(const KaloUI::UIArgs& args) {
     popIn_.OnShow(GetNode());
     for (size_t i = 0; i < TurnItems.size(); ++i)
         if (TurnItems[i]) TurnItems[i]->SetData(LuckyTurnModule::arrTurnData[i]);
-    ScreenAds::ShowBanner();
+    ScreenAds::showBanner();
     if (lampRoutine_) eng::StopRoutine(GetWorld(), lampRoutine_);
     lampRoutine_ = eng::StartRoutine(*this, Lamps());
     RefreshInfo();
@@ -187,7 +187,7 @@ void LuckyTurnDialog::BtnUpgradeLevel() {
 
 void LuckyTurnDialog::BtnCloseClick() {
     if (IsBusy()) return;
-    ScreenAds::HideBanner();
+    ScreenAds::hideBanner();
     if (KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins()) menu->Back(true);
 }
 

@@ -102,10 +102,7 @@ void BottomItem::OnSkinClick() {
 
 void BottomItem::OnLeadBoardClick() {
     const std::string best = std::to_string(CommonDefine::MaxScore());
-    if (MainBoard::showLeaderboard)
-        MainBoard::showLeaderboard(kLeaderboard, best);
-    else
-        eng::Log::Info("BottomItem: no leaderboard is connected (best score " + best + ")");
+    MainBoard::showLeaderboard(kLeaderboard, best);
 }
 
 }  // namespace GameClient

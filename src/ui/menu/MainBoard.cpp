@@ -5,7 +5,6 @@
 #include "client/Client.h"
 #include "engine/log/Log.h"
 #include "game/CommonDefine.h"
-#include "progress/currency/GameModule.h"
 #include "progress/sign/DailySignModule.h"
 #include "progress/skin/SkinModule.h"
 #include "progress/wheel/LuckyTurnModule.h"
@@ -33,13 +32,7 @@ KaloUI::UIGroupRef MainBoard::Show(int pageID) {
 }
 
 void MainBoard::OpenBoard(const std::string& templateName, std::function<void()> onClose) {
-    if (openBoard) {
-        openBoard(templateName, std::move(onClose));
-    } else if (openScreen) {
-        openScreen(templateName);
-    } else {
-        eng::Log::Info("MainBoard: " + templateName + " is not available yet");
-    }
+    openBoard(templateName, std::move(onClose));
 }
 
 void MainBoard::Awake() {
@@ -72,10 +65,7 @@ void MainBoard::Update() {
 }
 
 void MainBoard::OnBackReleased() {
-    if (quit)
-        quit();
-    else
-        eng::Log::Info("MainBoard: Back asks to quit, but quitting is not wired yet");
+    quit();
 }
 
 eng::Node* MainBoard::DefaultFocus() {
@@ -130,11 +120,7 @@ void MainBoard::OnUIResume(bool fromCover) {
 void MainBoard::GiveShooterTheSkinSound() {
     const Client* client = Client::Ins();
     const Skin* skin = client && client->Skin ? client->Skin->GetSelectedSkin() : nullptr;
-    if (!skin) return;
-    if (setShooterSound)
-        setShooterSound(skin->SoundName);
-    else
-        eng::Log::Info("MainBoard: no shooter is connected for the sound " + skin->SoundName);
+    if (skin) setShooterSound(skin->SoundName);
 }
 
 void MainBoard::BindRedPoints() {
@@ -147,16 +133,12 @@ void MainBoard::ApplyAudioSettings() {
     // IsMute holds true while the music setting is on.
     const bool musicMuted = !CommonDefine::IsMute();
     const bool effectsMuted = !CommonDefine::Sound_On();
-    if (applyAudioMute) applyAudioMute(musicMuted, effectsMuted);
+    applyAudioMute(musicMuted, effectsMuted);
 }
 
 void MainBoard::RefreshCoinDiamond() {
-    const Client* client = Client::Ins();
-    const GameModule* game = client ? client->Game : nullptr;
-    const int64_t coins = coinCount ? coinCount() : game ? game->Coin() : 0;
-    const int64_t diamonds = diamondCount ? diamondCount() : game ? game->Diamond() : 0;
-    if (coinText_) KaloUI::SetText(*coinText_, std::to_string(coins));
-    if (diamondText_) KaloUI::SetText(*diamondText_, std::to_string(diamonds));
+    if (coinText_) KaloUI::SetText(*coinText_, std::to_string(coinCount()));
+    if (diamondText_) KaloUI::SetText(*diamondText_, std::to_string(diamondCount()));
 }
 
 void MainBoard::RefreshBottom() {
@@ -165,10 +147,6 @@ void MainBoard::RefreshBottom() {
 }
 
 void MainBoard::OnStartClick() {
-    if (!onStart) {
-        eng::Log::Info("MainBoard: the game screen is not wired yet");
-        return;
-    }
     if (KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins()) menu->Back(true);
     onStart();
 }
@@ -206,10 +184,7 @@ void MainBoard::OnSkillSettingClick() {
 }
 
 void MainBoard::OnScreenClick(const std::string& templateName) {
-    if (openScreen)
-        openScreen(templateName);
-    else
-        eng::Log::Info("MainBoard: " + templateName + " is not available yet");
+    openScreen(templateName);
 }
 
 }  // namespace GameClient

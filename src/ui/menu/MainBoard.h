@@ -8,12 +8,12 @@
 // on the main board (it is the last screen) asks the plug-in to quit when the key comes up again, so the
 // press that closed a dialog over the board never quits as well.
 //
-// Screens that live elsewhere are reached through seams the app sets (each default logs):
+// Screens and services that live elsewhere are required services the app provides:
 //   onStart         the game screen
-//   openScreen      a screen by template name (settings, redeem code, and boards when openBoard is unset)
+//   openScreen      a screen by template name (settings, redeem code)
 //   openBoard       a board by template name with the callback it runs when it closes (shop, skins,
-//                   skills and gifts, rules); without it openScreen is used and the callback is dropped
-//   coinCount / diamondCount   the balances (default: the currency module)
+//                   skills and gifts, rules)
+//   coinCount / diamondCount   the balances
 //   setShooterSound the shot sound of the selected skin ("Audio/<name>" is the shooter's business)
 //   applyAudioMute  (music muted, effects muted)
 //   showLeaderboard (leaderboard id, best score as decimal text): report the score, then show the board
@@ -24,6 +24,7 @@
 #include <functional>
 #include <string>
 
+#include "client/RequiredService.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/ComponentData.h"
 #include "engine/ui/UINavigation.h"
@@ -48,19 +49,21 @@ class MainBoard : public KaloUI::SingleUiBehaviour<MainBoard>, public eng::IBack
     static constexpr const char* kDiamondLabel = "DiamondText";
 
     static inline KaloUI::UIGroupRef uiGroup;
-    static inline std::function<void()> onStart;
-    static inline std::function<void(std::string)> openScreen;
-    static inline std::function<void(std::string, std::function<void()>)> openBoard;
-    static inline std::function<int64_t()> coinCount;
-    static inline std::function<int64_t()> diamondCount;
-    static inline std::function<void(std::string)> setShooterSound;
-    static inline std::function<void(bool musicMuted, bool effectsMuted)> applyAudioMute;
-    static inline std::function<void(std::string board, std::string score)> showLeaderboard;
-    static inline std::function<void()> quit;
+    static inline RequiredService<void()> onStart{"MainBoard::onStart"};
+    static inline RequiredService<void(std::string)> openScreen{"MainBoard::openScreen"};
+    static inline RequiredService<void(std::string, std::function<void()>)> openBoard{"MainBoard::openBoard"};
+    static inline RequiredService<int64_t()> coinCount{"MainBoard::coinCount"};
+    static inline RequiredService<int64_t()> diamondCount{"MainBoard::diamondCount"};
+    static inline RequiredService<void(std::string)> setShooterSound{"MainBoard::setShooterSound"};
+    static inline RequiredService<void(bool musicMuted, bool effectsMuted)> applyAudioMute{
+        "MainBoard::applyAudioMute"};
+    static inline RequiredService<void(std::string board, std::string score)> showLeaderboard{
+        "MainBoard::showLeaderboard"};
+    static inline RequiredService<void()> quit{"MainBoard::quit"};
 
     // Covers the menu stack with the board (nothing below is destroyed) and keeps the group.
     static KaloUI::UIGroupRef Show(int pageID);
-    // Opens a board through openBoard (or openScreen); `onClose` runs when it closes.
+    // Opens a board through openBoard; `onClose` runs when it closes.
     static void OpenBoard(const std::string& templateName, std::function<void()> onClose);
 
     void Bind(const eng::ComponentData& data);
@@ -70,7 +73,7 @@ class MainBoard : public KaloUI::SingleUiBehaviour<MainBoard>, public eng::IBack
     void RefreshCoinDiamond();
     void RefreshBottom();
 
-    // Leaves the board (destroying it) for the game screen; without a game screen wired it stays.
+    // Leaves the board (destroying it) for the game screen.
     void OnStartClick();
     void OnHelpClick();
     void OnDailySignClick();

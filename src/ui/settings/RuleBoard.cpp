@@ -36,7 +36,7 @@ void RuleBoard::OnUIShowArgs(const KaloUI::UIArgs& args) {
     if (!args.empty())
         if (const auto* cb = std::any_cast<std::function<void()>>(&args.front())) callBack = *cb;
     UseTvTexts();
-    ShopSettingsServices::ShowBanner();
+    ShopSettingsServices::showBanner();
 }
 
 void RuleBoard::UseTvTexts() {
@@ -52,7 +52,7 @@ bool RuleBoard::OnBackPressed() {
 }
 
 void RuleBoard::OnClose() {
-    ShopSettingsServices::HideBanner();
+    ShopSettingsServices::hideBanner();
     std::function<void()> done = std::move(callBack);
     callBack = {};
     if (KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins()) menu->Back(true);

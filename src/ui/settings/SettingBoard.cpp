@@ -118,8 +118,8 @@ void SettingBoard::OnVoiceValue(bool isOn) {
 
 void SettingBoard::OnPushValue(bool isOn) {
     CommonDefine::SetPush_On(!isOn);
-    ShopSettingsServices::CleanNotifications();
-    if (!isOn) ShopSettingsServices::ReadyNotifications();
+    ShopSettingsServices::cleanNotifications();
+    if (!isOn) ShopSettingsServices::readyNotifications();
     ShowFeature(isOn, purchaseOn, purchaseOff);
 }
 
@@ -128,11 +128,11 @@ void SettingBoard::OnLanguageClick() {
 }
 
 void SettingBoard::OnSummitClick() {
-    ShopSettingsServices::Review();
+    ShopSettingsServices::review();
 }
 
 void SettingBoard::OnCodeClick() {
-    ShopSettingsServices::OpenRedeemBoard();
+    ShopSettingsServices::openRedeemBoard();
 }
 
 void SettingBoard::OnClose() {

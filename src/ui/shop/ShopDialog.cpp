@@ -76,7 +76,7 @@ void ShopDialog::OnUIShowArgs(const KaloUI::UIArgs& args) {
 }
 
 void ShopDialog::RefreshUI() {
-    if (CommonDefine::ADExtraCoinTimesInSkillPage() > 0) ShopSettingsServices::HideBanner();
+    if (CommonDefine::ADExtraCoinTimesInSkillPage() > 0) ShopSettingsServices::hideBanner();
     SetCoinDatas();
     RefreshCoinDiamond();
     RefreshBottomnItem();
@@ -114,7 +114,7 @@ void ShopDialog::RefreshCoinDiamond() {
 void ShopDialog::RefreshBottomnItem() {
     const int left = CommonDefine::ADExtraCoinTimesInSkillPage();
     if (left <= 0) {
-        ShopSettingsServices::ShowBanner();
+        ShopSettingsServices::showBanner();
         if (bottomAD) bottomAD->SetActive(false);
         return;
     }
@@ -126,7 +126,7 @@ void ShopDialog::RefreshBottomnItem() {
 
 void ShopDialog::OnBottomADClick() {
     if (videoShowing_ || CommonDefine::ADExtraCoinTimesInSkillPage() <= 0) return;
-    if (!ShopSettingsServices::IsVideoReady()) {
+    if (!ShopSettingsServices::isVideoReady()) {
         ShopScreenKit::Tip(LocalizedUtil::T("U_ADNOTREADY"));
         return;
     }
@@ -134,7 +134,7 @@ void ShopDialog::OnBottomADClick() {
     eng::World* world = &GetWorld();
     eng::Clock* clock = &world->GetClock();
     eng::Handle<ShopDialog> self = this;
-    ShopSettingsServices::ShowVideo(
+    ShopSettingsServices::showVideo(
         kVideoPlacement,
         [world, clock, self] {
             // The advert may have turned the sound on; the player's choice stands.
@@ -167,7 +167,7 @@ void ShopDialog::OnClose() {
     callBack_ = {};
     if (KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins()) menu->Back(true);
     if (callBack) callBack();
-    if (CommonDefine::ADExtraCoinTimesInSkillPage() <= 0) ShopSettingsServices::HideBanner();
+    if (CommonDefine::ADExtraCoinTimesInSkillPage() <= 0) ShopSettingsServices::hideBanner();
 }
 
 }  // namespace GameClient

@@ -1,11 +1,11 @@
 // What the shop, currency and settings screens need from services that sit above the UI in the layer
-// order (adverts, the platform plug-in, reminders, the redeem-code board). The app sets each seam when it
-// wires the screens; an unset seam is logged once per use and answers the safe way (no video ready, no
-// banner, nothing scheduled), so a screen never acts as if a service were there when it is not.
+// order (adverts, the platform plug-in, reminders, the redeem-code board), provided by the app.
 #pragma once
 
 #include <functional>
 #include <string_view>
+
+#include "client/RequiredService.h"
 
 namespace GameClient {
 
@@ -16,32 +16,20 @@ class ShopSettingsServices {
     using VideoFinished = std::function<void(bool watched)>;
 
     // Whether a rewarded video can be shown now (asked with the default placement).
-    static inline std::function<bool()> isVideoReady;
+    static inline RequiredService<bool()> isVideoReady{"ShopSettingsServices::isVideoReady"};
     // Shows a rewarded video of `placement`; `onStart` when it begins, `onFinish` once when it ends.
-    static inline std::function<void(std::string_view placement, Action onStart, VideoFinished onFinish)>
-        showVideo;
-    static inline Action showBanner;
-    static inline Action hideBanner;
+    static inline RequiredService<void(std::string_view placement, Action onStart, VideoFinished onFinish)>
+        showVideo{"ShopSettingsServices::showVideo"};
+    static inline RequiredService<void()> showBanner{"ShopSettingsServices::showBanner"};
+    static inline RequiredService<void()> hideBanner{"ShopSettingsServices::hideBanner"};
     // The store's review page (the plug-in's Review).
-    static inline Action review;
+    static inline RequiredService<void()> review{"ShopSettingsServices::review"};
     // Cancels every scheduled notification.
-    static inline Action cleanNotifications;
+    static inline RequiredService<void()> cleanNotifications{"ShopSettingsServices::cleanNotifications"};
     // Sets up the daily reminder (the notification module's Ready).
-    static inline Action readyNotifications;
+    static inline RequiredService<void()> readyNotifications{"ShopSettingsServices::readyNotifications"};
     // Opens the redeem-code board.
-    static inline Action openRedeemBoard;
-
-    static bool IsVideoReady();
-    static void ShowVideo(std::string_view placement, Action onStart, VideoFinished onFinish);
-    static void ShowBanner();
-    static void HideBanner();
-    static void Review();
-    static void CleanNotifications();
-    static void ReadyNotifications();
-    static void OpenRedeemBoard();
-
-    // Clears every seam (tests).
-    static void Reset();
+    static inline RequiredService<void()> openRedeemBoard{"ShopSettingsServices::openRedeemBoard"};
 };
 
 }  // namespace GameClient

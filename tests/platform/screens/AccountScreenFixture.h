@@ -47,7 +47,7 @@ class AccountScreenFixture : public testsupport::ShopSettingsFixture {
         RVPassLogin::ResetForTest();
         RVPassLogin::SetCredentialStore(credentials.get());
         RVPassLogin::SetDeviceIdSource([] { return std::string("device-1"); });
-        RVPassLogin::SetShowTip([](const std::string& text) { GameClient::CommonTip::Show(text); });
+        RVPassLogin::showTip = [](const std::string& text) { GameClient::CommonTip::Show(text); };
         GameClient::Settings::Override(RVPassLogin::kAccountBaseSetting, server.BaseUrl());
         PointPlatformAt(server.BaseUrl());
     }

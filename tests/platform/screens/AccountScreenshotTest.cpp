@@ -14,6 +14,7 @@
 #include <string>
 
 #include "BuildInfo.h"
+#include "app/AppWiring.h"
 #include "app/GameHost.h"
 #include "client/Client.h"
 #include "client/Settings.h"
@@ -100,6 +101,7 @@ TEST_P(AccountScreenshotTest, EachScreenOverTheMainMenu) {
     options.dt = 1.0 / 30;
     eng::App app(options);
     GameApp::GameHost host(app, &KaloUI::BuildMenuScene);
+    GameApp::WireGame(app, host);
     host.Start();
     for (int i = 0; i < 60; ++i) ASSERT_TRUE(app.Step(host));
     GameClient::Client* client = GameClient::Client::Ins();

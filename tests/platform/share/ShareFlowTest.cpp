@@ -76,23 +76,7 @@ class ShareFlowTest : public testing::Test {
         Client::FlushDestroyed();
         NativeModule::ResetShared();
         // What the app's wiring set.
-        SessionServices::Main() = {};
-        ShotScreenPicture::readScreen = {};
-        ShareSavedCard::openFolder = {};
-        KaloUI::ModMenu::InitLeaderboard = {};
-        KaloUI::ModMenu::InitUpdateCheck = {};
-        MainBoard::onStart = {};
-        MainBoard::openScreen = {};
-        MainBoard::openBoard = {};
-        MainBoard::coinCount = {};
-        MainBoard::diamondCount = {};
-        MainBoard::setShooterSound = {};
-        MainBoard::showLeaderboard = {};
         GamePanel::uiGroup.reset();
-        CollectionSeams::Reset();
-        ScreenAds::Reset();
-        ShopSettingsServices::Reset();
-        AdUtility::SetShowTip({});
         eng::Paths::SetAssetDirs(savedAssets);
         l10n_test::ResetLocalization();
     }
@@ -103,12 +87,10 @@ class ShareFlowTest : public testing::Test {
         eng::AppOptions options = testsupport::HeadlessOptions(0);
         options.dt = 1.0 / 30;
         app = std::make_unique<eng::App>(options);
-        DesktopPluginSeams seams;
-        GameApp::WireShare(*app, seams);
         NativeModule::SetPlugin(plugin ? std::move(plugin)
-                                       : std::make_unique<DesktopPlugin>(std::move(seams)));
-        GameApp::WireScreens();
+                                       : std::make_unique<DesktopPlugin>(GameApp::DesktopSeams(*app, nullptr)));
         host = std::make_unique<GameApp::GameHost>(*app, &KaloUI::BuildMenuScene);
+        GameApp::WireServices(*app, *host);
         host->Start();
         Run(60);
         ASSERT_NE(MainBoard::Ins(), nullptr);
@@ -220,6 +202,7 @@ TEST_F(ShareFlowTest, AnEmptyLeaderboardSaysSo) {
 TEST_F(ShareFlowTest, InAWindowTheSavedNoteOpensTheFolderOfTheCard) {
     Start(nullptr, "en");
     std::vector<std::filesystem::path> opened;
+    ShareSavedCard::hasFileManager = [] { return true; };
     ShareSavedCard::openFolder = [&](const std::filesystem::path& folder) {
         opened.push_back(folder);
         return true;

@@ -30,7 +30,6 @@ class ShotScreenPictureTest : public testing::Test {
             pending.emplace_back(area, std::move(done));
         };
     }
-    ~ShotScreenPictureTest() override { ShotScreenPicture::readScreen = {}; }
 
     void Frame() {
         ++frame;
@@ -119,17 +118,12 @@ TEST_F(ShotScreenPictureTest, CapturesThatCannotBeMadeFailAndKeepThePreviousFile
     struct Case {
         const char* what;
         eng::Vec2 topLeft, bottomRight;
-        bool reader;
     };
-    for (const Case& c : {Case{"corners the wrong way round", {300, 300}, {100, 100}, true},
-                          Case{"no width", {100, 100}, {100.5f, 300}, true},
-                          Case{"no read-back connected", {0, 0}, {80, 80}, false},
-                          Case{"entirely off the screen", {2000, 0}, {2100, 100}, true}}) {
+    for (const Case& c : {Case{"corners the wrong way round", {300, 300}, {100, 100}},
+                          Case{"no width", {100, 100}, {100.5f, 300}},
+                          Case{"entirely off the screen", {2000, 0}, {2100, 100}}}) {
         SCOPED_TRACE(c.what);
-        auto reader = ShotScreenPicture::readScreen;
-        if (!c.reader) ShotScreenPicture::readScreen = {};
         EXPECT_EQ(Capture(c.topLeft, c.bottomRight), false);
-        ShotScreenPicture::readScreen = reader;
         EXPECT_FALSE(picture->IsCapturing());
         auto saved = eng::Image::Load(ShotScreenPicture::CaptureFile());
         ASSERT_TRUE(saved);

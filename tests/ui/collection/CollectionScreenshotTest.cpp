@@ -9,6 +9,7 @@
 #include <string>
 
 #include "BuildInfo.h"
+#include "app/AppWiring.h"
 #include "app/GameHost.h"
 #include "client/Client.h"
 #include "data/prefs/PlayerPrefsAES.h"
@@ -47,7 +48,6 @@ class CollectionScreenshotTest : public testing::TestWithParam<const char*> {
         RegisterCollectionScreens();
     }
     ~CollectionScreenshotTest() override {
-        CollectionSeams::Reset();
         if (Client::Ins()) Client::Ins()->Destroy();
         Client::FlushDestroyed();
         NativeModule::ResetShared();
@@ -69,6 +69,7 @@ TEST_P(CollectionScreenshotTest, SkinsSkillsGiftsAndTheUnlockDialog) {
     options.dt = 1.0 / 30;
     eng::App app(options);
     GameApp::GameHost host(app, &KaloUI::BuildMenuScene);
+    GameApp::WireGame(app, host);
     host.Start();
     Steps(app, host, 60);
     ASSERT_NE(Client::Ins(), nullptr);

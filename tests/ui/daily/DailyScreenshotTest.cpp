@@ -10,12 +10,14 @@
 #include <string>
 
 #include "BuildInfo.h"
+#include "app/AppWiring.h"
 #include "app/GameHost.h"
 #include "client/Client.h"
 #include "data/prefs/PlayerPrefsAES.h"
 #include "data/prefs/PrefKeys.h"
 #include "engine/fs/Paths.h"
 #include "engine/render/Image.h"
+#include "engine/screen/Screen.h"
 #include "engine/ui/UISelectable.h"
 #include "platform/native/NativeModule.h"
 #include "platform/native/desktop/DesktopPlugin.h"
@@ -54,10 +56,8 @@ class DailyScreenshotTest : public testing::TestWithParam<const char*> {
     DailyScreenshotTest() : savedAssets(eng::Paths::AssetDirs()) {
         eng::Paths::SetAssetDirs({GAPRUSH_TEST_ASSETS, eng::build::kGeneratedAssets});
         RegisterDailyScreens();
-        ScreenAds::showVideo = [](auto finish, std::string_view, auto, auto) { finish(); };
     }
     ~DailyScreenshotTest() override {
-        ScreenAds::Reset();
         if (Client::Ins()) Client::Ins()->Destroy();
         Client::FlushDestroyed();
         NativeModule::ResetShared();
@@ -85,6 +85,8 @@ TEST_P(DailyScreenshotTest, SignInMainMenuAndWheel) {
     app = std::make_unique<eng::App>(options);
     NativeModule::SetPlugin(std::make_unique<DesktopPlugin>(DesktopPluginSeams{}));
     host = std::make_unique<GameApp::GameHost>(*app, &KaloUI::BuildMenuScene);
+    GameApp::WireServices(*app, *host);
+    ScreenAds::showVideo = [](auto finish, std::string_view, auto, auto) { finish(); };  // watched at once
     host->Start();
     Run(60);
 

@@ -24,7 +24,6 @@ using KaloPlugin::Security::PlayerPrefsAES;
 
 class LanguageBoardTest : public testsupport::ShopSettingsFixture {
   protected:
-    ~LanguageBoardTest() override { GameClient::Client::SetSceneLoader({}); }
     // Indexes of the items whose check mark shows.
     std::vector<int> Marked() const {
         std::vector<int> marked;
@@ -70,7 +69,7 @@ TEST_F(LanguageBoardTest, MarksTheLanguageInUse) {
 
 TEST_F(LanguageBoardTest, ChoosingStoresTheNameSavesAndRestartsTheGame) {
     std::vector<std::string> loaded;
-    GameClient::Client::SetSceneLoader([&](const std::string& scene) { loaded.push_back(scene); });
+    GameClient::Client::loadScene = [&](const std::string& scene) { loaded.push_back(scene); };
     l10n_test::ScopedEnv all("LC_ALL", "fr_FR.UTF-8");
     L10n::Localization::SetLanguage(L10n::LanguageEnum::unkonwn);
     progress.Game().AddCoin(77);  // not saved yet
@@ -87,7 +86,7 @@ TEST_F(LanguageBoardTest, ChoosingStoresTheNameSavesAndRestartsTheGame) {
 }
 
 TEST_F(LanguageBoardTest, EachItemStoresItsOwnName) {
-    GameClient::Client::SetSceneLoader([](const std::string&) {});
+    GameClient::Client::loadScene = [](const std::string&) {};
     const char* names[] = {"zh", "zht", "en"};
     for (int i = 0; i < 3; ++i) {
         LanguageBoard::Show();
