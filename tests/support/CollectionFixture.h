@@ -66,8 +66,6 @@ class CollectionFixture : public testsupport::SceneFixture {
         };
         Seams::showBanner = [this] { ++bannersShown; };
         Seams::hideBanner = [this] { ++bannersHidden; };
-        Seams::showGamePanel = [this] { ++gamePanelsShown; };
-        Seams::refreshGamePanel = [this] { ++gamePanelRefreshes; };
         GameClient::ProgressServices::SetEventReporter(
             [this](std::string_view id, std::string_view label, int) {
                 events.push_back(std::string(id) + "|" + std::string(label));
@@ -125,7 +123,7 @@ class CollectionFixture : public testsupport::SceneFixture {
     KaloUI::ModMenu* menu = nullptr;
     std::vector<ShopCall> shops;
     std::vector<std::string> events;
-    int bannersShown = 0, bannersHidden = 0, gamePanelsShown = 0, gamePanelRefreshes = 0;
+    int bannersShown = 0, bannersHidden = 0;
 };
 
 }  // namespace collection_test

@@ -30,24 +30,6 @@ void CollectionSeams::ShowShop(bool isCoin, std::function<void()> onClose) {
         NotWired(isCoin ? "the shop (coins)" : "the shop (diamonds)");
 }
 
-KaloUI::UIGroupRef CollectionSeams::GamePanelGroup() {
-    return gamePanelGroup ? gamePanelGroup() : nullptr;
-}
-
-void CollectionSeams::ShowGamePanel() {
-    if (showGamePanel)
-        showGamePanel();
-    else
-        NotWired("the game screen");
-}
-
-void CollectionSeams::RefreshGamePanel() {
-    if (refreshGamePanel)
-        refreshGamePanel();
-    else
-        NotWired("refreshing the game screen");
-}
-
 void CollectionSeams::ShowBanner() {
     if (showBanner)
         showBanner();
@@ -69,9 +51,6 @@ void CollectionSeams::SetShootSound(const std::string& soundName) {
 
 void CollectionSeams::Reset() {
     showShop = {};
-    gamePanelGroup = {};
-    showGamePanel = {};
-    refreshGamePanel = {};
     showBanner = {};
     hideBanner = {};
     setShootSound = {};

@@ -1,7 +1,7 @@
 // What the skin, skill-and-gift and unlock screens need from screens and services that live elsewhere:
-// the shop dialog, the game screen, the banner advert and the shooter's sound. The app sets them when it
-// wires the screens; until then each default writes one log line and does nothing else (a purchase that
-// needs the shop then only shows its tip, and leaving for the game screen only empties the stack).
+// the shop dialog, the banner advert and the shooter's sound. The app sets them when it wires the
+// screens; until then each default writes one log line and does nothing else (a purchase that needs the
+// shop then only shows its tip).
 #pragma once
 
 #include <functional>
@@ -15,12 +15,6 @@ namespace GameClient {
 struct CollectionSeams {
     // The shop dialog, on its coin page (true) or diamond page; `onClose` runs when the shop closes.
     static inline std::function<void(bool isCoin, std::function<void()> onClose)> showShop;
-    // The game screen's group while the game screen exists, else null.
-    static inline std::function<KaloUI::UIGroupRef()> gamePanelGroup;
-    // Opens the game screen (covering the stack).
-    static inline std::function<void()> showGamePanel;
-    // Has the existing game screen set its run up again with the current skin and skill.
-    static inline std::function<void()> refreshGamePanel;
     static inline std::function<void()> showBanner;
     static inline std::function<void()> hideBanner;
     // The shot sound of the selected skin ("Audio/<name>" is the clip).
@@ -28,9 +22,6 @@ struct CollectionSeams {
 
     // Each goes through its seam, or logs that it is not wired.
     static void ShowShop(bool isCoin, std::function<void()> onClose);
-    static KaloUI::UIGroupRef GamePanelGroup();
-    static void ShowGamePanel();
-    static void RefreshGamePanel();
     static void ShowBanner();
     static void HideBanner();
     static void SetShootSound(const std::string& soundName);
