@@ -108,7 +108,7 @@ class CollectionFixture : public testsupport::SceneFixture {
         return button && button->Click();
     }
     std::string TipText() const {
-        return GameClient::CommonTip::Ins() ? GameClient::CommonTip::Ins()->CurrentText() : "";
+        return GameClient::CommonTip::Ins() ? GameClient::CommonTip::Ins()->LastText() : "";
     }
     size_t GroupCount() const {
         size_t n = 0;
