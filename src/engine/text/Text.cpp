@@ -69,10 +69,32 @@ int AlignOffset(HAlign align, int room) {
     }
 }
 
-TextStyle Normalised(TextStyle style) {
+// Whether the UTF-8 text holds a character from U+3000 to U+9FFF (CJK punctuation, kana and the common
+// ideographs): their lead bytes are 0xE3 to 0xE9. A byte scan, as styles are normalised at every draw.
+bool HasIdeographs(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0xE3 && byte <= 0xE9;
+    });
+}
+
+// Ideographs pack many strokes close together (繼, 圖, 儲 have twenty and more): FreeType's synthetic
+// bold and a wide outline fill the gaps between them, and at small sizes the characters become blobs.
+// Text with ideographs is drawn without the synthetic bold below kIdeographBoldMinSize pixels and with
+// an outline of at most one pixel in kIdeographOutlineRatio of its size (never less than one).
+constexpr int kIdeographBoldMinSize = 44;
+constexpr int kIdeographOutlineRatio = 18;
+
+TextStyle Normalised(TextStyle style, std::string_view text) {
     style.size = std::clamp(style.size, kMinSize, kMaxSize);
     style.wrapWidth = std::max(0, style.wrapWidth);
     style.outline = std::clamp(style.outline, 0, 32);
+    if ((style.bold && style.size < kIdeographBoldMinSize) || style.outline > style.size / kIdeographOutlineRatio)
+        if (HasIdeographs(text)) {
+            if (style.size < kIdeographBoldMinSize) style.bold = false;
+            if (style.outline > 0)
+                style.outline = std::min(style.outline, std::max(1, style.size / kIdeographOutlineRatio));
+        }
     return style;
 }
 
@@ -315,7 +337,7 @@ std::optional<TextBlock> TextSystem::Rasterise(const std::string& text, const Te
 
 const TextBlock* TextSystem::Get(std::string_view text, const TextStyle& requested) {
     if (!font_ || text.empty()) return nullptr;
-    Key key{std::string(text), Normalised(requested)};
+    Key key{std::string(text), Normalised(requested, text)};
     if (auto it = index_.find(key); it != index_.end()) {
         ++stats_.hits;
         lru_.splice(lru_.begin(), lru_, it->second);
@@ -349,7 +371,7 @@ void TextSystem::Evict() {
 
 Vec2 TextSystem::MeasureOnly(std::string_view text, const TextStyle& requested) {
     if (!font_ || text.empty()) return {0, 0};
-    TextStyle style = Normalised(requested);
+    TextStyle style = Normalised(requested, text);
     std::string clean = SanitizeUtf8(text);
     auto measure = [this, &style](std::string_view line) { return LineWidth(line, style); };
     std::vector<std::string> lines = WrapLines(clean, style.wrapWidth, measure);
@@ -364,7 +386,7 @@ Vec2 TextSystem::MeasureOnly(std::string_view text, const TextStyle& requested) 
 Vec2 TextSystem::Estimate(std::string_view text, const TextStyle& requested) {
     if (!design_) return MeasureOnly(text, requested);
     if (!font_ || text.empty()) return {0, 0};
-    TextStyle style = Normalised(requested);
+    TextStyle style = Normalised(requested, text);
     auto measure = [this, &style](std::string_view line) {
         return design_->LineWidth(DecodeUtf8(line), style.size, style.bold);
     };
