@@ -1,6 +1,6 @@
 // The collection screens on a real menu stack with the shipped layouts, English texts, the meta-game
 // modules started from the shipped tables, a tip layer, an input of the test's own (for Back and the
-// arrow keys) and recording seams for the shop, the banner and the game screen.
+// arrow keys) and recording seams for the shop and the banner.
 #pragma once
 
 #include <gtest/gtest.h>
