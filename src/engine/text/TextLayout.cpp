@@ -1,5 +1,7 @@
 #include "engine/text/TextLayout.h"
 
+#include <cctype>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -157,9 +159,9 @@ constexpr size_t kScanUnits = 4;
 
 // A paragraph of Chinese that ends on a line of one or two characters ("越多。" alone under two full
 // lines) reads as broken off. The last line takes characters from the end of the line above until it
-// holds kOrphanMinChars (punctuation does not count), as long as only CJK characters move, the
-// line above keeps at least as many, no line then starts with closing punctuation or ends on an opening
-// bracket, and the last line still fits.
+// holds kOrphanMinChars (punctuation does not count), as long as only CJK characters and whole numbers or
+// words move, the line above keeps at least as many, no line then starts with closing punctuation or
+// ends on an opening bracket, and the last line still fits.
 constexpr size_t kOrphanMinChars = 3;
 
 void AvoidOrphan(std::vector<std::string>& lines, size_t firstLine, int maxWidth, const MeasureLine& measure) {
@@ -179,8 +181,15 @@ void AvoidOrphan(std::vector<std::string>& lines, size_t firstLine, int maxWidth
         return;
     const std::vector<CodePoint> abovePoints = CodePoints(above);
     size_t cut = abovePoints.size();
+    auto isWordChar = [](char32_t c) { return c < 0x80 && (std::isalnum(static_cast<int>(c)) || c == '%'); };
     while (cut > 0 && have < kOrphanMinChars) {
         const char32_t c = abovePoints[cut - 1].value;
+        if (isWordChar(c)) {
+            // A number or a word ("8" of "8秒") moves whole.
+            while (cut > 0 && isWordChar(abovePoints[cut - 1].value)) --cut;
+            ++have;
+            continue;
+        }
         if (!IsCjk(c)) return;
         --cut;
         if (!IsClosing(c) && !IsOpening(c)) ++have;

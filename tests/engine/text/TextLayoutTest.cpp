@@ -36,6 +36,7 @@ TEST(TextLayoutTest, WrapsAtSpacesBetweenCjkCharactersAndInsideOverlongWords) {
          50,
          {"能量满时失", "误不再受", "罚越多。"}},
         {"the line above keeps three", "每日签到领取奖励", 30, {"每日签", "到领取", "奖励"}},
+        {"a number moves whole", "随后慢慢恢复原速持续8秒。", 60, {"随后慢慢恢复", "原速持", "续8秒。"}},
         {"mixed scripts", "开始 Start", 50, {"开始", "Start"}},
         {"explicit newline", "a\nb", 0, {"a", "b"}},
         {"empty paragraph kept", "a\n\nb", 100, {"a", "", "b"}},
