@@ -80,21 +80,27 @@ bool HasIdeographs(std::string_view text) {
 
 // Ideographs pack many strokes close together (繼, 圖, 儲 have twenty and more): FreeType's synthetic
 // bold and a wide outline fill the gaps between them, and at small sizes the characters become blobs.
-// Text with ideographs is drawn without the synthetic bold below kIdeographBoldMinSize pixels and with
-// an outline of at most one pixel in kIdeographOutlineRatio of its size (never less than one).
-constexpr int kIdeographBoldMinSize = 44;
+// Text with ideographs keeps its outline to at most one pixel in kIdeographOutlineRatio of its size (never
+// less than one), and below kDenseBoldMaxSize pixels it is drawn without the synthetic bold when the bold
+// would ink more than kDenseBoldInk of its lines' area (繼續 inks 0.59 at 36 px, 再來一局 0.35, 继续 0.48).
 constexpr int kIdeographOutlineRatio = 18;
+constexpr int kDenseBoldMaxSize = 48;
+constexpr double kDenseBoldInk = 0.5;
+
+// How much of its lines' area (each line's width by the font's height) the rendered text covers.
+double InkShare(const CoveragePlane& coverage, const std::vector<int>& widths, int lineHeight) {
+    double ink = 0, area = 0;
+    for (uint8_t v : coverage.alpha) ink += v / 255.0;
+    for (int w : widths) area += static_cast<double>(w) * lineHeight;
+    return area > 0 ? ink / area : 0;
+}
 
 TextStyle Normalised(TextStyle style, std::string_view text) {
     style.size = std::clamp(style.size, kMinSize, kMaxSize);
     style.wrapWidth = std::max(0, style.wrapWidth);
     style.outline = std::clamp(style.outline, 0, 32);
-    if ((style.bold && style.size < kIdeographBoldMinSize) || style.outline > style.size / kIdeographOutlineRatio)
-        if (HasIdeographs(text)) {
-            if (style.size < kIdeographBoldMinSize) style.bold = false;
-            if (style.outline > 0)
-                style.outline = std::min(style.outline, std::max(1, style.size / kIdeographOutlineRatio));
-        }
+    if (style.outline > std::max(1, style.size / kIdeographOutlineRatio) && HasIdeographs(text))
+        style.outline = std::max(1, style.size / kIdeographOutlineRatio);
     return style;
 }
 
@@ -323,6 +329,12 @@ std::optional<TextBlock> TextSystem::Rasterise(const std::string& text, const Te
     block.lineCount = static_cast<int>(lines.size());
     block.outline = style.outline;
     CoveragePlane coverage = CoverageOf(fill);
+    if (style.bold && style.size < kDenseBoldMaxSize && HasIdeographs(clean) &&
+        InkShare(coverage, widths, lineHeight) > kDenseBoldInk) {
+        TextStyle plain = style;
+        plain.bold = false;
+        return Rasterise(text, plain);
+    }
     if (style.outline > 0) {
         CoveragePlane grown = GrowCoverage(coverage, style.outline);
         block.stroke = renderer_.CreateTexture(

@@ -5,7 +5,7 @@
 // tints cheaply, else from copies of the block made once in each colour it is drawn in (DrawLayer).
 //
 // LIMITATIONS: one font family for every text; bold and italic are FreeType's synthetic styles (text with
-// ideographs drops the bold at small sizes and keeps its outline thin, so dense characters stay open);
+// ideographs keeps its outline thin and drops a bold that would close dense characters at small sizes);
 // the outline is the glyphs' coverage grown by its width (a second texture, round-cornered), the shadow a
 // tinted, offset copy of the text; a block returned by Get is valid until the next Get, Measure or Draw
 // (eviction may free it). Without a font nothing is drawn and every size measures zero (logged once with

@@ -91,8 +91,9 @@ TEST_F(TextSystemTest, OutlineAddsAStrokeTextureAroundTheGlyphs) {
 }
 
 // Dense characters (繼 has twenty strokes) close up under synthetic bold and a wide outline at small sizes:
-// text with ideographs drops the bold there and keeps its outline to a pixel in eighteen of its size.
-TEST_F(TextSystemTest, IdeographsStayOpenAtSmallSizesLatinTextKeepsItsStyle) {
+// text with ideographs keeps its outline to a pixel in eighteen of its size, and drops the bold where it
+// would ink more than half of the lines; simpler characters, large sizes and Latin text keep theirs.
+TEST_F(TextSystemTest, DenseIdeographsStayOpenAtSmallSizesOtherTextKeepsItsStyle) {
     eng::TextSystem text(app_.GetRenderer());
     auto inkOf = [&](const std::string& s, eng::TextStyle style) {
         const eng::TextBlock* block = text.Get(s, style);
@@ -108,10 +109,11 @@ TEST_F(TextSystemTest, IdeographsStayOpenAtSmallSizesLatinTextKeepsItsStyle) {
         int outlineDrawn;
     };
     const Case cases[] = {
-        {"繼續", 40, false, 2},
-        {"圖 儲", 30, false, 1},
-        {"繼續", 72, true, 4},
-        {"Resume", 40, true, 5},
+        {"繼續", 36, false, 2},
+        {"圖儲", 30, false, 1},
+        {"再來一局", 36, true, 2},
+        {"縫隙衝衝", 75, true, 4},
+        {"Resume", 36, true, 5},
     };
     for (const Case& c : cases) {
         const auto [boldInk, outline] = inkOf(c.text, {.size = c.size, .bold = true, .outline = 5});
