@@ -4,7 +4,6 @@
 #include "client/Client.h"
 #include "engine/log/Log.h"
 #include "game/ShooterController.h"
-#include "game/screen/GamePanel.h"
 #include "platform/ads/AdUtility.h"
 #include "platform/ads/AdsModule.h"
 #include "platform/login/AccountScreens.h"
@@ -124,11 +123,6 @@ void WireScreenChanges() {
     MainBoard::openScreen = [](std::string name) { OpenBoard(name, {}); };
     CollectionSeams::showShop = [](bool isCoin, std::function<void()> onClose) {
         ShopDialog::Show(isCoin, std::move(onClose));
-    };
-    CollectionSeams::gamePanelGroup = [] { return GamePanel::uiGroup; };
-    CollectionSeams::showGamePanel = [] { GamePanel::Show(); };
-    CollectionSeams::refreshGamePanel = [] {
-        if (GamePanel* panel = GamePanel::Ins()) panel->RefreshBottomItem();
     };
 }
 

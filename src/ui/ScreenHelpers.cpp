@@ -34,7 +34,34 @@ void CommonTip::Show(std::string_view text) {
         eng::Log::Error("CommonTip: " + std::string(kTemplate) + " has no CommonTip");
         return;
     }
-    Ins()->Play(text);
+    Ins()->Enqueue(text);
+}
+
+bool CommonTip::Showing() const {
+    return GetNode().ActiveSelf() && animation_.IsActive();
+}
+
+void CommonTip::Enqueue(std::string_view text) {
+    if (!Showing()) {
+        Play(text);
+        return;
+    }
+    if (waiting_.empty() ? text == text_ : text == waiting_.back()) {
+        if (waiting_.empty()) Play(text);  // the same news again: it stays up longer
+        return;
+    }
+    if (waiting_.size() == kMaxWaiting) waiting_.pop_front();
+    waiting_.emplace_back(text);
+}
+
+void CommonTip::PlayNext() {
+    if (waiting_.empty()) {
+        GetNode().SetActive(false);
+        return;
+    }
+    std::string next = std::move(waiting_.front());
+    waiting_.pop_front();
+    Play(next);
 }
 
 void CommonTip::Play(std::string_view text) {
@@ -47,13 +74,13 @@ void CommonTip::Play(std::string_view text) {
     animation_.Kill();
     eng::TweenManager* tweens = TweensOf(*this);
     if (!tweens) return;
-    eng::NodeRef self = node;
+    eng::Handle<CommonTip> self = this;
     animation_ = tweens->NewSequence();
     animation_.Append(tweens->Fade(node, 1, kFadeIn))
         .AppendInterval(kStay)
         .Append(tweens->Fade(node, 0, kFadeOut))
         .AppendCallback([self] {
-            if (self) self->SetActive(false);
+            if (self) self->PlayNext();
         });
 }
 

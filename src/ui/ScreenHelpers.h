@@ -4,6 +4,7 @@
 // and the sounds of buttons and of objects coming into view (AutoAudioBtn, PlaySfxOnEnable).
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,26 +17,37 @@
 
 namespace GameClient {
 
-// The floating tip: Show(text) puts the text up at once, fades it in over 0.2 s, keeps it 1.2 s, fades it
-// out over 0.6 s and then deactivates it (game time). A new tip replaces the running one and starts its
-// own animation from the beginning. The tip object is spawned from "UI/CommonTip" on the ModTip layer the
-// first time; its text goes to the descendant named by LabelName.
+// The floating tip: Show(text) puts the text up, fades it in over 0.2 s, keeps it 1.2 s, fades it out over
+// 0.6 s and then deactivates it (game time). Tips queue rather than print over each other: a tip asked
+// for while another shows comes up when that one has faded out (the same text as the one showing or
+// waiting last only restarts or keeps its turn; at most kMaxWaiting wait, the oldest waiting one gives
+// way). The tip object is spawned from "UI/CommonTip" on the ModTip layer the first time; its text goes
+// to the descendant named by LabelName.
 class CommonTip : public KaloUI::SceneSingleton<CommonTip> {
   public:
     static constexpr std::string_view kTemplate = "UI/CommonTip";
     static constexpr float kFadeIn = 0.2f, kStay = 1.2f, kFadeOut = 0.6f;
+    static constexpr size_t kMaxWaiting = 3;
 
     static void Show(std::string_view text);
 
     // The label node (bound by the layout); without one, the descendant named LabelName.
     eng::NodeRef label;
     std::string LabelName = "Text";
+    // The text showing now, and the one asked for last (showing or waiting).
     const std::string& CurrentText() const { return text_; }
+    const std::string& LastText() const { return waiting_.empty() ? text_ : waiting_.back(); }
+
+    size_t Waiting() const { return waiting_.size(); }
 
   private:
+    void Enqueue(std::string_view text);
     void Play(std::string_view text);
+    void PlayNext();
+    bool Showing() const;
     eng::Sequence animation_;
     std::string text_;
+    std::deque<std::string> waiting_;
 };
 
 // Black and WaitTip are inactive after they wake: when they wake on a node that a layout activates only

@@ -6,6 +6,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "data/json/Json.h"
 #include "engine/log/Log.h"
@@ -95,4 +96,37 @@ TEST(DictionaryContent, ShippedDictionariesLoadAndAnswerEveryKey) {
     LString::Load_ScriptText();
     EXPECT_EQ(LocalizedUtil::T(LString::U_GAINCOIN, 50), "You got 50 coins!");
     l10n_test::ResetLocalization();
+}
+
+// A skill or talent goes by one name: the in-play marker's dictionary name is the one the skills board
+// shows from the tables.
+TEST(DictionaryContent, SkillAndTalentNamesAreTheTablesNames) {
+    std::ifstream in(std::string(GAPRUSH_TEST_ASSETS) + "/Resources/Data.json");
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto data = Json::JObject::Parse(text.str());
+    ASSERT_TRUE(data);
+    const std::vector<std::string> skillKeys = {
+        "U_SKILL_BOOM",   "U_SKILL_GOLD",         "U_SKILL_BLOCK", "U_SKILL_DECELERATION",
+        "U_SKILL_SCORES", "U_SKILL_ASSIMILATION", "U_SKILL_AUTO",  "U_SKILL_IMMUNE"};
+    const std::vector<std::string> giftKeys = {
+        "U_GIFT_STARTSPEED", "U_GIFT_ENERGYGAIN",    "U_GIFT_SPEEDRATE",     "U_GIFT_USINGSKILL",
+        "U_GIFT_GOLDEXTRA",  "U_GIFT_SCOREEXTRA",    "U_GIFT_COMBOTIME",     "U_GIFT_CLEAR",
+        "U_GIFT_REDUCESPECIAL", "U_GIFT_INCREASEBUGG", "U_GIFT_REDUCEBUFF", "U_GIFT_EXTRALIFE"};
+    for (const char* language : kLanguages) {
+        auto dict = ReadDictionary(language, "ScriptText");
+        ASSERT_TRUE(dict) << language;
+        for (const auto& [table, keys] : {std::pair{"Skill", skillKeys}, std::pair{"Gift", giftKeys}}) {
+            const Json::JTokenPtr& tableToken = (*data)[table];
+            int nameColumn = 0;
+            const Json::JTokenPtr& columns = (*tableToken)["Columes"];
+            for (int c = 0; c < columns->Count(); ++c)
+                if ((*columns)[c]->AsString() == std::string("Name_") + language) nameColumn = c;
+            ASSERT_NE(nameColumn, 0) << table << " " << language;
+            const Json::JTokenPtr& rows = (*tableToken)["Values"];
+            for (int id = 0; id < static_cast<int>(keys.size()); ++id)
+                EXPECT_EQ((*dict)[keys[static_cast<size_t>(id)]]->OptString(), (*(*rows)[id])[nameColumn]->AsString())
+                    << language << " " << keys[static_cast<size_t>(id)];
+        }
+    }
 }

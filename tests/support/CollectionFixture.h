@@ -1,6 +1,6 @@
 // The collection screens on a real menu stack with the shipped layouts, English texts, the meta-game
 // modules started from the shipped tables, a tip layer, an input of the test's own (for Back and the
-// arrow keys) and recording seams for the shop, the banner and the game screen.
+// arrow keys) and recording seams for the shop and the banner.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -68,8 +68,6 @@ class CollectionFixture : public testsupport::SceneFixture {
         };
         Seams::showBanner = [this] { ++bannersShown; };
         Seams::hideBanner = [this] { ++bannersHidden; };
-        Seams::showGamePanel = [this] { ++gamePanelsShown; };
-        Seams::refreshGamePanel = [this] { ++gamePanelRefreshes; };
         GameClient::ProgressServices::reportEvent = [this](std::string_view id, std::string_view label, int) {
             events.push_back(std::string(id) + "|" + std::string(label));
         };
@@ -109,7 +107,7 @@ class CollectionFixture : public testsupport::SceneFixture {
         return button && button->Click();
     }
     std::string TipText() const {
-        return GameClient::CommonTip::Ins() ? GameClient::CommonTip::Ins()->CurrentText() : "";
+        return GameClient::CommonTip::Ins() ? GameClient::CommonTip::Ins()->LastText() : "";
     }
     size_t GroupCount() const {
         size_t n = 0;
@@ -124,7 +122,7 @@ class CollectionFixture : public testsupport::SceneFixture {
     KaloUI::ModMenu* menu = nullptr;
     std::vector<ShopCall> shops;
     std::vector<std::string> events;
-    int bannersShown = 0, bannersHidden = 0, gamePanelsShown = 0, gamePanelRefreshes = 0;
+    int bannersShown = 0, bannersHidden = 0;
 };
 
 }  // namespace collection_test

@@ -81,10 +81,10 @@ class DailyScreenFixture : public SceneFixture {
         eng::Node* node = screen.Find(path);
         return node && node->ActiveInHierarchy();
     }
-    // The text of the floating tip now ("" when none has been shown).
+    // The floating tip asked for last ("" when none has been shown).
     static std::string Tip() {
         auto* tip = GameClient::CommonTip::Ins();
-        return tip ? tip->CurrentText() : "";
+        return tip ? tip->LastText() : "";
     }
     template <class... Args>
     static std::string T(std::string_view key, const Args&... args) {

@@ -116,7 +116,7 @@ size_t ShopSettingsFixture::GroupCount() const {
 
 std::string ShopSettingsFixture::Tip() const {
     GameClient::CommonTip* tip = GameClient::CommonTip::Ins();
-    return tip ? tip->CurrentText() : "";
+    return tip ? tip->LastText() : "";
 }
 
 void ShopSettingsFixture::PressBack() {

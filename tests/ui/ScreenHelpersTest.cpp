@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/log/Log.h"
 #include "engine/screen/Screen.h"
@@ -60,22 +62,43 @@ TEST_F(CommonTipTest, FadesInStaysFadesOutThenHides) {
     EXPECT_FALSE(Tip().ActiveSelf());
 }
 
-TEST_F(CommonTipTest, ASecondTipHalfASecondLaterReplacesTheFirstAndRunsItsOwnTwoSeconds) {
+// Two rewards taken at once (a sign-in's coins, a purchase's item) each get their full two seconds.
+TEST_F(CommonTipTest, ASecondTipWaitsForTheFirstToFadeOutAndThenRunsItsOwnTwoSeconds) {
     CommonTip::Show("first");
     Run(0.5);
     CommonTip::Show("second");
+    EXPECT_EQ(Label(), "first") << "never printed over the one showing";
+    EXPECT_EQ(CommonTip::Ins()->Waiting(), 1u);
+    Run(1.55);  // 2.05 s: the first is done, the second starts from its own fade-in
     EXPECT_EQ(Label(), "second");
-    EXPECT_FLOAT_EQ(Tip().Alpha(), 0);  // its own fade-in starts from the beginning
-    Run(1.35);                          // 1.85 s after the first, whose fade-out would have begun at 1.4 s
-    EXPECT_FLOAT_EQ(Tip().Alpha(), 1);
-    Run(0.3);  // 2.15 s after the first, which would have hidden the tip at 2 s
     EXPECT_TRUE(Tip().ActiveSelf());
-    Run(0.4);  // 2.05 s after the second
+    EXPECT_LT(Tip().Alpha(), 1);
+    Run(1.0);
+    EXPECT_FLOAT_EQ(Tip().Alpha(), 1);
+    Run(1.1);  // 2.1 s after the second began
     EXPECT_FALSE(Tip().ActiveSelf());
     EXPECT_EQ(made, 1);  // one tip object, reused
     CommonTip::Show("third");
     EXPECT_TRUE(Tip().ActiveSelf());
+    EXPECT_EQ(Label(), "third") << "nothing showing: at once";
     EXPECT_EQ(made, 1);
+}
+
+TEST_F(CommonTipTest, TheSameTextRestartsAndAFullQueueLetsItsOldestGo) {
+    CommonTip::Show("lack");
+    Run(1.5);
+    CommonTip::Show("lack");  // pressed again: the same tip stays up longer, nothing queues
+    EXPECT_EQ(CommonTip::Ins()->Waiting(), 0u);
+    Run(1.5);
+    EXPECT_TRUE(Tip().ActiveSelf());
+    for (const char* text : {"a", "b", "b", "c", "d"}) CommonTip::Show(text);
+    EXPECT_EQ(CommonTip::Ins()->Waiting(), CommonTip::kMaxWaiting);
+    std::vector<std::string> shown;
+    for (int i = 0; i < 200 && Tip().ActiveSelf(); ++i) {
+        if (shown.empty() || shown.back() != Label()) shown.push_back(Label());
+        Run(0.05);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"lack", "b", "c", "d"}));
 }
 
 TEST_F(ScreenHelpersTest, CommonTipWithoutATipLayerLogsTheText) {

@@ -4,12 +4,13 @@
 // applied when drawing, so the same block serves every colour, fade and shadow: as tints where the renderer
 // tints cheaply, else from copies of the block made once in each colour it is drawn in (DrawLayer).
 //
-// LIMITATIONS: one font family for every text; bold and italic are FreeType's synthetic styles; the outline
-// is the glyphs' coverage grown by its width (a second texture, round-cornered), the shadow a tinted, offset
-// copy of the text; a block returned by Get is valid until the next Get, Measure or Draw (eviction may free
-// it). Without a font nothing is drawn and every size measures zero (logged once with the Debian package to
-// install). DEPENDENCIES: SDL2_ttf 2.20 (HarfBuzz), fontconfig through FontLocator, Renderer for the
-// textures.
+// LIMITATIONS: one font family for every text; bold and italic are FreeType's synthetic styles (text with
+// ideographs keeps its outline thin and drops a bold that would close dense characters at small sizes);
+// the outline is the glyphs' coverage grown by its width (a second texture, round-cornered), the shadow a
+// tinted, offset copy of the text; a block returned by Get is valid until the next Get, Measure or Draw
+// (eviction may free it). Without a font nothing is drawn and every size measures zero (logged once with
+// the Debian package to install). DEPENDENCIES: SDL2_ttf 2.20 (HarfBuzz), fontconfig through FontLocator,
+// Renderer for the textures.
 #pragma once
 
 #include <cstddef>

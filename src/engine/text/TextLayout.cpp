@@ -1,5 +1,7 @@
 #include "engine/text/TextLayout.h"
 
+#include <cctype>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -155,8 +157,58 @@ std::string SplitByCharacter(std::string_view body, int maxWidth, const MeasureL
 // every measurement shapes the whole candidate and best-fit texts are wrapped at several sizes.
 constexpr size_t kScanUnits = 4;
 
+// A paragraph of Chinese that ends on a line of one or two characters ("越多。" alone under two full
+// lines) reads as broken off. The last line takes characters from the end of the line above until it
+// holds kOrphanMinChars (punctuation does not count), as long as only CJK characters and whole numbers or
+// words move, the line above keeps at least as many, no line then starts with closing punctuation or
+// ends on an opening bracket, and the last line still fits.
+constexpr size_t kOrphanMinChars = 3;
+
+void AvoidOrphan(std::vector<std::string>& lines, size_t firstLine, int maxWidth, const MeasureLine& measure) {
+    if (lines.size() < firstLine + 2) return;
+    std::string& above = lines[lines.size() - 2];
+    std::string& last = lines.back();
+    const std::vector<CodePoint> lastPoints = CodePoints(last);
+    auto counted = [](const std::vector<CodePoint>& points, size_t from) {
+        size_t n = 0;
+        for (size_t i = from; i < points.size(); ++i)
+            if (!IsClosing(points[i].value) && !IsOpening(points[i].value) && !IsSpace(points[i].value)) ++n;
+        return n;
+    };
+    size_t have = counted(lastPoints, 0);
+    if (have == 0 || have >= kOrphanMinChars) return;
+    if (!std::all_of(lastPoints.begin(), lastPoints.end(), [](const CodePoint& c) { return IsCjk(c.value); }))
+        return;
+    const std::vector<CodePoint> abovePoints = CodePoints(above);
+    size_t cut = abovePoints.size();
+    auto isWordChar = [](char32_t c) { return c < 0x80 && (std::isalnum(static_cast<int>(c)) || c == '%'); };
+    while (cut > 0 && have < kOrphanMinChars) {
+        const char32_t c = abovePoints[cut - 1].value;
+        if (isWordChar(c)) {
+            // A number or a word ("8" of "8秒") moves whole.
+            while (cut > 0 && isWordChar(abovePoints[cut - 1].value)) --cut;
+            ++have;
+            continue;
+        }
+        if (!IsCjk(c)) return;
+        --cut;
+        if (!IsClosing(c) && !IsOpening(c)) ++have;
+    }
+    // Closing punctuation stays with the character before it; an opening bracket goes with what follows.
+    while (cut > 0 && IsClosing(abovePoints[cut].value)) --cut;
+    while (cut > 0 && IsOpening(abovePoints[cut - 1].value)) --cut;
+    if (cut == 0 || counted(abovePoints, 0) - counted(abovePoints, cut) < kOrphanMinChars) return;
+    std::string moved, kept;
+    for (size_t i = 0; i < abovePoints.size(); ++i) (i < cut ? kept : moved).append(abovePoints[i].bytes);
+    std::string longer = moved + last;
+    if (measure(longer) > maxWidth) return;
+    above = std::move(kept);
+    last = std::move(longer);
+}
+
 void WrapParagraph(std::string_view paragraph, int maxWidth, const MeasureLine& measure,
                    std::vector<std::string>& lines) {
+    const size_t firstLine = lines.size();
     const std::vector<Unit> units = Units(paragraph);
     std::string line;
     bool first = true;
@@ -224,6 +276,7 @@ void WrapParagraph(std::string_view paragraph, int maxWidth, const MeasureLine& 
         ++k;
     }
     lines.push_back(std::move(line));
+    AvoidOrphan(lines, firstLine, maxWidth, measure);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Pure text layout: UTF-8 clean-up, line breaking to a width given a function that measures a line, and
 // the search for the largest size that fits. Lines break at spaces, between CJK characters (never before
 // closing punctuation such as "，" or "。", never after opening brackets), at "\n", and inside a word only
-// when the word alone is too wide.
+// when the word alone is too wide. A paragraph of CJK text never ends on a line of one or two characters:
+// the line above hands it a few.
 //
 // LIMITATIONS: no hyphenation, no bidirectional text, no Unicode line-breaking tables beyond these rules.
 // DEPENDENCIES: none.

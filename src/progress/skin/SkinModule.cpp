@@ -35,6 +35,11 @@ std::string Skin::TitleImage(LanguageEnum language) const {
     return ImageName + std::string(TitleSuffix(language));
 }
 
+std::string Skin::PreviewImage() const {
+    const size_t slash = ImageName.rfind('/');
+    return (slash == std::string::npos ? ImageName + "/" : ImageName.substr(0, slash + 1)) + "Preview";
+}
+
 void SkinModule::Init(JsonLiteDB& db, const JObjectPtr& save, std::function<void()> done) {
     ReadTable(db);
 

@@ -47,6 +47,10 @@ struct Skin {
     // "_zh", "_zht" or "_en" by the same rule.
     static std::string_view TitleSuffix(KaloPlugin::Localization::LanguageEnum language);
     std::string TitleImage(KaloPlugin::Localization::LanguageEnum language) const;
+    // "UI" atlas sprite of the skin board's preview, a little board in the skin's look: "Preview" in the
+    // folder of the block picture ("Skin/1/Block" → "Skin/1/Preview"; a name without a folder is its own
+    // folder: "Ball" → "Ball/Preview").
+    std::string PreviewImage() const;
 };
 
 class SkinModule : public BaseModule {

@@ -1,5 +1,5 @@
 // What the skin, skill-and-gift and unlock screens need from screens and services that live elsewhere:
-// the shop dialog, the game screen, the banner advert and the shooter's sound, provided by the app.
+// the shop dialog, the banner advert and the shooter's sound, provided by the app.
 #pragma once
 
 #include <functional>
@@ -15,12 +15,6 @@ struct CollectionSeams {
     // The shop dialog, on its coin page (true) or diamond page; `onClose` runs when the shop closes.
     static inline RequiredService<void(bool isCoin, std::function<void()> onClose)> showShop{
         "CollectionSeams::showShop"};
-    // The game screen's group while the game screen exists, else null.
-    static inline RequiredService<KaloUI::UIGroupRef()> gamePanelGroup{"CollectionSeams::gamePanelGroup"};
-    // Opens the game screen (covering the stack).
-    static inline RequiredService<void()> showGamePanel{"CollectionSeams::showGamePanel"};
-    // Has the existing game screen set its run up again with the current skin and skill.
-    static inline RequiredService<void()> refreshGamePanel{"CollectionSeams::refreshGamePanel"};
     static inline RequiredService<void()> showBanner{"CollectionSeams::showBanner"};
     static inline RequiredService<void()> hideBanner{"CollectionSeams::hideBanner"};
     // The shot sound of the selected skin ("Audio/<name>" is the clip).

@@ -19,11 +19,19 @@ namespace {
 
 using KaloPlugin::Localization::LocalizedUtil;
 
+constexpr const char* kQuestionKey = "UnlockDialog_Question";
+
 template <class T>
 T Arg(const KaloUI::UIArgs& args, size_t i, T fallback) {
     if (i < args.size())
         if (const T* value = std::any_cast<T>(&args[i])) return *value;
     return fallback;
+}
+
+// "Unlock Candy?" in English, 「解锁糖果？」 in Chinese: each language joins the verb, the name and the
+// question mark its own way (the pattern is the layout dictionary's).
+std::string Question(const std::string& verb, const std::string& name) {
+    return LocalizedUtil::T(kQuestionKey, verb, name);
 }
 
 GameModule* Currency() {
@@ -79,7 +87,7 @@ void CommonUnlockDialog::Fill(CommonDialogShowType type, const std::string& name
     const std::string verb = LocalizedUtil::T(upgrade ? "U_UPGRADE" : "U_Unlock");
     if (titleText) KaloUI::SetText(*titleText, verb);
     if (descText)
-        KaloUI::SetText(*descText, (upgrade ? LocalizedUtil::T("U_UPGRADE_DESC") : verb) + " " + name + " ?");
+        KaloUI::SetText(*descText, Question(upgrade ? LocalizedUtil::T("U_UPGRADE_DESC") : verb, name));
     if (costText) KaloUI::SetText(*costText, LocalizedUtil::T("U_PAY") + " " + std::to_string(cost));
     if (consumImg)
         if (auto* image = consumImg->GetBehaviour<eng::UIImage>())

@@ -101,7 +101,7 @@ void SkinBoard::InitSkinList() {
             skinItems.emplace_back(child->GetBehaviour<SkinItem>());
         }
         for (size_t i = 0; i < skins.size() && i < cells; ++i)
-            if (skinItems[i]) skinItems[i]->Init(skins[i].ImageName);
+            if (skinItems[i]) skinItems[i]->Init(skins[i].PreviewImage());
         if (skins.size() > cells)
             eng::Log::Error("SkinBoard: the layout has " + std::to_string(cells) + " cells for " +
                             std::to_string(skins.size()) + " skins; the rest are not shown");
@@ -136,11 +136,12 @@ void SkinBoard::ShowBtnState() {
     SetLabel(nameText, skin->Name(language));
     SetPicture(nameSkin, skin->TitleImage(language));
     if (skin->IsUnlock()) {
+        const bool inUse = i == CommonDefine::SelectedSkinID();
         SetActive(btnText, true);
-        SetLabel(btnText, LocalizedUtil::T("U_USE"));
+        SetLabel(btnText, LocalizedUtil::T(inUse ? "U_USED" : "U_USE"));
         SetActive(stateText, false);
         SetActive(consumIcon, false);
-        if (i == CommonDefine::SelectedSkinID()) CollectionSeams::setShootSound(skin->SoundName);
+        if (inUse) CollectionSeams::setShootSound(skin->SoundName);
     } else {
         SetLabel(btnText, LocalizedUtil::T("U_UNLOCK"));
         SetActive(btnText, false);
@@ -187,8 +188,9 @@ void SkinBoard::OnBtnClick() {
     if (!skin || !module) return;
     const int i = skin->ID;
     if (skin->IsUnlock()) {
+        if (i == CommonDefine::SelectedSkinID()) return;
         module->Select(i);
-        ToGamePanel();
+        ShowBtnState();
         return;
     }
     const int kind = skin->UnlockCondition == -1 ? 1 : skin->UnlockCondition;
@@ -206,25 +208,9 @@ void SkinBoard::OnBought(eng::Handle<SkinBoard> board, int skinID) {
     SkinModule* module = Skins();
     if (!module) return;
     module->Unlock(skinID);
-    if (board) board->ShowBtnState();
     module->Select(skinID);
-    if (board)
-        board->ToGamePanel();
-    else
-        CommonDefine::SetSelectedSkinID(skinID);
+    if (board) board->ShowBtnState();
     CommonTip::Show(LocalizedUtil::T("U_UNLOCKSUCCESS"));
-}
-
-void SkinBoard::ToGamePanel() {
-    if (leaving_) return;
-    leaving_ = true;
-    CollectionSeams::hideBanner();
-    KaloUI::UIGroupRef game = CollectionSeams::gamePanelGroup();
-    if (KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins()) menu->BackTo(game.get(), true);
-    if (game)
-        CollectionSeams::refreshGamePanel();
-    else
-        CollectionSeams::showGamePanel();
 }
 
 void SkinBoard::OnClose() {

@@ -1,8 +1,9 @@
-// The skin board: a carousel of every skin with the centred skin's name and title picture, one action
+// The skin board: a carousel of every skin with the centred skin's name and board preview, one action
 // button (use an owned skin, or buy a locked one through the unlock dialog: coins, diamonds, or 12
 // diamonds for the skins marked −1), arrows, the balances with buttons to the shop, and a close button.
-// Using or buying a skin leaves for the game screen: back to its group when it is on the stack, else
-// the stack is emptied and the game screen opened. The banner advert shows while the board is open.
+// Using or buying a skin puts it in use and keeps the player on the board, where the button then says
+// "In Use"; the screen that opened the board takes the new skin when the board closes (its callback).
+// The banner advert shows while the board is open.
 // Keys: Left and Right step the carousel (the remote's Up and Down move the focus, which starts on the
 // action button), Back closes.
 #pragma once
@@ -39,7 +40,6 @@ class SkinBoard : public KaloUI::SingleUiBehaviour<SkinBoard>, public eng::IBack
     void OnCoinClick();
     void OnDiamondClick();
     void OnRefreshCoinDiamonds();
-    void ToGamePanel();
     void OnClose();
 
     CenterOnChild* Carousel() const { return _centerOnChild.Get(); }

@@ -1,4 +1,4 @@
-// One cell of the skin carousel: the skin's block picture.
+// One cell of the skin carousel: the skin's preview, a little board in its look.
 #pragma once
 
 #include <string_view>

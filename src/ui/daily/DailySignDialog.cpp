@@ -56,6 +56,7 @@ void DailySignDialog::Awake() {
     eng::Node& root = GetNode();
     goSignBtn = KaloUI::FindDescendant(root, "Buttons");
     goSigntip = KaloUI::FindDescendant(root, "SignedTip");
+    goDesc = KaloUI::FindDescendant(root, "Desc");
     eng::Handle<DailySignDialog> self = this;
     auto onClick = [&root, self](const char* name, void (DailySignDialog::*handler)()) {
         if (eng::Node* node = KaloUI::FindDescendant(root, name))
@@ -96,8 +97,7 @@ void DailySignDialog::OnUIShow(const KaloUI::UIArgs& args) {
 
     const DailyStatus status = module->Status();
     const bool canSign = status != DailyStatus::AlreadyGet;
-    if (goSignBtn) goSignBtn->SetActive(canSign);
-    if (goSigntip) goSigntip->SetActive(!canSign);
+    ShowSigned(!canSign);
 
     todayItem = nullptr;
     for (size_t i = 0; i < SignItems.size(); ++i) {
@@ -115,8 +115,7 @@ void DailySignDialog::OnUIShow(const KaloUI::UIArgs& args) {
 void DailySignDialog::Sign(bool isAdsSign) {
     DailySignModule* module = SignModule();
     if (!module || !todayItem) return;
-    if (goSignBtn) goSignBtn->SetActive(false);
-    if (goSigntip) goSigntip->SetActive(true);
+    ShowSigned(true);
     todayItem->SetToday(false);
     todayItem->SetTick();
     todayItem = nullptr;
@@ -124,6 +123,12 @@ void DailySignDialog::Sign(bool isAdsSign) {
     const SignItemData* reward = module->Sign(isAdsSign);
     RefreshMainBoard();
     if (reward) ShowRewardTip(*reward, isAdsSign);
+}
+
+void DailySignDialog::ShowSigned(bool signedToday) {
+    if (goSignBtn) goSignBtn->SetActive(!signedToday);
+    if (goSigntip) goSigntip->SetActive(signedToday);
+    if (goDesc) goDesc->SetActive(!signedToday);
 }
 
 void DailySignDialog::BtnSign() {

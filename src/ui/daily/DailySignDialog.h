@@ -1,10 +1,11 @@
 // The daily sign-in dialog: the seven days of the calendar, today's cell highlighted, the days signed
 // ticked, and two ways to take today's reward, plainly or doubled after a rewarded video. Once today is
-// signed the buttons give way to a note until tomorrow. Shown over the current screen with the dimming
+// signed the buttons go and a note until tomorrow takes the place of the description above them, clear
+// of the reward's floating tip where the buttons were. Shown over the current screen with the dimming
 // backdrop; the main board opens it by itself when a reward waits.
 //
 // Binds by name: Days/Item1..Item7 (SignItem cells), Buttons (goSignBtn) with SignBtn and DoubleSign,
-// SignedTip (goSigntip), CloseBtn (a MenuBackBtn: click or Back key), Content (the pop-in).
+// SignedTip (goSigntip), Desc (goDesc), CloseBtn (a MenuBackBtn: click or Back key), Content (the pop-in).
 #pragma once
 
 #include <array>
@@ -25,7 +26,7 @@ class DailySignDialog : public KaloUI::SingleUiBehaviour<DailySignDialog> {
     static constexpr const char* kTemplate = "UI/DailySignDialog";
 
     std::array<SignItem*, DailySignModule::kCycleDays> SignItems{};
-    eng::NodeRef goSignBtn, goSigntip;
+    eng::NodeRef goSignBtn, goSigntip, goDesc;
     SignItem* todayItem = nullptr;
     bool isSignAD = false;
 
@@ -37,6 +38,8 @@ class DailySignDialog : public KaloUI::SingleUiBehaviour<DailySignDialog> {
     void BtnSign();
     void BtnAdsSign();
     void OnCloseClick();
+    // The buttons while today's reward waits; the signed note in place of the description once taken.
+    void ShowSigned(bool signedToday);
 
   protected:
     void Awake() override;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "engine/app/App.h"
 #include "engine/log/Log.h"
@@ -86,6 +88,43 @@ TEST_F(TextSystemTest, OutlineAddsAStrokeTextureAroundTheGlyphs) {
     ASSERT_TRUE(block->stroke);
     EXPECT_EQ(block->stroke->Width(), block->width + 4);
     EXPECT_EQ(block->stroke->Height(), block->height + 4);
+}
+
+// Dense characters (繼 has twenty strokes) close up under synthetic bold and a wide outline at small sizes:
+// text with ideographs keeps its outline to a pixel in eighteen of its size, and drops the bold where it
+// would ink more than half of the lines; simpler characters, large sizes and Latin text keep theirs.
+TEST_F(TextSystemTest, DenseIdeographsStayOpenAtSmallSizesOtherTextKeepsItsStyle) {
+    eng::TextSystem text(app_.GetRenderer());
+    auto inkOf = [&](const std::string& s, eng::TextStyle style) {
+        const eng::TextBlock* block = text.Get(s, style);
+        long ink = 0;
+        if (block)
+            for (uint8_t a : block->fillCoverage) ink += a;
+        return std::pair{ink, block ? block->outline : -1};
+    };
+    struct Case {
+        const char* text;
+        int size;
+        bool boldDrawn;
+        int outlineDrawn;
+    };
+    const Case cases[] = {
+        {"繼續", 36, false, 2},
+        {"圖儲", 30, false, 1},
+        {"再來一局", 36, true, 2},
+        {"縫隙衝衝", 75, true, 4},
+        {"Resume", 36, true, 5},
+    };
+    for (const Case& c : cases) {
+        const auto [boldInk, outline] = inkOf(c.text, {.size = c.size, .bold = true, .outline = 5});
+        const auto [plainInk, plainOutline] = inkOf(c.text, {.size = c.size, .outline = 5});
+        EXPECT_EQ(outline, c.outlineDrawn) << c.text << " at " << c.size;
+        EXPECT_EQ(plainOutline, c.outlineDrawn) << c.text << " at " << c.size;
+        if (c.boldDrawn)
+            EXPECT_GT(boldInk, plainInk) << c.text << " at " << c.size;
+        else
+            EXPECT_EQ(boldInk, plainInk) << c.text << " at " << c.size;
+    }
 }
 
 TEST_F(TextSystemTest, WithoutAFontNothingIsDrawnAndThePackageIsNamed) {

@@ -67,7 +67,7 @@ TEST_F(CommonUnlockDialogTest, ConfirmingPaysAtAnExactBalanceAndSendsAShortOneTo
 TEST_F(CommonUnlockDialogTest, TheTwoFormsNameTheItemThePriceAndTheCurrency) {
     eng::Node& unlock = Open(CommonDialogShowType::Unlock, 1, 60);
     EXPECT_EQ(TextAt(unlock, "TitleText"), T("U_Unlock"));
-    EXPECT_EQ(TextAt(unlock, "DescText"), T("U_Unlock") + " Candy ?");
+    EXPECT_EQ(TextAt(unlock, "DescText"), "Unlock Candy?");
     EXPECT_EQ(TextAt(unlock, "CostText"), T("U_PAY") + " 60");
     EXPECT_EQ(TextAt(unlock, "UnlockButton/Text"), T("U_Unlock"));
     EXPECT_EQ(PictureAt(unlock, "ConsumImg"), "UI/i_diamond");
@@ -75,9 +75,34 @@ TEST_F(CommonUnlockDialogTest, TheTwoFormsNameTheItemThePriceAndTheCurrency) {
 
     eng::Node& upgrade = Open(CommonDialogShowType::Upgrade, 0, 700);
     EXPECT_EQ(TextAt(upgrade, "TitleText"), T("U_UPGRADE"));
-    EXPECT_EQ(TextAt(upgrade, "DescText"), T("U_UPGRADE_DESC") + " Candy ?");
+    EXPECT_EQ(TextAt(upgrade, "DescText"), "Upgrade Candy?");
     EXPECT_EQ(TextAt(upgrade, "UnlockButton/Text"), T("U_UPGRADE"));
     EXPECT_EQ(PictureAt(upgrade, "ConsumImg"), "UI/i_coin");
+}
+
+// Chinese sets no space around the name, quotes it in corner brackets and ends on a full-width question
+// mark; English puts the question mark right after the name.
+TEST_F(CommonUnlockDialogTest, TheQuestionReadsAsEachLanguageWritesIt) {
+    struct Case {
+        L10n::LanguageEnum language;
+        CommonDialogShowType type;
+        const char* question;
+    };
+    const Case cases[] = {
+        {L10n::LanguageEnum::zh, CommonDialogShowType::Upgrade, "是否升级「Candy」？"},
+        {L10n::LanguageEnum::zh, CommonDialogShowType::Unlock, "解锁「Candy」？"},
+        {L10n::LanguageEnum::zht, CommonDialogShowType::Upgrade, "是否升級「Candy」？"},
+        {L10n::LanguageEnum::en, CommonDialogShowType::Unlock, "Unlock Candy?"},
+    };
+    for (const Case& c : cases) {
+        l10n_test::ResetLocalization();
+        L10n::Localization::Init(c.language);
+        L10n::LString::Load_ScriptText();
+        L10n::LString::Load_UIPrefabText();
+        eng::Node& dialog = Open(c.type, 0, 100);
+        EXPECT_EQ(TextAt(dialog, "DescText"), c.question);
+        ASSERT_TRUE(Click(dialog, "CloseButton"));
+    }
 }
 
 TEST_F(CommonUnlockDialogTest, CloseButtonAndBackRunNeitherActionAndBackClosesOnlyTheDialog) {

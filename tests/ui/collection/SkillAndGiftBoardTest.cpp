@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "engine/ui/RectTransform.h"
 #include "support/CollectionFixture.h"
 #include "ui/collection/CommonUnlockDialog.h"
 #include "ui/collection/GiftItem.h"
@@ -146,6 +152,29 @@ TEST_F(SkillAndGiftBoardTest, AOneLevelGiftReachesItsTopOnUnlockAndThenRefusesWi
     ASSERT_TRUE(Click(GiftCell(11), "Button"));
     EXPECT_EQ(GroupCount(), groups) << "no dialog at the highest level";
     EXPECT_EQ(TipText(), T("U_MAXLEVEL"));
+}
+
+// The banner advert is up while the board is: both lists end above its strip, so the last row (Immunity,
+// Soft Landing) scrolls fully into view and the remote's focus never lands under the advert.
+TEST_F(SkillAndGiftBoardTest, BothListsEndAboveTheBannerStrip) {
+    std::ifstream in(std::string(GAPRUSH_TEST_ASSETS) + "/Resources/UI/SimulatedBanner.json");
+    std::ostringstream banner;
+    banner << in.rdbuf();
+    const std::string layout = banner.str();
+    std::smatch strip;
+    ASSERT_TRUE(std::regex_search(layout, strip, std::regex(R"re("name": "Strip"[\s\S]*?"size": \[0, (\d+)\])re")))
+        << "the banner layout names its strip's height";
+    const float stripHeight = std::stof(strip[1].str());
+    eng::Node& board = Open();
+    Frames(2, 0.2);
+    const eng::RectTransform* root = eng::RectTransform::Of(board);
+    const auto rootCorners = root->WorldCorners();
+    const float unitsPerPixel = root->Size().y / (rootCorners[0].y - rootCorners[1].y);
+    for (const char* page : {"SkillPage/Viewport", "GiftPage/Viewport"}) {
+        const auto corners = eng::RectTransform::Of(*Find(board, page))->WorldCorners();
+        const float aboveBottom = (rootCorners[0].y - corners[0].y) * unitsPerPixel;
+        EXPECT_GE(aboveBottom, stripHeight) << page;
+    }
 }
 
 TEST_F(SkillAndGiftBoardTest, ClosingHidesTheBannerRunsTheCallerAndDestroysTheBoard) {

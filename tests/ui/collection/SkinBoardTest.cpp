@@ -41,7 +41,7 @@ class SkinBoardTest : public CollectionFixture {
     int closed = 0;
 };
 
-TEST_F(SkinBoardTest, AFreshSaveOpensCentredOnTheFirstSkinWithUse) {
+TEST_F(SkinBoardTest, AFreshSaveOpensCentredOnTheFirstSkinInUse) {
     progress.Game().SetCoin(42);
     eng::Node& board = Open();
     EXPECT_EQ(bannersShown, 1);
@@ -51,9 +51,9 @@ TEST_F(SkinBoardTest, AFreshSaveOpensCentredOnTheFirstSkinWithUse) {
     EXPECT_NEAR(CellOffset(0), 0, 0.5f) << "the first skin sits in the middle at once";
     EXPECT_EQ(TextAt(board, "NameText"), "Classic");
     EXPECT_EQ(PictureAt(board, "NameSkin"), "UI/Skin/0/Block_en");
-    EXPECT_EQ(PictureAt(*Find(board, "Grid")->Child(3), "SkinImage"), "UI/Skin/2/Block");
+    EXPECT_EQ(PictureAt(*Find(board, "Grid")->Child(3), "SkinImage"), "UI/Skin/2/Preview");
     EXPECT_TRUE(ShownAt(board, "ActionButton/Text"));
-    EXPECT_EQ(TextAt(board, "ActionButton/Text"), T("U_USE"));
+    EXPECT_EQ(TextAt(board, "ActionButton/Text"), T("U_USED"));
     EXPECT_FALSE(ShownAt(board, "ActionButton/Price/Text"));
     EXPECT_FALSE(ShownAt(board, "LeftButton"));
     EXPECT_TRUE(ShownAt(board, "RightButton"));
@@ -117,34 +117,36 @@ TEST_F(SkinBoardTest, ADragSnapsToTheNearestSkinAndTheDetailsFollowIt) {
     EXPECT_NEAR(CellOffset(1), 0, 0.5f);
 }
 
-TEST_F(SkinBoardTest, UsingAnOwnedSkinSelectsItAndGoesBackToTheGameScreen) {
-    // Opened from the game screen: the stack goes back to the game screen's group and it refreshes.
-    KaloUI::UIGroupRef game = menu->Cover({"UI/AlphaBlack"});
-    GameClient::CollectionSeams::gamePanelGroup = [&] { return game; };
+// Using or buying a skin keeps the player on the board with the skin in use; the screen that opened the
+// board takes it when the board closes.
+TEST_F(SkinBoardTest, UsingAnOwnedSkinPutsItInUseAndStaysOnTheBoard) {
     progress.Start(R"({"SkinModule": {"SkinModule": {"0": {"UnlockFlag": 1}, "4": {"UnlockFlag": 1}}}})");
     CommonDefine::SetSelectedSkinID(4);
+    menu->Cover({"UI/AlphaBlack"});  // the main menu, say
     eng::Node& board = Open();
     EXPECT_EQ(Carousel().GetCenterIndex(), 4);
+    EXPECT_EQ(TextAt(board, "ActionButton/Text"), T("U_USED"));
+    ASSERT_TRUE(Click(board, "ActionButton"));  // the skin in use: nothing to do
+    ASSERT_NE(SkinBoard::Ins(), nullptr);
+    EXPECT_EQ(GroupCount(), 2u);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(Click(board, "LeftButton"));
+        Settle();
+    }
     EXPECT_EQ(TextAt(board, "ActionButton/Text"), T("U_USE"));
-    ASSERT_TRUE(Click(board, "LeftButton"));
-    Settle();
-    ASSERT_TRUE(Click(board, "ActionButton"));  // skin 3 is not owned: the unlock dialog
-    ASSERT_TRUE(Click(*menu->TopPage()->Groups.back()->Items.at(1).Instance, "CloseButton"));
-    ASSERT_TRUE(Click(board, "RightButton"));
-    Settle();
     ASSERT_TRUE(Click(board, "ActionButton"));
-    EXPECT_EQ(CommonDefine::SelectedSkinID(), 4);
-    EXPECT_EQ(bannersHidden, 1);
-    EXPECT_EQ(GroupCount(), 1u);
-    EXPECT_EQ(menu->TopPage()->Groups.back(), game);
-    EXPECT_EQ(gamePanelRefreshes, 1);
-    EXPECT_EQ(gamePanelsShown, 0);
+    EXPECT_EQ(CommonDefine::SelectedSkinID(), 0);
+    EXPECT_EQ(TextAt(board, "ActionButton/Text"), T("U_USED"));
+    EXPECT_EQ(GroupCount(), 2u) << "the board stays open over the screen that opened it";
+    EXPECT_EQ(bannersHidden, 0);
     EXPECT_EQ(closed, 0);
+    PressKey("Escape");
+    EXPECT_EQ(closed, 1);
 }
 
-TEST_F(SkinBoardTest, BuyingTheTwelveDiamondSkinPaysExactlyTwelveSelectsItAndOpensTheGame) {
+TEST_F(SkinBoardTest, BuyingTheTwelveDiamondSkinPaysExactlyTwelveAndPutsItInUseOnTheBoard) {
     progress.Game().SetDiamond(12);
-    menu->Cover({"UI/AlphaBlack"});  // the main menu, say
+    menu->Cover({"UI/AlphaBlack"});
     eng::Node& board = Open();
     for (int i = 0; i < 3; ++i) {
         SkinBoard::Ins()->OnNextClick();
@@ -156,9 +158,10 @@ TEST_F(SkinBoardTest, BuyingTheTwelveDiamondSkinPaysExactlyTwelveSelectsItAndOpe
     EXPECT_TRUE(progress.Skin().GetSkinByID(3)->IsUnlock());
     EXPECT_EQ(CommonDefine::SelectedSkinID(), 3);
     EXPECT_EQ(TipText(), T("U_UNLOCKSUCCESS"));
-    // No game screen yet: the stack is emptied and the game screen opened.
-    EXPECT_EQ(GroupCount(), 0u);
-    EXPECT_EQ(gamePanelsShown, 1);
+    ASSERT_EQ(GroupCount(), 2u) << "the dialog closed, the board stays";
+    EXPECT_EQ(SkinBoard::Ins()->CenterIndex(), 3);
+    EXPECT_EQ(TextAt(board, "ActionButton/Text"), T("U_USED"));
+    EXPECT_EQ(closed, 0);
     EXPECT_NE(progress.SaveText().find(R"("3":{"UnlockFlag":1})"), std::string::npos);
 }
 

@@ -317,6 +317,28 @@ Bitmap ShareCard(int skin, const SkinTheme& t) {
     return b;
 }
 
+// The skin board's preview: a little board in the skin's look, rows with their gaps and a shot block
+// on its way up, with rounded corners.
+Bitmap BoardPreview(int skin, const SkinTheme& t) {
+    const int w = 360, h = 440, corner = 28;
+    Bitmap b = Background(t, w, h, 500 + skin);
+    Bitmap cell = DrawBlock(80, 46, CellLook(t), 2);
+    const int gaps[4] = {1, 3, 0, 3};
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col)
+            if (col != gaps[row]) b.DrawOver(cell, 8 + col * 87, 40 + row * 52);
+    Bitmap block = DrawBlock(72, 42, ShotLook(t), 2);
+    b.DrawOver(block, 8 + 3 * 87 + 4, 40 + 4 * 52 + 90);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float d = Box({x + 0.5f, y + 0.5f}, {w / 2.f, h / 2.f}, {w / 2.f, h / 2.f}, corner);
+            Rgba& px = b.At(x, y);
+            if (d > -5) px = Mix(px, Shade(Hex(t.bgBottom), 0.45f), 0.85f);
+            px.a *= Cover(d);
+        }
+    return b;
+}
+
 }  // namespace
 
 std::vector<SkinNames> ReadSkinNames(const std::filesystem::path& dataJson) {
@@ -357,6 +379,7 @@ void AddSkinSprites(AtlasPacker& ui, const std::vector<SkinNames>& names) {
         const std::string p = Prefix(i);
         SkinNames n = i < static_cast<int>(names.size()) ? names[static_cast<size_t>(i)] : SkinNames{};
         ui.Add(p + "Block", DrawBlock(220, 120, ShotLook(t)));
+        ui.Add(p + "Preview", BoardPreview(i, t));
         ui.Add(p + "BlockBg", DrawBlock(262, 143, CellLook(t)));
         ui.Add(p + "Color", Button(t.button), std::array<int, 4>{52, 48, 52, 56});
         ui.Add(p + "Block_zh", Title(t, n.zh));

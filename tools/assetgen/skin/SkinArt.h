@@ -1,6 +1,7 @@
 // Every skin's pictures, skin n drawn from theme n under the names the table "Skin" gives them:
-//   "UI" atlas:      Skin/n/Block (shot block and carousel picture), Skin/n/Block_zh, _zht, _en (title
-//                    pictures with the skin's name), Skin/n/BlockBg (row cell), Skin/n/Color (button)
+//   "UI" atlas:      Skin/n/Block (shot block), Skin/n/Preview (the skin board's little board),
+//                    Skin/n/Block_zh, _zht, _en (title pictures with the skin's name), Skin/n/BlockBg
+//                    (row cell), Skin/n/Color (button)
 //   "Texture" atlas: Skin/n/GameBg (board background), Skin/n/BlockBg (cell shards), Skin/n/Trail,
 //                    Skin/n/Explode (particle pictures); the game asks for them as "Texture/Skin/n/..."
 //   "Share" atlas:   Skin/n/Share (the share card)

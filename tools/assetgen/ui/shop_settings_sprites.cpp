@@ -247,6 +247,25 @@ Bitmap EnergySample() {
     return b;
 }
 
+// The red warning line across the board, with the arrow of a push back up.
+Bitmap RedLineSample() {
+    const int w = 256, h = 64;
+    Bitmap b(w, h);
+    b.Paint([&](Vec p) {
+        Rgba c;
+        const float lineY = h * 0.68f;
+        const float glow = std::abs(p.y - lineY);
+        if (glow < 7) c = Over(Rgba{1.f, 0.2f, 0.2f, 0.3f * (1 - glow / 7)}, c);
+        if (glow < 2.5f && std::fmod(p.x, 24.f) < 16) c = Over(Hex(0xE8262E), c);
+        float arrow = Polyline(p, {{w / 2.f - 16, 26}, {w / 2.f, 10}, {w / 2.f + 16, 26}}, 3.5f);
+        float shaft = Segment(p, {w / 2.f, 12}, {w / 2.f, lineY - 8}, 3.5f);
+        if (std::min(arrow, shaft) <= 1.5f) c = Over(Hex(0x7A1016), c);
+        if (std::min(arrow, shaft) <= 0) c = Over(Hex(0xFF8A8A), c);
+        return c;
+    });
+    return b;
+}
+
 void AddSettingsIcons(AtlasPacker& atlas) {
     const Rgba white = Hex(0xFFFFFF), mist = Hex(0xD8E6FF), red = Hex(0xFF7A7A), redEdge = Hex(0xE0262E);
     auto cross = [](Vec p) {
@@ -321,6 +340,7 @@ void AddShopSettingsSprites(AtlasPacker& atlas) {
     atlas.Add("rule_row_green", RowSample(0x3BCEAC, 2));
     atlas.Add("rule_row_blue", RowSample(0x5E8BFF, 3));
     atlas.Add("rule_energy", EnergySample());
+    atlas.Add("rule_red_line", RedLineSample());
     AddSettingsIcons(atlas);
 }
 
