@@ -68,6 +68,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
     if (options_.audio)
         audio_ = std::make_unique<Audio>(options_.headless ? 256 : 1024, true, options_.headless);
     Input::Main().Reset();
+    KeepMinimumSize();
     SyncWindowSize();
     lastCounter_ = SDL_GetPerformanceCounter();
 }
@@ -102,6 +103,27 @@ TextSystem& App::GetText() {
     return *text_;
 }
 
+void App::KeepMinimumSize() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+    if (w >= kMinWindowWidth && h >= kMinWindowHeight) return;
+    // A smaller size asked for is grown to the least one (SDL does not always do it by itself).
+    SDL_SetWindowSize(window_, std::max(w, kMinWindowWidth), std::max(h, kMinWindowHeight));
+    Log::Info("window grown from " + std::to_string(w) + "x" + std::to_string(h) + " to its least size " +
+              std::to_string(kMinWindowWidth) + "x" + std::to_string(kMinWindowHeight));
+}
+
+void App::ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0;
+    if (SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("fullscreen cannot be changed: ") + SDL_GetError());
+        return;
+    }
+    Log::Info(full ? "window fullscreen" : "window windowed");
+    SyncWindowSize();
+}
+
 void App::SyncWindowSize() {
     int w = 0, h = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(window_, &w, &h);
@@ -129,6 +151,7 @@ void App::PollEvents(FrameClient& client) {
             SyncWindowSize();
     }
     if (input.QuitRequested()) quitRequested_ = true;
+    if (input.FullscreenToggled()) ToggleFullscreen();
     if (input.IsMinimised() != paused_) {
         paused_ = input.IsMinimised();
         client.OnPause(paused_);

@@ -2,7 +2,9 @@
 // SDL events into input → the main clock advances → the client's Update and LateUpdate → Render →
 // captures asked for this frame (read back before present) → present. Headless runs use SDL's dummy
 // video driver, the software renderer and the dummy audio driver, run as fast as the machine allows and
-// step a fixed time; a window steps the real frame time, at most 1/15 s, with vsync.
+// step a fixed time; a window steps the real frame time, at most 1/15 s, with vsync. The window never
+// gets smaller than kMinWindowWidth x kMinWindowHeight, and F11 or Alt+Enter turn desktop fullscreen on
+// and off.
 //
 // LIMITATIONS: one window and one main thread; a minimised window keeps stepping (slowly) so timers and
 // network completions still arrive; the screenshot of the last frame is taken only when the run ends by
@@ -31,6 +33,11 @@ struct SDL_Window;
 namespace eng {
 
 class SdlRenderer;
+
+// The least window size: a third of the layouts' 1080x1920, where their smallest texts still draw at 10
+// pixels and a column is 90 pixels wide; it also fits a 1366x768 laptop screen under its panels.
+inline constexpr int kMinWindowWidth = 360;
+inline constexpr int kMinWindowHeight = 640;
 
 struct AppOptions {
     bool headless = false;
@@ -106,6 +113,8 @@ class App {
     double FrameDelta();
     void PollEvents(FrameClient& client);
     void SyncWindowSize();
+    void KeepMinimumSize();
+    void ToggleFullscreen();
 
     AppOptions options_;
     SDL_Window* window_ = nullptr;
