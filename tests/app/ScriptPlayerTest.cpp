@@ -28,8 +28,10 @@ TEST(ScriptPlayer, ParsesEveryStepKindInFrameOrderAndSkipsBadLines) {
         "{\"frame\":135,\"press\":\"Panel/CloseBtn\"}\n"
         "{\"frame\":136,\"do\":\"menu\"}\n"
         "{\"frame\":137,\"expect\":\"ShopDialog\"}\n"
-        "{\"frame\":138,\"press\":\"\"}\n");
-    ASSERT_EQ(steps.size(), 7u);
+        "{\"frame\":138,\"press\":\"\"}\n"
+        "{\"frame\":139,\"wheel\":[270,480,-2.5]}\n"
+        "{\"frame\":139,\"wheel\":[270,480]}\n");
+    ASSERT_EQ(steps.size(), 8u);
     EXPECT_EQ(steps[0].kind, ScriptStep::Kind::Tap);
     EXPECT_EQ(steps[0].frame, 120u);
     EXPECT_FLOAT_EQ(steps[0].y, 480.5f);
@@ -39,11 +41,14 @@ TEST(ScriptPlayer, ParsesEveryStepKindInFrameOrderAndSkipsBadLines) {
     EXPECT_EQ(steps[3].kind, ScriptStep::Kind::Do);
     EXPECT_EQ(steps[4].kind, ScriptStep::Kind::Expect);
     EXPECT_EQ(steps[4].text, "ShopDialog");
-    EXPECT_EQ(steps[5].kind, ScriptStep::Kind::Screenshot);
-    EXPECT_EQ(steps[6].kind, ScriptStep::Kind::Quit);
+    EXPECT_EQ(steps[5].kind, ScriptStep::Kind::Wheel);
+    EXPECT_FLOAT_EQ(steps[5].notches, -2.5f);
+    EXPECT_EQ(steps[6].kind, ScriptStep::Kind::Screenshot);
+    EXPECT_EQ(steps[7].kind, ScriptStep::Kind::Quit);
     EXPECT_TRUE(log.Contains("script line 7 skipped"));
     EXPECT_TRUE(log.Contains("script line 10 skipped"));
     EXPECT_TRUE(log.Contains("script line 14 skipped: press needs a name"));
+    EXPECT_TRUE(log.Contains("script line 16 skipped: wheel needs [x, y, notches]"));
 }
 
 namespace {
