@@ -123,6 +123,7 @@ make_script() {
                 if (expects == 0) fail("screen " name " has no expect step")
                 emit("do", quoted("touch-check"))
                 if (shots != "") emit("screenshot", quoted(shots "/" name ".png"))
+                emit("do", quoted("focus-check"))
             }
             emit("quit", "true")
         }' "$LIST"
