@@ -101,8 +101,9 @@ struct BoardSceneValues {
     std::string autoShootSound = "Audio/Shoot";
 
     // ---- TV cursor (world units) ----
-    eng::Vec2 cursorSize = {2.6f, 0.25f};
-    float cursorY = -7.9f;
+    // A ring round the chosen column's launch pad (the pad is 2.0 x 0.8).
+    eng::Vec2 cursorSize = {2.5f, 1.2f};
+    float cursorY = -8.6f;
 
     // World x of a column's centre on the unturned board.
     float ColumnWorldX(int column) const { return columnX[static_cast<size_t>(column)] / pixelsPerUnit; }
