@@ -104,6 +104,8 @@ TextSystem& App::GetText() {
 }
 
 void App::KeepMinimumSize() {
+    // Without a window manager nobody else holds a resize to the least size.
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) return;
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
@@ -147,8 +149,10 @@ void App::PollEvents(FrameClient& client) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         input.HandleEvent(event);
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            KeepMinimumSize();
             SyncWindowSize();
+        }
     }
     if (input.QuitRequested()) quitRequested_ = true;
     if (input.FullscreenToggled()) ToggleFullscreen();
