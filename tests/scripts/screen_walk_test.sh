@@ -9,6 +9,8 @@ set -euo pipefail
 build="$1"
 src="$2"
 "$src/tools/gallery.sh" --walk --game "$build/gaprush" --shots "$build/walk-shots" --jobs 3
+# The TV build's screens (its texts, its remote-only dialogs) once more, in one language.
+"$src/tools/gallery.sh" --walk --game "$build/gaprush" --langs en --set tvMode=true --jobs 3
 
 # The checks catch each kind of fault the real game logs: a rules board replaced by one with a text key
 # that has no text, a sprite that is not in the atlas and a button hidden under another (no arrow reaches it), a settings board whose switch pictures ignore
