@@ -204,10 +204,11 @@ for entry in "shop 480 860" "skins 270 860" "settings 487 55"; do
     expect menu "after Back on the $screen screen"
 done
 
-# --- the remote: the arrows show the focus frame and move it (Down from the start button reaches the
-# skins button in the bottom bar, going round from the bottom to the top); OK presses what has it.
-for _ in $(seq 6); do
-    key Down
+# --- the remote: the arrows show the focus frame and move it. The focus is where the last click left it
+# (the settings button, top right): Down goes down to the bottom bar and stops there, never round to the
+# top; Left then walks the bar to the skins button. OK presses what has it.
+for arrow in Down Down Down Down Down Down Left Left Left Left; do
+    key "$arrow"
     sleep 0.2
     grab now
     looks_like skins_focused "$tmp/now.ppm" && break
@@ -237,8 +238,11 @@ not_black menu
 play_button="280x90+130+465"
 [ "$(changed menu-en menu "$play_button")" -gt 1500 ] || fail "the start button still reads the same after the change"
 
-# --- Back on the main menu quits through the normal path.
+# --- Back on the main menu asks first; Leave (left of Keep Playing, which has the focus) quits through
+# the normal path. The first arrow shows the focus frame, the second moves it.
 key Escape
+sleep 0.5
+key Left Left Return
 for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$game" 2>/dev/null && fail "Back on the main menu did not quit"
 wait "$game" || fail "the game exited with $?"
