@@ -12,7 +12,8 @@
 # Options: --game PATH (default build/gaprush), --out DIR (default docs/gallery), --langs "zh zht en",
 # --jobs N (parallel runs, default 4), --list FILE (default tools/gallery/screens.txt), --shots DIR (the
 # walk's pictures), --update DIR (files copied into every run's data folder Update/, as downloaded
-# replacements of assets: "UI_!_ShopDialog" for the layout UI/ShopDialog), --keep (keep the runs' data
+# replacements of assets: "UI_!_ShopDialog" for the layout UI/ShopDialog), --set KEY=VALUE (a setting
+# for every run, e.g. --set tvMode=true for the TV build's screens), --keep (keep the runs' data
 # folders and logs in build/gallery-runs/).
 #
 # After the steps of each screen the run checks that every shown control is the one a tap at its middle
@@ -33,6 +34,7 @@ PRINT_SCRIPT=0
 SHOTS=""
 UPDATE=""
 KEEP=0
+SETTINGS=""
 NAMES=()
 
 die() { printf 'gallery: %s\n' "$*" >&2; exit 2; }
@@ -46,6 +48,7 @@ while [ $# -gt 0 ]; do
         --list) LIST="${2:?}"; shift ;;
         --shots) SHOTS="${2:?}"; shift ;;
         --update) UPDATE="${2:?}"; shift ;;
+        --set) SETTINGS="$SETTINGS ${2:?}"; shift ;;
         --walk) WALK=1 ;;
         --script) PRINT_SCRIPT=1 ;;
         --keep) KEEP=1 ;;
@@ -123,6 +126,7 @@ make_script() {
                 if (expects == 0) fail("screen " name " has no expect step")
                 emit("do", quoted("touch-check"))
                 if (shots != "") emit("screenshot", quoted(shots "/" name ".png"))
+                emit("do", quoted("focus-check"))
             }
             emit("quit", "true")
         }' "$LIST"
@@ -150,7 +154,9 @@ run_game() {
     printf '%s\n' "$lang" > "$data/Update/language"
     local last
     last="$(tail -1 "$script" | sed -E 's/^\{"frame":([0-9]+).*/\1/')"
-    "$GAME" --headless --seed 7 --data-dir "$data" --script "$script" --frames "$((last + 60))" \
+    local sets=() kv
+    for kv in $SETTINGS; do sets+=(--set "$kv"); done
+    "$GAME" --headless --seed 7 --data-dir "$data" --script "$script" --frames "$((last + 60))" "${sets[@]}" \
         >/dev/null 2>&1
 }
 
@@ -208,7 +214,7 @@ run_job() {
     [ "$KEEP" = 1 ] || rm -rf "$WORK/$id.data" "$WORK/$id"
 }
 export -f run_job run_game make_script log_faults list_names
-export GAME OUT WORK LIST SHOTS UPDATE KEEP
+export GAME OUT WORK LIST SHOTS UPDATE KEEP SETTINGS
 
 jobs_list() {
     local lang name

@@ -4,6 +4,8 @@
 #include "client/Client.h"
 #include "engine/app/App.h"
 #include "engine/browser/Browser.h"
+#include "localization/LString.h"
+#include "localization/LocalizedUtil.h"
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/screen/Screen.h"
@@ -210,6 +212,10 @@ void WireServices(eng::App& app, GameHost& host) {
 
 void WireHost(GameHost& host) {
     GameClient::SessionServices::loadMenuScene = [&host] { host.Runtime().world.LoadScene("Menu"); };
+    // A page the browser could not open ("Rate Us", the user centre) is said on screen, not only logged.
+    eng::Browser::System().SetFailureHandler(
+        [] { GameClient::CommonTip::Show(KaloPlugin::Localization::LocalizedUtil::T(KaloPlugin::Localization::LString::U_BROWSER_FAILED)); });
+    host.AddFrameHook([](eng::App&) { eng::Browser::System().Poll(); });
     // The wave debuff distorts the whole picture while it is on.
     host.SceneRenderer().SetPresentEffect([](eng::Renderer& renderer, const eng::Texture& frame) {
         const GameClient::WaveEffect* wave = GameClient::GamePanel::ActiveWave();

@@ -158,8 +158,9 @@ void Autoplay::Play() {
     const eng::Screen& screen = eng::Screen::Main();
     const float w = static_cast<float>(screen.Width() > 0 ? screen.Width() : 540);
     const float h = static_cast<float>(screen.Height() > 0 ? screen.Height() : 960);
-    // The middle of the quarter, a little below the middle of the screen: away from every button.
-    TapWindow((static_cast<float>(quarter) + 0.5f) * w / 4, h * eng::Random::Range(0.55f, 0.7f));
+    // The middle of the board's quarter, a little below the middle of the screen: away from every button.
+    const auto [left, width] = board->values.BoardSpanPixels(static_cast<int>(w), static_cast<int>(h));
+    TapWindow(left + (static_cast<float>(quarter) + 0.5f) * width / 4, h * eng::Random::Range(0.55f, 0.7f));
     Note("fire column " + std::to_string(column));
     WaitReaction();
 }

@@ -12,6 +12,7 @@
 #include "game/screen/GamePanel.h"
 #include "client/ClientConfig.h"
 #include "engine/log/Log.h"
+#include "engine/ui/UIFocusCheck.h"
 #include "engine/ui/UIReachCheck.h"
 #include "engine/ui/UISystem.h"
 #include "platform/login/QRCodeDialog.h"
@@ -126,6 +127,7 @@ std::string RunDie() {
 std::string ScriptActions::Run(std::string_view name) {
     if (name == "menu") return FreshMenu();
     if (name == "touch-check") return CheckTouch();
+    if (name == "focus-check") return CheckFocus();
     // One line per action; a screen that no button opens yet gets its opener here.
     static const std::pair<std::string_view, std::string (*)()> kActions[] = {
         {"skill", &RunSkill},
@@ -169,6 +171,19 @@ std::string ScriptActions::CheckTouch() {
         return std::to_string(report.unreachable.size()) + " of " + std::to_string(report.shown) +
                " shown controls a tap does not reach";
     eng::Log::Info("script touch check: " + std::to_string(report.shown) + " shown controls, each reached");
+    return {};
+}
+
+std::string ScriptActions::CheckFocus() {
+    eng::UISystem* ui = eng::UISystem::Of(host_.Runtime().world);
+    if (!ui) return "no UI";
+    const eng::FocusReport report = eng::CheckFocusGraph(ui->Navigation());
+    for (const auto& fault : report.faults) eng::Log::Error("script focus check failed: " + fault.Describe());
+    if (!report.faults.empty())
+        return std::to_string(report.faults.size()) + " focus faults among " + std::to_string(report.controls) +
+               " controls";
+    eng::Log::Info("script focus check: " + std::to_string(report.controls) + " controls, " +
+                   std::to_string(report.moves) + " arrows, each to the nearest control that way or nowhere");
     return {};
 }
 

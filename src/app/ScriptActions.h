@@ -13,6 +13,9 @@
 //   exchange       the exchange dialog (AddCoinDialog), which no button of the game opens yet
 //   touch-check    every control shown on top is the one a tap at its middle reaches; logs one
 //                  "script touch check failed: ..." line per control that is not
+//   focus-check    the arrows walk every control of the screen on top, each to the nearest control in
+//                  its direction or nowhere (eng::CheckFocusGraph); logs one "script focus check
+//                  failed: ..." line per fault
 #pragma once
 
 #include <string>
@@ -37,6 +40,7 @@ class ScriptActions {
   private:
     std::string FreshMenu();
     std::string CheckTouch();
+    std::string CheckFocus();
 
     GameHost& host_;
     KaloUI::DrawnAdPresenter* cards_;

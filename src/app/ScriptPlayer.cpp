@@ -41,6 +41,15 @@ bool ParseLine(const std::string& line, ScriptStep& step, std::string& why) {
         step.y = tap[1]->AsFloat();
         return true;
     }
+    if (auto wheel = obj["wheel"]->GetArray()) {
+        if (wheel->Count() != 3 || !wheel[0]->IsNumber() || !wheel[1]->IsNumber() || !wheel[2]->IsNumber())
+            return why = "wheel needs [x, y, notches]", false;
+        step.kind = ScriptStep::Kind::Wheel;
+        step.x = wheel[0]->AsFloat();
+        step.y = wheel[1]->AsFloat();
+        step.notches = wheel[2]->AsFloat();
+        return true;
+    }
     for (const auto& [member, kind] : kNamedSteps) {
         if (auto text = obj[member]->GetString()) {
             if (text->empty()) return why = std::string(member) + " needs a name", false;
@@ -53,7 +62,7 @@ bool ParseLine(const std::string& line, ScriptStep& step, std::string& why) {
         step.kind = ScriptStep::Kind::Quit;
         return true;
     }
-    return why = "needs one of tap, key, press, do, expect, app, screenshot, quit", false;
+    return why = "needs one of tap, wheel, key, press, do, expect, app, screenshot, quit", false;
 }
 
 std::string AtFrame(uint64_t frame) {
@@ -117,6 +126,9 @@ void ScriptPlayer::Step(const ScriptOutputs& out, uint64_t frame) {
         switch (step.kind) {
             case ScriptStep::Kind::Tap:
                 out.input.InjectTap(step.x, step.y);
+                break;
+            case ScriptStep::Kind::Wheel:
+                out.input.InjectWheel(step.x, step.y, step.notches);
                 break;
             case ScriptStep::Kind::Key:
                 if (!out.input.InjectKey(step.text)) eng::Log::Warning("script key unknown: " + step.text);

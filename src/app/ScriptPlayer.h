@@ -1,6 +1,7 @@
 // Timed input from a file, for tests and the screenshot gallery: one JSON object per line,
 //   {"frame": 120, "tap": [270, 480]}      a tap at window pixels on that frame
-//   {"frame": 130, "key": "Escape"}        a key press
+//   {"frame": 125, "wheel": [270, 480, -2]} the mouse wheel turned two notches towards the player there
+//   {"frame": 130, "key": "Escape"}        a key press ("Alt+Return" with Alt held)
 //   {"frame": 135, "press": "StartBtn"}    a tap on the middle of a shown node (by path or name)
 //   {"frame": 138, "do": "menu"}           a named action of the game (see ScriptActions)
 //   {"frame": 139, "expect": "ShopDialog"} logs an error unless that node is shown and not covered
@@ -29,8 +30,9 @@ namespace GameApp {
 
 struct ScriptStep {
     uint64_t frame = 0;
-    enum class Kind { Tap, Key, Press, Do, Expect, App, Screenshot, Quit } kind = Kind::Tap;
+    enum class Kind { Tap, Wheel, Key, Press, Do, Expect, App, Screenshot, Quit } kind = Kind::Tap;
     float x = 0, y = 0;
+    float notches = 0;  // wheel
     std::string text;  // key name, node, action or screenshot file
 };
 

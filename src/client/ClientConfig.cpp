@@ -21,6 +21,23 @@ const std::string& Defines::KALO_GAME_SHARE_URL() {
 
 ClientConfig::ClientConfig() : NativeConfig(JObject::New()), ServerConfig(JObject::New()) {}
 
+namespace {
+
+// The setting "tvMode" (--set tvMode=true) puts the TV build on or off over what Config.json says, so the
+// TV build can be tried on a desktop without enciphering another configuration.
+void ApplyTvModeSetting(ClientConfig& config) {
+    auto setting = Settings::GetToken("tvMode");
+    if (!setting->IsValid()) return;
+    if (!setting->IsBool()) {
+        eng::Log::Warning("setting tvMode is neither true nor false; Config.json's TVMode kept");
+        return;
+    }
+    config.TVMode = setting->OptBool(config.TVMode);
+    eng::Log::Info(std::string("TV mode ") + (config.TVMode ? "on" : "off") + " by the setting tvMode");
+}
+
+}  // namespace
+
 ClientConfig ClientConfig::Load() {
     ClientConfig config;
     JObjectPtr data = JObject::New();
@@ -36,6 +53,7 @@ ClientConfig ClientConfig::Load() {
         }
     }
     config.Set(data);
+    ApplyTvModeSetting(config);
     return config;
 }
 

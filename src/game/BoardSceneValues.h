@@ -7,8 +7,11 @@
 // line, effects and the hit counter live in world units.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Vec.h"
@@ -21,6 +24,9 @@ struct BoardSceneValues {
     float pixelsPerUnit = 100;
     // World width the screen shows; the height follows the window's aspect (19.2 at 9:16).
     float worldWidth = 10.8f;
+    // The board is drawn fitted like the UI: the tighter of the window's axes shows worldWidth across or
+    // worldHeight down, centred, so a window wider than 9:16 shows the board between bars.
+    float worldHeight = 19.2f;
     // Used when the screen reports no size yet (headless tests before a window exists).
     int fallbackScreenWidth = 1080;
     int fallbackScreenHeight = 1920;
@@ -105,11 +111,21 @@ struct BoardSceneValues {
     std::vector<std::string> musicList = {"Audio/MusicGame"};
 
     // ---- TV cursor (world units) ----
-    eng::Vec2 cursorSize = {2.6f, 0.25f};
-    float cursorY = -7.9f;
+    // A ring round the chosen column's launch pad (the pad is 2.0 x 0.8).
+    eng::Vec2 cursorSize = {2.5f, 1.2f};
+    float cursorY = -8.6f;
 
     // World x of a column's centre on the unturned board.
     float ColumnWorldX(int column) const { return columnX[static_cast<size_t>(column)] / pixelsPerUnit; }
+    // Window pixels a world unit spans in a w x h window.
+    float PixelsPerWorldUnit(int w, int h) const {
+        return std::min(static_cast<float>(w) / worldWidth, static_cast<float>(h) / worldHeight);
+    }
+    // The board's left edge and width in a w x h window, whole pixels.
+    std::pair<float, float> BoardSpanPixels(int w, int h) const {
+        const float width = std::round(worldWidth * PixelsPerWorldUnit(w, h));
+        return {(static_cast<float>(w) - width) / 2, width};
+    }
 };
 
 }  // namespace GameClient

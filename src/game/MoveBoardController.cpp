@@ -174,7 +174,8 @@ float MoveBoardController::CameraTopFor(int screenWidth, int screenHeight) const
         screenWidth = values.fallbackScreenWidth;
         screenHeight = values.fallbackScreenHeight;
     }
-    return values.worldWidth * static_cast<float>(screenHeight) / static_cast<float>(screenWidth) / 2;
+    // Half the world height the window shows, the board fitted like the UI.
+    return static_cast<float>(screenHeight) / values.PixelsPerWorldUnit(screenWidth, screenHeight) / 2;
 }
 
 void MoveBoardController::MeasureGeometry() {

@@ -1,5 +1,6 @@
 #include "game/TouchGesture.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/CommonDefine.h"
@@ -18,22 +19,21 @@ bool BeginRunOnFirstInput() {
     return board->curGameState == GameState::Running;
 }
 
-int TouchGesture::ScreenWidth() const {
-    const int width = screen_.Width();
-    if (width > 0) return width;
+std::pair<int, int> TouchGesture::ScreenSize() const {
+    if (screen_.Width() > 0 && screen_.Height() > 0) return {screen_.Width(), screen_.Height()};
     const MoveBoardController* board = MoveBoardController::instance;
-    return board ? board->values.fallbackScreenWidth : 1080;
+    return board ? std::pair{board->values.fallbackScreenWidth, board->values.fallbackScreenHeight}
+                 : std::pair{1080, 1920};
 }
 
+// The quarters of the board as drawn: in a window wider than 9:16 the board stands between bars, and a
+// tap on a bar counts for the column beside it.
 int TouchGesture::GetTouchDistrictIndex(float positionX) const {
-    const int w = ScreenWidth();
-    int column = 3;
-    if (positionX < static_cast<float>(w / 4))
-        column = 0;
-    else if (positionX < static_cast<float>(w / 2))
-        column = 1;
-    else if (positionX < static_cast<float>(3 * w / 4))
-        column = 2;
+    const auto [w, h] = ScreenSize();
+    static const BoardSceneValues kDefaults;
+    const BoardSceneValues& values = MoveBoardController::instance ? MoveBoardController::instance->values : kDefaults;
+    const auto [left, width] = values.BoardSpanPixels(w, h);
+    const int column = std::clamp(static_cast<int>(std::floor((positionX - left) / (width / 4))), 0, 3);
     return CommonDefine::IsMirror ? 3 - column : column;
 }
 

@@ -25,7 +25,7 @@ class TouchGesture : public eng::Behaviour {
     // The board column of a window x (quarters by whole-number division of the screen width).
     int GetTouchDistrictIndex(float positionX) const;
     bool isTouchButton(float x, float y) const;
-    int ScreenWidth() const;
+    std::pair<int, int> ScreenSize() const;
 
   protected:
     void Update() override;

@@ -72,6 +72,7 @@ namespace KaloPlugin::Localization {
     X(U_MAXLEVEL)                                                  \
     X(U_LACKCOIN)                                                  \
     X(U_LACKDIAMOND)                                               \
+    X(U_BROWSER_FAILED)                                            \
     X(U_CONSUM)                                                    \
     X(U_USE)                                                       \
     X(U_USED)                                                      \

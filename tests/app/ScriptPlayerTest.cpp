@@ -29,8 +29,10 @@ TEST(ScriptPlayer, ParsesEveryStepKindInFrameOrderAndSkipsBadLines) {
         "{\"frame\":136,\"do\":\"menu\"}\n"
         "{\"frame\":137,\"expect\":\"ShopDialog\"}\n"
         "{\"frame\":139,\"app\":\"background\"}\n"
-        "{\"frame\":138,\"press\":\"\"}\n");
-    ASSERT_EQ(steps.size(), 8u);
+        "{\"frame\":138,\"press\":\"\"}\n"
+        "{\"frame\":139,\"wheel\":[270,480,-2.5]}\n"
+        "{\"frame\":139,\"wheel\":[270,480]}\n");
+    ASSERT_EQ(steps.size(), 9u);
     EXPECT_EQ(steps[0].kind, ScriptStep::Kind::Tap);
     EXPECT_EQ(steps[0].frame, 120u);
     EXPECT_FLOAT_EQ(steps[0].y, 480.5f);
@@ -42,11 +44,14 @@ TEST(ScriptPlayer, ParsesEveryStepKindInFrameOrderAndSkipsBadLines) {
     EXPECT_EQ(steps[4].text, "ShopDialog");
     EXPECT_EQ(steps[5].kind, ScriptStep::Kind::App);
     EXPECT_EQ(steps[5].text, "background");
-    EXPECT_EQ(steps[6].kind, ScriptStep::Kind::Screenshot);
-    EXPECT_EQ(steps[7].kind, ScriptStep::Kind::Quit);
+    EXPECT_EQ(steps[6].kind, ScriptStep::Kind::Wheel);
+    EXPECT_FLOAT_EQ(steps[6].notches, -2.5f);
+    EXPECT_EQ(steps[7].kind, ScriptStep::Kind::Screenshot);
+    EXPECT_EQ(steps[8].kind, ScriptStep::Kind::Quit);
     EXPECT_TRUE(log.Contains("script line 7 skipped"));
     EXPECT_TRUE(log.Contains("script line 10 skipped"));
     EXPECT_TRUE(log.Contains("script line 15 skipped: press needs a name"));
+    EXPECT_TRUE(log.Contains("script line 17 skipped: wheel needs [x, y, notches]"));
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "client/ClientConfig.h"
 #include "client/ConfigCipher.h"
+#include "client/Settings.h"
 #include "engine/fs/Paths.h"
 #include "engine/log/Log.h"
 
@@ -56,6 +57,7 @@ protected:
         eng::Paths::SetDataDir(root / "data");
     }
     void TearDown() override {
+        Settings::Reset();
         eng::Paths::SetAssetDirs(saved);
         fs::remove_all(root);
     }
@@ -80,6 +82,27 @@ TEST_F(ConfigFileTest, UndecipherableOrMalformedConfigLeavesDefaults) {
         ClientConfig config = ClientConfig::Load();
         EXPECT_EQ(config.VersionCode, 0);
         EXPECT_FALSE(config.TVMode);
+    }
+}
+
+// The TV build can be tried from the command line: the setting wins over Config.json either way, and a
+// value that is no boolean leaves Config.json's choice with a warning.
+TEST_F(ConfigFileTest, TheTvModeSettingOverridesTheConfigFile) {
+    struct Case {
+        bool configTv;
+        const char* setting;  // nullptr: not set
+        bool expected;
+    } cases[] = {
+        {false, "true", true}, {true, "false", false}, {true, nullptr, true}, {false, "yes", false},
+    };
+    for (const auto& c : cases) {
+        Settings::Reset();
+        WriteConfig(*ConfigCipher::Encrypt(std::string(R"({"TVMode":)") + (c.configTv ? "true" : "false") + "}").text);
+        if (c.setting) Settings::Override("tvMode", c.setting);
+        eng::LogCapture log;
+        EXPECT_EQ(ClientConfig::Load().TVMode, c.expected) << c.configTv << " " << (c.setting ? c.setting : "-");
+        if (c.setting && std::string(c.setting) == "yes")
+            EXPECT_TRUE(log.Contains("setting tvMode is neither true nor false"));
     }
 }
 

@@ -204,10 +204,11 @@ for entry in "shop 480 860" "skins 270 860" "settings 487 55"; do
     expect menu "after Back on the $screen screen"
 done
 
-# --- the remote: the arrows show the focus frame and move it (Down from the start button reaches the
-# skins button in the bottom bar, going round from the bottom to the top); OK presses what has it.
-for _ in $(seq 6); do
-    key Down
+# --- the remote: the arrows show the focus frame and move it. The focus is where the last click left it
+# (the settings button, top right): Down goes down to the bottom bar and stops there, never round to the
+# top; Left then walks the bar to the skins button. OK presses what has it.
+for arrow in Down Down Down Down Down Down Left Left Left Left; do
+    key "$arrow"
     sleep 0.2
     grab now
     looks_like skins_focused "$tmp/now.ppm" && break

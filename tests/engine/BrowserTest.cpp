@@ -101,4 +101,49 @@ TEST(Browser, MissingProgramIsReportedNotThrown) {
     EXPECT_TRUE(log.Contains("cannot start gaprush-no-such-program-anywhere"));
 }
 
+// Every page that does not open reaches the failure handler, on the thread that polls: an opener that
+// ends with a failure status (xdg-open's 3, no browser found), one that never starts, a refused address.
+// An opener that succeeds reports nothing.
+TEST(Browser, PagesThatDoNotOpenAreReportedFromPoll) {
+    eng::LogCapture log;
+    int failures = 0;
+    auto pollUntil = [&](eng::Browser& browser, int wanted) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (failures < wanted && std::chrono::steady_clock::now() < deadline) {
+            browser.Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    eng::Browser noBrowser(std::vector<std::string>{"sh", "-c", "exit 3"});
+    noBrowser.SetFailureHandler([&] { ++failures; });
+    ASSERT_TRUE(noBrowser.Open("https://example.com/rate"));
+    pollUntil(noBrowser, 1);
+    EXPECT_EQ(failures, 1);
+    EXPECT_TRUE(log.Contains("ended with status 3"));
+
+    eng::Browser missing(std::vector<std::string>{"gaprush-no-such-program-anywhere"});
+    missing.SetFailureHandler([&] { ++failures; });
+    EXPECT_FALSE(missing.Open("https://example.com/"));
+    EXPECT_FALSE(missing.Open("file:///etc/passwd"));
+    EXPECT_EQ(failures, 1) << "reported from Poll, not from Open";
+    missing.Poll();
+    EXPECT_EQ(failures, 3);
+
+    // A good opener, then a failing one: only the second is reported, once.
+    testsupport::TempFolder folder;
+    const auto done = folder / "done";
+    eng::Browser good(std::vector<std::string>{"sh", "-c", "touch \"$0\"", done.string()});
+    good.SetFailureHandler([&] { ++failures; });
+    ASSERT_TRUE(good.Open("https://example.com/"));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!std::filesystem::exists(done) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(std::filesystem::exists(done));
+    good.SetCommand({"sh", "-c", "exit 4"});
+    ASSERT_TRUE(good.Open("https://example.com/"));
+    pollUntil(good, 4);
+    good.Poll();
+    EXPECT_EQ(failures, 4);
+}
+
 }  // namespace

@@ -24,7 +24,7 @@ TEST(PathsTest, AssetFoldersFollowWhereTheExecutableIs) {
         {prefix / "bin", {}, {installed}},
         {prefix / "bin", "/tmp/mod", {"/tmp/mod", installed}},
         {buildTree, {}, {source, generated}},
-        {buildTree, "/tmp/mod", {"/tmp/mod", generated}},
+        {buildTree, "/tmp/mod", {"/tmp/mod", source, generated}},
         {{}, {}, {source, generated}},  // the system did not say where the executable is
     };
     for (const auto& c : cases)

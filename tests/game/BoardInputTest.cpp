@@ -34,6 +34,20 @@ TEST_F(BoardInput, QuartersMapToColumnsAndMirrorRightToLeft) {
     }
 }
 
+// A window wider than 9:16 shows the board between bars: its quarters are the board's, and a tap on a
+// bar counts for the column beside it. At 1920x1080 the board is 608 pixels wide from x = 656.
+TEST_F(BoardInput, InAWideWindowTheQuartersAreTheBoardsNotTheWindows) {
+    screen.OverrideSize(std::pair{1920, 1080});
+    CommonDefine::IsMirror = false;
+    struct Case {
+        float x;
+        int column;
+    } cases[] = {{100, 0}, {700, 0}, {810, 1}, {960, 2}, {1150, 3}, {1800, 3}};
+    for (const Case c : cases) EXPECT_EQ(scene.touch->GetTouchDistrictIndex(c.x), c.column) << c.x;
+    EXPECT_FLOAT_EQ(board->CameraTopFor(1920, 1080), 9.6f) << "the board shows its whole height, as drawn";
+    EXPECT_FLOAT_EQ(board->CameraTopFor(1080, 2340), 11.7f) << "a tall window shows more of it";
+}
+
 TEST_F(BoardInput, TheFirstTouchStartsTheRunAndAlsoFires) {
     int guides = 0;
     board->hooks.hideGuide = [&] { ++guides; };

@@ -78,6 +78,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
         audio_ = std::make_unique<Audio>(recording ? 512 : options_.headless ? 256 : 1024, true,
                                          options_.headless, recording);
     Input::Main().Reset();
+    KeepMinimumSize();
     SyncWindowSize();
     lastCounter_ = SDL_GetPerformanceCounter();
 }
@@ -112,6 +113,29 @@ TextSystem& App::GetText() {
     return *text_;
 }
 
+void App::KeepMinimumSize() {
+    // Without a window manager nobody else holds a resize to the least size.
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+    if (w >= kMinWindowWidth && h >= kMinWindowHeight) return;
+    // A smaller size asked for is grown to the least one (SDL does not always do it by itself).
+    SDL_SetWindowSize(window_, std::max(w, kMinWindowWidth), std::max(h, kMinWindowHeight));
+    Log::Info("window grown from " + std::to_string(w) + "x" + std::to_string(h) + " to its least size " +
+              std::to_string(kMinWindowWidth) + "x" + std::to_string(kMinWindowHeight));
+}
+
+void App::ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0;
+    if (SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("fullscreen cannot be changed: ") + SDL_GetError());
+        return;
+    }
+    Log::Info(full ? "window fullscreen" : "window windowed");
+    SyncWindowSize();
+}
+
 void App::SyncWindowSize() {
     int w = 0, h = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(window_, &w, &h);
@@ -135,13 +159,16 @@ void App::PollEvents(FrameClient& client) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         input.HandleEvent(event);
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            KeepMinimumSize();
             SyncWindowSize();
+        }
         // Handled before the next poll: on Android that poll is where SDL stops the thread once the app
         // has seen it enter the background.
         HandleLifecycle(event, client);
     }
     if (input.QuitRequested()) quitRequested_ = true;
+    if (input.FullscreenToggled()) ToggleFullscreen();
 }
 
 void App::HandleLifecycle(const SDL_Event& event, FrameClient& client) {

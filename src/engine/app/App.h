@@ -5,7 +5,8 @@
 // run as fast as the machine allows and step a fixed time; a window steps the real frame time, at most
 // 1/15 s, with vsync. A headless run with another sound driver (SDL's "disk" records what plays) mixes in
 // step with the frames: frame f's sounds start f × dt into the recording, and the frames go at the
-// driver's pace.
+// driver's pace. The window never gets smaller than kMinWindowWidth x kMinWindowHeight, and F11 or
+// Alt+Enter turn desktop fullscreen on and off.
 //
 // LIMITATIONS: one window and one main thread; a minimised window keeps stepping (slowly) so timers and
 // network completions still arrive; the screenshot of the last frame is taken only when the run ends by
@@ -36,6 +37,11 @@ union SDL_Event;
 namespace eng {
 
 class SdlRenderer;
+
+// The least window size: a third of the layouts' 1080x1920, where their smallest texts still draw at 10
+// pixels and a column is 90 pixels wide; it also fits a 1366x768 laptop screen under its panels.
+inline constexpr int kMinWindowWidth = 360;
+inline constexpr int kMinWindowHeight = 640;
 
 struct AppOptions {
     bool headless = false;
@@ -123,6 +129,8 @@ class App {
     void PollEvents(FrameClient& client);
     void HandleLifecycle(const SDL_Event& event, FrameClient& client);
     void SyncWindowSize();
+    void KeepMinimumSize();
+    void ToggleFullscreen();
 
     AppOptions options_;
     SDL_Window* window_ = nullptr;

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "engine/log/Log.h"
 
@@ -33,10 +34,36 @@ std::string SchemeAndHost(std::string_view url) {
 
 }  // namespace
 
-Browser::Browser() : Browser({"xdg-open"}, &Browser::SpawnDetached) {}
+Browser::Browser() : Browser(std::vector<std::string>{"xdg-open"}) {}
 
 Browser::Browser(std::vector<std::string> command, Launcher launcher)
     : command_(std::move(command)), launcher_(std::move(launcher)) {}
+
+Browser::Browser(std::vector<std::string> command) : command_(std::move(command)) {
+    launcher_ = [failures = failures_](const std::vector<std::string>& argv) {
+        return SpawnWatched(argv, [failures, opener = argv.front()](int status) {
+            if (status == 0) return;
+            Log::Warning("[Browser] " + opener + " ended with status " + std::to_string(status) +
+                         ": no browser showed the page");
+            failures->Add();
+        });
+    };
+}
+
+void Browser::Failures::Add() {
+    std::lock_guard lock(mutex);
+    ++count;
+}
+
+int Browser::Failures::Take() {
+    std::lock_guard lock(mutex);
+    return std::exchange(count, 0);
+}
+
+void Browser::Poll() {
+    for (int n = failures_->Take(); n > 0; --n)
+        if (onFailed_) onFailed_();
+}
 
 Browser& Browser::System() {
     static Browser browser;
@@ -66,18 +93,25 @@ bool Browser::IsWebAddress(std::string_view url) {
 bool Browser::Open(std::string_view url) const {
     if (!IsWebAddress(url)) {
         Log::Warning("[Browser] refused to open an address that is not a web page");
+        failures_->Add();
         return false;
     }
     std::vector<std::string> argv = command_;
     argv.emplace_back(url);
     Log::Info("[Browser] opening " + SchemeAndHost(url));
     bool started = launcher_ && launcher_(argv);
-    if (!started)
+    if (!started) {
         Log::Warning("[Browser] could not start " + (argv.empty() ? std::string("a browser") : argv[0]));
+        failures_->Add();
+    }
     return started;
 }
 
 bool Browser::SpawnDetached(const std::vector<std::string>& argv) {
+    return SpawnWatched(argv, {});
+}
+
+bool Browser::SpawnWatched(const std::vector<std::string>& argv, std::function<void(int status)> exited) {
     if (argv.empty()) return false;
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -99,8 +133,12 @@ bool Browser::SpawnDetached(const std::vector<std::string>& argv) {
         Log::Warning("[Browser] cannot start " + argv[0] + ": " + std::strerror(error));
         return false;
     }
-    // Only waits for the child so it leaves no zombie; it never touches the game.
-    std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
+    // Waits for the child so it leaves no zombie; it never touches the game (`exited` only records).
+    std::thread([pid, exited = std::move(exited)] {
+        int status = 0;
+        if (::waitpid(pid, &status, 0) != pid) status = -1;
+        if (exited) exited(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    }).detach();
     return true;
 }
 

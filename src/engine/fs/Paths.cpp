@@ -52,9 +52,15 @@ std::vector<std::filesystem::path> Paths::AssetDirsFor(const std::filesystem::pa
     std::error_code ec;
     const auto installed = exeDir.empty() ? std::filesystem::path() : exeDir.parent_path() / "share/gaprush/assets";
     const bool isInstalled = !installed.empty() && std::filesystem::is_directory(installed, ec);
-    if (!assetsOverride.empty()) return {assetsOverride, isInstalled ? installed : build::kGeneratedAssets};
-    if (isInstalled) return {installed};
-    return {build::kSourceAssets, build::kGeneratedAssets};
+    std::vector<std::filesystem::path> dirs;
+    if (isInstalled) {
+        dirs = {installed};
+    } else {
+        dirs = {build::kSourceAssets, build::kGeneratedAssets};
+    }
+    // A folder of changes goes first and adds to the shipped assets: what it lacks is found as shipped.
+    if (!assetsOverride.empty()) dirs.insert(dirs.begin(), assetsOverride);
+    return dirs;
 }
 
 std::filesystem::path Paths::ExecutableDir() {

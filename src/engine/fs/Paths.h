@@ -5,12 +5,13 @@
 // (the empty path: SDL opens relative paths inside the package).
 // Asset folders are searched in order. An installed game keeps text and art in one folder beside its
 // executable, <bin>/../share/gaprush/assets; a game run from its build tree uses the shipped text assets
-// of the sources, then the build's generated art. --assets DIR goes before the art. A path is always
+// of the sources, then the build's generated art. --assets DIR goes before all of them and adds to them:
+// a file it holds replaces the shipped one, every other file is found where it always is. A path is always
 // relative to an asset folder, with "/" separators. Worked example:
 //   installed /opt/g/bin/gaprush, /opt/g/share/gaprush/assets exists -> {/opt/g/share/gaprush/assets}
 //     with --assets /tmp/mod                                          -> {/tmp/mod, /opt/g/share/gaprush/assets}
 //   build tree /src/g/build/gaprush, no /src/g/share                  -> {/src/g/assets, /src/g/build/assets}
-//     with --assets /tmp/mod                                          -> {/tmp/mod, /src/g/build/assets}
+//     with --assets /tmp/mod                                          -> {/tmp/mod, /src/g/assets, /src/g/build/assets}
 #pragma once
 
 #include <filesystem>

@@ -80,6 +80,13 @@ void Input::BeginFrame() {
     typed_ = std::move(injectedText_);
     injectedText_.clear();
     focusLost_ = focusGained_ = minimisedEdge_ = restoredEdge_ = false;
+    fullscreenToggled_ = false;
+    wheel_ = {};
+    if (injectedWheel_) {
+        wheelAt_ = injectedWheel_->first;
+        wheel_ = {0, injectedWheel_->second};
+        injectedWheel_.reset();
+    }
     phaseChanged_ = false;
     if (touch_.phase == TouchPhase::Began || touch_.phase == TouchPhase::Moved)
         touch_.phase = TouchPhase::Stationary;
@@ -96,7 +103,7 @@ void Input::BeginFrame() {
         KeyStep step = injectedKeys_.front();
         if (down_.contains(step.key) || up_.contains(step.key)) break;
         injectedKeys_.pop_front();
-        Key(step.key, step.down, false);
+        Key(step.key, step.down, false, step.alt);
     }
 }
 
@@ -144,11 +151,20 @@ bool Repeats(SDL_Keycode key) {
     return key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP || key == SDLK_DOWN;
 }
 
+bool IsFullscreenChord(SDL_Keycode key, bool alt) {
+    return key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER));
+}
+
 }  // namespace
 
-void Input::Key(SDL_Keycode key, bool down, bool repeat) {
+void Input::Key(SDL_Keycode key, bool down, bool repeat, bool alt) {
     // SDL reports the Android Back button as AC_BACK; the game knows it as Escape.
     if (key == SDLK_AC_BACK) key = SDLK_ESCAPE;
+    if (down && IsFullscreenChord(key, alt)) {
+        // Never held, so its release is no key edge either.
+        if (!repeat) fullscreenToggled_ = true;
+        return;
+    }
     if (down) {
         if (repeat || held_.contains(key)) return;
         down_.insert(key);
@@ -215,8 +231,15 @@ void Input::HandleEvent(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             shift_ = (e.key.keysym.mod & KMOD_SHIFT) != 0;
-            Key(e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+            Key(e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0, (e.key.keysym.mod & KMOD_ALT) != 0);
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+            wheel_ = wheel_ + Vec2{e.wheel.preciseX * flip, e.wheel.preciseY * flip};
+            wheelAt_ = {static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)};
+            break;
+        }
         case SDL_TEXTINPUT:
             typed_ += e.text.text;
             break;
@@ -270,11 +293,18 @@ void Input::InjectTap(float x, float y) {
 }
 
 bool Input::InjectKey(std::string_view name) {
+    constexpr std::string_view kAlt = "alt+";
+    const bool alt = name.size() > kAlt.size() && Lower(name.substr(0, kAlt.size())) == kAlt;
+    if (alt) name.remove_prefix(kAlt.size());
     SDL_Keycode key = KeyFromName(name);
     if (key == SDLK_UNKNOWN) return false;
-    injectedKeys_.push_back({key, true});
-    injectedKeys_.push_back({key, false});
+    injectedKeys_.push_back({key, true, alt});
+    injectedKeys_.push_back({key, false, alt});
     return true;
+}
+
+void Input::InjectWheel(float x, float y, float notches) {
+    injectedWheel_ = {{x, y}, notches};
 }
 
 void Input::Reset() {

@@ -9,6 +9,10 @@
 // kRepeatInterval): remotes and keyboards autorepeat at rates of their own, or not at all, so the system's
 // repeats are ignored and each of ours reads as a fresh down edge.
 //
+// F11 and Alt+Enter are the window's own: they ask for fullscreen (FullscreenToggled) and never read as
+// key presses, so Alt+Enter cannot press the focused button. The mouse wheel is counted in notches with
+// the pointer's place, for the scroll area under it.
+//
 // LIMITATIONS: one touch only (further fingers are ignored until the first lifts); a press and release
 // inside one frame are seen on two frames (Began, then Ended) so no tap is lost; key names cover the
 // keys the game binds (see KeyFromName). Losing focus ends the touch and releases held keys, because
@@ -86,7 +90,13 @@ class Input {
     bool BackPressed() const { return KeyDown(SDLK_ESCAPE); }
     bool BackReleased() const { return KeyUp(SDLK_ESCAPE); }
 
+    // --- wheel: notches turned this frame (positive: away from the player, to see what lies above) ---
+    Vec2 Wheel() const { return wheel_; }
+    Vec2 WheelAt() const { return wheelAt_; }  // window pixels
+
     // --- window and application ---
+    // F11 or Alt+Enter went down this frame.
+    bool FullscreenToggled() const { return fullscreenToggled_; }
     bool FocusLost() const { return focusLost_; }
     bool FocusGained() const { return focusGained_; }
     bool HasFocus() const { return hasFocus_; }
@@ -99,8 +109,11 @@ class Input {
     // --- injection: what is injected during frame N is seen from frame N+1 ---
     // A tap at window pixels (x, y): Began on the next frame, Ended on the one after.
     void InjectTap(float x, float y);
-    // A key press: down on the next frame, up on the one after. False for an unknown name.
+    // A key press: down on the next frame, up on the one after. "Alt+Return" presses it with Alt held.
+    // False for an unknown name.
     bool InjectKey(std::string_view name);
+    // The wheel turned `notches` over window pixels (x, y), seen on the next frame.
+    void InjectWheel(float x, float y, float notches);
     // Typed text, seen as TypedText() on the next frame.
     void InjectText(std::string_view utf8) { injectedText_ += utf8; }
 
@@ -121,11 +134,12 @@ class Input {
     struct KeyStep {
         SDL_Keycode key;
         bool down;
+        bool alt = false;
     };
 
     void Pointer(PointerKind kind, Vec2 at, bool injected = false);
     void ApplyPointer(const PointerStep& step);
-    void Key(SDL_Keycode key, bool down, bool repeat);
+    void Key(SDL_Keycode key, bool down, bool repeat, bool alt = false);
     void ReleaseEverything();
     Vec2 ToReference(Vec2 p) const { return mapping_ ? mapping_(p) : p; }
 
@@ -143,6 +157,9 @@ class Input {
     std::map<SDL_Keycode, double> heldFor_;  // held arrows: seconds since they went down
     std::string typed_, injectedText_;
     bool shift_ = false;
+    bool fullscreenToggled_ = false;
+    Vec2 wheel_, wheelAt_;
+    std::optional<std::pair<Vec2, float>> injectedWheel_;
     bool focusLost_ = false, focusGained_ = false, hasFocus_ = true;
     bool minimisedEdge_ = false, restoredEdge_ = false, minimised_ = false;
     bool quit_ = false;

@@ -2,6 +2,7 @@
 // behaviour at or above the node under the pointer that handles presses, and likewise for drags, the way
 // events bubble up to a button from its label. A click is a press and a release over the same handler;
 // a drag that starts on a scroll area takes the press away from the button inside it (no click then).
+// The mouse wheel goes the same way to the nearest behaviour that takes it (a scroll area round a cell).
 #pragma once
 
 #include "engine/math/Vec.h"
@@ -30,6 +31,11 @@ class PointerHandler {
     virtual void OnBeginDrag(const PointerEvent&) {}
     virtual void OnDrag(const PointerEvent&) {}
     virtual void OnEndDrag(const PointerEvent&) {}
+
+    // The mouse wheel turned over this behaviour's node or one below it (notches, positive: show what
+    // lies above or to the left).
+    virtual bool HandlesWheel() const { return false; }
+    virtual void OnWheel(Vec2) {}
 };
 
 }  // namespace eng

@@ -11,26 +11,26 @@ bool Horizontal(NavDirection d) {
     return d == NavDirection::Left || d == NavDirection::Right;
 }
 
-// `to` lies in the direction from `from`: its centre is beyond `from`'s leading edge, so a control beside
-// the focused one is never "above" it just because it starts a little higher.
-bool IsCandidate(const NavRect& from, const NavRect& to, NavDirection d) {
-    switch (d) {
-        case NavDirection::Left:
-            return to.CentreX() <= from.Left();
-        case NavDirection::Right:
-            return to.CentreX() >= from.Right();
-        case NavDirection::Up:
-            return to.CentreY() <= from.Top();
-        case NavDirection::Down:
-            return to.CentreY() >= from.Bottom();
-    }
-    return false;
+bool Overlap(const NavRect& a, const NavRect& b) {
+    return a.Left() < b.Right() && b.Left() < a.Right() && a.Top() < b.Bottom() && b.Top() < a.Bottom();
 }
 
-// The two share a row (moving sideways) or a column (moving up or down).
-bool InBeam(const NavRect& from, const NavRect& to, NavDirection d) {
-    if (Horizontal(d)) return to.Bottom() > from.Top() && to.Top() < from.Bottom();
-    return to.Right() > from.Left() && to.Left() < from.Right();
+// `to`'s centre is beyond `from`'s leading edge, so a control beside the focused one is never "above" it
+// just because it starts a little higher; a control lying over part of the focused one needs only its
+// centre beyond the focused one's centre, or no arrow would ever reach it.
+bool Beyond(const NavRect& from, const NavRect& to, NavDirection d) {
+    const bool over = Overlap(from, to);
+    switch (d) {
+        case NavDirection::Left:
+            return to.CentreX() <= from.Left() || (over && to.CentreX() < from.CentreX());
+        case NavDirection::Right:
+            return to.CentreX() >= from.Right() || (over && to.CentreX() > from.CentreX());
+        case NavDirection::Up:
+            return to.CentreY() <= from.Top() || (over && to.CentreY() < from.CentreY());
+        case NavDirection::Down:
+            return to.CentreY() >= from.Bottom() || (over && to.CentreY() > from.CentreY());
+    }
+    return false;
 }
 
 // Gap from `from`'s leading edge to `to`'s near edge, along the direction.
@@ -51,6 +51,18 @@ float MajorDistance(const NavRect& from, const NavRect& to, NavDirection d) {
             break;
     }
     return std::max(0.0f, gap);
+}
+
+// From `from`'s centre to `to`'s centre along the direction, and from `from`'s centre to `to`'s nearest
+// edge sideways (0 when the centre line meets it): the cone's two sides.
+float Ahead(const NavRect& from, const NavRect& to, NavDirection d) {
+    return Horizontal(d) ? std::abs(to.CentreX() - from.CentreX()) : std::abs(to.CentreY() - from.CentreY());
+}
+float Aside(const NavRect& from, const NavRect& to, NavDirection d) {
+    const float centre = Horizontal(d) ? from.CentreY() : from.CentreX();
+    const float low = Horizontal(d) ? to.Top() : to.Left();
+    const float high = Horizontal(d) ? to.Bottom() : to.Right();
+    return std::max({0.0f, low - centre, centre - high});
 }
 
 float MinorDistance(const NavRect& from, const NavRect& to, NavDirection d) {
@@ -79,11 +91,21 @@ bool Better(const NavRect& from, const NavRect& a, const NavRect& b, NavDirectio
 
 }  // namespace
 
+bool InBeam(const NavRect& from, const NavRect& to, NavDirection d) {
+    if (Horizontal(d)) return to.Bottom() > from.Top() && to.Top() < from.Bottom();
+    return to.Right() > from.Left() && to.Left() < from.Right();
+}
+
+bool InDirection(const NavRect& from, const NavRect& to, NavDirection d) {
+    if (!Beyond(from, to, d)) return false;
+    return InBeam(from, to, d) || Aside(from, to, d) <= Ahead(from, to, d);
+}
+
 std::optional<size_t> NearestInDirection(const NavRect& from, std::span<const NavRect> candidates,
                                          NavDirection direction) {
     std::optional<size_t> best;
     for (size_t i = 0; i < candidates.size(); ++i) {
-        if (!IsCandidate(from, candidates[i], direction)) continue;
+        if (!InDirection(from, candidates[i], direction)) continue;
         if (!best || Better(from, candidates[i], candidates[*best], direction)) best = i;
     }
     return best;
@@ -116,8 +138,16 @@ std::vector<size_t> ReadingOrder(std::span<const NavRect> rects) {
     return result;
 }
 
+std::optional<size_t> ReadingNeighbour(size_t from, std::span<const NavRect> rects, bool forward) {
+    if (from >= rects.size()) return std::nullopt;
+    const std::vector<size_t> order = ReadingOrder(rects);
+    const size_t at = static_cast<size_t>(std::find(order.begin(), order.end(), from) - order.begin());
+    if (forward) return at + 1 < order.size() ? std::optional(order[at + 1]) : std::nullopt;
+    return at > 0 ? std::optional(order[at - 1]) : std::nullopt;
+}
+
 std::optional<size_t> Navigate(size_t from, std::span<const NavRect> rects, NavDirection direction) {
-    if (from >= rects.size() || rects.size() < 2) return std::nullopt;
+    if (from >= rects.size()) return std::nullopt;
     std::vector<NavRect> others;
     std::vector<size_t> index;
     for (size_t i = 0; i < rects.size(); ++i) {
@@ -126,11 +156,7 @@ std::optional<size_t> Navigate(size_t from, std::span<const NavRect> rects, NavD
         index.push_back(i);
     }
     if (auto nearest = NearestInDirection(rects[from], others, direction)) return index[*nearest];
-    const std::vector<size_t> order = ReadingOrder(rects);
-    const size_t at = static_cast<size_t>(std::find(order.begin(), order.end(), from) - order.begin());
-    const bool forward = direction == NavDirection::Right || direction == NavDirection::Down;
-    const size_t n = order.size();
-    return order[forward ? (at + 1) % n : (at + n - 1) % n];
+    return std::nullopt;
 }
 
 }  // namespace eng

@@ -1,16 +1,16 @@
 // Where an arrow key moves the focus among the controls on screen, from their rectangles alone. A control
-// lies in the arrow's direction when its centre is beyond the focused control's leading edge. One that
-// shares a row (Left, Right) or a column (Up, Down) with the focused control, its "beam", wins over any
-// off to the side, the nearest along the arrow first; without one in the beam, the nearest off to the
-// side wins, its distance along the arrow weighing thirteen times its sideways offset (squared), so the
-// move feels straight.
-// When nothing lies in that direction the focus flows in reading order instead (rows top to bottom, each
-// left to right): Right and Down go to the next control, Left and Up to the previous one, wrapping round,
-// so every control can be reached from any other even in a layout the geometry cannot walk.
+// lies in the arrow's direction when its centre is beyond the focused control's leading edge (for one
+// lying over part of the focused control: beyond its centre) and it is within reach: it shares a row (Left, Right) or a column (Up, Down) with the focused control, its
+// "beam", or it lies off to the side by no more than it lies ahead (a 90-degree cone, measured from the
+// focused control's centre to the control's nearest edge). One in the beam wins over any off to the side,
+// the nearest along the arrow first; without one in the beam, the nearest off to the side wins, its
+// distance along the arrow weighing thirteen times its sideways offset (squared), so the move feels
+// straight. When nothing lies in that direction the focus stays: it never wraps round or jumps across
+// the screen.
 //
-// Example, three buttons in window pixels (y down): A (0,0 100x50), B (200,0 100x50), C (0,100 300x50).
-// From A, Right goes to B, Down to C; from B, Down goes to C (in its column), Right finds nothing and
-// flows on to C (the next in reading order); from C, Down wraps round to A.
+// Example, three buttons in window pixels (y down): A (0,0 100x50), B (200,0 100x50), C (0,100 250x50).
+// From A, Right goes to B, Down to C; from B, Down goes to C (in its column), Right goes nowhere; from C,
+// Up goes to A (both are in its column, equally near; A is less to the side), Down goes nowhere.
 #pragma once
 
 #include <cstddef>
@@ -40,8 +40,16 @@ std::optional<size_t> NearestInDirection(const NavRect& from, std::span<const Na
 // Indices of `rects` in reading order: rows by their vertical overlap, top first; each row left to right.
 std::vector<size_t> ReadingOrder(std::span<const NavRect> rects);
 
-// Where the focus goes from `rects[from]`: the nearest in the direction, else the reading-order neighbour
-// (wrapping). None only when there is no other rectangle.
+// `to` lies in `direction` from `from` and within reach (the rules above).
+bool InDirection(const NavRect& from, const NavRect& to, NavDirection direction);
+// `to` shares `from`'s row (moving sideways) or column (moving up or down).
+bool InBeam(const NavRect& from, const NavRect& to, NavDirection direction);
+
+// The next (or, not `forward`, the previous) of `rects[from]` in reading order; none at the ends. A screen
+// that keeps one pair of arrows for itself walks its controls with the other pair this way.
+std::optional<size_t> ReadingNeighbour(size_t from, std::span<const NavRect> rects, bool forward);
+
+// Where the focus goes from `rects[from]`: the nearest in the direction, or none.
 std::optional<size_t> Navigate(size_t from, std::span<const NavRect> rects, NavDirection direction);
 
 }  // namespace eng

@@ -59,6 +59,21 @@ NavRect RectOf(const Node& node) {
     return rect ? ToNav(rect->PixelBounds()) : NavRect{};
 }
 
+// The nearest in the direction among those `first` accepts, else among all.
+template <class Accept>
+std::optional<size_t> NavigateWithin(size_t at, const std::vector<NavRect>& rects, NavDirection direction,
+                                     Accept first) {
+    std::vector<NavRect> preferred;
+    std::vector<size_t> index;
+    for (size_t i = 0; i < rects.size(); ++i) {
+        if (i != at && !first(i)) continue;
+        if (i == at) index.insert(index.begin(), i), preferred.insert(preferred.begin(), rects[i]);
+        else index.push_back(i), preferred.push_back(rects[i]);
+    }
+    if (auto inside = Navigate(0, preferred, direction)) return index[*inside];
+    return Navigate(at, rects, direction);
+}
+
 bool Overlaps(const NavRect& a, const NavRect& b) {
     return a.Left() < b.Right() && b.Left() < a.Right() && a.Top() < b.Bottom() && b.Top() < a.Bottom();
 }
@@ -168,6 +183,30 @@ std::vector<Node*> UINavigation::Controls() {
     return ControlsOf(scope, Current());
 }
 
+std::vector<Node*> UINavigation::AllControls() {
+    const Scope scope = CurrentScope();
+    Refresh(scope);
+    std::vector<Node*> controls = ControlsOf(scope, Current());
+    std::vector<Node*> all;
+    for (Node* part : scope.areaParts) CollectControls(*part, all);
+    for (Node* node : all)
+        if (ScrollAreaOf(*node) && std::find(controls.begin(), controls.end(), node) == controls.end())
+            controls.push_back(node);
+    return controls;
+}
+
+bool UINavigation::KeepsDirection(NavDirection direction) {
+    for (const auto& [key, d] : kArrows)
+        if (d == direction) return Keeps(CurrentScope(), key);
+    return false;
+}
+
+bool UINavigation::WalksAsList(NavDirection direction) {
+    const bool vertical = direction == NavDirection::Up || direction == NavDirection::Down;
+    return vertical ? KeepsDirection(NavDirection::Left) && KeepsDirection(NavDirection::Right)
+                    : KeepsDirection(NavDirection::Up) && KeepsDirection(NavDirection::Down);
+}
+
 Node* UINavigation::Current() const {
     Node* node = current_.Get();
     return node && IsControl(*node) ? node : nullptr;
@@ -255,16 +294,14 @@ bool UINavigation::Move(NavDirection direction) {
         if (controls[i] == from) at = i;
     }
     if (at == controls.size()) return false;
+    const bool forward = direction == NavDirection::Down || direction == NavDirection::Right;
     std::optional<size_t> next;
-    const bool vertical = direction == NavDirection::Up || direction == NavDirection::Down;
-    const bool sidewaysKept = vertical ? Keeps(scope, SDLK_LEFT) && Keeps(scope, SDLK_RIGHT)
-                                       : Keeps(scope, SDLK_UP) && Keeps(scope, SDLK_DOWN);
-    if (sidewaysKept) {
-        // The screen keeps the other pair of arrows: these two walk every control as a list.
-        const std::vector<size_t> order = ReadingOrder(rects);
-        const size_t pos = static_cast<size_t>(std::find(order.begin(), order.end(), at) - order.begin());
-        const bool forward = direction == NavDirection::Down || direction == NavDirection::Right;
-        next = order[forward ? (pos + 1) % order.size() : (pos + order.size() - 1) % order.size()];
+    if (WalksAsList(direction)) {
+        // A screen that keeps the other pair of arrows: these two walk every control as a list, end to end.
+        next = ReadingNeighbour(at, rects, forward);
+    } else if (const UIScrollRect* list = ScrollAreaOf(*from)) {
+        // Inside a list the arrows go on through its cells (scrolling them in), and leave it at its end.
+        next = NavigateWithin(at, rects, direction, [&](size_t i) { return ScrollAreaOf(*controls[i]) == list; });
     } else {
         next = Navigate(at, rects, direction);
     }

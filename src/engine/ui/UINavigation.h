@@ -5,14 +5,18 @@
 // PushLayer (a full-screen advert) while one is up, else the roots the scope source names (the menu
 // stack's top group). A root whose node carries an IFocusArea narrows itself: it names the parts whose
 // controls may take focus now (or none: the game board keeps its own keys in play) and its first control.
+// Inside a scroll area the arrows go on through its cells (also those scrolled out of view) and leave
+// it only at its end.
 // Controls are the interactable, visible buttons, toggles and input fields under those roots; inside a
 // scroll area only the cells in view count when the focus comes from outside it, and focusing a cell
 // scrolls it into view.
 //
 // Focus. One control of the scope is focused while the scope has any: when a scope opens, the control that
 // was focused when the player last left it (a dialog closed over it), else its area's first control, else
-// the first in reading order. Arrows move it (SpatialNavigation; on a screen that keeps one pair of arrows
-// for itself, the other pair walks its controls in reading order), OK presses it (a button clicks, a toggle
+// the first in reading order. Arrows move it to the nearest control in their direction, or leave it where
+// it is when there is none (SpatialNavigation: never round to the other end; on a screen that keeps one
+// pair of arrows for itself, the other pair walks its controls in reading order, stopping at the ends),
+// OK presses it (a button clicks, a toggle
 // flips, an input field starts taking text). A press of the pointer moves the focus to the control it hit
 // and hides the focus frame; the next arrow shows the frame again where the focus is, without moving it,
 // so the player sees the focus before it moves (OK presses and shows it). The frame is hidden until the
@@ -91,6 +95,13 @@ class UINavigation {
 
     // What the keys would act on now: the scope's controls, refreshed (tests and the frame).
     std::vector<Node*> Controls();
+    // Every control of the scope the arrows could ever reach: Controls(), and the cells of its lists that
+    // are scrolled out of view (the focus check's set).
+    std::vector<Node*> AllControls();
+    // The screen on top keeps this arrow for itself (the skin board's Left and Right turn its carousel).
+    bool KeepsDirection(NavDirection direction);
+    // These arrows walk the controls in reading order, because the screen keeps the other pair.
+    bool WalksAsList(NavDirection direction);
     // The same moves the keys make; false when nothing changed.
     bool Move(NavDirection direction);
     bool Press();

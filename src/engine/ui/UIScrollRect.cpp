@@ -167,6 +167,19 @@ void UIScrollRect::OnEndDrag(const PointerEvent&) {
     if (!inertia) velocity_ = {};
 }
 
+void UIScrollRect::OnWheel(Vec2 notches) {
+    RectTransform* viewport = Viewport();
+    if (!viewport || !content_ || dragging_) return;
+    // An area that scrolls one way only takes either wheel axis for that way.
+    const float along = notches.y != 0 ? notches.y : notches.x;
+    const LocalRect view = ViewBounds();
+    const Vec2 viewStep = vertical ? Vec2{0, -along * view.h} : Vec2{along * view.w, 0};
+    // Wheel up shows what lies above: the content moves down, as a finger dragging it down would move it.
+    MoveContentBy(viewStep * kWheelStep);
+    Clamp();
+    velocity_ = {};
+}
+
 void UIScrollRect::LateUpdate() {
     if (dragging_ || (velocity_.x == 0 && velocity_.y == 0) || !content_) return;
     float dt = GetWorld().GetClock().UnscaledDeltaTime();

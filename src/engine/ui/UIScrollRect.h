@@ -2,6 +2,7 @@
 // horizontally, keeps moving with inertia after the finger lifts (slowing by decelerationRate per
 // second) and is clamped so it never shows empty space past its ends (content smaller than the viewport
 // stays at the top-left). The viewport is usually a child with a UIRectMask; the content its child.
+// The mouse wheel over it scrolls a fifth of the viewport a notch (along its one axis when it has one).
 #pragma once
 
 #include "engine/ui/PointerEvents.h"
@@ -35,6 +36,9 @@ class UIScrollRect : public Behaviour, public PointerHandler {
     void OnBeginDrag(const PointerEvent& event) override;
     void OnDrag(const PointerEvent& event) override;
     void OnEndDrag(const PointerEvent& event) override;
+    bool HandlesWheel() const override { return true; }
+    void OnWheel(Vec2 notches) override;
+    static constexpr float kWheelStep = 0.2f;  // of the viewport's length, per notch
 
   protected:
     void LateUpdate() override;

@@ -17,17 +17,20 @@ struct Found {
 };
 
 // The nearest live behaviour at or above `node` that takes presses (or drags).
-Found FindHandler(Node* node, bool drag) {
+Found FindHandler(Node* node, bool (PointerHandler::*handles)() const) {
     for (Node* n = node; n; n = n->Parent()) {
         for (size_t i = 0; i < n->BehaviourCount(); ++i) {
             Behaviour* b = n->BehaviourAt(i);
             auto* handler = dynamic_cast<PointerHandler*>(b);
             if (!handler || !b->IsActiveAndEnabled()) continue;
-            if (drag ? handler->HandlesDrag() : handler->HandlesPress())
-                return {Handle<Behaviour>(b), handler};
+            if ((handler->*handles)()) return {Handle<Behaviour>(b), handler};
         }
     }
     return {};
+}
+
+Found FindHandler(Node* node, bool drag) {
+    return FindHandler(node, drag ? &PointerHandler::HandlesDrag : &PointerHandler::HandlesPress);
 }
 
 bool Alive(const Handle<Behaviour>& owner) {
@@ -64,6 +67,7 @@ void UISystem::RemoveCanvas(Canvas& canvas) {
 void UISystem::Update() {
     RefreshLayout();
     ProcessPointer();
+    ProcessWheel();
     navigation_.Update();
 }
 
@@ -135,6 +139,13 @@ void UISystem::CancelPress() {
     if (press_.dragging && Alive(press_.dragOwner)) press_.drag->OnEndDrag(event);
     if (Alive(press_.pressOwner)) press_.press->OnPointerUp(event);
     press_ = {};
+}
+
+void UISystem::ProcessWheel() {
+    const Vec2 notches = input_.Wheel();
+    if (notches.x == 0 && notches.y == 0) return;
+    if (Found wheel = FindHandler(Raycast(input_.WheelAt()), &PointerHandler::HandlesWheel); wheel.handler)
+        wheel.handler->OnWheel(notches);
 }
 
 void UISystem::ProcessPointer() {

@@ -79,6 +79,7 @@ class UISystem final : public DrawPreparer {
 
   private:
     void ProcessPointer();
+    void ProcessWheel();
     void CancelPress();
 
     World& world_;

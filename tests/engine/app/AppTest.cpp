@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/App.h"
+#include "engine/log/Log.h"
 #include "engine/time/Clock.h"
 #include "support/EngineTestSupport.h"
 
@@ -152,6 +153,35 @@ TEST(AppTest, ScreenFollowsTheWindowAndCanBeOverridden) {
     EXPECT_EQ(screen.Width(), 600);
     screen.BeginFrame();
     EXPECT_FALSE(screen.SizeChangedThisFrame());
+}
+
+// A window asked for smaller than the least usable size opens at that size, and says so.
+TEST(AppTest, TheWindowIsNeverSmallerThanItsLeastSize) {
+    auto options = testsupport::HeadlessOptions(0);
+    options.width = 250;
+    options.height = 300;
+    eng::LogCapture log;
+    eng::App app(options);
+    EXPECT_EQ(app.GetScreen().Width(), eng::kMinWindowWidth);
+    EXPECT_EQ(app.GetScreen().Height(), eng::kMinWindowHeight);
+    EXPECT_TRUE(log.Contains("window grown from 250x300"));
+}
+
+// F11 turns desktop fullscreen on and the next F11 off again, through the frame loop's own input.
+TEST(AppTest, F11TogglesFullscreen) {
+    eng::App app(testsupport::HeadlessOptions(0));
+    struct Idle : eng::FrameClient {
+        void Update(eng::App&) override {}
+        void Render(eng::Renderer&) override {}
+    } client;
+    eng::LogCapture log;
+    for (const char* expected : {"window fullscreen", "window windowed"}) {
+        log.Clear();
+        ASSERT_TRUE(app.GetInput().InjectKey("F11"));
+        for (int i = 0; i < 3; ++i) app.Step(client);
+        EXPECT_TRUE(log.Contains(expected)) << expected;
+    }
+    EXPECT_EQ(app.GetScreen().Width(), 540) << "windowed again at the size it had";
 }
 
 }  // namespace

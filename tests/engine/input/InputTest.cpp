@@ -261,6 +261,68 @@ TEST(InputTest, InjectedKeysPressOnOneFrameAndReleaseOnTheNext) {
     EXPECT_FALSE(input.KeyUp("1"));
 }
 
+// F11 and Alt+Enter belong to the window: they ask for fullscreen once per press and are no key press,
+// so Alt+Enter never presses the focused button; Enter alone still is one.
+TEST(InputTest, FullscreenChordsAreTheWindowsAndNoKeyPress) {
+    struct Case {
+        const char* name;
+        SDL_Keycode key;
+        Uint16 mod;
+        bool fullscreen;
+    } cases[] = {
+        {"F11", SDLK_F11, 0, true},
+        {"Alt+Enter", SDLK_RETURN, KMOD_LALT, true},
+        {"AltGr+keypad Enter", SDLK_KP_ENTER, KMOD_RALT, true},
+        {"Enter", SDLK_RETURN, 0, false},
+    };
+    for (const auto& c : cases) {
+        Input input;
+        input.BeginFrame();
+        input.HandleEvent(KeyEvent(SDL_KEYDOWN, c.key, c.mod));
+        EXPECT_EQ(input.FullscreenToggled(), c.fullscreen) << c.name;
+        EXPECT_EQ(input.KeyDown(c.key), !c.fullscreen) << c.name;
+        input.BeginFrame();
+        input.HandleEvent(KeyEvent(SDL_KEYDOWN, c.key, c.mod, 1));  // held: the system repeats it
+        EXPECT_FALSE(input.FullscreenToggled()) << c.name << ": a held chord toggles once";
+        input.HandleEvent(KeyEvent(SDL_KEYUP, c.key, c.mod));
+        EXPECT_EQ(input.KeyUp(c.key), !c.fullscreen) << c.name;
+        input.BeginFrame();
+        EXPECT_FALSE(input.FullscreenToggled()) << c.name;
+    }
+    Input injected;
+    ASSERT_TRUE(injected.InjectKey("Alt+Return"));
+    injected.BeginFrame();
+    EXPECT_TRUE(injected.FullscreenToggled());
+    EXPECT_FALSE(injected.KeyDown(SDLK_RETURN));
+}
+
+// The wheel is counted in notches with the pointer's place, for this frame only; a flipped wheel (natural
+// scrolling) is turned back, so positive always means "show what lies above".
+TEST(InputTest, WheelNotchesAndPlaceLastOneFrame) {
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.preciseY = 1.5f;
+    wheel.wheel.mouseX = 120;
+    wheel.wheel.mouseY = 400;
+    Input input;
+    input.BeginFrame();
+    input.HandleEvent(wheel);
+    input.HandleEvent(wheel);
+    EXPECT_FLOAT_EQ(input.Wheel().y, 3);
+    EXPECT_FLOAT_EQ(input.WheelAt().x, 120);
+    EXPECT_FLOAT_EQ(input.WheelAt().y, 400);
+    input.BeginFrame();
+    EXPECT_FLOAT_EQ(input.Wheel().y, 0);
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    input.HandleEvent(wheel);
+    EXPECT_FLOAT_EQ(input.Wheel().y, -1.5f);
+
+    input.InjectWheel(10, 20, -2);
+    input.BeginFrame();
+    EXPECT_FLOAT_EQ(input.Wheel().y, -2);
+    EXPECT_FLOAT_EQ(input.WheelAt().y, 20);
+}
+
 TEST(InputTest, KeyNamesMapToSdlKeycodes) {
     const std::vector<std::pair<const char*, SDL_Keycode>> table = {
         {"Escape", SDLK_ESCAPE}, {"Space", SDLK_SPACE},  {"Return", SDLK_RETURN}, {"Left", SDLK_LEFT},

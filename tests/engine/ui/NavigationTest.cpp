@@ -29,7 +29,8 @@ const std::vector<NavRect> kLayout = {
 };
 enum { A, B, C, D, E, F };
 
-TEST(SpatialNavigation, ArrowsPickTheNearestInTheirDirectionAndFlowInReadingOrderAtTheEdges) {
+TEST(SpatialNavigation, ArrowsPickTheNearestInTheirDirectionAndStopAtTheEdges) {
+    constexpr size_t kNowhere = 99;
     struct Case {
         const char* what;
         size_t from;
@@ -44,18 +45,36 @@ TEST(SpatialNavigation, ArrowsPickTheNearestInTheirDirectionAndFlowInReadingOrde
         {"the nearest off to the side when nothing shares the row", F, NavDirection::Right, B},
         {"the only one below", D, NavDirection::Down, E},
         {"back up from the bar goes to the nearest above", D, NavDirection::Up, F},
-        {"nothing further right: the next in reading order", C, NavDirection::Right, F},
-        {"nothing below the last: round to the first", E, NavDirection::Down, A},
-        {"nothing left of the first: round to the last", A, NavDirection::Left, E},
-        {"nothing above the first: round to the last", A, NavDirection::Up, E},
+        {"up and to the side, within the cone", F, NavDirection::Left, A},
+        {"nothing further right: the focus stays", C, NavDirection::Right, kNowhere},
+        {"nothing below the last: no round to the first", E, NavDirection::Down, kNowhere},
+        {"nothing left of the first: no round to the last", A, NavDirection::Left, kNowhere},
+        {"nothing above the first: no round to the last", A, NavDirection::Up, kNowhere},
     };
     for (const Case& c : cases) {
         std::optional<size_t> to = eng::Navigate(c.from, kLayout, c.direction);
-        ASSERT_TRUE(to.has_value()) << c.what;
-        EXPECT_EQ(*to, c.to) << c.what;
+        EXPECT_EQ(to.value_or(kNowhere), c.to) << c.what;
     }
     EXPECT_EQ(eng::ReadingOrder(kLayout), (std::vector<size_t>{A, B, C, F, D, E}));
     EXPECT_FALSE(eng::Navigate(0, std::vector<NavRect>{{0, 0, 10, 10}}, NavDirection::Down).has_value());
+}
+
+// A control far off to the side and only a little ahead is across the screen, not below: Down from X
+// goes nowhere, Right reaches Y (ahead by far more than aside).
+TEST(SpatialNavigation, AControlFarToTheSideIsNoJumpTarget) {
+    const std::vector<NavRect> rects = {{0, 0, 100, 50}, {400, 60, 100, 50}};
+    EXPECT_FALSE(eng::Navigate(0, rects, NavDirection::Down).has_value());
+    EXPECT_EQ(eng::Navigate(0, rects, NavDirection::Right).value_or(9), 1u);
+    EXPECT_EQ(eng::Navigate(1, rects, NavDirection::Left).value_or(9), 0u);
+    EXPECT_FALSE(eng::Navigate(1, rects, NavDirection::Up).has_value());
+}
+
+// A screen that keeps one pair of arrows walks its controls in reading order with the other, end to end.
+TEST(SpatialNavigation, ReadingNeighboursStopAtTheEnds) {
+    EXPECT_EQ(eng::ReadingNeighbour(C, kLayout, true).value_or(9), size_t{F});
+    EXPECT_EQ(eng::ReadingNeighbour(F, kLayout, false).value_or(9), size_t{C});
+    EXPECT_FALSE(eng::ReadingNeighbour(E, kLayout, true).has_value());
+    EXPECT_FALSE(eng::ReadingNeighbour(A, kLayout, false).has_value());
 }
 
 // Every rectangle of the layout can be reached from every other one with the four arrows.
@@ -304,6 +323,15 @@ TEST_F(NavigationTest, MovingInAListScrollsTheFocusedCellIntoViewAndOnlyCellsInV
     const eng::IntRect cell = eng::RectTransform::Of(*ui->Navigation().Current())->PixelBounds();
     EXPECT_GE(cell.y, view.y) << "scrolled into view";
     EXPECT_LE(cell.y + cell.h, view.y + view.h);
+
+    // Back up through every cell, those scrolled out above included, before the focus leaves the list;
+    // at the bottom the focus stays on the last cell.
+    for (int i = 0; i < 7; ++i) Press("Up");
+    EXPECT_EQ(Focused(), "Cell0") << "the cells above the view come first";
+    Press("Up");
+    EXPECT_EQ(Focused(), "Toggle") << "then the control above the list";
+    for (int i = 0; i < 14; ++i) Press("Down");
+    EXPECT_EQ(Focused(), "Cell9") << "no round to the top at the end";
 }
 
 }  // namespace

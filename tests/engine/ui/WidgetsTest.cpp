@@ -167,6 +167,23 @@ TEST_F(ScrollTest, AFlingKeepsMovingSlowsDownAndStopsInsideTheEnds) {
     EXPECT_GE(Top(), 300);
 }
 
+// The wheel over the area scrolls a fifth of the view a notch, clamped at the ends like a drag; over
+// something else it moves nothing.
+TEST_F(ScrollTest, TheWheelOverTheAreaScrollsItWithinItsEnds) {
+    auto wheel = [&](Vec2 at, float notches) {
+        input.InjectWheel(at.x, at.y, notches);
+        Frame();
+    };
+    wheel({270, 480}, -1);  // towards the player: what lies below comes up
+    EXPECT_FLOAT_EQ(Top(), 300 + 120);
+    wheel({270, 480}, 5);
+    EXPECT_FLOAT_EQ(Top(), 300) << "stops at the top";
+    wheel({10, 10}, -1);
+    EXPECT_FLOAT_EQ(Top(), 300) << "the wheel outside the area";
+    wheel({270, 480}, -100);
+    EXPECT_FLOAT_EQ(Top(), 300 + 900) << "stops with the bottom at the view's bottom";
+}
+
 TEST_F(ScrollTest, ScrollToChildBringsItWhollyIntoView) {
     eng::Node& item = world.CreateNode("Item", content);
     auto& rect = eng::RectTransform::Ensure(item);

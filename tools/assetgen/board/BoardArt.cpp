@@ -55,18 +55,18 @@ Bitmap Capsule(int w, int h, Rgba top, Rgba bottom, Rgba edge) {
     return b;
 }
 
+// The TV column cursor: a thick ring round the chosen column's launch pad, seen from a sofa. A bright
+// yellow band between two dark rims stands out on every skin's board, light or dark.
 Bitmap Cursor() {
-    const int w = 260, h = 40;
+    const int w = 250, h = 120;
+    const Rgba yellow{1, 0.84f, 0.2f, 1}, ink{0.07f, 0.06f, 0.12f, 1};
     Bitmap b(w, h);
     b.Paint([&](Vec p) {
+        const float d = Box(p, {w / 2.f, h / 2.f}, {w / 2.f - 10, h / 2.f - 10}, 28);
         Rgba c;
-        float bar = Box(p, {w / 2.f, h / 2.f}, {w / 2.f - 6, 8}, 8);
-        if (bar < 6) c = {0.6f, 0.95f, 1, 0.35f * Smoothstep(6, 0, bar)};
-        if (bar <= 0) c = Over(Mix({1, 1, 1, 1}, {0.55f, 0.9f, 1, 1}, (p.y - 12) / 16), c);
-        // Arrow tips at both ends point at the column.
-        float tips = Union(Polygon(p, {{4, h / 2.f}, {26, 4}, {26, h - 4.f}}),
-                           Polygon(p, {{w - 4.f, h / 2.f}, {w - 26.f, 4}, {w - 26.f, h - 4.f}}));
-        if (tips <= 0) c = Over({1, 1, 1, 1}, c);
+        if (d > 0 && d < 10) c = WithAlpha(yellow, 0.5f * Smoothstep(10, 0, d));
+        if (d <= 0 && d > -24) c = ink;
+        if (d <= -5 && d > -19) c = yellow;
         return c;
     });
     return b;
