@@ -85,6 +85,10 @@ TEST_F(TvCursorTest, TheCursorRingStandsOutOnEverySkinsBoard) {
     std::string worstSkin;
     for (const Skin& skin : skins) {
         SCOPED_TRACE(skin.Name_en);
+        // The menu of a save not signed in today opens the sign-in dialog, with its banner over the bottom
+        // strip; Back closes both, as a player does before pressing Play.
+        ASSERT_TRUE(eng::Input::Main().InjectKey("Escape"));
+        Steps(30);
         Client::Ins()->Skin->Unlock(skin.ID);
         ASSERT_TRUE(Client::Ins()->Skin->Select(skin.ID));
         ASSERT_NE(GamePanel::Show(), nullptr);
