@@ -584,6 +584,7 @@ void GamePanel::DrawLesson(float dt) {
 void GamePanel::PointFingerAt(int column) {
     if (column == fingerColumn_ || column < 0) return;
     fingerColumn_ = column;
+    eng::Log::Info("[Lesson] the finger points at column " + std::to_string(column));
     const MoveBoardController* board = Board();
     if (eng::Node* anchor = posFinger_.Get(); anchor && board) {
         eng::Vec3 position = anchor->LocalPosition();
