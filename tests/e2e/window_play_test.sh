@@ -167,18 +167,21 @@ click_column $((($(finger) + 2) % 4))
 sleep 0.5
 still || fail "a click beside the gap started the rows"
 [ "$(logged "\[Lesson\] the gap was filled")" = 0 ] || fail "a click beside the gap played the first step"
-steps=("the gap was filled" "a miss left a stray row")
-for step in "${steps[@]}"; do
-    click_column "$(finger)"
-    wait_log "\[Lesson\] $step" 1
+# A step may take more than one click: a block flies on through a gap above the one it was aimed at
+# when the row over it has its gap in the same column, and fills that one first.
+lesson_step() {
+    for _ in $(seq 8); do
+        [ "$(logged "\[Lesson\] $1")" -ge 1 ] && return 0
+        click_column "$(finger)"
+        sleep 0.5
+    done
+    wait_log "\[Lesson\] $1" 1
+}
+for step in "the gap was filled" "a miss left a stray row"; do
+    lesson_step "$step"
     still || fail "the rows moved during the lesson, after: $step"
 done
-for _ in $(seq 8); do
-    [ "$(logged "\[Lesson\] the stray row was cleared")" -ge 1 ] && break
-    click_column "$(finger)"
-    sleep 0.4
-done
-wait_log "\[Lesson\] the stray row was cleared; the rows start moving" 1
+lesson_step "the stray row was cleared; the rows start moving"
 moving || fail "the rows did not start moving after the lesson"
 play_for 2
 key p
