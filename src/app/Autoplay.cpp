@@ -154,6 +154,8 @@ void Autoplay::Play() {
     // somewhere, which also starts a run that waits for its first touch.
     if (column < 0) column = eng::Random::Range(0, GameClient::LineItem::kCells);
     if (eng::Random::Value() < kWrongColumnChance) column = (column + eng::Random::Range(1, 4)) % 4;
+    // The guided first run: a person follows the finger.
+    if (board->lesson.HoldsBoard()) column = board->lesson.GuidedColumn(*board);
     const int quarter = GameClient::CommonDefine::IsMirror ? 3 - column : column;
     const eng::Screen& screen = eng::Screen::Main();
     const float w = static_cast<float>(screen.Width() > 0 ? screen.Width() : 540);

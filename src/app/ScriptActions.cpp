@@ -11,8 +11,11 @@
 #include "game/SkillType.h"
 #include "game/screen/GamePanel.h"
 #include "client/ClientConfig.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/ui/UIFocusCheck.h"
+#include "engine/screen/Screen.h"
+#include "game/CommonDefine.h"
 #include "engine/ui/UIReachCheck.h"
 #include "engine/ui/UISystem.h"
 #include "platform/login/QRCodeDialog.h"
@@ -112,6 +115,27 @@ std::string RunQrDialog() {
     return {};
 }
 
+// A player who has played the guided first run, for the screens of ordinary play on a fresh save.
+std::string RunTaught() {
+    GameClient::CommonDefine::SetFirstRunTaught(true);
+    return {};
+}
+
+// A tap on the quarter the guided first run's finger points at, as the player would tap it. Nothing
+// once the lesson is over, so a script may tap on until it is.
+std::string RunLessonShot() {
+    GamePanel* panel = GamePanel::Ins();
+    MoveBoardController* board = panel ? panel->Board() : nullptr;
+    if (!board) return "no game screen";
+    const int column = board->lesson.GuidedColumn(*board);
+    if (column < 0) return {};
+    const eng::Screen& screen = eng::Screen::Main();
+    const float quarter = static_cast<float>(screen.Width()) / 4;
+    eng::Input::Main().InjectTap(quarter * (static_cast<float>(column) + 0.5f),
+                                 static_cast<float>(screen.Height()) * 0.6f);
+    return {};
+}
+
 std::string RunDie() {
     std::string why;
     auto [board, skills] = RunInPlay(why);
@@ -135,6 +159,8 @@ std::string ScriptActions::Run(std::string_view name) {
         {"debuff-swap", [] { return RunDebuff(LineItemType::Orange); }},
         {"debuff-mirror", [] { return RunDebuff(LineItemType::Blue); }},
         {"die", &RunDie},
+        {"taught", &RunTaught},
+        {"lesson-shot", &RunLessonShot},
         {"rich", &RunRich},
         {"allow-codes", &RunAllowCodes},
         {"login", &RunLogin},

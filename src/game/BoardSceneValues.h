@@ -37,10 +37,20 @@ struct BoardSceneValues {
     eng::Vec2 cellSize = {262, 143};                        // picture and trigger area of a cell
     float rowEnergy = 2.5f;                                 // energy a cleared row gives
     eng::Vec3 coinOnCell = {0, 10, 100};                    // a coin's place on its cell
-    // Seconds the board backs off upwards after each cleared row. It is the player's reward for a clear
-    // against the ever faster scroll, and so sets how long runs last: with 0.3 a new player's first run
-    // (with its revive) lasts about a minute and a good player's about three.
+    // Seconds the board backs off upwards after each cleared row: the player's reward for a clear against
+    // the ever faster scroll. A player who keeps up holds the board nearly still with it, so a new
+    // player's run ends by misses in a row (this sets its length: about a minute, revive included) and a
+    // good player's by the growing speed (speedGrowth below sets that: over three minutes).
     float shortPauseTime = 0.3f;
+
+    // ---- speed law (world units per second) ----
+    // realMoveSpeed = (base + growth × seconds of play) × the skill, gift and revive factors × the
+    // opening ramp. The ramp starts a run at `openingSpeedShare` of that speed and eases it up to the
+    // whole over `openingRampSeconds` of play, so a new player has a calm first half-minute.
+    float baseMoveSpeed = 1.2f;
+    float speedGrowth = 0.06f;  // added to the speed per second of play
+    float openingSpeedShare = 0.5f;
+    float openingRampSeconds = 25;
 
     // ---- shooter (world units) ----
     float launchY = -8.6f;               // launch points under the columns

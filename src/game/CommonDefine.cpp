@@ -192,6 +192,12 @@ float CommonDefine::SpeedDownAfterRevive() {
 void CommonDefine::SetSpeedDownAfterRevive(float value) {
     Plain().SetFloat(kSpeedDownAfterReviveKey, value);
 }
+bool CommonDefine::FirstRunTaught() {
+    return Plain().GetInt(kFirstRunTaughtKey, 0) == 1;
+}
+void CommonDefine::SetFirstRunTaught(bool value) {
+    Plain().SetInt(kFirstRunTaughtKey, value ? 1 : 0);
+}
 bool CommonDefine::Push_On() {
     return Plain().GetInt(kPushOnKey, 1) == 1;
 }

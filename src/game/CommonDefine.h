@@ -77,6 +77,7 @@ class CommonDefine {
     static constexpr std::string_view kSpeedDownAfterReviveKey = "_speedDownAfterRevive";
     static constexpr std::string_view kPushOnKey = "_push_on";
     static constexpr std::string_view kSelectedSkillKey = "_selectedSkill";
+    static constexpr std::string_view kFirstRunTaughtKey = "_firstRunTaught";
 
     // Rewarded-video coin bonuses the shop still grants (default 2).
     static int ADExtraCoinTimesInSkillPage();
@@ -132,6 +133,9 @@ class CommonDefine {
     // Selected skill id (the skill's kind in play).
     static int SelectedSkillID();
     static void SetSelectedSkillID(int value);
+    // The guided first run has been played to its end (1); absent reads as not yet.
+    static bool FirstRunTaught();
+    static void SetFirstRunTaught(bool value);
 
     // Writes a gift level's numbers into the tunable of gift `_index` (0..12); any other index only logs.
     // `secondvalue` is used by gift 3 alone.

@@ -106,8 +106,10 @@ void MoveBoardController::InitGame() {
     }
     speedByScore = 0;
     // Read at every run start, so a gift bought between runs counts from the next one.
-    moveSpeed = kBaseMoveSpeed * GiftSpeedKeep(CommonDefine::FirstSpeedMinus());
+    moveSpeed = values.baseMoveSpeed * GiftSpeedKeep(CommonDefine::FirstSpeedMinus());
     reviveSlowLeft = 0;
+    playSeconds = 0;
+    lesson.Stop();
     if (eng::Node* line = redLine.Get()) line->SetActive(true);
     isRevived = false;
     CommonDefine::ScoreTimes = 1;
@@ -369,7 +371,16 @@ float MoveBoardController::GetShootPosXBegin() const {
 
 void MoveBoardController::SetRealSpeed() {
     realMoveSpeed = (moveSpeed + speedByScore) * moveSpeedExtraRatio *
-                    GiftSpeedKeep(CommonDefine::SpeedAddSlow()) * ReviveSlowFactor();
+                    GiftSpeedKeep(CommonDefine::SpeedAddSlow()) * ReviveSlowFactor() * OpeningFactor();
+}
+
+float MoveBoardController::OpeningFactor() const {
+    const float ramp = values.openingRampSeconds;
+    if (ramp <= 0 || playSeconds >= ramp) return 1;
+    // Smooth at both ends: no jolt when the rows start moving, none when the opening is over.
+    const float t = playSeconds / ramp;
+    const float eased = t * t * (3 - 2 * t);
+    return values.openingSpeedShare + (1 - values.openingSpeedShare) * eased;
 }
 
 float MoveBoardController::ReviveSlowFactor() const {
@@ -415,9 +426,10 @@ void MoveBoardController::MoveRedLine(float dt) {
 }
 
 void MoveBoardController::Update() {
-    if (curGameState != GameState::Running) return;
+    if (curGameState != GameState::Running || lesson.HoldsBoard()) return;
     const float dt = GetWorld().GetClock().DeltaTime();
-    speedByScore += 0.1f * dt;
+    playSeconds += dt;
+    speedByScore += values.speedGrowth * dt;
     reviveSlowLeft = std::max(0.0f, reviveSlowLeft - dt);
     if (isTest && !isShortActive) AutoFireTick(dt);
     if (isActiveSkill)

@@ -21,6 +21,7 @@
 #include "engine/tween/Tween.h"
 #include "game/BoardHooks.h"
 #include "game/BoardSceneValues.h"
+#include "game/FirstRunLesson.h"
 #include "game/GameState.h"
 #include "game/LineItemType.h"
 
@@ -36,8 +37,6 @@ class MoveBoardController : public eng::Behaviour {
     static constexpr int kFirstRows = 16;
     static constexpr int kMaxRowsForNewLine = 24;
     static constexpr int kTenRowClear = 10;
-    // The board's speed before play time adds to it (world units per second).
-    static constexpr float kBaseMoveSpeed = 1.2f;
     // After a revive the slow-down gift holds for this much play, then eases off over kReviveSlowEase:
     // long enough to carry the second life through its first stretch, and without a jolt at the end.
     static constexpr float kReviveSlowHold = 20;
@@ -73,12 +72,14 @@ class MoveBoardController : public eng::Behaviour {
     std::array<std::vector<Item*>, 4> columnItems;  // firstItems .. fourthItems, bottom cell first
     float itemInterval = 153;
     GameState curGameState = GameState::None;
-    float moveSpeed = kBaseMoveSpeed;  // lowered by the starting-speed gift at every run start
+    float moveSpeed = 0;  // the scene's base speed, lowered by the starting-speed gift at every run start
     float moveSpeedExtraRatio = 1.1f;
     float speedByScore = 0;
     float realMoveSpeed = 0;
     float beforeDeadSpeed = 0;
     float reviveSlowLeft = 0;  // seconds of play left in which the revive slow-down gift holds
+    float playSeconds = 0;     // seconds the rows have moved in this run (the opening ramp follows it)
+    FirstRunLesson lesson;     // the guided first run; off unless the game screen begins it
     bool isshortPause = false;
     float shortPauseTime = 0.3f;  // from the scene values
     float curShortPauseTime = 0.1f;
@@ -129,6 +130,8 @@ class MoveBoardController : public eng::Behaviour {
     void SetRealSpeed();
     // The revive slow-down's factor on the speed now: the gift's share while it holds, easing to 1.
     float ReviveSlowFactor() const;
+    // The opening ramp's factor on the speed now: gentle at a run's start, 1 once the opening is over.
+    float OpeningFactor() const;
 
     // ---- landing, clearing, scoring ----
     void DetectIsFilled(int lineIndex, int columnIndex);

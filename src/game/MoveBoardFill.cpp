@@ -47,6 +47,7 @@ void MoveBoardController::FilledLineItems(int index, int columnIndex, bool isBlo
     }
     if (FloatTip* tip = FloatTip::instance) tip->BreakHit();
     InsertLine(0, columnIndex);
+    lesson.OnMiss();
 }
 
 void MoveBoardController::InsertLine(int index, int columnIndex) {
@@ -76,6 +77,7 @@ void MoveBoardController::RemoveBottomRow(bool isCombo) {
 
 void MoveBoardController::DeleteLine(LineItem& lineItem, bool isCombo) {
     multyHit += 1;
+    lesson.OnRowCleared();
     PlayClearSound();
     if (isCombo) {
         const int clearScreenNum = CommonDefine::ClearScreenNum();

@@ -3,6 +3,7 @@
 #include "engine/log/Log.h"
 #include "game/AudioManager.h"
 #include "game/Item.h"
+#include "game/MoveBoardController.h"
 #include "game/ObjectPoolManager.h"
 
 namespace GameClient {
@@ -29,7 +30,18 @@ Item* ShooterController::Launch(int columnIndex, float below) {
     return item;
 }
 
+namespace {
+
+// The guided first run lets only the column its step asks for fire.
+bool LessonAllows(int columnIndex) {
+    const MoveBoardController* board = MoveBoardController::instance;
+    return !board || board->lesson.AllowsShot(*board, columnIndex);
+}
+
+}  // namespace
+
 void ShooterController::Shoot(int columnIndex) {
+    if (!LessonAllows(columnIndex)) return;
     ObjectPoolManager* pools = ObjectPoolManager::Ins();
     if (!pools || !pools->Pool(PoolType::ItemPool)) return;
     Item* item = Launch(columnIndex, 0);
@@ -40,7 +52,7 @@ void ShooterController::Shoot(int columnIndex) {
 }
 
 void ShooterController::ShootMulty(int index, int columnIndex) {
-    if (index < 0) return;
+    if (index < 0 || !LessonAllows(columnIndex)) return;
     if (index == 0) {
         Shoot(columnIndex);
         return;

@@ -111,8 +111,9 @@ TEST_F(RemoteControlTest, OnATvBoxTheRemoteStartsAPlayPausesItLeavesItAndAsksToQ
     ASSERT_NE(GamePanel::Ins(), nullptr) << "OK pressed the start button";
     eng::Node* tip = KaloUI::FindDescendant(GamePanel::Ins()->GetNode(), "TipText");
     ASSERT_NE(tip, nullptr);
+    // A fresh player's first run is the guided one, its first step worded for the remote.
     EXPECT_EQ(tip->GetBehaviour<eng::UIText>()->Text(),
-              KaloPlugin::Localization::LocalizedUtil::T("GamePanel_FingerSlide_TipText_TV"));
+              KaloPlugin::Localization::LocalizedUtil::T("GamePanel_Lesson_FillTheGap_TV"));
     EXPECT_EQ(Focused(host), "-") << "in play the board keeps the keys";
     // Before the first shot Up reaches the bar under the board (the button above the cursor), Down
     // comes back.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The game in a real 540x960 window under Xvfb, driven like a player with xdotool: the sign-in reward,
-# a run played with keys and clicks, pause and continue, the revive dialog and the result panel, Back
+# the guided first run played with the mouse, then a run played with keys and clicks, pause and continue, the revive dialog and the result panel, Back
 # out of a paused run, the shop, the skins board and the settings opened with clicks and closed with
 # Back, the remote's arrows and OK opening a screen, a click on the sound switch that is stored, and a
 # change of language through the settings, after which the game restarts itself in Chinese; Back on the
@@ -153,13 +153,36 @@ expect menu "after the sign-in dialog closed"
 not_black menu
 cp "$tmp/menu.ppm" "$tmp/menu-en.ppm"
 
-# --- a run: it waits for the first input; keys and clicks fire, P and Space pause and continue.
+# --- the first run is the guided one, played with the mouse where the finger points: the rows wait
+# for a click into the gap, then for a click into a solid column (a miss, which leaves a stray row),
+# then for the stray row's gaps; then they move. A click the step does not ask for changes nothing.
 click 270 510
 wait_log "\[GamePanel\] open" 1
 expect game "after the start button"
 still || fail "the board moved before the first input"
-key 1
-moving || fail "the first key did not start the run"
+finger() { sed -nE 's/.*\[Lesson\] the finger points at column ([0-3]).*/\1/p' "$log" | tail -1; }
+wait_log "\[Lesson\] the finger points at column" 1
+click_column() { click $((67 + 135 * $1)) 700; }
+click_column $((($(finger) + 2) % 4))
+sleep 0.5
+still || fail "a click beside the gap started the rows"
+[ "$(logged "\[Lesson\] the gap was filled")" = 0 ] || fail "a click beside the gap played the first step"
+# A step may take more than one click: a block flies on through a gap above the one it was aimed at
+# when the row over it has its gap in the same column, and fills that one first.
+lesson_step() {
+    for _ in $(seq 8); do
+        [ "$(logged "\[Lesson\] $1")" -ge 1 ] && return 0
+        click_column "$(finger)"
+        sleep 0.5
+    done
+    wait_log "\[Lesson\] $1" 1
+}
+for step in "the gap was filled" "a miss left a stray row"; do
+    lesson_step "$step"
+    still || fail "the rows moved during the lesson, after: $step"
+done
+lesson_step "the stray row was cleared; the rows start moving"
+moving || fail "the rows did not start moving after the lesson"
 play_for 2
 key p
 expect paused "after P"

@@ -34,20 +34,32 @@ TEST_F(BoardFlow, ARunStartsWithSixteenPlainRowsTheBottomOneAtTwoFifthsOfTheScre
     EXPECT_NEAR(board->BottomCellWorldY(), 2 * 9.6f / 5, 1e-3) << "nothing moves before the first touch";
 }
 
-TEST_F(BoardFlow, TheSpeedLawGrowsByATenthPerSecondOfPlay) {
+TEST_F(BoardFlow, TheSpeedLawGrowsWithPlayAndTheOpeningEasesIn) {
     eng::Preferences::Main().SetFloat(CommonDefine::kSpeedAddSlowKey, 0.25f);
     NewRun();
     StartRunning();
+    const GameClient::BoardSceneValues& v = board->values;
     float played = 0;
-    for (float at : {0.5f, 10.0f, 30.0f}) {
-        while (played < at - 1e-4f) {
+    // At the start the opening's share of the speed, the whole once the opening is over; in between
+    // it rises.
+    const struct {
+        float at, openingLow, openingHigh;
+    } checks[] = {{0.5f, v.openingSpeedShare, v.openingSpeedShare + 0.01f},
+                  {v.openingRampSeconds / 2, v.openingSpeedShare + 0.1f, 0.9f},
+                  {v.openingRampSeconds + 5, 1, 1}};
+    for (const auto& check : checks) {
+        while (played < check.at - 1e-4f) {
             Frame(1.0f / 60);
             played += 1.0f / 60;
             board->GetNode().SetLocalPosition({0, 0, 0});  // keep the rows away from the shooter
         }
         ASSERT_EQ(board->curGameState, GameState::Running);
-        EXPECT_NEAR(board->speedByScore, 0.1f * played, 0.01f) << at;
-        EXPECT_NEAR(board->realMoveSpeed, (1.2f + board->speedByScore) * 1.1f * 0.75f, 1e-4) << at;
+        EXPECT_NEAR(board->speedByScore, v.speedGrowth * played, 0.01f) << check.at;
+        const float opening = board->OpeningFactor();
+        EXPECT_GE(opening, check.openingLow) << check.at;
+        EXPECT_LE(opening, check.openingHigh) << check.at;
+        EXPECT_NEAR(board->realMoveSpeed, (v.baseMoveSpeed + board->speedByScore) * 1.1f * 0.75f * opening, 1e-4)
+            << check.at;
     }
 }
 

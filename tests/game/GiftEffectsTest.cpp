@@ -136,7 +136,8 @@ TEST_F(GiftEffectsTest, TheReviveGiftKeepsTheSecondLifeSlowerForItsHoldThenEases
         FramesUntilDeath();
         reviveAndResume();
         Frames(30);
-        resumeSpeed[gift] = Board().realMoveSpeed;
+        // Without the opening ramp, which the two runs meet at slightly different points.
+        resumeSpeed[gift] = Board().realMoveSpeed / Board().OpeningFactor();
         secondLife[gift] = FramesUntilDeath() + 30;
     }
     EXPECT_NEAR(resumeSpeed[0.3f] / resumeSpeed[0.0f], 0.7f, 0.02f);
@@ -152,7 +153,9 @@ TEST_F(GiftEffectsTest, TheReviveGiftKeepsTheSecondLifeSlowerForItsHoldThenEases
     const float hold = GameClient::MoveBoardController::kReviveSlowHold;
     PlayFor(hold - 1, player);
     ASSERT_EQ(Board().curGameState, GameState::Running);
-    const auto plainLaw = [this] { return (Board().moveSpeed + Board().speedByScore) * 1.1f; };
+    const auto plainLaw = [this] {
+        return (Board().moveSpeed + Board().speedByScore) * 1.1f * Board().OpeningFactor();
+    };
     EXPECT_NEAR(Board().realMoveSpeed / plainLaw(), 0.7f, 0.02f) << "still held";
     PlayFor(GameClient::MoveBoardController::kReviveSlowEase + 2, player);
     ASSERT_EQ(Board().curGameState, GameState::Running);

@@ -176,8 +176,21 @@ TEST_F(PlaySkills, AutoOnAMissFiresByItselfForTenSeconds) {
     EXPECT_EQ(CommonDefine::GainEnergyExtra, 1);
 }
 
+TEST_F(PlaySkills, SpeedLowInTheOpeningNeverSpeedsTheRowsUp) {
+    Select(SkillType::SpeedLow, 1);
+    RunFor(0.1f);
+    const float opening = board->realMoveSpeed;
+    ASSERT_LT(opening, 0.8f) << "the opening goes slower than the skill's pace";
+    SetEnergy(100);
+    Miss();
+    EXPECT_TRUE(board->isActiveSkill);
+    // The shot's flight adds a few frames of the opening's rise, never the jump to the skill's pace.
+    EXPECT_LT(board->realMoveSpeed, opening + 0.02f);
+}
+
 TEST_F(PlaySkills, SpeedLowOnAMissSlowsTheBoardAndEveryUseLastsItsTime) {
     Select(SkillType::SpeedLow, 1);
+    board->playSeconds = board->values.openingRampSeconds;  // past the opening
     RunFor(0.1f);
     const float speed = board->realMoveSpeed;
     for (int use = 0; use < 2; ++use) {
@@ -247,7 +260,7 @@ TEST_F(PlaySkills, WholeRunsWithEverySkillEndCleanly) {
         eng::LogCapture log;
         testsupport::SimulatedPlayer player(0.25f);
         const float dt = 1.0f / 60;
-        for (float played = 0; played < 300 && board->curGameState != GameState::Over; played += dt) {
+        for (float played = 0; played < 600 && board->curGameState != GameState::Over; played += dt) {
             const int quarter = player.Decide(*board, dt);
             if (quarter >= 0)
                 Tap(quarter);

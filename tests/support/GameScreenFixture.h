@@ -71,6 +71,8 @@ class GameScreenFixture : public testing::Test {
         KaloUI::ModMenu::ClientStarted = [] {};
         menu = &world.CreateNode("ModMenu").AddBehaviour<KaloUI::ModMenu>();
         InstallServices();
+        // A player who has played the guided first run; its own tests take the flag away.
+        GameClient::CommonDefine::SetFirstRunTaught(true);
     }
     ~GameScreenFixture() override {
         world.Destroy(&menu->GetNode());

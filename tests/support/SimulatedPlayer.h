@@ -2,6 +2,7 @@
 // time, then taps the screen quarter over the bottom row's first open cell (the quarter drawn over that
 // column, so it follows a mirrored board), or now and then, at its own seeded odds, a wrong quarter. The
 // board's speed grows with play time and the player's pace does not, so a run lasts a while and then ends.
+// In the guided first run it taps where the finger points.
 #pragma once
 
 #include <random>
@@ -26,8 +27,9 @@ class SimulatedPlayer {
             board.curGameState != GameClient::GameState::Start)
             return -1;
         const GameClient::LineItem& bottom = *board.lineItems.front();
+        const int guided = board.lesson.GuidedColumn(board);
         for (int column = 0; column < GameClient::LineItem::kCells; ++column) {
-            if (bottom.Cell(column).IsShown()) continue;
+            if (guided >= 0 ? column != guided : bottom.Cell(column).IsShown()) continue;
             wait_ = reaction_;
             ++taps_;
             if (wrongChance_ > 0 && std::uniform_real_distribution<float>(0, 1)(odds_) < wrongChance_) {

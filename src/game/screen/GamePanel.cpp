@@ -158,6 +158,7 @@ void GamePanel::BindControls() {
     watchAD_ = find("VideoCoin");
     goBtnShare_ = find("ShareBtn");
     guideObj_ = find("FingerGuide");
+    guideText_ = find("TipText");
     finger_ = find("Finger");
     posFinger_ = find("PosFinger");
     sliderObject_ = find("InPlayBar");
@@ -324,6 +325,12 @@ void GamePanel::InitGame(bool isRefresh) {
     MoveBoardController* board = Board();
     board->InitGame();
     board->SelectedSkill();
+    if (FirstRunLesson::Due()) {
+        board->lesson.Begin();
+        eng::Log::Info("[Lesson] the guided first run begins");
+    }
+    shownLessonStep_ = FirstRunLesson::Step::Off;
+    lessonGoLeft_ = 0;
     SetActive(start_, false);
     SetActive(mask_, false);
     ShowPauseButtons(false);
@@ -341,6 +348,9 @@ void GamePanel::InitGame(bool isRefresh) {
     SetActive(outbottomItem_, beforeTouch);
     SetActive(sliderObject_, !beforeTouch);
     SetActive(guideObj_, beforeTouch);
+    if (eng::Node* text = guideText_.Get()) KaloUI::SetText(*text, KaloUI::TvText::T("GamePanel_FingerSlide_TipText"));
+    SetActive(finger_, true);
+    fingerColumn_ = -1;
     if (beforeTouch) {
         if (eng::Node* anchor = posFinger_.Get()) {
             eng::Vec3 position = anchor->LocalPosition();
@@ -526,9 +536,52 @@ void GamePanel::HideGuide() {
     if (barFocused_) SetBarFocus(false);
     SetActive(outbottomItem_, false);
     SetActive(sliderObject_, true);
-    SetActive(guideObj_, false);
     SetActive(mask_, false);
+    // The guided first run keeps its guide up: DrawLesson moves it on.
+    if (const MoveBoardController* board = Board(); board && board->lesson.HoldsBoard()) return;
+    SetActive(guideObj_, false);
     StopFinger();
+}
+
+void GamePanel::DrawLesson(float dt) {
+    const MoveBoardController* board = Board();
+    if (!board) return;
+    const FirstRunLesson::Step step = board->lesson.CurrentStep();
+    if (step != shownLessonStep_) {
+        static constexpr const char* kStepKeys[] = {"GamePanel_Lesson_Go", "GamePanel_Lesson_FillTheGap",
+                                                    "GamePanel_Lesson_TryAMiss",
+                                                    "GamePanel_Lesson_ClearTheStray"};
+        const bool over = step == FirstRunLesson::Step::Off;
+        if (eng::Node* text = guideText_.Get()) KaloUI::SetText(*text, KaloUI::TvText::T(kStepKeys[static_cast<int>(step)]));
+        SetActive(guideObj_, true);
+        SetActive(finger_, !over);
+        if (over) {
+            StopFinger();
+            lessonGoLeft_ = kLessonGoSeconds;
+        }
+        shownLessonStep_ = step;
+        fingerColumn_ = -1;
+    }
+    if (step != FirstRunLesson::Step::Off) {
+        PointFingerAt(board->lesson.GuidedColumn(*board));
+        return;
+    }
+    if (lessonGoLeft_ <= 0 || board->curGameState != GameState::Running) return;
+    lessonGoLeft_ -= dt;
+    if (lessonGoLeft_ <= 0) SetActive(guideObj_, false);
+}
+
+void GamePanel::PointFingerAt(int column) {
+    if (column == fingerColumn_ || column < 0) return;
+    fingerColumn_ = column;
+    eng::Log::Info("[Lesson] the finger points at column " + std::to_string(column));
+    const MoveBoardController* board = Board();
+    if (eng::Node* anchor = posFinger_.Get(); anchor && board) {
+        eng::Vec3 position = anchor->LocalPosition();
+        position.x = board->values.columnX[static_cast<size_t>(column)];
+        anchor->SetLocalPosition(position);
+    }
+    FingerMove();
 }
 
 void GamePanel::StopFinger() {
@@ -688,6 +741,9 @@ void GamePanel::Update() {
     const bool share = SessionServices::supportShare();
     if (eng::Node* button = goBtnShare_.Get(); button && button->ActiveSelf() != share) button->SetActive(share);
     skills_->Update(GetWorld().GetClock().DeltaTime());
+    if (shownLessonStep_ != FirstRunLesson::Step::Off || lessonGoLeft_ > 0 ||
+        (Board() && Board()->lesson.HoldsBoard()))
+        DrawLesson(GetWorld().GetClock().DeltaTime());
     DrawEnergy();
     DrawHitTip();
     DrawMarkerTimes();

@@ -49,6 +49,7 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>, public eng::IBack
     // The board draws below the screen's controls.
     static constexpr int kBoardSortingLayer = -1;
     static constexpr float kResultStep = 0.3f;
+    static constexpr float kLessonGoSeconds = 3;
 
     static inline KaloUI::UIGroupRef uiGroup;
     // Input and screen of the board scene (tests give their own; null: the process ones).
@@ -178,6 +179,10 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>, public eng::IBack
     void SetBarFocus(bool focused);
     void ReadBarKeys(eng::Input& input);
     void StopFinger();
+    // The guided first run: the step's text over the board and the finger at its column, then a moment
+    // of "off you go" once it is over.
+    void DrawLesson(float dt);
+    void PointFingerAt(int column);
     void WithClockStopped(bool stopped);
     void ShowInterstitial(std::string_view placement);
     void SetActive(const eng::NodeRef& node, bool active);
@@ -206,6 +211,10 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>, public eng::IBack
     eng::Tween fingerTween_, scoreEffect_;
     eng::Vec3 fingerRest_;
     bool fingerRestKnown_ = false;
+    eng::NodeRef guideText_;
+    FirstRunLesson::Step shownLessonStep_ = FirstRunLesson::Step::Off;
+    int fingerColumn_ = -1;
+    float lessonGoLeft_ = 0;  // seconds the closing words of the lesson stay up
 };
 
 }  // namespace GameClient

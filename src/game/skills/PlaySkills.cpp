@@ -205,7 +205,8 @@ void PlaySkills::StartAuto(MoveBoardController& board) {
 
 void PlaySkills::StartSpeedLow(MoveBoardController& board, const Skill& skill) {
     board.beforeDeadSpeed = board.realMoveSpeed;
-    board.realMoveSpeed = kSpeedLowSpeed;
+    // A slow-down never speeds the rows up: in a run's opening they may go slower than its pace.
+    board.realMoveSpeed = std::min(kSpeedLowSpeed, board.realMoveSpeed);
     energy.ResetEnergy();
     // Every use runs for the skill's own (gift-lengthened) time, not for what an earlier use left.
     StartTimedSkill(board, skill.DuraTime * (1 + CommonDefine::BuffUpPercentage()));
