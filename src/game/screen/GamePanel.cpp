@@ -427,6 +427,7 @@ void GamePanel::PauseForFocusLoss() {
         return;
     }
     ShowPauseButtons(true);
+    eng::Log::Info("[GamePanel] paused");
 }
 
 void GamePanel::ContinueGame() {
@@ -440,6 +441,7 @@ void GamePanel::ContinueGame() {
         board->curGameState = GameState::Running;
     }
     ShowPauseButtons(false);
+    eng::Log::Info("[GamePanel] the run goes on");
 }
 
 void GamePanel::OnRuleClick() {
@@ -884,6 +886,7 @@ void GamePanel::ShowRandomTip() {
 
 void GamePanel::RestartGame() {
     if (isMove) return;
+    eng::Log::Info("[GamePanel] play again");
     if (MoveBoardController* board = Board()) board->RestartGame();
     InitGame(true);
 }
