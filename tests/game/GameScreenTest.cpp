@@ -168,6 +168,25 @@ TEST_F(GameScreenTest, NothingReachesTheRunWhileTheInterstitialIsUp) {
     EXPECT_EQ(Board().curGameState, GameState::Running);
 }
 
+// An interstitial that was asked for and never starts (no answer from the advert network) must not
+// leave the player on a pause card that refuses to resume.
+TEST_F(GameScreenTest, AnInterstitialThatNeverStartsHoldsThePauseCardOnlyBriefly) {
+    GameClient::SessionServices::Main().showInterstitial = [&](std::string_view placement, std::function<void()>,
+                                                               std::function<void()>) {
+        interstitials.emplace_back(placement);
+    };
+    CommonDefine::PauseTime = 2;
+    Open();
+    StartRunning();
+    ASSERT_TRUE(ClickPanel("PauseBtn"));
+    ASSERT_THAT(interstitials, ElementsAre("pause"));
+    PressKey(SDLK_SPACE);
+    EXPECT_EQ(Board().curGameState, GameState::Pause) << "the advert may still come";
+    Seconds(static_cast<float>(GameClient::GamePanel::kAdvertStartWait));
+    PressKey(SDLK_SPACE);
+    EXPECT_EQ(Board().curGameState, GameState::Running);
+}
+
 TEST_F(GameScreenTest, LosingFocusOrMinimisingPausesWithoutCountingAndThePauseKeyToggles) {
     Open();
     StartRunning();

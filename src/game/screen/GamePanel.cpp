@@ -433,7 +433,7 @@ void GamePanel::PauseForFocusLoss() {
 void GamePanel::ContinueGame() {
     MoveBoardController* board = Board();
     // The run goes on only from the pause card the player can see, never from behind an advert.
-    if (!board || advertShown_) return;
+    if (!board || AdvertUp()) return;
     if (board->curGameState == GameState::StartPause) {
         board->curGameState = GameState::Start;
         FingerMove();
@@ -473,7 +473,7 @@ bool GamePanel::IsGuideShown() const {
 }
 
 void GamePanel::OnPauseKey() {
-    if (advertShown_ || IsResultShown() || ResurrenceBoard::Ins()) return;
+    if (AdvertUp() || IsResultShown() || ResurrenceBoard::Ins()) return;
     if (IsPauseShown())
         ContinueGame();
     else
@@ -483,7 +483,7 @@ void GamePanel::OnPauseKey() {
 // Back is the key players press without thinking, so it never throws a run away: on the pause card it
 // resumes (leaving takes the Home button); only a finished run's result panel leaves with it.
 bool GamePanel::OnBackPressed() {
-    if (advertShown_ || ResurrenceBoard::Ins()) return true;  // the card or dialog on top takes Back itself
+    if (AdvertUp() || ResurrenceBoard::Ins()) return true;  // the card or dialog on top takes Back itself
     if (IsResultShown())
         BackToMain();
     else if (IsPauseShown())
@@ -761,19 +761,27 @@ void GamePanel::WithClockStopped(bool stopped) {
 }
 
 // From the request until the card closes the run takes no input: a key pressed while the advert is up
-// (Space, the player's habit) must not resume the run behind it.
+// (Space, the player's habit) must not resume the run behind it. An advert that never starts does not
+// hold the pause card for longer than kAdvertStartWait.
+bool GamePanel::AdvertUp() const {
+    if (!advert_.asked) return false;
+    return advert_.started || GetWorld().GetClock().RealTime() - advert_.askedAt < kAdvertStartWait;
+}
+
 void GamePanel::ShowInterstitial(std::string_view placement) {
     if (!Services().showInterstitial) return;
     eng::Handle<GamePanel> self = this;
-    advertShown_ = true;
+    advert_ = {true, false, GetWorld().GetClock().RealTime()};
     Services().showInterstitial(
         placement,
         [self] {
-            if (self) self->WithClockStopped(true);
+            if (!self) return;
+            self->advert_.started = true;
+            self->WithClockStopped(true);
         },
         [self] {
             if (!self) return;
-            self->advertShown_ = false;
+            self->advert_ = {};
             self->WithClockStopped(false);
             eng::Log::Info("[GamePanel] the advert closed; the run waits on the pause card");
         });

@@ -50,6 +50,8 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>, public eng::IBack
     static constexpr int kBoardSortingLayer = -1;
     static constexpr float kResultStep = 0.3f;
     static constexpr const char* kNewBestSound = "Audio/NewBest";
+    // Real seconds an asked-for interstitial may take to start before the pause card answers again.
+    static constexpr double kAdvertStartWait = 3;
 
     static inline KaloUI::UIGroupRef uiGroup;
     // Input and screen of the board scene (tests give their own; null: the process ones).
@@ -185,6 +187,7 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>, public eng::IBack
     void WithClockStopped(bool stopped);
     void ShowInterstitial(std::string_view placement);
     void OnResultReady();
+    bool AdvertUp() const;
     void CelebrateNewBest();
     void SetActive(const eng::NodeRef& node, bool active);
 
@@ -203,8 +206,13 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>, public eng::IBack
     std::string shownSkillIcon_;
     int shownDebuff_ = -2;
     bool barFocused_ = false;
-    // An interstitial was asked for and has not closed yet.
-    bool advertShown_ = false;
+    // The interstitial asked for and not closed yet (started: its card is up).
+    struct Advert {
+        bool asked = false;
+        bool started = false;
+        double askedAt = 0;
+    };
+    Advert advert_;
     eng::NodeRef start_, mask_, pauseCard_, continueGame_, backToMain_, pauseTitle_, gameResult_, watchAD_,
         goBtnShare_;
     eng::NodeRef guideObj_, finger_, posFinger_, sliderObject_, outbottomItem_, inbottomItem_;
