@@ -2,9 +2,11 @@
 # A run paused three times shows the interstitial; the keys a player presses while it is up (Space, P,
 # a column key) never resume the run behind it, and when it closes the run still waits on the pause card.
 # Back there resumes; the Home button leaves. A run that beats the best shows "New best!", and OK on the
-# result panel plays again rather than starting the video offer. Played headless with the keyboard.
+# result panel plays again rather than starting the video offer; the new best's fanfare is heard. Played
+# headless with the keyboard.
 set -euo pipefail
 build="$1"
+src="$2"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 log="$tmp/data/log.txt"
@@ -44,8 +46,9 @@ cat > "$tmp/script.jsonl" <<JSON
 {"frame":710,"key":"Return"}
 {"frame":760,"screenshot":"$tmp/again.png"}
 JSON
-"$build/gaprush" --headless --seed 7 --frames 780 --data-dir "$tmp/data" --script "$tmp/script.jsonl" >/dev/null 2>&1 ||
-    fail "the game did not end cleanly"
+# Recorded with SDL's disk driver (in step with the frames), so the fanfare can be heard at its frame.
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/run.raw" "$build/gaprush" --headless --seed 7 --frames 780 \
+    --data-dir "$tmp/data" --script "$tmp/script.jsonl" >/dev/null 2>&1 || fail "the game did not end cleanly"
 ! grep -q "script .* failed" "$log" || fail "a script step failed"
 # What happened between the third pause and the advert's end, in order.
 during="$(awk '/\[GamePanel\] paused/ { n++ } n == 3 { print } /advert closed/ && n == 3 { exit }' "$log")"
@@ -56,6 +59,8 @@ grep -q "advert closed; the run waits on the pause card" "$log" || fail "no inte
 after="$(sed -n '/advert closed/,$p' "$log")"
 grep -q "the run goes on" <<<"$after" || fail "Back on the pause card did not resume the run"
 grep -q "\[GamePanel\] run over: .*a new best" "$log" || fail "the scoring run was not a new best"
+python3 "$src/tests/scripts/sound_levels.py" "$tmp/run.raw" "events:$log:the fanfare plays" ||
+    fail "the new best's fanfare was not heard"
 grep -q "\[GamePanel\] play again" "$log" || fail "OK on the result panel did not play again"
 ! grep -q "gaincoin" "$log" || fail "OK on the result panel started the video offer"
 echo "pause and result passed"

@@ -874,6 +874,8 @@ void GamePanel::OnResultReady() {
 void GamePanel::CelebrateNewBest() {
     newBestPending_ = false;
     if (AudioManager* audio = AudioManager::Ins()) audio->SfxPlayer.Play(kNewBestSound);
+    eng::Log::Info("[GamePanel] a new best: the fanfare plays (frame " +
+                   std::to_string(GetWorld().GetClock().FrameCount()) + ")");
     eng::Node* banner = newBest_.Get();
     eng::TweenManager* tweens = eng::TweenManager::Of(GetWorld());
     if (!banner || !tweens) return;
