@@ -69,7 +69,14 @@ TEST(PauseCountTest, EveryThirdPressShowsTheInterstitial) {
 
 // ---- the screen ----
 
-class GameScreenTest : public testsupport::GameScreenFixture {};
+class GameScreenTest : public testsupport::GameScreenFixture {
+  protected:
+    // The last effect asked for is the new best's fanfare.
+    static bool FanfareRequested() {
+        const std::string& last = GameClient::AudioManager::Ins()->SfxPlayer.LastRequested();
+        return last == GameClient::GamePanel::kNewBestSound;
+    }
+};
 
 TEST_F(GameScreenTest, OpeningSetsARunUpWithTheGuideAndEmptyFigures) {
     balance = 321;
@@ -171,10 +178,10 @@ TEST_F(GameScreenTest, NothingReachesTheRunWhileTheInterstitialIsUp) {
 // An interstitial that was asked for and never starts (no answer from the advert network) must not
 // leave the player on a pause card that refuses to resume.
 TEST_F(GameScreenTest, AnInterstitialThatNeverStartsHoldsThePauseCardOnlyBriefly) {
-    GameClient::SessionServices::Main().showInterstitial = [&](std::string_view placement, std::function<void()>,
-                                                               std::function<void()>) {
-        interstitials.emplace_back(placement);
-    };
+    GameClient::SessionServices::Main().showInterstitial =
+        [&](std::string_view placement, std::function<void()>, std::function<void()>) {
+            interstitials.emplace_back(placement);
+        };
     CommonDefine::PauseTime = 2;
     Open();
     StartRunning();
@@ -304,11 +311,11 @@ TEST_F(GameScreenTest, ResultPaysOutStoresTheBestCountsTheRunAndWaitsForItsAnima
     ASSERT_TRUE(ClickPanel("RestartBtn"));
     EXPECT_TRUE(Panel().IsResultShown());
     EXPECT_EQ(ui.Navigation().Current(), nullptr);
-    EXPECT_NE(GameClient::AudioManager::Ins()->SfxPlayer.LastRequested(), GameClient::GamePanel::kNewBestSound);
+    EXPECT_FALSE(FanfareRequested());
     Seconds(1);
     EXPECT_FALSE(Panel().isMove);
     // Once in place: the fanfare, and the focus on Play Again rather than on the video offer.
-    EXPECT_EQ(GameClient::AudioManager::Ins()->SfxPlayer.LastRequested(), GameClient::GamePanel::kNewBestSound);
+    EXPECT_TRUE(FanfareRequested());
     ASSERT_NE(ui.Navigation().Current(), nullptr);
     EXPECT_EQ(ui.Navigation().Current()->Name(), "RestartBtn");
 
@@ -350,7 +357,7 @@ TEST_F(GameScreenTest, NoBannerBelowTheBestAndNoVideoOfferForAFewCoins) {
         EXPECT_EQ(Panel().Control("VideoCoin")->ActiveSelf(), c.offered) << c.coins << "/" << c.score;
         EXPECT_FALSE(Panel().IsNewBestShown()) << c.score;
         EXPECT_TRUE(Panel().Control("ScoreLabel")->ActiveSelf());
-        EXPECT_NE(GameClient::AudioManager::Ins()->SfxPlayer.LastRequested(), GameClient::GamePanel::kNewBestSound);
+        EXPECT_FALSE(FanfareRequested());
     }
     EXPECT_EQ(CommonDefine::MaxScore(), 500);
 }

@@ -495,7 +495,8 @@ bool GamePanel::OnBackPressed() {
 
 std::vector<eng::Node*> GamePanel::FocusRoots() {
     // Nothing takes the focus while the result panel slides in (its buttons do not answer yet).
-    if (IsResultShown()) return isMove ? std::vector<eng::Node*>{} : std::vector<eng::Node*>{gameResult_.Get()};
+    if (IsResultShown())
+        return isMove ? std::vector<eng::Node*>{} : std::vector<eng::Node*>{gameResult_.Get()};
     if (IsPauseShown()) return {continueGame_.Get(), backToMain_.Get()};
     if (IsBarFocused()) return {outbottomItem_.Get()};
     return {};

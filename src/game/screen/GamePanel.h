@@ -13,10 +13,11 @@
 // Keys: Space or P pauses and continues. Back pauses a run, resumes it from the pause card (only the Home
 // button leaves a run) and leaves the result panel for the main menu (on the revive dialog above, that
 // dialog takes it). While an interstitial is up no key reaches the run; it resumes only from the pause
-// card. In play the board keeps every other key; while the pause or result panel shows, the remote's focus
-// moves between their buttons (continue first; play again once the result panel has slid in). Before the first shot Up lifts the focus from the board
-// onto the bar's buttons (the one above the column cursor; the cursor hides meanwhile), where Left, Right
-// and OK work the bar and Down gives the keys back to the board; the firing keys fire from either.
+// card. In play the board keeps every other key; while the pause or result panel shows, the remote's
+// focus moves between their buttons (continue first; play again once the result panel has slid in).
+// Before the first shot Up lifts the focus from the board onto the bar's buttons (the one above the
+// column cursor; the cursor hides meanwhile), where Left, Right and OK work the bar and Down gives the
+// keys back to the board; the firing keys fire from either.
 #pragma once
 
 #include <array>

@@ -20,7 +20,9 @@ class ComponentData;
 
 namespace GameClient {
 
-class ShopDialog : public KaloUI::SingleUiBehaviour<ShopDialog>, public eng::IBackHandler, public eng::IFocusArea {
+class ShopDialog : public KaloUI::SingleUiBehaviour<ShopDialog>,
+                   public eng::IBackHandler,
+                   public eng::IFocusArea {
   public:
     static constexpr const char* kTemplate = "UI/ShopDialog";
     static constexpr const char* kCellTemplate = "UI/CoinItem";
