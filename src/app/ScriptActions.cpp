@@ -6,6 +6,7 @@
 #include "app/GameHost.h"
 #include "app/ScriptScene.h"
 #include "client/Client.h"
+#include "client/EventManager.h"
 #include "game/LineItem.h"
 #include "game/MoveBoardController.h"
 #include "game/SkillType.h"
@@ -136,6 +137,18 @@ std::string RunLessonShot() {
     return {};
 }
 
+// Sixty rows clear at once, as far as the run's score hears it (the play event each cleared row raises).
+std::string RunClearRows() {
+    constexpr int kRows = 60;
+    std::string why;
+    auto [board, skills] = RunInPlay(why);
+    if (!board) return why;
+    GameClient::EventManager* events = GameClient::EventManager::Ins();
+    if (!events || events->OnGainScore.Empty()) return "no score handler";
+    for (int row = 0; row < kRows; ++row) events->OnGainScore.Raise();
+    return {};
+}
+
 std::string RunDie() {
     std::string why;
     auto [board, skills] = RunInPlay(why);
@@ -161,6 +174,7 @@ std::string ScriptActions::Run(std::string_view name) {
         {"die", &RunDie},
         {"taught", &RunTaught},
         {"lesson-shot", &RunLessonShot},
+        {"clear-rows", &RunClearRows},
         {"rich", &RunRich},
         {"allow-codes", &RunAllowCodes},
         {"login", &RunLogin},

@@ -11,6 +11,7 @@
 //   die            the run's shot block meets a row: game over (the revive dialog the first time)
 //   taught         the guided first run counts as played (screens of ordinary play on a fresh save)
 //   lesson-shot    a tap on the quarter the guided first run's finger points at (nothing after it)
+//   clear-rows     sixty rows of the run in play clear, as its score hears it (a new best for a fresh save)
 //   rich           10000 coins and 1000 diamonds, for the screens that follow a purchase
 //   exchange       the exchange dialog (AddCoinDialog), which no button of the game opens yet
 //   touch-check    every control shown on top is the one a tap at its middle reaches; logs one

@@ -138,8 +138,15 @@ TEST_F(RemoteControlTest, OnATvBoxTheRemoteStartsAPlayPausesItLeavesItAndAsksToQ
     ASSERT_TRUE(frame);
     EXPECT_TRUE(GoldFrameLeftOf(*frame, host));
 
-    Press(app, host, "Escape", 30);
-    EXPECT_EQ(GamePanel::Ins(), nullptr) << "Back on the pause panel leaves for the main menu";
+    Press(app, host, "Escape");
+    EXPECT_EQ(board->curGameState, GameClient::GameState::Running) << "Back on the pause card resumes";
+    EXPECT_FALSE(GamePanel::Ins()->IsPauseShown());
+    Press(app, host, "Escape");
+    ASSERT_TRUE(GamePanel::Ins()->IsPauseShown());
+    Press(app, host, "Down");
+    EXPECT_EQ(Focused(host), "HomeBtn");
+    Press(app, host, "Return", 30);
+    EXPECT_EQ(GamePanel::Ins(), nullptr) << "the Home button leaves the run for the main menu";
     ASSERT_NE(MainBoard::Ins(), nullptr);
     ASSERT_NE(GameClient::DailySignDialog::Ins(), nullptr) << "today's reward still waits";
     Press(app, host, "Escape", 30);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game in a real 540x960 window under Xvfb, driven like a player with xdotool: the sign-in reward,
 # the guided first run played with the mouse, then a run played with keys and clicks, pause and continue, the revive dialog and the result panel, Back
-# out of a paused run, the shop, the skins board and the settings opened with clicks and closed with
+# resuming a paused run and Home leaving it, the shop, the skins board and the settings opened with clicks and closed with
 # Back, the remote's arrows and OK opening a screen, a click on the sound switch that is stored, and a
 # change of language through the settings, after which the game restarts itself in Chinese; Back on the
 # main menu then quits. Each screen is recognised in a grab of the window by a few colours at known
@@ -207,15 +207,21 @@ wait_log "\[GamePanel\] result panel ready" 1
 key Escape
 expect menu "after Back on the result panel"
 
-# A second run left through the pause panel with Back.
+# A second run: its first pause is the third of the session, so the interstitial shows first; Back on
+# the pause card then resumes, and the run is left with the card's Home button.
 click 270 510
 expect game "for the second run"
 key f
 moving || fail "the second run did not start"
 key Escape
 expect paused "in the second run"
+wait_log "the advert closed; the run waits on the pause card" 1
 key Escape
-expect menu "after Back on the pause panel"
+moving || fail "Back on the pause card did not resume the run"
+key Escape
+expect paused "after Back in the second run"
+click 270 560
+expect menu "after the Home button on the pause card"
 
 # --- the shop, the skins board and the settings: opened with clicks, closed with Back.
 for entry in "shop 480 860" "skins 270 860" "settings 487 55"; do

@@ -3,6 +3,7 @@
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
+#include "game/AudioManager.h"
 #include "game/KeyGesture.h"
 #include "game/LineItem.h"
 #include "game/screen/SessionRules.h"
@@ -68,7 +69,14 @@ TEST(PauseCountTest, EveryThirdPressShowsTheInterstitial) {
 
 // ---- the screen ----
 
-class GameScreenTest : public testsupport::GameScreenFixture {};
+class GameScreenTest : public testsupport::GameScreenFixture {
+  protected:
+    // The last effect asked for is the new best's fanfare.
+    static bool FanfareRequested() {
+        const std::string& last = GameClient::AudioManager::Ins()->SfxPlayer.LastRequested();
+        return last == GameClient::GamePanel::kNewBestSound;
+    }
+};
 
 TEST_F(GameScreenTest, OpeningSetsARunUpWithTheGuideAndEmptyFigures) {
     balance = 321;
@@ -109,6 +117,81 @@ TEST_F(GameScreenTest, TheThirdPauseShowsAnInterstitialWithTheClockStoppedAndCon
     EXPECT_EQ(Board().curGameState, GameState::StartPause);
     Panel().ContinueGame();
     EXPECT_EQ(Board().curGameState, GameState::Start);
+}
+
+TEST_F(GameScreenTest, BackOnThePauseCardResumesAndOnlyHomeLeavesTheRun) {
+    Open();
+    StartRunning();
+    PressKey(SDLK_ESCAPE);
+    ASSERT_TRUE(Panel().IsPauseShown());
+    EXPECT_EQ(Board().curGameState, GameState::Pause);
+    PressKey(SDLK_ESCAPE);
+    EXPECT_FALSE(Panel().IsPauseShown());
+    EXPECT_EQ(Board().curGameState, GameState::Running);
+    int menus = 0;
+    GameClient::SessionServices::showMainMenu = [&] { ++menus; };
+    PressKey(SDLK_ESCAPE);
+    ASSERT_TRUE(ClickPanel("HomeBtn"));
+    Frame();
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(GameClient::GamePanel::Ins(), nullptr);
+}
+
+// The interstitial of the third pause stays up until it closes; what the player presses meanwhile never
+// reaches the run, and when it closes the run still waits on the pause card.
+TEST_F(GameScreenTest, NothingReachesTheRunWhileTheInterstitialIsUp) {
+    std::function<void()> closeAdvert;
+    GameClient::SessionServices::showInterstitial = [&](std::string_view placement,
+                                                               std::function<void()> start,
+                                                               std::function<void()> finish) {
+        interstitials.emplace_back(placement);
+        start();
+        closeAdvert = std::move(finish);
+    };
+    Open();
+    StartRunning();
+    for (int press = 0; press < 2; ++press) {
+        ASSERT_TRUE(ClickPanel("PauseBtn"));
+        ASSERT_TRUE(ClickPanel("ContinueBtn"));
+    }
+    ASSERT_TRUE(ClickPanel("PauseBtn"));
+    ASSERT_THAT(interstitials, ElementsAre("pause"));
+    ASSERT_TRUE(closeAdvert);
+    for (SDL_Keycode key : {SDLK_SPACE, SDLK_p, SDLK_ESCAPE, SDLK_1, SDLK_SPACE}) {
+        PressKey(key);
+        EXPECT_EQ(Board().curGameState, GameState::Pause) << SDL_GetKeyName(key);
+        EXPECT_TRUE(Panel().IsPauseShown()) << SDL_GetKeyName(key);
+    }
+    Panel().ContinueGame();  // the button behind the card, reached some other way
+    EXPECT_EQ(Board().curGameState, GameState::Pause);
+    EXPECT_EQ(clock.TimeScale(), 0);
+
+    closeAdvert();
+    Frames(2);
+    EXPECT_EQ(clock.TimeScale(), 1);
+    EXPECT_EQ(Board().curGameState, GameState::Pause) << "the run waits for the player";
+    EXPECT_TRUE(Panel().IsPauseShown());
+    PressKey(SDLK_SPACE);
+    EXPECT_EQ(Board().curGameState, GameState::Running);
+}
+
+// An interstitial that was asked for and never starts (no answer from the advert network) must not
+// leave the player on a pause card that refuses to resume.
+TEST_F(GameScreenTest, AnInterstitialThatNeverStartsHoldsThePauseCardOnlyBriefly) {
+    GameClient::SessionServices::showInterstitial =
+        [&](std::string_view placement, std::function<void()>, std::function<void()>) {
+            interstitials.emplace_back(placement);
+        };
+    CommonDefine::PauseTime = 2;
+    Open();
+    StartRunning();
+    ASSERT_TRUE(ClickPanel("PauseBtn"));
+    ASSERT_THAT(interstitials, ElementsAre("pause"));
+    PressKey(SDLK_SPACE);
+    EXPECT_EQ(Board().curGameState, GameState::Pause) << "the advert may still come";
+    Seconds(static_cast<float>(GameClient::GamePanel::kAdvertStartWait));
+    PressKey(SDLK_SPACE);
+    EXPECT_EQ(Board().curGameState, GameState::Running);
 }
 
 TEST_F(GameScreenTest, LosingFocusOrMinimisingPausesWithoutCountingAndThePauseKeyToggles) {
@@ -208,29 +291,39 @@ TEST_F(GameScreenTest, ResultPaysOutStoresTheBestCountsTheRunAndWaitsForItsAnima
     ASSERT_TRUE(ClickRevive("CancelButton"));
     Frame();
     ASSERT_TRUE(Panel().IsResultShown());
-    EXPECT_THAT(savedBalances, ElementsAre(15));  // paid and written at once
+    // whole(1.2 × 10) + whole(0.2 × 100) shown; 20 + whole(0.2 × 12) credited now.
+    EXPECT_THAT(savedBalances, ElementsAre(32));  // paid and written at once
     EXPECT_TRUE(Panel().isMove);
-    EXPECT_THAT(credited, ElementsAre(5));
-    EXPECT_EQ(balance, 15);
-    EXPECT_EQ(Panel().coinNumber, 15);
+    EXPECT_THAT(credited, ElementsAre(22));
+    EXPECT_EQ(balance, 32);
+    EXPECT_EQ(Panel().coinNumber, 32);
     EXPECT_EQ(Panel().scoreNumber, 100);
-    EXPECT_EQ(KaloUI::GetText(*Panel().Control("VideoCoinText")), "+15");
+    EXPECT_EQ(KaloUI::GetText(*Panel().Control("VideoCoinText")), "+32");
     EXPECT_EQ(KaloUI::GetText(*Panel().Control("CurScore")), "100");
     EXPECT_EQ(CommonDefine::MaxScore(), 100);
     EXPECT_EQ(CommonDefine::PlayTimesOneDay(), 1);
     EXPECT_THAT(stats, ElementsAre("玩家最高分|玩家最高分100|1", "玩家每日游戏局数|玩家每日游戏局数1|1"));
+    EXPECT_TRUE(Panel().IsNewBestShown());
+    EXPECT_FALSE(Panel().Control("ScoreLabel")->ActiveSelf()) << "the banner takes the label's place";
 
-    // Nothing answers until the 0.9 s animation is over.
+    // Nothing answers until the 0.9 s animation is over, and nothing has the focus meanwhile (OK would
+    // press whatever came into view first).
     ASSERT_TRUE(ClickPanel("RestartBtn"));
     EXPECT_TRUE(Panel().IsResultShown());
+    EXPECT_EQ(ui.Navigation().Current(), nullptr);
+    EXPECT_FALSE(FanfareRequested());
     Seconds(1);
     EXPECT_FALSE(Panel().isMove);
+    // Once in place: the fanfare, and the focus on Play Again rather than on the video offer.
+    EXPECT_TRUE(FanfareRequested());
+    ASSERT_NE(ui.Navigation().Current(), nullptr);
+    EXPECT_EQ(ui.Navigation().Current()->Name(), "RestartBtn");
 
     // The result video pays the shown figure once more and takes the offer away.
     ASSERT_TRUE(ClickPanel("VideoCoinBtn"));
     EXPECT_THAT(videos, ElementsAre("gaincoin"));
-    EXPECT_EQ(balance, 30);
-    EXPECT_THAT(savedBalances, ElementsAre(15, 30));
+    EXPECT_EQ(balance, 64);
+    EXPECT_THAT(savedBalances, ElementsAre(32, 64));
     EXPECT_FALSE(Panel().Control("VideoCoin")->ActiveSelf());
     EXPECT_EQ(clock.TimeScale(), 1);
 
@@ -238,6 +331,35 @@ TEST_F(GameScreenTest, ResultPaysOutStoresTheBestCountsTheRunAndWaitsForItsAnima
     EXPECT_FALSE(Panel().IsResultShown());
     EXPECT_EQ(Board().curGameState, GameState::Start);
     EXPECT_EQ(Panel().Score().scoreNumber, 0);
+}
+
+// A run below the best gets no banner and no fanfare; the video offer shows only where doubling the run's
+// coins is worth a video.
+TEST_F(GameScreenTest, NoBannerBelowTheBestAndNoVideoOfferForAFewCoins) {
+    struct Case { int coins, score; bool offered; };
+    const Case cases[] = {
+        {0, 5, false},   // +1: not worth a video
+        {1, 40, false},  // +9
+        {0, 50, true},   // +10
+        {4, 30, true},   // +10
+    };
+    CommonDefine::SetMaxScore(500);
+    Open();
+    for (const Case& c : cases) {
+        Panel().InitGame(true);
+        StartRunning();
+        Panel().Score().coinNumber = c.coins;
+        Panel().Score().scoreNumber = c.score;
+        Die();
+        ASSERT_TRUE(ClickRevive("CancelButton"));
+        Seconds(1.2f);
+        ASSERT_TRUE(Panel().IsResultShown()) << c.score;
+        EXPECT_EQ(Panel().Control("VideoCoin")->ActiveSelf(), c.offered) << c.coins << "/" << c.score;
+        EXPECT_FALSE(Panel().IsNewBestShown()) << c.score;
+        EXPECT_TRUE(Panel().Control("ScoreLabel")->ActiveSelf());
+        EXPECT_FALSE(FanfareRequested());
+    }
+    EXPECT_EQ(CommonDefine::MaxScore(), 500);
 }
 
 TEST_F(GameScreenTest, ALowerScoreKeepsTheBestAndHomeLeavesTheBoardForTheMenu) {

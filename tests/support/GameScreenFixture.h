@@ -187,6 +187,16 @@ class GameScreenFixture : public testing::Test {
         down.key.keysym.sym = key;
         queued.push_back(down);
     }
+    // A whole key press: down, a frame, up, a frame.
+    void PressKey(SDL_Keycode key) {
+        Key(key);
+        Frame();
+        SDL_Event up{};
+        up.type = SDL_KEYUP;
+        up.key.keysym.sym = key;
+        queued.push_back(up);
+        Frame();
+    }
 
     ScratchDataDir dataDir;
     std::vector<std::filesystem::path> savedAssets;

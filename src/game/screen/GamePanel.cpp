@@ -10,6 +10,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UISystem.h"
+#include "game/AudioManager.h"
 #include "game/CommonDefine.h"
 #include "game/FloatTip.h"
 #include "game/KeyGesture.h"
@@ -173,6 +174,8 @@ void GamePanel::BindControls() {
     maxScore_ = find("MaxScore");
     videoCoinText_ = find("VideoCoinText");
     randomTipText_ = find("RandomTipText");
+    scoreLabel_ = find("ScoreLabel");
+    newBest_ = find("NewBest");
     auto bar = [this](std::string_view name) {
         eng::Node* node = Control(name);
         if (!node) return Bar{};
@@ -424,11 +427,13 @@ void GamePanel::PauseForFocusLoss() {
         return;
     }
     ShowPauseButtons(true);
+    eng::Log::Info("[GamePanel] paused");
 }
 
 void GamePanel::ContinueGame() {
     MoveBoardController* board = Board();
-    if (!board) return;
+    // The run goes on only from the pause card the player can see, never from behind an advert.
+    if (!board || AdvertUp()) return;
     if (board->curGameState == GameState::StartPause) {
         board->curGameState = GameState::Start;
         FingerMove();
@@ -436,6 +441,7 @@ void GamePanel::ContinueGame() {
         board->curGameState = GameState::Running;
     }
     ShowPauseButtons(false);
+    eng::Log::Info("[GamePanel] the run goes on");
 }
 
 void GamePanel::OnRuleClick() {
@@ -467,24 +473,30 @@ bool GamePanel::IsGuideShown() const {
 }
 
 void GamePanel::OnPauseKey() {
-    if (IsResultShown() || ResurrenceBoard::Ins()) return;
+    if (AdvertUp() || IsResultShown() || ResurrenceBoard::Ins()) return;
     if (IsPauseShown())
         ContinueGame();
     else
         Pause();
 }
 
+// Back is the key players press without thinking, so it never throws a run away: on the pause card it
+// resumes (leaving takes the Home button); only a finished run's result panel leaves with it.
 bool GamePanel::OnBackPressed() {
-    if (ResurrenceBoard::Ins()) return true;  // the dialog on top takes Back itself
-    if (IsResultShown() || IsPauseShown())
+    if (AdvertUp() || ResurrenceBoard::Ins()) return true;  // the card or dialog on top takes Back itself
+    if (IsResultShown())
         BackToMain();
+    else if (IsPauseShown())
+        ContinueGame();
     else
         Pause();
     return true;
 }
 
 std::vector<eng::Node*> GamePanel::FocusRoots() {
-    if (IsResultShown()) return {gameResult_.Get()};
+    // Nothing takes the focus while the result panel slides in (its buttons do not answer yet).
+    if (IsResultShown())
+        return isMove ? std::vector<eng::Node*>{} : std::vector<eng::Node*>{gameResult_.Get()};
     if (IsPauseShown()) return {continueGame_.Get(), backToMain_.Get()};
     if (IsBarFocused()) return {outbottomItem_.Get()};
     return {};
@@ -795,15 +807,29 @@ void GamePanel::WithClockStopped(bool stopped) {
     if (auto* audio = GetWorld().Service<eng::Audio>()) audio->MusicTrack().SetMute(stopped);
 }
 
+// From the request until the card closes the run takes no input: a key pressed while the advert is up
+// (Space, the player's habit) must not resume the run behind it. An advert that never starts does not
+// hold the pause card for longer than kAdvertStartWait.
+bool GamePanel::AdvertUp() const {
+    if (!advert_.asked) return false;
+    return advert_.started || GetWorld().GetClock().RealTime() - advert_.askedAt < kAdvertStartWait;
+}
+
 void GamePanel::ShowInterstitial(std::string_view placement) {
     eng::Handle<GamePanel> self = this;
+    advert_ = {true, false, GetWorld().GetClock().RealTime()};
     SessionServices::showInterstitial(
         placement,
         [self] {
-            if (self) self->WithClockStopped(true);
+            if (!self) return;
+            self->advert_.started = true;
+            self->WithClockStopped(true);
         },
         [self] {
-            if (self) self->WithClockStopped(false);
+            if (!self) return;
+            self->advert_ = {};
+            self->WithClockStopped(false);
+            eng::Log::Info("[GamePanel] the advert closed; the run waits on the pause card");
         });
 }
 
@@ -817,7 +843,8 @@ void GamePanel::ShowGameResult() {
     eng::Node* offer = resultADObject_.Get();
     eng::TweenManager* tweens = eng::TweenManager::Of(GetWorld());
     seq.Kill();
-    if (bottom && mid && offer && tweens) {
+    const bool animated = bottom && mid && offer && tweens;
+    if (animated) {
         eng::Vec3 p = bottom->LocalPosition();
         bottom->SetLocalPosition({p.x, -2000, p.z});
         p = mid->LocalPosition();
@@ -832,16 +859,10 @@ void GamePanel::ShowGameResult() {
             .Append(tweens->MoveY(*mid, midY, kResultStep))
             .Append(tweens->MoveY(*bottom, bottomY, kResultStep))
             .AppendCallback([self] {
-                if (!self) return;
-                self->isMove = false;
-                eng::Log::Info("[GamePanel] result panel ready");
+                if (self) self->OnResultReady();
             });
-    } else {
-        isMove = false;
-        eng::Log::Info("[GamePanel] result panel ready");
     }
     ShowRandomTip();
-    SetActive(watchAD_, true);
 
     coinNumber = score_.coinNumber;
     scoreNumber = score_.scoreNumber;
@@ -850,8 +871,12 @@ void GamePanel::ShowGameResult() {
     coinNumber = rewards.coinNumber;
     scoreNumber = rewards.scoreNumber;
     if (rewards.credit > 0) SessionServices::addCoin(rewards.credit);
+    SetActive(watchAD_, OffersVideoCoins(coinNumber));
 
-    if (CommonDefine::MaxScore() < scoreNumber) {
+    newBestPending_ = CommonDefine::MaxScore() < scoreNumber;
+    SetActive(newBest_, newBestPending_);
+    SetActive(scoreLabel_, !newBestPending_);
+    if (newBestPending_) {
         CommonDefine::SetMaxScore(scoreNumber);
         const int best = CommonDefine::MaxScore();
         SessionServices::statEvent(StatEvent::BestScore().Id(), StatEvent::BestScore().Id() + std::to_string(best), 1);
@@ -875,7 +900,37 @@ void GamePanel::ShowGameResult() {
     SessionServices::statEvent(StatEvent::DailyRuns().Id(), StatEvent::DailyRuns().Id() + std::to_string(runs), 1);
     eng::Log::Info("[GamePanel] run over: score " + std::to_string(scoreNumber) + ", coins +" +
                    std::to_string(coinNumber) + ", best " + std::to_string(best) + ", runs today " +
-                   std::to_string(runs));
+                   std::to_string(runs) + (newBestPending_ ? ", a new best" : ""));
+    if (!animated) OnResultReady();
+}
+
+// The panel has slid in: its buttons answer now, and the focus starts on Play Again, which was still
+// below the screen when the panel opened (the first control in view then was the video offer).
+void GamePanel::OnResultReady() {
+    isMove = false;
+    if (eng::UISystem* ui = eng::UISystem::Of(GetWorld()))
+        if (eng::Node* again = Control("RestartBtn")) ui->Navigation().Focus(*again);
+    eng::Log::Info("[GamePanel] result panel ready");
+    if (newBestPending_) CelebrateNewBest();
+}
+
+// The panel is in place: the "New best!" banner pops over the score with its own fanfare.
+void GamePanel::CelebrateNewBest() {
+    newBestPending_ = false;
+    if (AudioManager* audio = AudioManager::Ins()) audio->SfxPlayer.Play(kNewBestSound);
+    eng::Log::Info("[GamePanel] a new best: the fanfare plays (frame " +
+                   std::to_string(GetWorld().GetClock().FrameCount()) + ")");
+    eng::Node* banner = newBest_.Get();
+    eng::TweenManager* tweens = eng::TweenManager::Of(GetWorld());
+    if (!banner || !tweens) return;
+    newBestPop_.Kill();
+    banner->SetLocalScale({0.2f, 0.2f, 1});
+    newBestPop_ = tweens->Scale(*banner, {1, 1, 1}, 0.35f).SetEase(eng::Ease::OutBack);
+}
+
+bool GamePanel::IsNewBestShown() const {
+    const eng::Node* banner = newBest_.Get();
+    return banner && banner->ActiveInHierarchy();
 }
 
 void GamePanel::ShowRandomTip() {
@@ -885,6 +940,7 @@ void GamePanel::ShowRandomTip() {
 
 void GamePanel::RestartGame() {
     if (isMove) return;
+    eng::Log::Info("[GamePanel] play again");
     if (MoveBoardController* board = Board()) board->RestartGame();
     InitGame(true);
 }

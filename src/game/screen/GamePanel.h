@@ -10,12 +10,14 @@
 // a skill or skin chosen there is in play at once; the result panel's bar opens the boards without
 // touching the run and only refreshes the bars' pictures, and the next run takes the change.
 //
-// Keys: Space or P pauses and continues. Back never toggles: it pauses a run, and on the pause panel or the
-// result panel it leaves for the main menu (on the revive dialog above, that dialog takes it). In play the
-// board keeps every other key; while the pause or result panel shows, the remote's focus moves between
-// their buttons (continue first, then play again). Before the first shot Up lifts the focus from the board
-// onto the bar's buttons (the one above the column cursor; the cursor hides meanwhile), where Left, Right
-// and OK work the bar and Down gives the keys back to the board; the firing keys fire from either.
+// Keys: Space or P pauses and continues. Back pauses a run, resumes it from the pause card (only the Home
+// button leaves a run) and leaves the result panel for the main menu (on the revive dialog above, that
+// dialog takes it). While an interstitial is up no key reaches the run; it resumes only from the pause
+// card. In play the board keeps every other key; while the pause or result panel shows, the remote's
+// focus moves between their buttons (continue first; play again once the result panel has slid in).
+// Before the first shot Up lifts the focus from the board onto the bar's buttons (the one above the
+// column cursor; the cursor hides meanwhile), where Left, Right and OK work the bar and Down gives the
+// keys back to the board; the firing keys fire from either.
 #pragma once
 
 #include <array>
@@ -50,6 +52,9 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>, public eng::IBack
     static constexpr int kBoardSortingLayer = -1;
     static constexpr float kResultStep = 0.3f;
     static constexpr float kLessonGoSeconds = 3;
+    static constexpr const char* kNewBestSound = "Audio/NewBest";
+    // Real seconds an asked-for interstitial may take to start before the pause card answers again.
+    static constexpr double kAdvertStartWait = 3;
 
     static inline KaloUI::UIGroupRef uiGroup;
     // Input and screen of the board scene (tests give their own; null: the process ones).
@@ -61,7 +66,9 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>, public eng::IBack
     // ---- run figures ----
     int scoreNumber = 0;
     int coinNumber = 0;
-    float scoreToCoinRate = 0.03f;
+    // One coin for every five points: a run that clears a handful of rows pays something, and a good run
+    // of a few minutes pays about what a gift's first level costs.
+    float scoreToCoinRate = 0.2f;
     bool isMove = false;
     bool isShowScoreEffect = false;
     eng::Sequence seq;
@@ -98,7 +105,7 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>, public eng::IBack
     void FingerMove();
     // Space or P.
     void OnPauseKey();
-    // Back: pauses a run; leaves the pause or result panel for the main menu.
+    // Back: pauses a run, resumes it from the pause card, leaves the result panel for the main menu.
     bool OnBackPressed() override;
 
     // ---- the remote's focus: nothing in play, the bar before the first shot once Up took it there, the
@@ -139,6 +146,7 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>, public eng::IBack
     bool IsPauseShown() const;
     bool IsResultShown() const;
     bool IsGuideShown() const;
+    bool IsNewBestShown() const;
     // A control's node by name inside the screen (the autoplay player finds buttons this way).
     eng::Node* Control(std::string_view name) const;
 
@@ -185,6 +193,9 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>, public eng::IBack
     void PointFingerAt(int column);
     void WithClockStopped(bool stopped);
     void ShowInterstitial(std::string_view placement);
+    void OnResultReady();
+    bool AdvertUp() const;
+    void CelebrateNewBest();
     void SetActive(const eng::NodeRef& node, bool active);
 
     BoardScene board_;
@@ -202,13 +213,21 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>, public eng::IBack
     std::string shownSkillIcon_;
     int shownDebuff_ = -2;
     bool barFocused_ = false;
+    // The interstitial asked for and not closed yet (started: its card is up).
+    struct Advert {
+        bool asked = false;
+        bool started = false;
+        double askedAt = 0;
+    };
+    Advert advert_;
     eng::NodeRef start_, mask_, pauseCard_, continueGame_, backToMain_, pauseTitle_, gameResult_, watchAD_,
         goBtnShare_;
     eng::NodeRef guideObj_, finger_, posFinger_, sliderObject_, outbottomItem_, inbottomItem_;
     eng::NodeRef midBtn_, midBtnPos_, bottom_, botmPos_, resultADObject_;
-    eng::NodeRef curScore_, maxScore_, videoCoinText_, randomTipText_;
+    eng::NodeRef curScore_, maxScore_, videoCoinText_, randomTipText_, scoreLabel_, newBest_;
+    bool newBestPending_ = false;
     Bar left_, right_;
-    eng::Tween fingerTween_, scoreEffect_;
+    eng::Tween fingerTween_, scoreEffect_, newBestPop_;
     eng::Vec3 fingerRest_;
     bool fingerRestKnown_ = false;
     eng::NodeRef guideText_;

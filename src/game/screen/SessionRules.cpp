@@ -43,6 +43,10 @@ RevivePrice PriceOfRevive(int curResuCount, int reviveTimeOneDay, int surviveGol
     return price;
 }
 
+bool OffersVideoCoins(int runCoins) {
+    return runCoins >= kVideoOfferMinCoins;
+}
+
 bool CountPausePress() {
     CommonDefine::PauseTime += 1;
     if (CommonDefine::PauseTime <= 2) return false;

@@ -25,6 +25,11 @@ struct RevivePrice {
 };
 RevivePrice PriceOfRevive(int curResuCount, int reviveTimeOneDay, int surviveGold);
 
+// The result's video offer doubles the run's coins. Below kVideoOfferMinCoins the doubling (+1 into +2)
+// is not worth the player's half minute, and the offer would only teach them to skip it: not shown.
+inline constexpr int kVideoOfferMinCoins = 10;
+bool OffersVideoCoins(int runCoins);
+
 // The pause button: counts one press in CommonDefine::PauseTime; true (and the count back to 0) when
 // this press is the one that shows the "pause" interstitial.
 bool CountPausePress();

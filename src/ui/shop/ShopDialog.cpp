@@ -10,6 +10,7 @@
 #include "progress/currency/GameModule.h"
 #include "ui/DialogAnimation.h"
 #include "ui/ModMenu.h"
+#include "ui/NodeSearch.h"
 #include "ui/WidgetGlue.h"
 #include "ui/menu/MainBoard.h"
 #include "ui/settings/SoundSettings.h"
@@ -66,6 +67,11 @@ bool ShopDialog::OnBackPressed() {
     // While the video is up, the press is taken and does nothing: the advert is the one to close.
     if (!videoShowing_) OnClose();
     return true;
+}
+
+eng::Node* ShopDialog::DefaultFocus() {
+    eng::Node* first = cells_.VisibleCount() > 0 ? cells_.Cell(0) : nullptr;
+    return first ? KaloUI::FindDescendant(*first, "BtnOK") : nullptr;
 }
 
 void ShopDialog::OnUIShowArgs(const KaloUI::UIArgs& args) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/Node.h"
 #include "engine/ui/UISelectable.h"
@@ -19,7 +20,9 @@ class ComponentData;
 
 namespace GameClient {
 
-class ShopDialog : public KaloUI::SingleUiBehaviour<ShopDialog>, public eng::IBackHandler {
+class ShopDialog : public KaloUI::SingleUiBehaviour<ShopDialog>,
+                   public eng::IBackHandler,
+                   public eng::IFocusArea {
   public:
     static constexpr const char* kTemplate = "UI/ShopDialog";
     static constexpr const char* kCellTemplate = "UI/CoinItem";
@@ -54,6 +57,10 @@ class ShopDialog : public KaloUI::SingleUiBehaviour<ShopDialog>, public eng::IBa
 
     // Back closes the shop (not while its video plays).
     bool OnBackPressed() override;
+    // The remote's focus starts on the first coin pack, what the shop is for, not on the video offer or
+    // the close button.
+    std::vector<eng::Node*> FocusRoots() override { return {&GetNode()}; }
+    eng::Node* DefaultFocus() override;
 
   protected:
     void Start() override;

@@ -80,7 +80,7 @@ TEST_P(CollectionScreenshotTest, SkinsSkillsGiftsAndTheUnlockDialog) {
     SkinBoard::Show({});
     Steps(app, host, 3);
     ASSERT_NE(SkinBoard::Ins(), nullptr);
-    SkinBoard::Ins()->OnNextClick();  // Candy, locked: 800 coins
+    SkinBoard::Ins()->OnNextClick();  // Candy, locked: 300 coins
     Steps(app, host, 45);
     EXPECT_FALSE(SkinBoard::Ins()->Carousel()->IsCentering());
     std::optional<eng::Image> frame = Capture(app, host, "skin-board-" + lang + ".png");

@@ -77,7 +77,7 @@ TEST_F(SkinBoardTest, ArrowsStepOneSkinAreRefusedWhileMovingAndStopAtTheEnds) {
     EXPECT_NEAR(CellOffset(1), 0, 0.5f);
     EXPECT_EQ(TextAt(board, "NameText"), "Candy");
     EXPECT_FALSE(ShownAt(board, "ActionButton/Text"));
-    EXPECT_EQ(TextAt(board, "ActionButton/Price/Text"), "x800");
+    EXPECT_EQ(TextAt(board, "ActionButton/Price/Text"), "x300");
     EXPECT_EQ(PictureAt(board, "ActionButton/Price/Icon"), "UI/i_coin");
     EXPECT_TRUE(ShownAt(board, "LeftButton"));
 
@@ -166,14 +166,14 @@ TEST_F(SkinBoardTest, BuyingTheTwelveDiamondSkinPaysExactlyTwelveAndPutsItInUseO
 }
 
 TEST_F(SkinBoardTest, TooFewCoinsLeaveTheSkinLockedAndTheShopRefreshesTheBoard) {
-    progress.Game().SetCoin(799);
+    progress.Game().SetCoin(299);  // one short of Candy
     eng::Node& board = Open();
     SkinBoard::Ins()->OnNextClick();
     Settle();
     PressKey("Return");
     Confirm();
     EXPECT_FALSE(progress.Skin().GetSkinByID(1)->IsUnlock());
-    EXPECT_EQ(progress.Game().Coin(), 799);
+    EXPECT_EQ(progress.Game().Coin(), 299);
     ASSERT_EQ(shops.size(), 1u);
     EXPECT_TRUE(shops[0].isCoin);
     EXPECT_EQ(TipText(), T("U_LACKCOIN"));

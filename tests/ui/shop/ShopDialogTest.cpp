@@ -86,6 +86,13 @@ TEST_F(ShopDialogTest, OpensOverTheBackdropWithEveryPackAndTheBalances) {
               LocalizedUtil::T("ShopDialog_Video_Text", 50));
     EXPECT_TRUE(BottomShown());
     EXPECT_EQ(calls, std::vector<std::string>{"hideBanner"});
+
+    // The keys start on the first pack, not on the video offer or the close button.
+    input.BeginFrame();
+    ui.Update();
+    const eng::Node* focused = ui.Navigation().Current();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused, Item(0)->btnOK.Get());
 }
 
 TEST_F(ShopDialogTest, APackIsBoughtWithExactlyItsPriceAndRefusedOneDiamondShort) {

@@ -265,10 +265,39 @@ SoundBuffer Clear() {
     return b;
 }
 
+// A new best score: a quick rising major arpeggio on a bright bell, the top note held and shimmering, so
+// it reads as a prize and stays apart from the falling notes of the run's end that came just before.
+SoundBuffer NewBest() {
+    SoundBuffer b(1.0);
+    Noise n;
+    const double notes[4] = {72, 76, 79, 84};
+    for (int i = 0; i < 4; ++i) {
+        const double hz = NoteHz(notes[i]);
+        const double ring = i == 3 ? 0.3 : 0.08;  // seconds for the note to fall to a third
+        b.AddShape(0.08 * i, ring * 3, [hz, ring](double t) {
+            return Partial(t, hz, ring, 0.6f) + Partial(t, hz * 2, ring / 2, 0.2f);
+        });
+    }
+    b.Add({.start = 0.24,
+           .length = 0.55,
+           .startHz = NoteHz(96),
+           .wave = Wave::Triangle,
+           .gain = 0.15f,
+           .attack = 0.02,
+           .decay = 0.2,
+           .sustain = 0.4,
+           .release = 0.2,
+           .vibrato = 0.3},
+          n);
+    b.Echo(0.12, 0.3f, 0.4f);
+    return b;
+}
+
 // Peaks chosen by ear against the music (whose loops peak at 0.7 and mostly play far below it): shots
 // come several times a second and sit just above the music, the clear and the end of a run stand out,
 // and a shot over the music does not clip.
-constexpr float kShotPeak = 0.4f, kClearPeak = 0.55f, kOverPeak = 0.45f, kButtonPeak = 0.6f, kMissPeak = 0.4f;
+constexpr float kShotPeak = 0.4f, kClearPeak = 0.55f, kOverPeak = 0.45f, kButtonPeak = 0.6f, kMissPeak = 0.4f,
+                kNewBestPeak = 0.55f;
 
 bool Write(SoundBuffer sound, const std::filesystem::path& file, float peak) {
     sound.Normalize(peak);
@@ -290,6 +319,7 @@ bool WriteEffects(const std::filesystem::path& assets) {
     ok = Write(ButtonDown(), audio / "btndown.wav", kButtonPeak) && ok;
     ok = Write(Wrong(), audio / "Wrong.wav", kMissPeak) && ok;
     ok = Write(Clear(), audio / "Clear.wav", kClearPeak) && ok;
+    ok = Write(NewBest(), audio / "NewBest.wav", kNewBestPeak) && ok;
     return ok;
 }
 

@@ -1,6 +1,7 @@
 // Sound effects: one shot per skin ("Audio/Skin/<n>/Shoot", each with its own timbre), the fallback
 // shot "Audio/Shoot", the run's end "Audio/Over", the button press "Audio/btndown", the miss
-// "Audio/Wrong" and the cleared row "Audio/Clear". 16-bit mono 44.1 kHz WAV.
+// "Audio/Wrong", the cleared row "Audio/Clear" and the new best score "Audio/NewBest". 16-bit mono
+// 44.1 kHz WAV.
 #pragma once
 
 #include <filesystem>
