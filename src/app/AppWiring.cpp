@@ -165,12 +165,14 @@ void WireScreens() {
 void WireHost(GameHost& host) {
     GameClient::SessionServices::Main().loadMenuScene = [&host] { host.Runtime().world.LoadScene("Menu"); };
     // The wave debuff distorts the whole picture while it is on.
-    host.SceneRenderer().SetPresentEffect([](eng::Renderer& renderer, const eng::Texture& frame) {
-        const GameClient::WaveEffect* wave = GameClient::GamePanel::ActiveWave();
-        if (!wave) return false;
-        const int width = renderer.OutputSize().first;
-        renderer.DrawWave(frame, wave->AmplitudeFor(width), wave->_frequency, wave->Phase());
-        return true;
+    host.SceneRenderer().SetPresentEffect({
+        .active = [] { return GameClient::GamePanel::ActiveWave() != nullptr; },
+        .draw =
+            [](eng::Renderer& renderer, const eng::Texture& frame) {
+                const GameClient::WaveEffect* wave = GameClient::GamePanel::ActiveWave();
+                const int width = renderer.OutputSize().first;
+                renderer.DrawWave(frame, wave->AmplitudeFor(width), wave->_frequency, wave->Phase());
+            },
     });
 }
 

@@ -181,15 +181,28 @@ TexturePtr SdlRenderer::LoadTexture(const std::string& file, TextureFilter filte
     return CreateTexture(*image, filter);
 }
 
-TexturePtr SdlRenderer::CreateRenderTarget(int width, int height) {
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+TexturePtr SdlRenderer::CreateTarget(int width, int height, uint32_t format) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!texture) {
         Log::Warning(std::string("cannot create a render target: ") + SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return std::make_unique<SdlTexture>(texture, width, height, true, alive_);
+}
+
+TexturePtr SdlRenderer::CreateRenderTarget(int width, int height) {
+    return CreateTarget(width, height, SDL_PIXELFORMAT_ARGB8888);
+}
+
+TexturePtr SdlRenderer::CreateScreenTarget(int width, int height) {
+    // The software renderer draws into the window's surface, whose format is what a copy of the frame
+    // would otherwise be converted to pixel by pixel. Other renderers keep their usual target format.
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    const uint32_t format = window ? SDL_GetWindowPixelFormat(window) : uint32_t{SDL_PIXELFORMAT_UNKNOWN};
+    if (driverName_ != "software" || format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format))
+        return CreateRenderTarget(width, height);
+    return CreateTarget(width, height, format);
 }
 
 void SdlRenderer::SetRenderTarget(Texture* target) {
@@ -204,6 +217,13 @@ void SdlRenderer::SetRenderTarget(Texture* target) {
         return;
     }
     target_ = sdl;
+}
+
+bool SdlRenderer::OffOutput(float x0, float y0, float x1, float y1) const {
+    // Compared with the whole output rather than the clip: SDL clips cheaply, but every call it is handed
+    // still costs its setup. Drawing coordinates into the window are in its logical size when it has one.
+    auto [w, h] = target_ ? std::pair{target_->Width(), target_->Height()} : LogicalSize();
+    return x1 <= 0 || y1 <= 0 || x0 >= w || y0 >= h;
 }
 
 void SdlRenderer::Clear(Color c) {
@@ -226,11 +246,40 @@ void SdlRenderer::DrawQuad(const Texture& texture, const Affine& m, const QuadSt
     Vec2 o{m.tx, m.ty}, u{m.a, m.b}, v{m.c, m.d};
     float ulen = std::hypot(u.x, u.y), vlen = std::hypot(v.x, v.y);
     if (ulen < 1e-6f || vlen < 1e-6f) return;
+    const float x0 = o.x + std::min(0.f, u.x) + std::min(0.f, v.x),
+                x1 = o.x + std::max(0.f, u.x) + std::max(0.f, v.x);
+    const float y0 = o.y + std::min(0.f, u.y) + std::min(0.f, v.y),
+                y1 = o.y + std::max(0.f, u.y) + std::max(0.f, v.y);
+    if (OffOutput(x0, y0, x1, y1)) return;
     int flip = (HasFlip(style.flip, Flip::Horizontal) ? SDL_FLIP_HORIZONTAL : 0) |
                (HasFlip(style.flip, Flip::Vertical) ? SDL_FLIP_VERTICAL : 0);
     bool rightAngled = std::abs(u.x * v.x + u.y * v.y) <= 1e-4f * ulen * vlen;
-    if (rightAngled) {
+    // Upright quads (mirrored ones too) are plain copies. SDL_RenderCopyEx turns a quad filtered, through
+    // temporary surfaces made and freed on every call; where filtering may go (unfilteredTurn), a turned
+    // quad goes through SDL_RenderGeometry like a skewed one.
+    bool upright = rightAngled && std::abs(u.y) <= 1e-4f * ulen;
+    if (upright) {
         // A mirrored quad is the same quad drawn from its other edge with the texture flipped.
+        if (u.x < 0) {
+            o = {o.x + u.x, o.y + u.y};
+            u = {-u.x, -u.y};
+            flip ^= SDL_FLIP_HORIZONTAL;
+        }
+        if (v.y < 0) {
+            o = {o.x + v.x, o.y + v.y};
+            v = {-v.x, -v.y};
+            flip ^= SDL_FLIP_VERTICAL;
+        }
+        SDL_Rect s{src.x, src.y, src.w, src.h};
+        SDL_FRect d{o.x, o.y, u.x, v.y};
+        if (flip == 0) {
+            SDL_RenderCopyF(renderer_, native, &s, &d);
+        } else {
+            SDL_RenderCopyExF(renderer_, native, &s, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        }
+        return;
+    }
+    if (rightAngled && !style.unfilteredTurn) {
         if (u.x * v.y - u.y * v.x < 0) {
             o = {o.x + u.x, o.y + u.y};
             u = {-u.x, -u.y};
@@ -239,11 +288,7 @@ void SdlRenderer::DrawQuad(const Texture& texture, const Affine& m, const QuadSt
         SDL_Rect s{src.x, src.y, src.w, src.h};
         float angle = std::atan2(u.y, u.x) * 180.f / std::numbers::pi_v<float>;
         SDL_FRect d{o.x + (u.x + v.x - ulen) / 2, o.y + (u.y + v.y - vlen) / 2, ulen, vlen};
-        if (std::abs(angle) < 1e-3f && flip == 0) {
-            SDL_RenderCopyF(renderer_, native, &s, &d);
-        } else {
-            SDL_RenderCopyExF(renderer_, native, &s, &d, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
-        }
+        SDL_RenderCopyExF(renderer_, native, &s, &d, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
     float u0 = static_cast<float>(src.x) / texture.Width(),
@@ -264,7 +309,9 @@ void SdlRenderer::DrawQuad(const Texture& texture, const Affine& m, const QuadSt
 }
 
 void SdlRenderer::FillRect(const Rect& r, Color c, Blend blend) {
-    if (r.w <= 0 || r.h <= 0) return;
+    if (r.w <= 0 || r.h <= 0 || OffOutput(r.x, r.y, r.x + r.w, r.y + r.h)) return;
+    // An opaque colour blended draws what a plain fill draws, and the plain fill is a memset.
+    if (blend == Blend::Alpha && c.a == 255) blend = Blend::None;
     SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend));
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_FRect rect{r.x, r.y, r.w, r.h};
