@@ -8,6 +8,7 @@
 #include <new>
 #include <numbers>
 #include <set>
+#include <vector>
 
 #include "engine/log/Log.h"
 
@@ -59,6 +60,15 @@ SDL_BlendMode ToSdl(Blend blend) {
             return SDL_BLENDMODE_MUL;
         default:
             return SDL_BLENDMODE_BLEND;
+    }
+}
+
+// Straight RGBA bytes to the software renderer's texture format, ARGB8888 (B, G, R, A bytes on a
+// little-endian machine) and back: the same swap both ways.
+void SwapRedBlue(uint8_t* pixels, int pitch, int width, int height) {
+    for (int y = 0; y < height; ++y) {
+        uint8_t* p = pixels + static_cast<size_t>(y) * pitch;
+        for (int x = 0; x < width; ++x, p += 4) std::swap(p[0], p[2]);
     }
 }
 
@@ -128,6 +138,18 @@ TexturePtr SdlRenderer::CreateTexture(const Image& pixels, TextureFilter filter)
         Log::Warning("cannot create a texture from an empty image");
         return nullptr;
     }
+    if (InMemory()) {
+        // Written straight into the texture's own memory, in its format.
+        const size_t row = static_cast<size_t>(pixels.width) * 4;
+        return CreateTextureFilled(
+            pixels.width, pixels.height,
+            [&](uint8_t* into, int pitch) {
+                for (int y = 0; y < pixels.height; ++y)
+                    std::memcpy(into + static_cast<size_t>(y) * pitch, pixels.rgba.data() + y * row, row);
+                return true;
+            },
+            filter);
+    }
     if (!FitsTextureSize(pixels.width, pixels.height)) return nullptr;
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                              pixels.width, pixels.height);
@@ -145,9 +167,11 @@ TexturePtr SdlRenderer::CreateTextureFilled(int width, int height, const PixelFi
     // The software renderer's texture is a surface in memory; locking a streaming one hands out that
     // surface itself, so the pixels land where they are drawn from. Other renderers would keep a shadow
     // copy of a streaming texture for its whole life, so they get a transient buffer and a static one.
-    bool inMemory = driverName_ == "software";
+    // It is kept in the format of the targets it is drawn onto, so SDL blends it without swapping channels
+    // pixel by pixel.
+    const bool inMemory = InMemory();
     SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+        SDL_CreateTexture(renderer_, inMemory ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32,
                           inMemory ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) {
         Log::Warning(std::string("cannot create a texture: ") + SDL_GetError());
@@ -159,6 +183,7 @@ TexturePtr SdlRenderer::CreateTextureFilled(int width, int height, const PixelFi
         int pitch = 0;
         if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
             filled = fill(static_cast<uint8_t*>(pixels), pitch);
+            if (filled) SwapRedBlue(static_cast<uint8_t*>(pixels), pitch, width, height);
             SDL_UnlockTexture(texture);
         }
     } else {
@@ -350,35 +375,36 @@ std::pair<int, int> SdlRenderer::OutputSize() const {
 bool SdlRenderer::VisitTexture(const Texture& texture, const IntRect& area, const PixelVisitor& visit) {
     auto* sdl = dynamic_cast<const SdlTexture*>(&texture);
     if (!sdl || !sdl->InMemory() || !sdl->Native()) return Renderer::VisitTexture(texture, area, visit);
-    if (area.Empty() || area.x < 0 || area.y < 0 || area.x > texture.Width() - area.w ||
-        area.y > texture.Height() - area.h)
-        return false;
-    SDL_Rect rect{area.x, area.y, area.w, area.h};
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(sdl->Native(), &rect, &pixels, &pitch) != 0)
-        return Renderer::VisitTexture(texture, area, visit);
-    visit(static_cast<const uint8_t*>(pixels), pitch);
-    SDL_UnlockTexture(sdl->Native());
+    // The texture's own bytes are not RGBA: they are handed out as a converted copy.
+    Image image = ReadTexture(texture, area);
+    if (image.Empty()) return false;
+    visit(image.rgba.data(), image.width * 4);
     return true;
 }
 
 Image SdlRenderer::ReadTexture(const Texture& texture, const IntRect& area) {
     auto* sdl = dynamic_cast<const SdlTexture*>(&texture);
     if (!sdl || !sdl->InMemory() || !sdl->Native()) return Renderer::ReadTexture(texture, area);
+    if (area.Empty() || area.x < 0 || area.y < 0 || area.x > texture.Width() - area.w ||
+        area.y > texture.Height() - area.h)
+        return {};
+    SDL_Rect rect{area.x, area.y, area.w, area.h};
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(sdl->Native(), &rect, &locked, &pitch) != 0) return Renderer::ReadTexture(texture, area);
     Image image;
     // Rows appended as they are read: a picture-sized buffer filled with zeros first would cost as much
     // again (and its fresh pages their faults).
-    VisitTexture(texture, area, [&](const uint8_t* pixels, int pitch) {
-        const size_t row = static_cast<size_t>(area.w) * 4;
-        image.rgba.reserve(row * area.h);
-        for (int y = 0; y < area.h; ++y) {
-            const uint8_t* from = pixels + static_cast<size_t>(y) * pitch;
-            image.rgba.insert(image.rgba.end(), from, from + row);
-        }
-        image.width = area.w;
-        image.height = area.h;
-    });
+    const size_t row = static_cast<size_t>(area.w) * 4;
+    image.rgba.reserve(row * area.h);
+    for (int y = 0; y < area.h; ++y) {
+        const uint8_t* from = static_cast<const uint8_t*>(locked) + static_cast<size_t>(y) * pitch;
+        image.rgba.insert(image.rgba.end(), from, from + row);
+    }
+    SDL_UnlockTexture(sdl->Native());
+    image.width = area.w;
+    image.height = area.h;
+    SwapRedBlue(image.rgba.data(), static_cast<int>(row), area.w, area.h);
     return image;
 }
 

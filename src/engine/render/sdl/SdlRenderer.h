@@ -56,6 +56,8 @@ class SdlRenderer final : public Renderer {
   private:
     SdlRenderer(SDL_Renderer* renderer, std::string driverName);
     bool FitsTextureSize(int width, int height) const;
+    // The software renderer's textures are surfaces in memory, in the format of its targets.
+    bool InMemory() const { return driverName_ == "software"; }
     TexturePtr CreateTarget(int width, int height, uint32_t format);
     // True when the box x0..x1, y0..y1 lies wholly outside the current target.
     bool OffOutput(float x0, float y0, float x1, float y1) const;
