@@ -127,6 +127,7 @@ int main(int argc, char** argv) {
         eng::StartupTrace::Mark("plug-in and screens wired");
         GameApp::GameHost host(app, &KaloUI::BuildMenuScene);
         GameApp::WireHost(host);
+        host.SceneRenderer().SetRetained(!options.fullRedraw);
         eng::StartupTrace::Mark("host wired");
         GameApp::Autoplay autoplay(app.GetInput());
         if (options.autoplay) host.AddFrameHook([&autoplay](eng::App& a) { autoplay.Step(a); });

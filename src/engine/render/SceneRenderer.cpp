@@ -156,11 +156,13 @@ bool SceneRenderer::Render(Texture* into) {
     const uint64_t signature = Signature(items, w, h);
     const bool effectOn = presentEffect_.active && presentEffect_.active();
 
-    // Without an off-screen target (retained drawing off, or none on this back end) every frame is
-    // drawn whole, straight into the output.
-    if (!retained_ || !EnsureFrame(w, h)) {
-        retained_ = false;
-        ClearAndDraw(items, view, into, 0, drawables_.size());
+    if (retained_ && !EnsureFrame(w, h)) retained_ = false;  // no off-screen target on this back end
+    if (!retained_) {
+        // Every frame drawn whole: straight into the output, or off-screen for the effect to present.
+        const bool viaFrame = effectOn && EnsureFrame(w, h);
+        ClearAndDraw(items, view, viaFrame ? frame_.get() : into, 0, drawables_.size());
+        valid_ = false;
+        if (viaFrame) Present(into, true);
         stats_.lastDrawables = drawables_.size();
         ++stats_.redrawn;
         return true;
