@@ -12,8 +12,18 @@
 //   "warm": opened before, its pooled objects come back. The peer is the idle menu frame above.
 //   Target: every one under 8 ms. The worst of the ten frames after the opening is printed beside it
 //   (worst_next_ms): work the first frame puts off lands there.
+//   the frame beside its floor: one steady frame (playing, and the idle main menu) is recorded as the SDL
+//   calls it makes when drawn whole, and those calls are replayed by bare SDL calls on the same renderer,
+//   straight to the screen, then presented: what any program drawing that picture with SDL must pay. The
+//   game's own frames (update and render as it runs them) are timed beside it, and the ratio printed
+//   (target: 1.2x). Under callgrind (./dev bench --instructions) the same sections are counted instead.
 // Resident memory (VmRSS, and the peak VmHWM) is printed beside each, in MB.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define GAPRUSH_CALLGRIND 1
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -32,6 +42,7 @@
 #include "engine/fs/Paths.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/random/Random.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "game/screen/GamePanel.h"
 #include "platform/native/NativeModule.h"
 #include "platform/native/desktop/DesktopPlugin.h"
@@ -189,6 +200,90 @@ void BM_PlayFrame_AutoplaySteady(benchmark::State& state) {
     ReportMemory(state);
 }
 BENCHMARK(BM_PlayFrame_AutoplaySteady)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Counted sections under callgrind (started with --collect-atstart=no): each is dumped under its name.
+struct CountedSection {
+    explicit CountedSection(const char* name) : name_(name) {
+#ifdef GAPRUSH_CALLGRIND
+        CALLGRIND_TOGGLE_COLLECT;
+#endif
+    }
+    ~CountedSection() {
+#ifdef GAPRUSH_CALLGRIND
+        CALLGRIND_TOGGLE_COLLECT;
+        CALLGRIND_DUMP_STATS_AT(name_);
+#endif
+    }
+    const char* name_;
+};
+
+constexpr int kCountedFrames = 100;
+
+// `frames` game frames and as many replays of one of them recorded whole, timed (and counted) one after
+// the other in this process: the game frame beside its floor.
+void GameBesideFloor(benchmark::State& state, GameRig& rig, const char* what) {
+    auto* sdl = dynamic_cast<eng::SdlRenderer*>(&rig.app.GetRenderer());
+    if (!sdl) {
+        state.SkipWithError("not the SDL back end");
+        return;
+    }
+    eng::SdlDrawLog log;
+    rig.host->SceneRenderer().SetRetained(false);
+    sdl->RecordInto(&log);
+    rig.app.Step(*rig.host);
+    sdl->RecordInto(nullptr);
+    rig.host->SceneRenderer().SetRetained(true);
+    rig.Frames(5);  // back to retained drawing's steady state
+
+    const std::string gameName = std::string(what) + " game frames";
+    const std::string floorName = std::string(what) + " floor frames";
+    double gameMs = 0, floorMs = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        {
+            CountedSection counted(gameName.c_str());
+            rig.Frames(kCountedFrames);
+        }
+        auto middle = std::chrono::steady_clock::now();
+        {
+            CountedSection counted(floorName.c_str());
+            for (int i = 0; i < kCountedFrames; ++i) {
+                eng::ReplayDrawLog(sdl->NativeRenderer(), log);
+                SDL_RenderPresent(sdl->NativeRenderer());
+            }
+        }
+        auto end = std::chrono::steady_clock::now();
+        gameMs += std::chrono::duration<double, std::milli>(middle - start).count() / kCountedFrames;
+        floorMs += std::chrono::duration<double, std::milli>(end - middle).count() / kCountedFrames;
+    }
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["game_ms"] = gameMs / n;
+    state.counters["floor_ms"] = floorMs / n;
+    state.counters["vs_floor"] = floorMs > 0 ? gameMs / floorMs : 0;
+    state.counters["sdl_calls"] = static_cast<double>(log.size());
+    ReportMemory(state);
+}
+
+void BM_IdleFrame_MainMenuBesideFloor(benchmark::State& state) {
+    GameRig rig;
+    rig.Frames(120);
+    GameBesideFloor(state, rig, "idle");
+}
+BENCHMARK(BM_IdleFrame_MainMenuBesideFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PlayFrame_BesideFloor(benchmark::State& state) {
+    GameRig rig;
+    rig.autoplaying = true;
+    for (int i = 0; i < 1200 && !GameRig::Playing(); ++i) rig.app.Step(*rig.host);
+    if (!GameRig::Playing()) {
+        state.SkipWithError("the built-in player did not reach the game screen");
+        return;
+    }
+    rig.Frames(240);  // four seconds of play: the board is full and effects are running
+    GameBesideFloor(state, rig, "play");
+    if (!GameRig::Playing()) state.SkipWithError("the run ended while it was timed");
+}
+BENCHMARK(BM_PlayFrame_BesideFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 struct DialogCase {
     const char* name;

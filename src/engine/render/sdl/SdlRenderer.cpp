@@ -242,6 +242,7 @@ void SdlRenderer::SetRenderTarget(Texture* target) {
         return;
     }
     target_ = sdl;
+    if (log_) log_->push_back({.kind = SdlDrawCall::Kind::Target, .toWindow = sdl == nullptr});
 }
 
 bool SdlRenderer::OffOutput(float x0, float y0, float x1, float y1) const {
@@ -254,6 +255,7 @@ bool SdlRenderer::OffOutput(float x0, float y0, float x1, float y1) const {
 void SdlRenderer::Clear(Color c) {
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
+    if (log_) log_->push_back({.kind = SdlDrawCall::Kind::Clear, .colour = {c.r, c.g, c.b, c.a}});
 }
 
 void SdlRenderer::DrawQuad(const Texture& texture, const Affine& m, const QuadStyle& style) {
@@ -302,6 +304,7 @@ void SdlRenderer::DrawQuad(const Texture& texture, const Affine& m, const QuadSt
         } else {
             SDL_RenderCopyExF(renderer_, native, &s, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         }
+        Record(flip == 0 ? SdlDrawCall::Kind::Copy : SdlDrawCall::Kind::CopyEx, native, style, s, d, 0, flip);
         return;
     }
     if (rightAngled && !style.unfilteredTurn) {
@@ -314,6 +317,7 @@ void SdlRenderer::DrawQuad(const Texture& texture, const Affine& m, const QuadSt
         float angle = std::atan2(u.y, u.x) * 180.f / std::numbers::pi_v<float>;
         SDL_FRect d{o.x + (u.x + v.x - ulen) / 2, o.y + (u.y + v.y - vlen) / 2, ulen, vlen};
         SDL_RenderCopyExF(renderer_, native, &s, &d, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        Record(SdlDrawCall::Kind::CopyEx, native, style, s, d, angle, flip);
         return;
     }
     float u0 = static_cast<float>(src.x) / texture.Width(),
@@ -331,6 +335,23 @@ void SdlRenderer::DrawQuad(const Texture& texture, const Affine& m, const QuadSt
                               corner(0, 1, u0, v1)};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, native, vertices, 4, indices, 6);
+    if (log_) {
+        Record(SdlDrawCall::Kind::Geometry, native, style, {}, {}, 0, 0);
+        std::copy(std::begin(vertices), std::end(vertices), log_->back().vertices.begin());
+    }
+}
+
+void SdlRenderer::Record(SdlDrawCall::Kind kind, SDL_Texture* texture, const QuadStyle& style,
+                         const SDL_Rect& src, const SDL_FRect& dst, double angle, int flip) {
+    if (!log_) return;
+    log_->push_back({.kind = kind,
+                     .texture = texture,
+                     .colour = {style.tint.r, style.tint.g, style.tint.b, Alpha8(style.tint.a / 255.f * style.alpha)},
+                     .blend = ToSdl(style.blend),
+                     .src = src,
+                     .dst = dst,
+                     .angle = angle,
+                     .flip = static_cast<SDL_RendererFlip>(flip)});
 }
 
 void SdlRenderer::FillRect(const Rect& r, Color c, Blend blend) {
@@ -341,17 +362,22 @@ void SdlRenderer::FillRect(const Rect& r, Color c, Blend blend) {
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_FRect rect{r.x, r.y, r.w, r.h};
     SDL_RenderFillRectF(renderer_, &rect);
+    if (log_)
+        log_->push_back(
+            {.kind = SdlDrawCall::Kind::Fill, .colour = {c.r, c.g, c.b, c.a}, .blend = ToSdl(blend), .dst = rect});
 }
 
 void SdlRenderer::SetClip(const std::optional<IntRect>& clip) {
     if (!clip) {
         SDL_RenderSetClipRect(renderer_, nullptr);
+        if (log_) log_->push_back({.kind = SdlDrawCall::Kind::Clip});
         return;
     }
     // SDL treats an empty clip rectangle as "no clipping"; a clip of nothing must hide everything.
     SDL_Rect rect{clip->x, clip->y, std::max(clip->w, 0), std::max(clip->h, 0)};
     if (clip->Empty()) rect = {-2, -2, 1, 1};
     SDL_RenderSetClipRect(renderer_, &rect);
+    if (log_) log_->push_back({.kind = SdlDrawCall::Kind::Clip, .clip = rect});
 }
 
 void SdlRenderer::SetLogicalSize(int width, int height) {

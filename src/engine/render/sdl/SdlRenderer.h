@@ -15,10 +15,8 @@
 #include <string>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/sdl/SdlDrawLog.h"
 
-struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace eng {
 
@@ -53,6 +51,10 @@ class SdlRenderer final : public Renderer {
     bool VisitTexture(const Texture& texture, const IntRect& area, const PixelVisitor& visit) override;
     bool TintsCheaply() const override { return driverName_ != "software"; }
 
+    // Every SDL drawing call from now on is also appended to `log` (nullptr stops): the frame's floor.
+    void RecordInto(SdlDrawLog* log) { log_ = log; }
+    SDL_Renderer* NativeRenderer() const { return renderer_; }
+
   private:
     SdlRenderer(SDL_Renderer* renderer, std::string driverName);
     bool FitsTextureSize(int width, int height) const;
@@ -61,6 +63,8 @@ class SdlRenderer final : public Renderer {
     TexturePtr CreateTarget(int width, int height, uint32_t format);
     // True when the box x0..x1, y0..y1 lies wholly outside the current target.
     bool OffOutput(float x0, float y0, float x1, float y1) const;
+    void Record(SdlDrawCall::Kind kind, SDL_Texture* texture, const QuadStyle& style, const SDL_Rect& src,
+                const SDL_FRect& dst, double angle, int flip);
     TexturePtr Finish(SDL_Texture* texture, int width, int height, TextureFilter filter,
                       bool inMemory = false);
 
@@ -69,6 +73,7 @@ class SdlRenderer final : public Renderer {
     std::shared_ptr<SDL_Renderer*> alive_;  // textures watch it, so none is freed after the renderer
     Texture* target_ = nullptr;
     int maxTextureSize_ = 0;  // 0: no limit
+    SdlDrawLog* log_ = nullptr;
 };
 
 }  // namespace eng
