@@ -12,11 +12,12 @@
 //   "warm": opened before, its pooled objects come back. The peer is the idle menu frame above.
 //   Target: every one under 8 ms. The worst of the ten frames after the opening is printed beside it
 //   (worst_next_ms): work the first frame puts off lands there.
-//   the frame beside its floor: one steady frame (playing, and the idle main menu) is recorded as the SDL
-//   calls it makes when drawn whole, and those calls are replayed by bare SDL calls on the same renderer,
-//   straight to the screen, then presented: what any program drawing that picture with SDL must pay. The
-//   game's own frames (update and render as it runs them) are timed beside it, and the ratio printed
-//   (target: 1.2x). Under callgrind (./dev bench --instructions) the same sections are counted instead.
+//   the frame beside its floor: every steady frame (playing, and the idle main menu) is recorded as the
+//   SDL calls it makes, and right after it those calls are replayed by bare SDL calls on the same
+//   renderer, straight to the screen (no intermediate target, no copy of one), then presented: what a
+//   program drawing that picture with SDL cannot do without. The game's frame (update, render and
+//   present as it runs them) is timed beside it and the ratio printed (target: 1.2x). Under callgrind
+//   (./dev bench --instructions) the two are counted instead.
 // Resident memory (VmRSS, and the peak VmHWM) is printed beside each, in MB.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -219,8 +220,22 @@ struct CountedSection {
 
 constexpr int kCountedFrames = 100;
 
-// `frames` game frames and as many replays of one of them recorded whole, timed (and counted) one after
-// the other in this process: the game frame beside its floor.
+// One game frame as it runs (update, render, present), its SDL calls recorded on the way. Not inlined,
+// so that callgrind counts it by name.
+[[gnu::noinline]] void GameFrame(GameRig& rig, eng::SdlRenderer& sdl, eng::SdlDrawLog& log) {
+    log.clear();
+    sdl.RecordInto(&log);
+    rig.app.Step(*rig.host);
+    sdl.RecordInto(nullptr);
+}
+
+// The same frame's SDL calls again, bare, straight to the screen, and presented.
+[[gnu::noinline]] void FloorFrame(eng::SdlRenderer& sdl, const eng::SdlDrawLog& log) {
+    eng::ReplayDrawLog(sdl.NativeRenderer(), log);
+    SDL_RenderPresent(sdl.NativeRenderer());
+}
+
+// Game frames, each followed by its floor, timed apart (and, under callgrind, counted as one section).
 void GameBesideFloor(benchmark::State& state, GameRig& rig, const char* what) {
     auto* sdl = dynamic_cast<eng::SdlRenderer*>(&rig.app.GetRenderer());
     if (!sdl) {
@@ -228,39 +243,28 @@ void GameBesideFloor(benchmark::State& state, GameRig& rig, const char* what) {
         return;
     }
     eng::SdlDrawLog log;
-    rig.host->SceneRenderer().SetRetained(false);
-    sdl->RecordInto(&log);
-    rig.app.Step(*rig.host);
-    sdl->RecordInto(nullptr);
-    rig.host->SceneRenderer().SetRetained(true);
-    rig.Frames(5);  // back to retained drawing's steady state
-
-    const std::string gameName = std::string(what) + " game frames";
-    const std::string floorName = std::string(what) + " floor frames";
-    double gameMs = 0, floorMs = 0;
+    const std::string section = std::string(what) + " frames";
+    double gameMs = 0, floorMs = 0, calls = 0;
+    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        {
-            CountedSection counted(gameName.c_str());
-            rig.Frames(kCountedFrames);
+        CountedSection counted(section.c_str());
+        for (int i = 0; i < kCountedFrames; ++i) {
+            const auto start = Clock::now();
+            GameFrame(rig, *sdl, log);
+            const auto middle = Clock::now();
+            FloorFrame(*sdl, log);
+            const auto end = Clock::now();
+            gameMs += std::chrono::duration<double, std::milli>(middle - start).count();
+            floorMs += std::chrono::duration<double, std::milli>(end - middle).count();
+            calls += static_cast<double>(log.size());
         }
-        auto middle = std::chrono::steady_clock::now();
-        {
-            CountedSection counted(floorName.c_str());
-            for (int i = 0; i < kCountedFrames; ++i) {
-                eng::ReplayDrawLog(sdl->NativeRenderer(), log);
-                SDL_RenderPresent(sdl->NativeRenderer());
-            }
-        }
-        auto end = std::chrono::steady_clock::now();
-        gameMs += std::chrono::duration<double, std::milli>(middle - start).count() / kCountedFrames;
-        floorMs += std::chrono::duration<double, std::milli>(end - middle).count() / kCountedFrames;
     }
-    const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["game_ms"] = gameMs / n;
-    state.counters["floor_ms"] = floorMs / n;
+    const double frames =
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1)) * kCountedFrames;
+    state.counters["game_ms"] = gameMs / frames;
+    state.counters["floor_ms"] = floorMs / frames;
     state.counters["vs_floor"] = floorMs > 0 ? gameMs / floorMs : 0;
-    state.counters["sdl_calls"] = static_cast<double>(log.size());
+    state.counters["sdl_calls"] = calls / frames;
     ReportMemory(state);
 }
 

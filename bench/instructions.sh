@@ -34,20 +34,31 @@ count_game "game-idle" 400 300-399 --script "$tmp/idle.script" &
 ) &
 wait
 echo
-# Every iteration dumps one game section and one floor section of 100 frames each; the last is kept.
+# Every iteration dumps one section of 100 game frames, each followed by its floor; the last is read.
 python3 - "$tmp" <<'PY'
-import glob, re, sys
-sections = {}
-for path in sorted(glob.glob(sys.argv[1] + "/floor.out*"), key=lambda p: int(p.rsplit(".", 1)[-1]) if p.rsplit(".", 1)[-1].isdigit() else 0):
-    text = open(path, errors="replace").read()
+import glob, re, subprocess, sys
+last = {}
+for path in glob.glob(sys.argv[1] + "/floor.out.*"):
+    text = open(path, errors="replace").read(4096)
     desc = re.search(r"^desc: Trigger: Client Request: (.+)$", text, re.M)
-    total = re.search(r"^(?:summary|totals): (\d+)", text, re.M)
-    if desc and total:
-        sections[desc.group(1)] = int(total.group(1)) / 100
+    if desc:
+        n = int(path.rsplit(".", 1)[-1])
+        if n > last.get(desc.group(1), (0, ""))[0]:
+            last[desc.group(1)] = (n, path)
+def inclusive(path, name):
+    out = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--threshold=100", path],
+                         capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        if re.search(r":\(anonymous namespace\)::" + name + r"\(", line):
+            return int(line.split()[0].replace(",", "")) / 100
+    return None
 for what in ("idle", "play"):
-    game, floor = sections.get(what + " game frames"), sections.get(what + " floor frames")
+    found = last.get(what + " frames")
+    game = floor = None
+    if found:
+        game, floor = inclusive(found[1], "GameFrame"), inclusive(found[1], "FloorFrame")
     if game and floor:
         print(f"{what}\tgame {game / 1e6:.2f}M\tfloor {floor / 1e6:.2f}M\t{game / floor:.2f}x the floor (instructions a frame)")
     else:
-        print(f"{what}\tno counted sections (see the benchmark's log)")
+        print(f"{what}\tno counted section (see the benchmark's log)")
 PY

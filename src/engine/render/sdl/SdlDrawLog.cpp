@@ -4,7 +4,9 @@ namespace eng {
 
 void ReplayDrawLog(SDL_Renderer* r, const SdlDrawLog& log) {
     using Kind = SdlDrawCall::Kind;
+    bool intoTarget = false, drewIntoTarget = false;
     for (const SdlDrawCall& c : log) {
+        if (intoTarget && c.kind != Kind::Target && c.kind != Kind::Clip) drewIntoTarget = true;
         const SDL_Color& k = c.colour;
         switch (c.kind) {
             case Kind::Clear:
@@ -19,6 +21,7 @@ void ReplayDrawLog(SDL_Renderer* r, const SdlDrawLog& log) {
             case Kind::Copy:
             case Kind::CopyEx:
             case Kind::Geometry: {
+                if (c.fromTarget && drewIntoTarget) break;
                 SDL_SetTextureColorMod(c.texture, k.r, k.g, k.b);
                 SDL_SetTextureAlphaMod(c.texture, k.a);
                 SDL_SetTextureBlendMode(c.texture, c.blend);
@@ -36,7 +39,8 @@ void ReplayDrawLog(SDL_Renderer* r, const SdlDrawLog& log) {
                 SDL_RenderSetClipRect(r, c.clip ? &*c.clip : nullptr);
                 break;
             case Kind::Target:
-                break;  // everything goes straight to the screen
+                intoTarget = !c.toWindow;  // not followed: everything goes straight to the screen
+                break;
         }
     }
 }

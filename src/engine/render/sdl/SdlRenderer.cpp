@@ -304,7 +304,7 @@ void SdlRenderer::DrawQuad(const Texture& texture, const Affine& m, const QuadSt
         } else {
             SDL_RenderCopyExF(renderer_, native, &s, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         }
-        Record(flip == 0 ? SdlDrawCall::Kind::Copy : SdlDrawCall::Kind::CopyEx, native, style, s, d, 0, flip);
+        Record(flip == 0 ? SdlDrawCall::Kind::Copy : SdlDrawCall::Kind::CopyEx, texture, native, style, s, d, 0, flip);
         return;
     }
     if (rightAngled && !style.unfilteredTurn) {
@@ -317,7 +317,7 @@ void SdlRenderer::DrawQuad(const Texture& texture, const Affine& m, const QuadSt
         float angle = std::atan2(u.y, u.x) * 180.f / std::numbers::pi_v<float>;
         SDL_FRect d{o.x + (u.x + v.x - ulen) / 2, o.y + (u.y + v.y - vlen) / 2, ulen, vlen};
         SDL_RenderCopyExF(renderer_, native, &s, &d, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
-        Record(SdlDrawCall::Kind::CopyEx, native, style, s, d, angle, flip);
+        Record(SdlDrawCall::Kind::CopyEx, texture, native, style, s, d, angle, flip);
         return;
     }
     float u0 = static_cast<float>(src.x) / texture.Width(),
@@ -336,14 +336,16 @@ void SdlRenderer::DrawQuad(const Texture& texture, const Affine& m, const QuadSt
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, native, vertices, 4, indices, 6);
     if (log_) {
-        Record(SdlDrawCall::Kind::Geometry, native, style, {}, {}, 0, 0);
+        Record(SdlDrawCall::Kind::Geometry, texture, native, style, {}, {}, 0, 0);
         std::copy(std::begin(vertices), std::end(vertices), log_->back().vertices.begin());
     }
 }
 
-void SdlRenderer::Record(SdlDrawCall::Kind kind, SDL_Texture* texture, const QuadStyle& style,
-                         const SDL_Rect& src, const SDL_FRect& dst, double angle, int flip) {
+void SdlRenderer::Record(SdlDrawCall::Kind kind, const Texture& source, SDL_Texture* texture,
+                         const QuadStyle& style, const SDL_Rect& src, const SDL_FRect& dst, double angle,
+                         int flip) {
     if (!log_) return;
+    const bool fromTarget = source.IsRenderTarget();
     log_->push_back({.kind = kind,
                      .texture = texture,
                      .colour = {style.tint.r, style.tint.g, style.tint.b, Alpha8(style.tint.a / 255.f * style.alpha)},
@@ -351,7 +353,8 @@ void SdlRenderer::Record(SdlDrawCall::Kind kind, SDL_Texture* texture, const Qua
                      .src = src,
                      .dst = dst,
                      .angle = angle,
-                     .flip = static_cast<SDL_RendererFlip>(flip)});
+                     .flip = static_cast<SDL_RendererFlip>(flip),
+                     .fromTarget = fromTarget});
 }
 
 void SdlRenderer::FillRect(const Rect& r, Color c, Blend blend) {

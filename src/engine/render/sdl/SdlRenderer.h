@@ -63,8 +63,8 @@ class SdlRenderer final : public Renderer {
     TexturePtr CreateTarget(int width, int height, uint32_t format);
     // True when the box x0..x1, y0..y1 lies wholly outside the current target.
     bool OffOutput(float x0, float y0, float x1, float y1) const;
-    void Record(SdlDrawCall::Kind kind, SDL_Texture* texture, const QuadStyle& style, const SDL_Rect& src,
-                const SDL_FRect& dst, double angle, int flip);
+    void Record(SdlDrawCall::Kind kind, const Texture& source, SDL_Texture* texture, const QuadStyle& style,
+                const SDL_Rect& src, const SDL_FRect& dst, double angle, int flip);
     TexturePtr Finish(SDL_Texture* texture, int width, int height, TextureFilter filter,
                       bool inMemory = false);
 
