@@ -283,8 +283,9 @@ TEST_F(HeadlessRenderTest, ARecordedFrameReplayedWithBareSdlDrawsTheSamePicture)
     Image pattern(32, 32);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            pattern.Set(x, y, {static_cast<uint8_t>(x * 8), static_cast<uint8_t>(y * 8), 90,
-                               static_cast<uint8_t>(x < 4 ? 0 : 255)});
+            pattern.Set(x, y,
+                        {static_cast<uint8_t>(x * 8), static_cast<uint8_t>(y * 8), 90,
+                         static_cast<uint8_t>(x < 4 ? 0 : 255)});
     auto texture = sdl->CreateTexture(pattern);
     ASSERT_TRUE(texture);
 

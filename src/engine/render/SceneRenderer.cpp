@@ -142,8 +142,8 @@ void SceneRenderer::Present(Texture* into, bool effectOn) {
     }
     QuadStyle copy;
     copy.blend = Blend::None;
-    renderer_.DrawTexture(*frame_, {0, 0, static_cast<float>(frame_->Width()), static_cast<float>(frame_->Height())},
-                          copy);
+    renderer_.DrawTexture(
+        *frame_, {0, 0, static_cast<float>(frame_->Width()), static_cast<float>(frame_->Height())}, copy);
 }
 
 bool SceneRenderer::Render(Texture* into) {

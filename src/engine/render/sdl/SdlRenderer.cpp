@@ -304,7 +304,8 @@ void SdlRenderer::DrawQuad(const Texture& texture, const Affine& m, const QuadSt
         } else {
             SDL_RenderCopyExF(renderer_, native, &s, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         }
-        Record(flip == 0 ? SdlDrawCall::Kind::Copy : SdlDrawCall::Kind::CopyEx, texture, native, style, s, d, 0, flip);
+        Record(flip == 0 ? SdlDrawCall::Kind::Copy : SdlDrawCall::Kind::CopyEx, texture, native, style, s, d,
+               0, flip);
         return;
     }
     if (rightAngled && !style.unfilteredTurn) {
@@ -346,15 +347,16 @@ void SdlRenderer::Record(SdlDrawCall::Kind kind, const Texture& source, SDL_Text
                          int flip) {
     if (!log_) return;
     const bool fromTarget = source.IsRenderTarget();
-    log_->push_back({.kind = kind,
-                     .texture = texture,
-                     .colour = {style.tint.r, style.tint.g, style.tint.b, Alpha8(style.tint.a / 255.f * style.alpha)},
-                     .blend = ToSdl(style.blend),
-                     .src = src,
-                     .dst = dst,
-                     .angle = angle,
-                     .flip = static_cast<SDL_RendererFlip>(flip),
-                     .fromTarget = fromTarget});
+    log_->push_back(
+        {.kind = kind,
+         .texture = texture,
+         .colour = {style.tint.r, style.tint.g, style.tint.b, Alpha8(style.tint.a / 255.f * style.alpha)},
+         .blend = ToSdl(style.blend),
+         .src = src,
+         .dst = dst,
+         .angle = angle,
+         .flip = static_cast<SDL_RendererFlip>(flip),
+         .fromTarget = fromTarget});
 }
 
 void SdlRenderer::FillRect(const Rect& r, Color c, Blend blend) {
@@ -366,8 +368,10 @@ void SdlRenderer::FillRect(const Rect& r, Color c, Blend blend) {
     SDL_FRect rect{r.x, r.y, r.w, r.h};
     SDL_RenderFillRectF(renderer_, &rect);
     if (log_)
-        log_->push_back(
-            {.kind = SdlDrawCall::Kind::Fill, .colour = {c.r, c.g, c.b, c.a}, .blend = ToSdl(blend), .dst = rect});
+        log_->push_back({.kind = SdlDrawCall::Kind::Fill,
+                         .colour = {c.r, c.g, c.b, c.a},
+                         .blend = ToSdl(blend),
+                         .dst = rect});
 }
 
 void SdlRenderer::SetClip(const std::optional<IntRect>& clip) {
@@ -420,7 +424,8 @@ Image SdlRenderer::ReadTexture(const Texture& texture, const IntRect& area) {
     SDL_Rect rect{area.x, area.y, area.w, area.h};
     void* locked = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(sdl->Native(), &rect, &locked, &pitch) != 0) return Renderer::ReadTexture(texture, area);
+    if (SDL_LockTexture(sdl->Native(), &rect, &locked, &pitch) != 0)
+        return Renderer::ReadTexture(texture, area);
     Image image;
     // Rows appended as they are read: a picture-sized buffer filled with zeros first would cost as much
     // again (and its fresh pages their faults).

@@ -17,7 +17,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/SdlDrawLog.h"
 
-
 namespace eng {
 
 class SdlRenderer final : public Renderer {
