@@ -12,8 +12,19 @@
 //   "warm": opened before, its pooled objects come back. The peer is the idle menu frame above.
 //   Target: every one under 8 ms. The worst of the ten frames after the opening is printed beside it
 //   (worst_next_ms): work the first frame puts off lands there.
+//   the frame beside its floor: every steady frame (playing, and the idle main menu) is recorded as the
+//   SDL calls it makes, and right after it those calls are replayed by bare SDL calls on the same
+//   renderer, straight to the screen (no intermediate target, no copy of one), then presented: what a
+//   program drawing that picture with SDL cannot do without. The game's frame (update, render and
+//   present as it runs them) is timed beside it and the ratio printed (target: 1.2x). Under callgrind
+//   (./dev bench --instructions) the two are counted instead.
 // Resident memory (VmRSS, and the peak VmHWM) is printed beside each, in MB.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define GAPRUSH_CALLGRIND 1
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -32,6 +43,7 @@
 #include "engine/fs/Paths.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/random/Random.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "game/screen/GamePanel.h"
 #include "platform/native/NativeModule.h"
 #include "ui/MenuScene.h"
@@ -182,6 +194,93 @@ void BM_PlayFrame_AutoplaySteady(benchmark::State& state) {
     ReportMemory(state);
 }
 BENCHMARK(BM_PlayFrame_AutoplaySteady)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Counted sections under callgrind (started with --collect-atstart=no): each is dumped under its name.
+struct CountedSection {
+    explicit CountedSection(const char* name) : name_(name) {
+#ifdef GAPRUSH_CALLGRIND
+        CALLGRIND_TOGGLE_COLLECT;
+#endif
+    }
+    ~CountedSection() {
+#ifdef GAPRUSH_CALLGRIND
+        CALLGRIND_TOGGLE_COLLECT;
+        CALLGRIND_DUMP_STATS_AT(name_);
+#endif
+    }
+    const char* name_;
+};
+
+constexpr int kCountedFrames = 100;
+
+// One game frame as it runs (update, render, present), its SDL calls recorded on the way. Not inlined,
+// so that callgrind counts it by name.
+[[gnu::noinline]] void GameFrame(GameRig& rig, eng::SdlRenderer& sdl, eng::SdlDrawLog& log) {
+    log.clear();
+    sdl.RecordInto(&log);
+    rig.app.Step(*rig.host);
+    sdl.RecordInto(nullptr);
+}
+
+// The same frame's SDL calls again, bare, straight to the screen, and presented.
+[[gnu::noinline]] void FloorFrame(eng::SdlRenderer& sdl, const eng::SdlDrawLog& log) {
+    eng::ReplayDrawLog(sdl.NativeRenderer(), log);
+    SDL_RenderPresent(sdl.NativeRenderer());
+}
+
+// Game frames, each followed by its floor, timed apart (and, under callgrind, counted as one section).
+void GameBesideFloor(benchmark::State& state, GameRig& rig, const char* what) {
+    auto* sdl = dynamic_cast<eng::SdlRenderer*>(&rig.app.GetRenderer());
+    if (!sdl) {
+        state.SkipWithError("not the SDL back end");
+        return;
+    }
+    eng::SdlDrawLog log;
+    const std::string section = std::string(what) + " frames";
+    double gameMs = 0, floorMs = 0, calls = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        CountedSection counted(section.c_str());
+        for (int i = 0; i < kCountedFrames; ++i) {
+            const auto start = Clock::now();
+            GameFrame(rig, *sdl, log);
+            const auto middle = Clock::now();
+            FloorFrame(*sdl, log);
+            const auto end = Clock::now();
+            gameMs += std::chrono::duration<double, std::milli>(middle - start).count();
+            floorMs += std::chrono::duration<double, std::milli>(end - middle).count();
+            calls += static_cast<double>(log.size());
+        }
+    }
+    const double frames =
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1)) * kCountedFrames;
+    state.counters["game_ms"] = gameMs / frames;
+    state.counters["floor_ms"] = floorMs / frames;
+    state.counters["vs_floor"] = floorMs > 0 ? gameMs / floorMs : 0;
+    state.counters["sdl_calls"] = calls / frames;
+    ReportMemory(state);
+}
+
+void BM_IdleFrame_MainMenuBesideFloor(benchmark::State& state) {
+    GameRig rig;
+    rig.Frames(120);
+    GameBesideFloor(state, rig, "idle");
+}
+BENCHMARK(BM_IdleFrame_MainMenuBesideFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PlayFrame_BesideFloor(benchmark::State& state) {
+    GameRig rig;
+    rig.autoplaying = true;
+    for (int i = 0; i < 1200 && !GameRig::Playing(); ++i) rig.app.Step(*rig.host);
+    if (!GameRig::Playing()) {
+        state.SkipWithError("the built-in player did not reach the game screen");
+        return;
+    }
+    rig.Frames(240);  // four seconds of play: the board is full and effects are running
+    GameBesideFloor(state, rig, "play");
+    if (!GameRig::Playing()) state.SkipWithError("the run ended while it was timed");
+}
+BENCHMARK(BM_PlayFrame_BesideFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 struct DialogCase {
     const char* name;

@@ -217,12 +217,14 @@ void WireHost(GameHost& host) {
         [] { GameClient::CommonTip::Show(KaloPlugin::Localization::LocalizedUtil::T(KaloPlugin::Localization::LString::U_BROWSER_FAILED)); });
     host.AddFrameHook([](eng::App&) { eng::Browser::System().Poll(); });
     // The wave debuff distorts the whole picture while it is on.
-    host.SceneRenderer().SetPresentEffect([](eng::Renderer& renderer, const eng::Texture& frame) {
-        const GameClient::WaveEffect* wave = GameClient::GamePanel::ActiveWave();
-        if (!wave) return false;
-        const int width = renderer.OutputSize().first;
-        renderer.DrawWave(frame, wave->AmplitudeFor(width), wave->_frequency, wave->Phase());
-        return true;
+    host.SceneRenderer().SetPresentEffect({
+        .active = [] { return GameClient::GamePanel::ActiveWave() != nullptr; },
+        .draw =
+            [](eng::Renderer& renderer, const eng::Texture& frame) {
+                const GameClient::WaveEffect* wave = GameClient::GamePanel::ActiveWave();
+                const int width = renderer.OutputSize().first;
+                renderer.DrawWave(frame, wave->AmplitudeFor(width), wave->_frequency, wave->Phase());
+            },
     });
 }
 

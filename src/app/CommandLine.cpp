@@ -41,6 +41,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (arg == "--autoplay") {
             o.autoplay = true;
+        } else if (arg == "--full-redraw") {
+            o.fullRedraw = true;
         } else if (arg == "--version") {
             o.version = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -78,7 +80,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 std::string UsageText() {
     return "usage: gaprush [--data-dir DIR] [--assets DIR] [--headless] [--frames N] [--dt SECONDS] [--seed N]\n"
            "               [--autoplay] [--script FILE] [--screenshot FILE] [--window WxH] [--renderer NAME]\n"
-           "               [--set key=value]... [--version] [--help]\n";
+           "               [--full-redraw] [--set key=value]... [--version] [--help]\n";
 }
 
 }  // namespace GameApp

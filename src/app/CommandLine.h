@@ -23,6 +23,7 @@ struct Options {
     int windowWidth = 540;
     int windowHeight = 960;
     std::string renderer;  // an SDL render driver by name; empty: the default
+    bool fullRedraw = false;  // every frame drawn whole (retained drawing off), to check it against
     std::vector<std::pair<std::string, std::string>> settings;  // --set key=value, in order
     bool version = false;
     bool help = false;

@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
         eng::StartupTrace::Mark("window and renderer");
         GameApp::GameHost host(app, &KaloUI::BuildMenuScene);
         KaloUI::DrawnAdPresenter* shownCards = GameApp::WireGame(app, host);
+        host.SceneRenderer().SetRetained(!options.fullRedraw);
         eng::StartupTrace::Mark("plug-in, screens and host wired");
         GameApp::Autoplay autoplay(app.GetInput());
         if (options.autoplay) host.AddFrameHook([&autoplay](eng::App& a) { autoplay.Step(a); });

@@ -5,13 +5,15 @@
 using GameApp::ParseCommandLine;
 
 TEST(CommandLine, ReadsEveryOption) {
-    auto r = ParseCommandLine({"--data-dir", "/tmp/d", "--assets", "a", "--headless", "--frames", "120", "--dt",
-                               "0.02", "--seed", "7", "--autoplay", "--script", "s.jsonl", "--screenshot",
-                               "shot.png", "--window", "720x1280", "--set", "a=b=c", "--set", "tv=true"});
+    auto r =
+        ParseCommandLine({"--data-dir",    "/tmp/d",  "--assets",     "a",        "--headless", "--frames",
+                          "120",           "--dt",    "0.02",         "--seed",   "7",          "--autoplay",
+                          "--script",      "s.jsonl", "--screenshot", "shot.png", "--window",   "720x1280",
+                          "--full-redraw", "--set",   "a=b=c",        "--set",    "tv=true"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_EQ(o.dataDir, "/tmp/d");
-    EXPECT_TRUE(o.headless && o.autoplay);
+    EXPECT_TRUE(o.headless && o.autoplay && o.fullRedraw);
     EXPECT_EQ(o.frames, 120);
     EXPECT_DOUBLE_EQ(o.dt, 0.02);
     EXPECT_EQ(o.seed, 7u);

@@ -9,6 +9,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/RawRgba.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/text/Text.h"
 #include "support/EngineTestSupport.h"
 
@@ -248,3 +249,62 @@ TEST_F(HeadlessRenderTest, WaveDisplacesStripsBySineOfTheRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scene touching every kind of call the back end makes: a clear, blended and opaque fills, tinted and
+// faded copies, a mirrored copy, a filtered turn, an unfiltered turn, a skewed quad, a clip, and quads
+// wholly off-screen (not handed to SDL at all).
+void DrawEveryKindOfCall(eng::Renderer& r, const eng::Texture& texture) {
+    r.Clear(kBackground);
+    r.FillRect({10, 10, 200, 100}, {200, 40, 40, 255});
+    r.FillRect({50, 50, 200, 100}, {40, 40, 200, 128});
+    r.DrawTexture(texture, {20, 200, 64, 64}, {.tint = {255, 128, 128, 255}, .alpha = 0.7f});
+    r.DrawTexture(texture, {120, 200, 64, 64}, {.flip = eng::Flip::Horizontal});
+    r.DrawTexture(texture, {220, 200, 64, 64}, 30.f);
+    r.DrawTexture(texture, {320, 200, 64, 64}, 50.f, {.unfilteredTurn = true});
+    r.DrawQuad(texture, eng::Affine{60, 10, 20, 60, 400, 300}, {});
+    r.PushClip({0, 400, 100, 50});
+    r.DrawTexture(texture, {40, 380, 120, 120});
+    r.PopClip();
+    r.DrawTexture(texture, {-200, 500, 64, 64});
+    r.DrawTexture(texture, {600, 500, 64, 64}, 45.f);
+    r.FillRect({0, 2000, 50, 50}, kGreen);
+}
+
+}  // namespace
+
+// The bench's floor replays a frame's recorded SDL calls with bare SDL: it must draw the very same picture,
+// and skip nothing the frame drew.
+TEST_F(HeadlessRenderTest, ARecordedFrameReplayedWithBareSdlDrawsTheSamePicture) {
+    eng::App app(testsupport::HeadlessOptions(1));
+    auto* sdl = dynamic_cast<eng::SdlRenderer*>(&app.GetRenderer());
+    ASSERT_NE(sdl, nullptr);
+    Image pattern(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            pattern.Set(x, y,
+                        {static_cast<uint8_t>(x * 8), static_cast<uint8_t>(y * 8), 90,
+                         static_cast<uint8_t>(x < 4 ? 0 : 255)});
+    auto texture = sdl->CreateTexture(pattern);
+    ASSERT_TRUE(texture);
+
+    eng::SdlDrawLog log;
+    sdl->SetRenderTarget(nullptr);
+    sdl->RecordInto(&log);
+    DrawEveryKindOfCall(*sdl, *texture);
+    sdl->RecordInto(nullptr);
+    const Image drawn = sdl->ReadPixels();
+    EXPECT_FALSE(Near(drawn.At(90, 420), kBackground)) << "inside the clip";
+    EXPECT_COLOR(drawn, 120, 420, kBackground);  // outside it
+
+    sdl->Clear({0, 0, 0, 255});
+    sdl->SetClip(std::nullopt);
+    eng::ReplayDrawLog(sdl->NativeRenderer(), log);
+    const Image replayed = sdl->ReadPixels();
+    ASSERT_EQ(drawn.rgba.size(), replayed.rgba.size());
+    EXPECT_TRUE(drawn.rgba == replayed.rgba);
+    size_t textured = 0;
+    for (const eng::SdlDrawCall& call : log) textured += call.texture != nullptr;
+    EXPECT_EQ(textured, 6u) << "the two quads off-screen are never handed to SDL";
+}

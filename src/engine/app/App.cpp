@@ -3,9 +3,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define GAPRUSH_CALLGRIND 1
+#endif
 
 #include "engine/log/Log.h"
 #include "engine/render/sdl/SdlRenderer.h"
@@ -30,6 +36,23 @@ bool UseHeadlessDrivers(const std::string& renderDriver) {
     const bool recording = named && *named && std::string_view(named) != "dummy";
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     return recording;
+}
+
+// GAPRUSH_CALLGRIND_FRAMES="FIRST-LAST" (1-based, inclusive): under callgrind started with
+// --collect-atstart=no, only those frames are counted, so a figure per frame needs one run and does not
+// move with the machine's load. Outside valgrind the toggles cost nothing.
+std::pair<uint64_t, uint64_t> CountedFrames() {
+    const char* range = std::getenv("GAPRUSH_CALLGRIND_FRAMES");
+    unsigned long long first = 0, last = 0;
+    if (!range || std::sscanf(range, "%llu-%llu", &first, &last) != 2 || first == 0 || last < first)
+        return {0, 0};
+    return {first, last};
+}
+
+void ToggleCounting() {
+#ifdef GAPRUSH_CALLGRIND
+    CALLGRIND_TOGGLE_COLLECT;
+#endif
 }
 
 }  // namespace
@@ -189,6 +212,8 @@ void App::HandleLifecycle(const SDL_Event& event, FrameClient& client) {
 }
 
 bool App::Step(FrameClient& client) {
+    static const auto [firstCounted, lastCounted] = CountedFrames();
+    if (framesRun_ + 1 == firstCounted) ToggleCounting();
     Input::Main().BeginFrame();
     Screen::Main().BeginFrame();
     PollEvents(client);
@@ -224,6 +249,7 @@ bool App::Step(FrameClient& client) {
     if (framesRun_ <= 3 && StartupTrace::Enabled())
         StartupTrace::Mark("frame " + std::to_string(framesRun_) + " presented");
     client.EndFrame(*this);
+    if (framesRun_ == lastCounted) ToggleCounting();
     // A recording mixes up to the start of the next frame, so the next frame's sounds begin at its time.
     if (audio_) audio_->AdvanceTo(static_cast<double>(framesRun_ + 1) * options_.dt);
 

@@ -87,6 +87,9 @@ struct QuadStyle {
     float alpha = 1;
     Blend blend = Blend::Alpha;
     Flip flip = Flip::None;
+    // A turned quad may be sampled without filtering: for small, fast-moving pieces (burst fragments),
+    // where nobody sees the difference and the filtered turn costs many times more.
+    bool unfilteredTurn = false;
 };
 
 class Renderer {
@@ -107,6 +110,9 @@ class Renderer {
     virtual TexturePtr LoadTexture(const std::string& file, TextureFilter filter = TextureFilter::Linear) = 0;
     // A texture that can be drawn into (SetRenderTarget) and then drawn like any other.
     virtual TexturePtr CreateRenderTarget(int width, int height) = 0;
+    // A render target for whole frames that are then copied to the window: opaque, in the window's own
+    // pixel format where the back end can, so the copy needs no conversion. Its alpha is not kept.
+    virtual TexturePtr CreateScreenTarget(int width, int height) { return CreateRenderTarget(width, height); }
     // Draws into `target` from now on; nullptr returns to the window.
     virtual void SetRenderTarget(Texture* target) = 0;
     virtual void Clear(Color color) = 0;

@@ -70,89 +70,80 @@ void SceneRenderer::CopyInto(Texture* target, Texture& source) {
         source, {0, 0, static_cast<float>(source.Width()), static_cast<float>(source.Height())}, copy);
 }
 
-void SceneRenderer::Redraw(std::span<const DrawItem> items, const Affine2D& view) {
+void SceneRenderer::ClearAndDraw(std::span<const DrawItem> items, const Affine2D& view, Texture* target,
+                                 size_t from, size_t to) {
+    renderer_.SetRenderTarget(target);
+    renderer_.SetClip(std::nullopt);
+    renderer_.Clear(clear_);
+    DrawRange(items, view, target, from, to);
+}
+
+void SceneRenderer::Compose(std::span<const DrawItem> items, const Affine2D& view, Texture* target,
+                            bool holdsLastFrame) {
     const size_t n = drawables_.size();
     // How many drawables, from the bottom, are exactly as they were in the last drawn frame.
     size_t same = 0;
     while (same < n && same < lastHashes_.size() && hashes_[same] == lastHashes_[same]) ++same;
-    const bool baseUsable = baseValid_ && baseCount_ > 0 && same >= baseCount_;
 
-    if (valid_ && same == lastHashes_.size() && same > 0) {
+    if (holdsLastFrame && same == lastHashes_.size() && same > 0) {
         // The last frame is this frame's bottom (a dialog opened over a still screen): draw on top of it,
         // keeping a copy of the still part for the frames that follow.
-        if (same < n) {
-            EnsureBase();
-            if (base_) {
-                CopyInto(base_.get(), *frame_);
-                baseCount_ = same;
-                baseValid_ = true;
-            }
+        if (same < n && EnsureBase()) {
+            CopyInto(base_.get(), *target);
+            baseCount_ = same;
+            baseValid_ = true;
         }
-        renderer_.SetRenderTarget(frame_.get());
-        DrawRange(items, view, frame_.get(), same, n);
+        renderer_.SetRenderTarget(target);
+        DrawRange(items, view, target, same, n);
         ++stats_.partial;
-    } else if (baseUsable) {
+    } else if (baseValid_ && baseCount_ > 0 && same >= baseCount_) {
         // The still bottom is kept: start from it and draw only what lies above.
-        CopyInto(frame_.get(), *base_);
-        DrawRange(items, view, frame_.get(), baseCount_, n);
+        CopyInto(target, *base_);
+        DrawRange(items, view, target, baseCount_, n);
         ++stats_.partial;
-    } else {
-        renderer_.SetRenderTarget(frame_.get());
-        renderer_.Clear(clear_);
-        if (same > 0 && same < n) {
-            DrawRange(items, view, frame_.get(), 0, same);
-            EnsureBase();
-            if (base_) {
-                CopyInto(base_.get(), *frame_);
-                baseCount_ = same;
-                baseValid_ = true;
-                renderer_.SetRenderTarget(frame_.get());
-            }
-            DrawRange(items, view, frame_.get(), same, n);
-        } else {
-            DrawRange(items, view, frame_.get(), 0, n);
-            if (same == 0) baseValid_ = false;
-        }
-    }
-    lastHashes_ = hashes_;
-    stats_.lastDrawables = n;
-}
-
-void SceneRenderer::RedrawDirect(std::span<const DrawItem> items, const Affine2D& view, Texture* into) {
-    const size_t n = drawables_.size();
-    size_t same = 0;
-    while (same < n && same < lastHashes_.size() && hashes_[same] == lastHashes_[same]) ++same;
-    if (baseValid_ && baseCount_ > 0 && same >= baseCount_) {
-        // The still bottom is kept: start from it and draw only what lies above.
-        CopyInto(into, *base_);
-        DrawRange(items, view, into, baseCount_, n);
-        ++stats_.partial;
-    } else if (same > 0 && same < n && (EnsureBase(), base_)) {
+    } else if (same > 0 && same < n && EnsureBase()) {
         // A still bottom under what changes: drawn once into its own copy, which the next frames start from.
-        renderer_.SetRenderTarget(base_.get());
-        renderer_.Clear(clear_);
-        DrawRange(items, view, base_.get(), 0, same);
+        ClearAndDraw(items, view, base_.get(), 0, same);
         baseCount_ = same;
         baseValid_ = true;
-        CopyInto(into, *base_);
-        DrawRange(items, view, into, same, n);
+        CopyInto(target, *base_);
+        DrawRange(items, view, target, same, n);
         ++stats_.partial;
     } else {
-        renderer_.SetRenderTarget(into);
-        renderer_.Clear(clear_);
-        DrawRange(items, view, into, 0, n);
+        ClearAndDraw(items, view, target, 0, n);
         if (same == 0) baseValid_ = false;
     }
-    // The off-screen frame was not drawn: it must be redrawn before it can be presented again.
-    valid_ = false;
     lastHashes_ = hashes_;
     stats_.lastDrawables = n;
 }
 
-void SceneRenderer::EnsureBase() {
-    if (base_ && base_->Width() == frame_->Width() && base_->Height() == frame_->Height()) return;
-    base_ = renderer_.CreateRenderTarget(frame_->Width(), frame_->Height());
+bool SceneRenderer::EnsureBase() {
+    if (base_ && base_->Width() == frame_->Width() && base_->Height() == frame_->Height()) return true;
+    base_ = renderer_.CreateScreenTarget(frame_->Width(), frame_->Height());
     baseValid_ = false;
+    return base_ != nullptr;
+}
+
+bool SceneRenderer::EnsureFrame(int w, int h) {
+    if (frame_ && frame_->Width() == w && frame_->Height() == h) return true;
+    frame_ = renderer_.CreateScreenTarget(w, h);
+    valid_ = false;
+    baseValid_ = false;
+    lastHashes_.clear();
+    return frame_ != nullptr;
+}
+
+void SceneRenderer::Present(Texture* into, bool effectOn) {
+    renderer_.SetRenderTarget(into);
+    renderer_.SetClip(std::nullopt);
+    if (effectOn) {
+        presentEffect_.draw(renderer_, *frame_);
+        return;
+    }
+    QuadStyle copy;
+    copy.blend = Blend::None;
+    renderer_.DrawTexture(
+        *frame_, {0, 0, static_cast<float>(frame_->Width()), static_cast<float>(frame_->Height())}, copy);
 }
 
 bool SceneRenderer::Render(Texture* into) {
@@ -162,51 +153,41 @@ bool SceneRenderer::Render(Texture* into) {
     auto [w, h] = renderer_.OutputSize();
     std::span<const DrawItem> items = world_.CollectDrawList();
     const Affine2D view = WorldToPixels(w, h);
-    uint64_t signature = Signature(items, w, h);
+    const uint64_t signature = Signature(items, w, h);
+    const bool effectOn = presentEffect_.active && presentEffect_.active();
 
+    if (retained_ && !EnsureFrame(w, h)) retained_ = false;  // no off-screen target on this back end
     if (!retained_) {
-        renderer_.Clear(clear_);
-        DrawRange(items, view, into, 0, drawables_.size());
+        // Every frame drawn whole: straight into the output, or off-screen for the effect to present.
+        const bool viaFrame = effectOn && EnsureFrame(w, h);
+        ClearAndDraw(items, view, viaFrame ? frame_.get() : into, 0, drawables_.size());
+        valid_ = false;
+        if (viaFrame) Present(into, true);
         stats_.lastDrawables = drawables_.size();
         ++stats_.redrawn;
         return true;
     }
-    if (!frame_ || frame_->Width() != w || frame_->Height() != h) {
-        frame_ = renderer_.CreateRenderTarget(w, h);
-        valid_ = false;
-        baseValid_ = false;
-        lastHashes_.clear();
-        if (!frame_) {
-            // No off-screen target on this back end: draw every frame.
-            retained_ = false;
-            renderer_.SetRenderTarget(into);
-            return Render(into);
-        }
-    }
     const bool changed = !valid_ || signature != lastSignature_;
     changedStreak_ = signature != lastSignature_ ? changedStreak_ + 1 : 0;
     lastSignature_ = signature;
-    if (changedStreak_ > kDirectAfter && !presentEffect_) {
+    if (changedStreak_ > kDirectAfter && !effectOn) {
         // Every frame changes (play): keeping a copy to present again would only cost one more full-screen
         // copy a frame, so the frame is drawn straight into the output until the screen stands still.
-        RedrawDirect(items, view, into);
+        // The off-screen frame is then stale: it is redrawn before it can be presented again.
+        Compose(items, view, into, false);
+        valid_ = false;
         ++stats_.redrawn;
         ++stats_.direct;
         return true;
     }
     if (changed) {
-        Redraw(items, view);
+        Compose(items, view, frame_.get(), valid_);
         valid_ = true;
         ++stats_.redrawn;
     } else {
         ++stats_.represented;
     }
-    renderer_.SetRenderTarget(into);
-    renderer_.SetClip(std::nullopt);
-    if (presentEffect_ && presentEffect_(renderer_, *frame_)) return changed;
-    QuadStyle copy;
-    copy.blend = Blend::None;
-    renderer_.DrawTexture(*frame_, {0, 0, static_cast<float>(w), static_cast<float>(h)}, copy);
+    Present(into, effectOn);
     return changed;
 }
 

@@ -10,8 +10,10 @@
 // nothing to invalidate by hand; Invalidate() exists for drawing the renderer does not know about.
 // When only the top of the draw list changes (a dialog opens or animates over a still screen), the still
 // bottom is kept as its own off-screen copy and only the drawables above it are drawn. When every frame
-// changes (the board in play), frames are drawn straight into the output instead, saving the copy that
-// presenting the off-screen frame costs; the first still frame after that is drawn off-screen again.
+// changes (the board in play) and no present effect is on, frames are drawn straight into the output
+// instead, saving the copy that presenting the off-screen frame costs; the first still frame after that
+// is drawn off-screen again. The off-screen copies are in the output's own format (Renderer::
+// CreateScreenTarget), so presenting one is a plain copy.
 //
 // LIMITATIONS: the hash covers transforms, colours and drawables' own state, not a mask rectangle that
 // resizes while its contents stay put; drawing is one pass with no batching.
@@ -66,10 +68,14 @@ class SceneRenderer {
         baseValid_ = false;
         lastHashes_.clear();
     }
-    // A full-screen effect applied when the finished frame is presented (retained drawing only): it is
-    // given the frame and draws it into the output itself, returning true; false presents it plainly.
-    // The frame is not redrawn for it, so an effect that moves over time costs one pass a frame.
-    using PresentEffect = std::function<bool(Renderer& renderer, const Texture& frame)>;
+    // A full-screen effect applied when the finished frame is presented: while `active` says so, frames
+    // are drawn off-screen and `draw` draws that frame into the output itself. The frame is not redrawn
+    // for it, so an effect that moves over time costs one pass a frame; while it is off, nothing of it
+    // is paid.
+    struct PresentEffect {
+        std::function<bool()> active;
+        std::function<void(Renderer& renderer, const Texture& frame)> draw;
+    };
     void SetPresentEffect(PresentEffect effect) { presentEffect_ = std::move(effect); }
 
     const SceneRenderStats& Stats() const { return stats_; }
@@ -79,10 +85,16 @@ class SceneRenderer {
     uint64_t Signature(std::span<const DrawItem> items, int w, int h);
     void DrawRange(std::span<const DrawItem> items, const Affine2D& view, Texture* target, size_t from,
                    size_t to);
-    void Redraw(std::span<const DrawItem> items, const Affine2D& view);
+    void ClearAndDraw(std::span<const DrawItem> items, const Affine2D& view, Texture* target, size_t from,
+                      size_t to);
+    // Draws this frame's drawables into `target` (the off-screen frame, or the output in play), starting
+    // from what can be kept: the last frame when `target` still holds it and this frame only adds on top,
+    // the kept still bottom, or a clear. The one drawing path of every mode.
+    void Compose(std::span<const DrawItem> items, const Affine2D& view, Texture* target, bool holdsLastFrame);
     void CopyInto(Texture* target, Texture& source);
-    void RedrawDirect(std::span<const DrawItem> items, const Affine2D& view, Texture* into);
-    void EnsureBase();
+    void Present(Texture* into, bool effectOn);
+    bool EnsureFrame(int w, int h);
+    bool EnsureBase();
 
     World& world_;
     Renderer& renderer_;

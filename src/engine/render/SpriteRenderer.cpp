@@ -71,6 +71,7 @@ void SpriteRenderer::Draw(DrawContext& context, const DrawItem& item) {
     QuadStyle style;
     style.tint = ToColor({c.r, c.g, c.b, 1});
     style.alpha = c.a;
+    style.unfilteredTurn = unfilteredTurn_;
     int w = static_cast<int>(std::lround(std::hypot(quad.a, quad.b)));
     int h = static_cast<int>(std::lround(std::hypot(quad.c, quad.d)));
     bool settled = lastW_ < 0 || (w == lastW_ && h == lastH_);

@@ -24,6 +24,8 @@ class SpriteRenderer : public Drawable {
     // Fraction of the sprite at the node's position (default the centre).
     void SetPivot(Vec2 pivot);
     void SetFlip(bool x, bool y);
+    // Turned, it may be drawn unfiltered (QuadStyle::unfilteredTurn): for fast-moving pieces.
+    void SetUnfilteredTurn(bool unfiltered) { unfilteredTurn_ = unfiltered; }
 
     void Draw(DrawContext& context, const DrawItem& item) override;
     uint64_t DrawSignature() const override;
@@ -34,6 +36,7 @@ class SpriteRenderer : public Drawable {
     std::optional<Vec2> size_;
     Vec2 pivot_{0.5f, 0.5f};
     bool flipX_ = false, flipY_ = false;
+    bool unfilteredTurn_ = false;
     std::optional<Sprite> resolved_;
     int lastW_ = -1, lastH_ = -1;
     bool directLast_ = false;

@@ -189,6 +189,8 @@ void BoardSprite::DrawBurst(eng::DrawContext& context, const eng::DrawItem& item
     const float ring = extent * (cell ? 0.45f : 0.55f) * (0.35f + 0.65f * EaseOut(flash));
     DrawPiece(extra_, context, item, {0, 0}, 0, {ring, ring}, {1, 1, 1, 0.75f * (1 - flash)});
     main_.SetSprite(name);
+    // The fragments spin fast and small: unfiltered turns cost a fraction of filtered ones.
+    main_.SetUnfilteredTurn(true);
     const int pieces = cell ? 9 : 7;
     for (int k = 0; k < pieces; ++k) {
         const float angle =
@@ -201,6 +203,7 @@ void BoardSprite::DrawBurst(eng::DrawContext& context, const eng::DrawItem& item
         const float side = extent * grow * (0.7f + 0.5f * Unit(seed_, k, 4));
         DrawPiece(main_, context, item, at, spin, {side, side}, {1, 1, 1, 1 - p * p});
     }
+    main_.SetUnfilteredTurn(false);
 }
 
 void BoardSprite::DrawTrail(eng::DrawContext& context, const eng::DrawItem& item, const BoardVisual& visual) {

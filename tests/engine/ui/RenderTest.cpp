@@ -102,6 +102,47 @@ TEST_F(RenderTest, AStillScreenUnderAChangingDialogIsKeptAndComesBackWhole) {
     EXPECT_EQ(Pixel(330, 480), (eng::Color{0, 255, 0, 255})) << "a change at the bottom redraws everything";
 }
 
+// The effect (the wave) is given the finished frame only while it is on; a changing screen is drawn
+// straight into the output the rest of the time, and drawing every frame whole keeps the effect.
+TEST_F(RenderTest, APresentEffectSeesEveryFrameWhileOnAndCostsNothingOff) {
+    eng::Node& box = Box("Box", {0, 0}, {200, 200});
+    bool on = false;
+    int presented = 0;
+    scene->SetPresentEffect({.active = [&] { return on; },
+                             .draw =
+                                 [&](eng::Renderer& r, const eng::Texture& frame) {
+                                     ++presented;
+                                     // Shows the frame turned upside down, so it is seen to be used.
+                                     eng::QuadStyle style;
+                                     style.flip = eng::Flip::Vertical;
+                                     r.DrawTexture(frame, {0, 0, 540, 960}, style);
+                                 }});
+    auto moveTo = [&](float y) { eng::RectTransform::Of(box)->SetAnchoredPosition({0, y}); };
+    for (int i = 0; i < 5; ++i) {
+        moveTo(600.f + i);  // 300 px above the middle, changing every frame
+        Render();
+    }
+    EXPECT_EQ(presented, 0);
+    EXPECT_GT(scene->Stats().direct, 0u);
+    const eng::Color clear{10, 20, 30, 255}, white{255, 255, 255, 255};
+    on = true;
+    for (int i = 0; i < 3; ++i) {
+        moveTo(610.f + i);
+        Render();
+        EXPECT_EQ(Pixel(270, 480 + 300), white) << "frame " << i << " shown through the effect";
+        EXPECT_EQ(Pixel(270, 480 - 300), clear);
+    }
+    EXPECT_FALSE(Render()) << "a still frame is not redrawn for the effect";
+    EXPECT_EQ(presented, 4);
+    scene->SetRetained(false);
+    Render();
+    EXPECT_EQ(presented, 5);
+    EXPECT_EQ(Pixel(270, 480 + 300), white);
+    on = false;
+    Render();
+    EXPECT_EQ(Pixel(270, 480 - 300), white);
+}
+
 TEST_F(RenderTest, TurnedSpritesDrawMirroredInWorldUnits) {
     // A 2 x 1 unit sprite whose left half is a missing (magenta) sprite and right half plain: use two
     // nodes under one parent and turn the parent round the y axis.

@@ -8,6 +8,7 @@
 #include <new>
 #include <numbers>
 #include <set>
+#include <vector>
 
 #include "engine/log/Log.h"
 
@@ -59,6 +60,15 @@ SDL_BlendMode ToSdl(Blend blend) {
             return SDL_BLENDMODE_MUL;
         default:
             return SDL_BLENDMODE_BLEND;
+    }
+}
+
+// Straight RGBA bytes to the software renderer's texture format, ARGB8888 (B, G, R, A bytes on a
+// little-endian machine) and back: the same swap both ways.
+void SwapRedBlue(uint8_t* pixels, int pitch, int width, int height) {
+    for (int y = 0; y < height; ++y) {
+        uint8_t* p = pixels + static_cast<size_t>(y) * pitch;
+        for (int x = 0; x < width; ++x, p += 4) std::swap(p[0], p[2]);
     }
 }
 
@@ -128,6 +138,18 @@ TexturePtr SdlRenderer::CreateTexture(const Image& pixels, TextureFilter filter)
         Log::Warning("cannot create a texture from an empty image");
         return nullptr;
     }
+    if (InMemory()) {
+        // Written straight into the texture's own memory, in its format.
+        const size_t row = static_cast<size_t>(pixels.width) * 4;
+        return CreateTextureFilled(
+            pixels.width, pixels.height,
+            [&](uint8_t* into, int pitch) {
+                for (int y = 0; y < pixels.height; ++y)
+                    std::memcpy(into + static_cast<size_t>(y) * pitch, pixels.rgba.data() + y * row, row);
+                return true;
+            },
+            filter);
+    }
     if (!FitsTextureSize(pixels.width, pixels.height)) return nullptr;
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                              pixels.width, pixels.height);
@@ -145,9 +167,11 @@ TexturePtr SdlRenderer::CreateTextureFilled(int width, int height, const PixelFi
     // The software renderer's texture is a surface in memory; locking a streaming one hands out that
     // surface itself, so the pixels land where they are drawn from. Other renderers would keep a shadow
     // copy of a streaming texture for its whole life, so they get a transient buffer and a static one.
-    bool inMemory = driverName_ == "software";
+    // It is kept in the format of the targets it is drawn onto, so SDL blends it without swapping channels
+    // pixel by pixel.
+    const bool inMemory = InMemory();
     SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+        SDL_CreateTexture(renderer_, inMemory ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32,
                           inMemory ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) {
         Log::Warning(std::string("cannot create a texture: ") + SDL_GetError());
@@ -159,6 +183,7 @@ TexturePtr SdlRenderer::CreateTextureFilled(int width, int height, const PixelFi
         int pitch = 0;
         if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
             filled = fill(static_cast<uint8_t*>(pixels), pitch);
+            if (filled) SwapRedBlue(static_cast<uint8_t*>(pixels), pitch, width, height);
             SDL_UnlockTexture(texture);
         }
     } else {
@@ -181,15 +206,28 @@ TexturePtr SdlRenderer::LoadTexture(const std::string& file, TextureFilter filte
     return CreateTexture(*image, filter);
 }
 
-TexturePtr SdlRenderer::CreateRenderTarget(int width, int height) {
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+TexturePtr SdlRenderer::CreateTarget(int width, int height, uint32_t format) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!texture) {
         Log::Warning(std::string("cannot create a render target: ") + SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return std::make_unique<SdlTexture>(texture, width, height, true, alive_);
+}
+
+TexturePtr SdlRenderer::CreateRenderTarget(int width, int height) {
+    return CreateTarget(width, height, SDL_PIXELFORMAT_ARGB8888);
+}
+
+TexturePtr SdlRenderer::CreateScreenTarget(int width, int height) {
+    // The software renderer draws into the window's surface, whose format is what a copy of the frame
+    // would otherwise be converted to pixel by pixel. Other renderers keep their usual target format.
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    const uint32_t format = window ? SDL_GetWindowPixelFormat(window) : uint32_t{SDL_PIXELFORMAT_UNKNOWN};
+    if (driverName_ != "software" || format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format))
+        return CreateRenderTarget(width, height);
+    return CreateTarget(width, height, format);
 }
 
 void SdlRenderer::SetRenderTarget(Texture* target) {
@@ -204,11 +242,20 @@ void SdlRenderer::SetRenderTarget(Texture* target) {
         return;
     }
     target_ = sdl;
+    if (log_) log_->push_back({.kind = SdlDrawCall::Kind::Target, .toWindow = sdl == nullptr});
+}
+
+bool SdlRenderer::OffOutput(float x0, float y0, float x1, float y1) const {
+    // Compared with the whole output rather than the clip: SDL clips cheaply, but every call it is handed
+    // still costs its setup. Drawing coordinates into the window are in its logical size when it has one.
+    auto [w, h] = target_ ? std::pair{target_->Width(), target_->Height()} : LogicalSize();
+    return x1 <= 0 || y1 <= 0 || x0 >= w || y0 >= h;
 }
 
 void SdlRenderer::Clear(Color c) {
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
+    if (log_) log_->push_back({.kind = SdlDrawCall::Kind::Clear, .colour = {c.r, c.g, c.b, c.a}});
 }
 
 void SdlRenderer::DrawQuad(const Texture& texture, const Affine& m, const QuadStyle& style) {
@@ -226,11 +273,42 @@ void SdlRenderer::DrawQuad(const Texture& texture, const Affine& m, const QuadSt
     Vec2 o{m.tx, m.ty}, u{m.a, m.b}, v{m.c, m.d};
     float ulen = std::hypot(u.x, u.y), vlen = std::hypot(v.x, v.y);
     if (ulen < 1e-6f || vlen < 1e-6f) return;
+    const float x0 = o.x + std::min(0.f, u.x) + std::min(0.f, v.x),
+                x1 = o.x + std::max(0.f, u.x) + std::max(0.f, v.x);
+    const float y0 = o.y + std::min(0.f, u.y) + std::min(0.f, v.y),
+                y1 = o.y + std::max(0.f, u.y) + std::max(0.f, v.y);
+    if (OffOutput(x0, y0, x1, y1)) return;
     int flip = (HasFlip(style.flip, Flip::Horizontal) ? SDL_FLIP_HORIZONTAL : 0) |
                (HasFlip(style.flip, Flip::Vertical) ? SDL_FLIP_VERTICAL : 0);
     bool rightAngled = std::abs(u.x * v.x + u.y * v.y) <= 1e-4f * ulen * vlen;
-    if (rightAngled) {
+    // Upright quads (mirrored ones too) are plain copies. SDL_RenderCopyEx turns a quad filtered, through
+    // temporary surfaces made and freed on every call; where filtering may go (unfilteredTurn), a turned
+    // quad goes through SDL_RenderGeometry like a skewed one.
+    bool upright = rightAngled && std::abs(u.y) <= 1e-4f * ulen;
+    if (upright) {
         // A mirrored quad is the same quad drawn from its other edge with the texture flipped.
+        if (u.x < 0) {
+            o = {o.x + u.x, o.y + u.y};
+            u = {-u.x, -u.y};
+            flip ^= SDL_FLIP_HORIZONTAL;
+        }
+        if (v.y < 0) {
+            o = {o.x + v.x, o.y + v.y};
+            v = {-v.x, -v.y};
+            flip ^= SDL_FLIP_VERTICAL;
+        }
+        SDL_Rect s{src.x, src.y, src.w, src.h};
+        SDL_FRect d{o.x, o.y, u.x, v.y};
+        if (flip == 0) {
+            SDL_RenderCopyF(renderer_, native, &s, &d);
+        } else {
+            SDL_RenderCopyExF(renderer_, native, &s, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        }
+        Record(flip == 0 ? SdlDrawCall::Kind::Copy : SdlDrawCall::Kind::CopyEx, texture, native, style, s, d,
+               0, flip);
+        return;
+    }
+    if (rightAngled && !style.unfilteredTurn) {
         if (u.x * v.y - u.y * v.x < 0) {
             o = {o.x + u.x, o.y + u.y};
             u = {-u.x, -u.y};
@@ -239,11 +317,8 @@ void SdlRenderer::DrawQuad(const Texture& texture, const Affine& m, const QuadSt
         SDL_Rect s{src.x, src.y, src.w, src.h};
         float angle = std::atan2(u.y, u.x) * 180.f / std::numbers::pi_v<float>;
         SDL_FRect d{o.x + (u.x + v.x - ulen) / 2, o.y + (u.y + v.y - vlen) / 2, ulen, vlen};
-        if (std::abs(angle) < 1e-3f && flip == 0) {
-            SDL_RenderCopyF(renderer_, native, &s, &d);
-        } else {
-            SDL_RenderCopyExF(renderer_, native, &s, &d, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
-        }
+        SDL_RenderCopyExF(renderer_, native, &s, &d, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        Record(SdlDrawCall::Kind::CopyEx, texture, native, style, s, d, angle, flip);
         return;
     }
     float u0 = static_cast<float>(src.x) / texture.Width(),
@@ -261,25 +336,55 @@ void SdlRenderer::DrawQuad(const Texture& texture, const Affine& m, const QuadSt
                               corner(0, 1, u0, v1)};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, native, vertices, 4, indices, 6);
+    if (log_) {
+        Record(SdlDrawCall::Kind::Geometry, texture, native, style, {}, {}, 0, 0);
+        std::copy(std::begin(vertices), std::end(vertices), log_->back().vertices.begin());
+    }
+}
+
+void SdlRenderer::Record(SdlDrawCall::Kind kind, const Texture& source, SDL_Texture* texture,
+                         const QuadStyle& style, const SDL_Rect& src, const SDL_FRect& dst, double angle,
+                         int flip) {
+    if (!log_) return;
+    const bool fromTarget = source.IsRenderTarget();
+    log_->push_back(
+        {.kind = kind,
+         .texture = texture,
+         .colour = {style.tint.r, style.tint.g, style.tint.b, Alpha8(style.tint.a / 255.f * style.alpha)},
+         .blend = ToSdl(style.blend),
+         .src = src,
+         .dst = dst,
+         .angle = angle,
+         .flip = static_cast<SDL_RendererFlip>(flip),
+         .fromTarget = fromTarget});
 }
 
 void SdlRenderer::FillRect(const Rect& r, Color c, Blend blend) {
-    if (r.w <= 0 || r.h <= 0) return;
+    if (r.w <= 0 || r.h <= 0 || OffOutput(r.x, r.y, r.x + r.w, r.y + r.h)) return;
+    // An opaque colour blended draws what a plain fill draws, and the plain fill is a memset.
+    if (blend == Blend::Alpha && c.a == 255) blend = Blend::None;
     SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend));
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_FRect rect{r.x, r.y, r.w, r.h};
     SDL_RenderFillRectF(renderer_, &rect);
+    if (log_)
+        log_->push_back({.kind = SdlDrawCall::Kind::Fill,
+                         .colour = {c.r, c.g, c.b, c.a},
+                         .blend = ToSdl(blend),
+                         .dst = rect});
 }
 
 void SdlRenderer::SetClip(const std::optional<IntRect>& clip) {
     if (!clip) {
         SDL_RenderSetClipRect(renderer_, nullptr);
+        if (log_) log_->push_back({.kind = SdlDrawCall::Kind::Clip});
         return;
     }
     // SDL treats an empty clip rectangle as "no clipping"; a clip of nothing must hide everything.
     SDL_Rect rect{clip->x, clip->y, std::max(clip->w, 0), std::max(clip->h, 0)};
     if (clip->Empty()) rect = {-2, -2, 1, 1};
     SDL_RenderSetClipRect(renderer_, &rect);
+    if (log_) log_->push_back({.kind = SdlDrawCall::Kind::Clip, .clip = rect});
 }
 
 void SdlRenderer::SetLogicalSize(int width, int height) {
@@ -303,35 +408,37 @@ std::pair<int, int> SdlRenderer::OutputSize() const {
 bool SdlRenderer::VisitTexture(const Texture& texture, const IntRect& area, const PixelVisitor& visit) {
     auto* sdl = dynamic_cast<const SdlTexture*>(&texture);
     if (!sdl || !sdl->InMemory() || !sdl->Native()) return Renderer::VisitTexture(texture, area, visit);
-    if (area.Empty() || area.x < 0 || area.y < 0 || area.x > texture.Width() - area.w ||
-        area.y > texture.Height() - area.h)
-        return false;
-    SDL_Rect rect{area.x, area.y, area.w, area.h};
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(sdl->Native(), &rect, &pixels, &pitch) != 0)
-        return Renderer::VisitTexture(texture, area, visit);
-    visit(static_cast<const uint8_t*>(pixels), pitch);
-    SDL_UnlockTexture(sdl->Native());
+    // The texture's own bytes are not RGBA: they are handed out as a converted copy.
+    Image image = ReadTexture(texture, area);
+    if (image.Empty()) return false;
+    visit(image.rgba.data(), image.width * 4);
     return true;
 }
 
 Image SdlRenderer::ReadTexture(const Texture& texture, const IntRect& area) {
     auto* sdl = dynamic_cast<const SdlTexture*>(&texture);
     if (!sdl || !sdl->InMemory() || !sdl->Native()) return Renderer::ReadTexture(texture, area);
+    if (area.Empty() || area.x < 0 || area.y < 0 || area.x > texture.Width() - area.w ||
+        area.y > texture.Height() - area.h)
+        return {};
+    SDL_Rect rect{area.x, area.y, area.w, area.h};
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(sdl->Native(), &rect, &locked, &pitch) != 0)
+        return Renderer::ReadTexture(texture, area);
     Image image;
     // Rows appended as they are read: a picture-sized buffer filled with zeros first would cost as much
     // again (and its fresh pages their faults).
-    VisitTexture(texture, area, [&](const uint8_t* pixels, int pitch) {
-        const size_t row = static_cast<size_t>(area.w) * 4;
-        image.rgba.reserve(row * area.h);
-        for (int y = 0; y < area.h; ++y) {
-            const uint8_t* from = pixels + static_cast<size_t>(y) * pitch;
-            image.rgba.insert(image.rgba.end(), from, from + row);
-        }
-        image.width = area.w;
-        image.height = area.h;
-    });
+    const size_t row = static_cast<size_t>(area.w) * 4;
+    image.rgba.reserve(row * area.h);
+    for (int y = 0; y < area.h; ++y) {
+        const uint8_t* from = static_cast<const uint8_t*>(locked) + static_cast<size_t>(y) * pitch;
+        image.rgba.insert(image.rgba.end(), from, from + row);
+    }
+    SDL_UnlockTexture(sdl->Native());
+    image.width = area.w;
+    image.height = area.h;
+    SwapRedBlue(image.rgba.data(), static_cast<int>(row), area.w, area.h);
     return image;
 }
 
