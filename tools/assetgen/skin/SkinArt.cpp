@@ -383,6 +383,14 @@ bool WriteTextureAtlas(const std::filesystem::path& assets) {
     atlas.AddAlias("Explode_0", Prefix(0) + "Explode");
     atlas.AddAlias("Trail_0", Prefix(0) + "Trail");
     atlas.AddAlias("GameBg_0", Prefix(0) + "GameBg");
+    // A run draws one skin's pictures, so each skin beyond the first (the default, which the built-in
+    // names above point to) has a page of its own: only the skins in use are loaded, not every skin's
+    // full-screen background.
+    atlas.AssignPages([](const std::string& name) -> std::string {
+        const std::string first = Prefix(0);
+        if (name.rfind("Skin/", 0) != 0 || name.rfind(first, 0) == 0) return "";
+        return "skin" + name.substr(5, name.find('/', 5) - 5);
+    });
     return atlas.Write(assets / "Atlas", "Texture");
 }
 
