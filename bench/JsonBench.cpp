@@ -94,6 +94,20 @@ void BM_JsonParse_RapidJsonDom(benchmark::State& state) {
 }
 BENCHMARK(BM_JsonParse_RapidJsonDom);
 
+// The fair peer of the game's parser: RapidJSON's DOM built in place on a copy of the text, as the game's
+// parser works on a copy of its own, so strings are referenced where they lie instead of copied (the DOM
+// above copies every string, which flatters a ratio against it).
+void BM_JsonParse_RapidJsonDomInsitu(benchmark::State& state) {
+    std::string copy;
+    RunParse(state, [&copy](const std::string& text) {
+        copy.assign(text);
+        rapidjson::Document doc;
+        doc.ParseInsitu<rapidjson::kParseStopWhenDoneFlag>(copy.data());
+        benchmark::DoNotOptimize(doc.IsObject());
+    });
+}
+BENCHMARK(BM_JsonParse_RapidJsonDomInsitu);
+
 void BM_JsonParse_Nlohmann(benchmark::State& state) {
     RunParse(state, [](const std::string& text) {
         nlohmann::json doc = nlohmann::json::parse(text);

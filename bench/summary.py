@@ -71,9 +71,10 @@ def verdict(target, ns, ratio):
     m = re.fullmatch(r"<=\s*([0-9.]+)\s*(ns|us|ms|s)", target)
     if m:
         return "met" if ns <= float(m.group(1)) * NS_PER[m.group(2)] else "MISSED"
-    m = re.fullmatch(r"ratio<=\s*([0-9.]+)", target)
+    m = re.fullmatch(r"ratio(<=|>=)\s*([0-9.]+)", target)
     if m and ratio is not None:
-        return "met" if ratio <= float(m.group(1)) else "MISSED"
+        bound = float(m.group(2))
+        return "met" if (ratio <= bound if m.group(1) == "<=" else ratio >= bound) else "MISSED"
     return ""
 
 

@@ -1,6 +1,7 @@
 #include "engine/crypto/Crypto.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include "support/TempFolder.h"
 
@@ -105,6 +106,29 @@ TEST(Crypto, Md5OfPiecesAndOfAFileIsTheWholeDigest) {
     EXPECT_EQ(*crypto::Md5HexOfFile(folder.Write("big", big).string()), whole);
     EXPECT_FALSE(crypto::Md5HexOfFile((folder / "missing").string()).ok());
     EXPECT_FALSE(crypto::Md5HexOfFile(folder.Path().string()).ok());
+}
+
+// Our MD5 against OpenSSL's on every length around the padding's block edges, whole and in uneven pieces.
+TEST(Crypto, Md5MatchesOpenSslAtEveryBlockEdge) {
+    std::string text(300, '\0');
+    for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 37 % 256);
+    for (size_t length : {0, 1, 3, 55, 56, 57, 63, 64, 65, 119, 120, 127, 128, 129, 300}) {
+        const std::string_view piece = std::string_view(text).substr(0, length);
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int size = 0;
+        ASSERT_EQ(EVP_Digest(piece.data(), piece.size(), digest, &size, EVP_md5(), nullptr), 1);
+        std::string expected;
+        for (unsigned int i = 0; i < size; ++i) {
+            expected += "0123456789abcdef"[digest[i] >> 4];
+            expected += "0123456789abcdef"[digest[i] & 15];
+        }
+
+        EXPECT_EQ(*crypto::Md5Hex(piece), expected) << "length " << length;
+        crypto::Md5Stream uneven;
+        for (size_t at = 0, step = 1; at < piece.size(); at += step, step = step * 2 + 1)
+            uneven.Update(piece.substr(at, step));
+        EXPECT_EQ(*uneven.FinishHex(), expected) << "length " << length << " in pieces";
+    }
 }
 
 TEST(Crypto, Base64RoundTripsEveryPaddingLength) {

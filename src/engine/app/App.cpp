@@ -94,12 +94,12 @@ App::App(AppOptions options) : options_(std::move(options)) {
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     Log::Info("renderer: " + renderer_->DriverName() + (options_.headless ? " (headless)" : ""));
     atlases_ = std::make_unique<AtlasSet>(*renderer_);
-    // Headless sound goes nowhere: the device opens with the first sound (most headless runs never make
-    // one), and a short buffer makes shutting the dummy device down quicker. A window opens it now, so
-    // the first sound is not late. A recording opens it now and mixes in step with the frames.
+    // The device opens with the first sound (the menu's music, once the first frame is drawn), while
+    // the mixer library loads beside the first frame; headless, a short buffer makes shutting the dummy
+    // device down quicker. A recording opens it now and mixes in step with the frames.
     if (options_.audio)
-        audio_ = std::make_unique<Audio>(recording ? 512 : options_.headless ? 256 : 1024, true,
-                                         options_.headless, recording);
+        audio_ = std::make_unique<Audio>(recording ? 512 : options_.headless ? 256 : 1024, true, true,
+                                         recording);
     Input::Main().Reset();
     KeepMinimumSize();
     SyncWindowSize();

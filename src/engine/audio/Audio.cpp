@@ -206,7 +206,15 @@ void MusicPlayer::ApplyVolume() {
 
 Audio::Audio(int bufferFrames, bool openDevice, bool deferred, bool followClock)
     : bufferFrames_(std::clamp(bufferFrames, 64, 8192)), tried_(!openDevice), followClock_(followClock) {
-    if (!deferred || followClock) Open();
+    if (!deferred || followClock) {
+        Open();
+    } else if (openDevice) {
+        // LoadMixer's statics are initialised once: a first sound asked for meanwhile waits for this.
+        mixerLoader_ = std::thread([] {
+            std::string why;
+            LoadMixer(why);
+        });
+    }
 }
 
 void Audio::Open() {
@@ -301,6 +309,7 @@ void Audio::AdvanceTo(double seconds) {
 }
 
 Audio::~Audio() {
+    if (mixerLoader_.joinable()) mixerLoader_.join();
     music_.Stop();
     sounds_.clear();
     tracks_.clear();

@@ -21,6 +21,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -101,9 +102,11 @@ class Audio {
     // the caller named another).
     // `bufferFrames` trades latency for wake-ups; the dummy driver also waits up to two buffers on close.
     // With `openDevice` false nothing is opened and every call is a quiet no-op (sound turned off).
-    // `deferred` opens the device with the first LoadSound or LoadMusic instead (headless runs: a run
-    // that never makes a sound never opens, nor closes, a device); until then DeviceOpen() is false and
-    // volumes and mutes are only remembered.
+    // `deferred` opens the device with the first LoadSound or LoadMusic instead (a run that never makes a
+    // sound never opens, nor closes, a device; one that does opens it after the first frame is drawn);
+    // until then DeviceOpen() is false and volumes and mutes are only remembered. Meanwhile a helper
+    // thread loads SDL_mixer and the codec libraries it pulls in (about a fifth of a start's work), so
+    // that loading overlaps the window's first frame instead of delaying it; it runs no game code.
     // `followClock` opens the device at once and lets it mix only as far as AdvanceTo allows (recording).
     explicit Audio(int bufferFrames = 1024, bool openDevice = true, bool deferred = false,
                    bool followClock = false);
@@ -133,6 +136,7 @@ class Audio {
     void Open();
     std::optional<std::string> Resolve(std::string_view assetPath);
 
+    std::thread mixerLoader_;  // the deferred mode's early loading of SDL_mixer
     int bufferFrames_;
     bool tried_ = false;
     bool open_ = false;

@@ -35,7 +35,6 @@ struct Library {
     EVP_CIPHER* aes192 = nullptr;
     EVP_CIPHER* aes256 = nullptr;
     EVP_CIPHER* des = nullptr;
-    EVP_MD* md5 = nullptr;
     std::string desProblem;
 
     Library() {
@@ -50,11 +49,9 @@ struct Library {
         aes256 = EVP_CIPHER_fetch(ctx, "AES-256-CBC", nullptr);
         des = EVP_CIPHER_fetch(ctx, "DES-CBC", nullptr);
         if (!des && desProblem.empty()) desProblem = OpenSslError("DES-CBC cannot be fetched");
-        md5 = EVP_MD_fetch(ctx, "MD5", nullptr);
         ERR_clear_error();
     }
     ~Library() {
-        EVP_MD_free(md5);
         EVP_CIPHER_free(des);
         EVP_CIPHER_free(aes256);
         EVP_CIPHER_free(aes192);
@@ -170,10 +167,6 @@ Result<Bytes> DesCbcDecrypt(std::span<const uint8_t> key, std::span<const uint8_
 
 namespace {
 
-const EVP_MD* Md5Algorithm() {
-    return Lib().md5 ? Lib().md5 : EVP_md5();
-}
-
 std::string Hex(const unsigned char* digest, unsigned int length) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex;
@@ -200,35 +193,18 @@ Result<std::string> DigestHex(const EVP_MD* md, std::span<const uint8_t> data, c
 }  // namespace
 
 Result<std::string> Md5Hex(std::span<const uint8_t> data) {
-    return DigestHex(Md5Algorithm(), data, "MD5 failed");
+    Md5Stream md5;
+    md5.Update(data);
+    return md5.FinishHex();
 }
 
 Result<std::string> Sha256Hex(std::span<const uint8_t> data) {
     return DigestHex(EVP_sha256(), data, "SHA-256 failed");
 }
 
-Md5Stream::Md5Stream() {
-    EVP_MD_CTX* context = EVP_MD_CTX_new();
-    failed_ = !context || EVP_DigestInit_ex(context, Md5Algorithm(), nullptr) != 1;
-    context_ = context;
-}
-
-Md5Stream::~Md5Stream() {
-    EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(context_));
-}
-
-void Md5Stream::Update(std::span<const uint8_t> data) {
-    if (!failed_ && EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(context_), data.data(), data.size()) != 1)
-        failed_ = true;
-}
-
 Result<std::string> Md5Stream::FinishHex() {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (failed_ || EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(context_), digest, &length) != 1)
-        return Result<std::string>::Fail(OpenSslError("MD5 failed"));
-    failed_ = true;
-    return Result<std::string>::Ok(Hex(digest, length));
+    const Md5::Digest digest = md5_.Finish();
+    return Result<std::string>::Ok(Hex(digest.data(), digest.size()));
 }
 
 Result<std::string> Md5HexOfFile(const std::string& path) {

@@ -1,6 +1,6 @@
 // The game's ciphers and digests, over OpenSSL 3 libcrypto: AES-CBC with zero padding (the preference
-// store), DES-CBC with PKCS#7 padding (the build configuration), MD5 and SHA-256 in lowercase hex
-// (preference keys, patch checks, the digests of saved files) and Base64. Nothing here aborts: every
+// store), DES-CBC with PKCS#7 padding (the build configuration), SHA-256 in lowercase hex (the digests of
+// saved files) and Base64; MD5 in lowercase hex (preference keys, patch checks) is our own (Md5.h). Nothing here aborts: every
 // failure comes back as a Result with a reason.
 // Single DES only exists in OpenSSL's "legacy" provider, so all algorithms are fetched from a private
 // library context that loads "legacy" and "default" together.
@@ -13,6 +13,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "engine/crypto/Md5.h"
 
 namespace eng::crypto {
 
@@ -73,19 +75,13 @@ inline Result<std::string> Sha256Hex(std::string_view text) { return Sha256Hex(A
 // MD5 of data that comes in pieces (a file too large to hold in memory), as Md5Hex gives it.
 class Md5Stream {
 public:
-    Md5Stream();
-    ~Md5Stream();
-    Md5Stream(const Md5Stream&) = delete;
-    Md5Stream& operator=(const Md5Stream&) = delete;
-
-    void Update(std::span<const uint8_t> data);
+    void Update(std::span<const uint8_t> data) { md5_.Update(data); }
     void Update(std::string_view text) { Update(AsBytes(text)); }
-    // The digest of everything given so far; the stream is spent afterwards.
+    // The digest of everything given so far; the stream starts over afterwards.
     Result<std::string> FinishHex();
 
 private:
-    void* context_ = nullptr;  // EVP_MD_CTX*
-    bool failed_ = false;
+    Md5 md5_;
 };
 
 // The MD5 of a file's content, read in pieces; fails when the file cannot be read.

@@ -43,7 +43,9 @@ struct SpriteFacts {
 
 class ScaledSpriteCache {
   public:
-    explicit ScaledSpriteCache(Renderer& renderer, size_t maxBytes = 24u << 20,
+    // The default budget holds what the busiest screen draws at once (the lucky wheel over the main menu,
+    // about 5.5 MB) with room for the screen just left; older copies are made again when needed.
+    explicit ScaledSpriteCache(Renderer& renderer, size_t maxBytes = 10u << 20,
                                size_t maxSourceBytes = 4u << 20)
         : renderer_(renderer), maxBytes_(maxBytes), maxSourceBytes_(maxSourceBytes) {}
 

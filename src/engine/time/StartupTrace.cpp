@@ -19,6 +19,18 @@ double ResidentMegabytes() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
 }
 
+// The process's own high-water mark of resident memory (VmHWM: since exec, so not its parent's).
+double PeakResidentMegabytes() {
+    double kib = 0;
+    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmHWM: %lf kB", &kib) == 1) break;
+        std::fclose(f);
+    }
+    return kib / 1024;
+}
+
 }  // namespace
 
 bool Enabled() {
@@ -34,8 +46,8 @@ void Mark(std::string_view what) {
     timespec cpu{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
     const double cpuMs = static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6;
-    std::fprintf(stderr, "startup %8.2f ms  cpu %8.2f ms  rss %6.1f MB  %.*s\n", wall, cpuMs,
-                 ResidentMegabytes(), static_cast<int>(what.size()), what.data());
+    std::fprintf(stderr, "startup %8.2f ms  cpu %8.2f ms  rss %6.1f MB  peak %6.1f MB  %.*s\n", wall, cpuMs,
+                 ResidentMegabytes(), PeakResidentMegabytes(), static_cast<int>(what.size()), what.data());
 }
 
 }  // namespace eng::StartupTrace

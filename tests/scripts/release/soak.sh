@@ -3,7 +3,9 @@
 # then the run is judged on four things:
 #   - no AddressSanitizer, LeakSanitizer or UndefinedBehaviorSanitizer report (one log file per process);
 #   - resident memory flat once warmed up: VmRSS is sampled every few seconds, and over the last third of
-#     the run it may grow by no more than a small margin. AddressSanitizer's own allocator (quarantine,
+#     the run it may grow by no more than a small margin; the peak (the process's own high-water mark,
+#     VmHWM, which also holds what happened between samples) is reported beside it, and judged against
+#     SOAK_PEAK_MB when that is set. AddressSanitizer's own allocator (quarantine,
 #     size-class regions, stack depot) moves the resident set by itself, so with --plain BUILD the same
 #     game, seed and frames also run in the plain build beside it, and that series is the one judged;
 #     the sanitizer build's series is reported as well;
@@ -18,7 +20,8 @@
 # Environment: SOAK_DT (fixed step, default 1/30 s), SOAK_WINDOW (default 180x320: the small window keeps
 # the software renderer cheap; layouts scale), SOAK_SAMPLE (seconds between samples, default 3),
 # SOAK_RSS_MARGIN_KB / SOAK_RSS_MARGIN_PCT (allowed growth over the last third, default 4096 kB or 3 %,
-# whichever is larger), SOAK_SEED (default 7).
+# whichever is larger), SOAK_SEED (default 7), SOAK_PEAK_MB (a ceiling on the judged series' peak; none
+# by default).
 set -euo pipefail
 build="$1"
 shift
@@ -64,7 +67,7 @@ start_game() {  # NAME BUILD DATA
     "$2/gaprush" --headless --autoplay --seed "$seed" --frames "$frames" --dt "$dt" --window "$window" \
         --data-dir "$3" >"$out/$1.stdout" 2>"$out/$1.stderr" &
     names+=("$1") pids+=("$!") datas+=("$3")
-    printf 'seconds\trss_kb\n' >"$out/rss-$1.tsv"
+    printf 'seconds\trss_kb\thwm_kb\n' >"$out/rss-$1.tsv"
 }
 SECONDS=0
 # Series are named by build folder.
@@ -73,7 +76,8 @@ start_game "$(basename "$build")" "$build" "$out/data"
 while :; do
     alive=0
     for i in "${!pids[@]}"; do
-        rss="$(awk '/^VmRSS:/ {print $2}' "/proc/${pids[$i]}/status" 2>/dev/null || true)"
+        rss="$(awk '/^VmRSS:/ {r = $2} /^VmHWM:/ {h = $2} END {if (r != "") print r "\t" h}' \
+            "/proc/${pids[$i]}/status" 2>/dev/null || true)"
         if [ -n "$rss" ] && kill -0 "${pids[$i]}" 2>/dev/null; then
             printf '%s\t%s\n' "$SECONDS" "$rss" >>"$out/rss-${names[$i]}.tsv"
             alive=1
@@ -107,11 +111,20 @@ echo "soak: finished in ${wall}s of wall time, $runs runs played"
 judged="${names[0]}"
 [ -n "$plain" ] && judged="${names[1]}"
 for name in "${names[@]}"; do
-    if ! python3 - "$out/rss-$name.tsv" "$name" "$margin_kb" "$margin_pct" "$([ "$name" = "$judged" ] && echo judge || echo report)" <<'EOF'; then
+    if ! python3 - "$out/rss-$name.tsv" "$name" "$margin_kb" "$margin_pct" "$([ "$name" = "$judged" ] && echo judge || echo report)" "${SOAK_PEAK_MB:-}" <<'EOF'; then
 import statistics, sys
 path, name, margin_kb, margin_pct, mode = sys.argv[1], sys.argv[2], int(sys.argv[3]), float(sys.argv[4]), sys.argv[5]
+peak_limit_mb = float(sys.argv[6]) if sys.argv[6] else None
 rows = [line.split('\t') for line in open(path).read().split('\n')[1:] if line]
-series = [(float(t), int(kb)) for t, kb in rows]
+series = [(float(t), int(kb)) for t, kb, *_ in rows]
+peak_kb = max((int(r[2]) for r in rows if len(r) > 2 and r[2]), default=0)
+if peak_kb:
+    over = mode == "judge" and peak_limit_mb is not None and peak_kb / 1024 > peak_limit_mb
+    limit = f", ceiling {peak_limit_mb:.0f} MiB" if peak_limit_mb is not None and mode == "judge" else ""
+    print(f"soak: {name}: peak {peak_kb / 1024:.1f} MiB (VmHWM){limit}")
+    if over:
+        print(f"soak: {name}: the peak is over the ceiling")
+        sys.exit(1)
 if len(series) < 9:
     print(f"soak: {name}: only {len(series)} memory samples; too short to judge growth")
     sys.exit(0)
@@ -129,7 +142,7 @@ print(f"soak: {name}: last third {begin / 1024:.1f} -> {end / 1024:.1f} MiB (gro
       f"allowed {allowed / 1024:.1f} MiB, {verdict})")
 sys.exit(1 if mode == "judge" and end - begin > allowed else 0)
 EOF
-        failures+=("resident memory of the $name game grew over the last third of the run")
+        failures+=("resident memory of the $name game grew over the last third of the run or peaked over its ceiling")
     fi
 done
 

@@ -391,6 +391,18 @@ void AddSkinSprites(AtlasPacker& ui, const std::vector<SkinNames>& names) {
     ui.AddAlias("Ball_0", Prefix(0) + "Block");
 }
 
+namespace {
+
+// A run draws one skin's pictures and shares one skin's card, so each skin beyond the first (the default,
+// which the built-in names point to) has a page of its own: only the skins in use are loaded, not every
+// skin's full-screen background and card.
+std::string SkinPageOf(const std::string& name) {
+    if (name.rfind("Skin/", 0) != 0 || name.rfind(Prefix(0), 0) == 0) return "";
+    return "skin" + name.substr(5, name.find('/', 5) - 5);
+}
+
+}  // namespace
+
 bool WriteTextureAtlas(const std::filesystem::path& assets) {
     AtlasPacker atlas(2048);
     const auto& themes = SkinThemes();
@@ -406,6 +418,7 @@ bool WriteTextureAtlas(const std::filesystem::path& assets) {
     atlas.AddAlias("Explode_0", Prefix(0) + "Explode");
     atlas.AddAlias("Trail_0", Prefix(0) + "Trail");
     atlas.AddAlias("GameBg_0", Prefix(0) + "GameBg");
+    atlas.AssignPages(SkinPageOf);
     return atlas.Write(assets / "Atlas", "Texture");
 }
 
@@ -414,6 +427,7 @@ bool WriteShareAtlas(const std::filesystem::path& assets) {
     const auto& themes = SkinThemes();
     for (int i = 0; i < static_cast<int>(themes.size()); ++i)
         atlas.Add(Prefix(i) + "Share", ShareCard(i, themes[static_cast<size_t>(i)]));
+    atlas.AssignPages(SkinPageOf);
     return atlas.Write(assets / "Atlas", "Share");
 }
 

@@ -5,7 +5,8 @@
 //
 // What it cannot do: it does not unlock a locked keyring for long (a prompt that is not answered within
 // the call time-out fails the call, logged), it does not notice the service going away (calls then fail,
-// logged), and it is only built when libsecret-1 was found (GAPRUSH_HAVE_LIBSECRET).
+// logged), and it is only built when libsecret-1's headers were found (GAPRUSH_HAVE_LIBSECRET); the
+// library itself is opened by the first probe, and a system without it is a system without the service.
 #pragma once
 
 #ifdef GAPRUSH_HAVE_LIBSECRET
