@@ -18,6 +18,8 @@ namespace eng {
 
 class Canvas : public Behaviour {
   public:
+    ENG_BEHAVIOUR_KIND(Canvas, Behaviour)
+
     static constexpr Vec2 kDefaultReference{1080, 1920};
 
     // The nearest canvas at or above `node` that is a root canvas, or nullptr.
@@ -68,6 +70,8 @@ class Canvas : public Behaviour {
 
 class UICanvasGroup : public Behaviour {
   public:
+    ENG_BEHAVIOUR_KIND(UICanvasGroup, Behaviour)
+
     // Multiplies the subtree's alpha (the node's alpha multiplier).
     float Alpha() const;
     void SetAlpha(float alpha);
@@ -81,6 +85,8 @@ class UICanvasGroup : public Behaviour {
 
 class UIRectMask : public Behaviour {
   public:
+    ENG_BEHAVIOUR_KIND(UIRectMask, Behaviour)
+
     // The clip rectangle in window pixels for drawing `node`: the intersection of the masks above it.
     static std::optional<IntRect> ClipFor(const Node& node);
     // Whether a window point is inside every mask above `node` (hits outside a scroll view are ignored).
