@@ -113,6 +113,16 @@ void UINavigation::RemoveLayer(const Node& root) {
 
 UINavigation::Scope UINavigation::CurrentScope() {
     Scope scope;
+    FillScope(scope);
+    return scope;
+}
+
+void UINavigation::FillScope(Scope& scope) {
+    scope.roots.clear();
+    scope.areaParts.clear();
+    scope.areas.clear();
+    scope.preferred = nullptr;
+    scope.key = {};
     std::erase_if(layers_, [](const NodeRef& layer) { return !layer || layer->IsDestroying(); });
     for (auto it = layers_.rbegin(); it != layers_.rend(); ++it) {
         if ((*it)->ActiveInHierarchy()) {
@@ -136,7 +146,6 @@ UINavigation::Scope UINavigation::CurrentScope() {
         if (Node* preferred = area->DefaultFocus()) scope.preferred = preferred;
     }
     if (!scope.areaParts.empty()) scope.key = scope.areaParts.back();
-    return scope;
 }
 
 std::vector<Node*> UINavigation::ControlsOf(const Scope& scope, const Node* from) const {
@@ -294,7 +303,9 @@ bool UINavigation::RouteBack(const Scope& scope) {
 
 void UINavigation::Update() {
     Input& input = GetInput();
-    const Scope scope = CurrentScope();
+    // Filled in place: its lists keep their storage from frame to frame.
+    FillScope(frameScope_);
+    const Scope& scope = frameScope_;
     Refresh(scope);
 
     if (input.Consume(kBack)) {
