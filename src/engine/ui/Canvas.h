@@ -34,7 +34,7 @@ class Canvas : public Behaviour {
     Vec2 Size() const { return size_; }
     // Screen size in pixels at the last fit.
     Vec2 ScreenSize() const { return screen_; }
-    // Fits a root canvas to a window of w x h pixels (the UI system does it every frame).
+    // Fits a root canvas to a window of w x h pixels (the UI system does it on each layout pass).
     void Fit(int w, int h);
     // Window pixels to canvas units (origin bottom-left, y up) and back.
     Vec2 WindowToCanvas(Vec2 window) const;
