@@ -22,12 +22,20 @@ constexpr std::pair<SDL_Keycode, NavDirection> kArrows[] = {{SDLK_LEFT, NavDirec
 // Below this the control counts as faded out.
 constexpr float kVisibleAlpha = 0.05f;
 
+// The first live behaviour of type T on the node (a kinded type is found by its bit, not by casting).
 template <class T>
 T* Live(const Node& node) {
-    for (size_t i = 0; i < node.BehaviourCount(); ++i)
-        if (auto* typed = dynamic_cast<T*>(node.BehaviourAt(i));
-            typed && node.BehaviourAt(i)->IsActiveAndEnabled())
-            return typed;
+    if constexpr (DeclaresBehaviourKind<T>)
+        if (!node.HasKind<T>()) return nullptr;
+    for (size_t i = 0; i < node.BehaviourCount(); ++i) {
+        Behaviour* b = node.BehaviourAt(i);
+        T* typed = nullptr;
+        if constexpr (DeclaresBehaviourKind<T>)
+            typed = (b->Kinds() & T::Kind()) ? static_cast<T*>(b) : nullptr;
+        else
+            typed = dynamic_cast<T*>(b);
+        if (typed && b->IsActiveAndEnabled()) return typed;
+    }
     return nullptr;
 }
 
