@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "app/AppWiring.h"
 #include "app/Autoplay.h"
 #include "app/GameHost.h"
@@ -142,9 +143,17 @@ struct GameRig {
     }
 };
 
+// Heap allocations (operator new, so the game's own: SDL allocates with malloc) per frame of `frames`.
+double AllocationsPerFrame(long long allocations, long long frames) {
+    return frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+}
+
 void BM_IdleFrame_MainMenu(benchmark::State& state) {
     GameRig rig;
+    const size_t allocationsBefore = benchsupport::AllocationCount();
     for (auto _ : state) rig.app.Step(*rig.host);
+    state.counters["allocs_per_frame"] = AllocationsPerFrame(
+        static_cast<long long>(benchsupport::AllocationCount() - allocationsBefore), state.iterations());
     ReportMemory(state);
 }
 BENCHMARK(BM_IdleFrame_MainMenu)->Unit(benchmark::kMillisecond);
@@ -162,6 +171,7 @@ void BM_PlayFrame_AutoplaySteady(benchmark::State& state) {
     }
     rig.Frames(240);
     size_t skipped = 0;
+    long long allocations = 0;
     for (auto _ : state) {
         if (!GameRig::Playing()) {
             // Result, revive or pause screens are not playing frames: stepped untimed until play resumes.
@@ -169,8 +179,11 @@ void BM_PlayFrame_AutoplaySteady(benchmark::State& state) {
             for (int i = 0; i < 1200 && !GameRig::Playing(); ++i, ++skipped) rig.app.Step(*rig.host);
             state.ResumeTiming();
         }
+        const size_t allocationsBefore = benchsupport::AllocationCount();
         rig.app.Step(*rig.host);
+        allocations += static_cast<long long>(benchsupport::AllocationCount() - allocationsBefore);
     }
+    state.counters["allocs_per_frame"] = AllocationsPerFrame(allocations, state.iterations());
     double playMs = 0;
     // The timed frames' mean, from the state's own clock, is what Google Benchmark prints; the ratio
     // needs it here too.

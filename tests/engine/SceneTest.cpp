@@ -14,6 +14,16 @@ using testsupport::Recorder;
 
 namespace {
 
+// A looked-up kind, a subclass that keeps its base's kind, one that declares its own, and a plain type.
+struct Marker : eng::Behaviour {
+    ENG_BEHAVIOUR_KIND(Marker, eng::Behaviour)
+};
+struct BigMarker : Marker {};
+struct Badge : Marker {
+    ENG_BEHAVIOUR_KIND(Badge, Marker)
+};
+struct Plain : eng::Behaviour {};
+
 class SceneTest : public testing::Test {
 protected:
     void Frame() {
@@ -174,6 +184,31 @@ TEST_F(SceneTest, ExceptionsFromBehavioursAreLoggedAndTheFrameGoesOn) {
     Frame();
     EXPECT_EQ(good.updates, 1);
     EXPECT_TRUE(log.Contains("Update of Bad: boom"));
+}
+
+TEST_F(SceneTest, KindedLookupsFindSubclassesSkipTheDestroyingAndForgetRemovedBehaviours) {
+    eng::Node& node = world.CreateNode("N");
+    node.AddBehaviour<Plain>();
+    EXPECT_EQ(node.GetBehaviour<Marker>(), nullptr);
+    Badge& badge = node.AddBehaviour<Badge>();
+    BigMarker& big = node.AddBehaviour<BigMarker>();
+    // A badge is a marker; a big marker is one too but no badge, and is found only by casting.
+    EXPECT_EQ(node.GetBehaviour<Marker>(), &badge);
+    EXPECT_EQ(node.GetBehaviour<Badge>(), &badge);
+    EXPECT_EQ(node.GetBehaviour<BigMarker>(), &big);
+    EXPECT_EQ(node.GetBehaviour<eng::Behaviour>(), node.BehaviourAt(0));
+
+    badge.Destroy();
+    EXPECT_EQ(node.GetBehaviour<Badge>(), nullptr) << "being destroyed";
+    EXPECT_EQ(node.GetBehaviour<Marker>(), &big);
+    Frame();
+    EXPECT_FALSE(node.HasKind<Badge>()) << "removed behaviours leave the node's kinds";
+    EXPECT_TRUE(node.HasKind<Marker>());
+    big.Destroy();
+    Frame();
+    EXPECT_FALSE(node.HasKind<Marker>());
+    EXPECT_EQ(node.GetBehaviour<Marker>(), nullptr);
+    EXPECT_NE(node.GetBehaviour<Plain>(), nullptr);
 }
 
 TEST_F(SceneTest, TreeOrderAndPaths) {

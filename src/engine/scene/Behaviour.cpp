@@ -1,12 +1,26 @@
 #include "engine/scene/Behaviour.h"
 
+#include <atomic>
+#include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "engine/log/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 
 namespace eng {
+
+BehaviourKinds NewBehaviourKind(const char* typeName) {
+    static std::atomic<int> next{0};
+    const int bit = next++;
+    if (bit >= 64) {
+        // A programming error, met the first time the 65th declaring type is looked up.
+        Log::Error(std::string("behaviour kinds: no bit left for ") + typeName);
+        std::abort();
+    }
+    return BehaviourKinds{1} << bit;
+}
 
 World& Behaviour::GetWorld() const { return node_->GetWorld(); }
 

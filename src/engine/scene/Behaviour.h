@@ -5,7 +5,9 @@
 // from any of these is logged and does not stop the frame.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/scene/Handle.h"
 
@@ -13,6 +15,28 @@ namespace eng {
 
 class Node;
 class World;
+
+// Kinds: a behaviour type that is looked up on nodes every frame (a layout rectangle, a canvas, a mask)
+// declares one with ENG_BEHAVIOUR_KIND, so finding it tests a bit of the node and of each behaviour
+// instead of casting every behaviour of every node on the way. One bit per declaring type, at most 64.
+using BehaviourKinds = uint64_t;
+BehaviourKinds NewBehaviourKind(const char* typeName);
+
+// In the public part of a class `Self` derived from `Base` (Behaviour or another behaviour type).
+#define ENG_BEHAVIOUR_KIND(Self, Base)                                               \
+    using KindOwner = Self;                                                          \
+    static ::eng::BehaviourKinds Kind() {                                            \
+        static const ::eng::BehaviourKinds bit = ::eng::NewBehaviourKind(#Self);     \
+        return bit;                                                                  \
+    }                                                                                \
+    ::eng::BehaviourKinds Kinds() const override { return Base::Kinds() | Kind(); }
+
+// Whether T itself declares a kind (a subclass of a kinded type that does not is looked up by casting).
+template <class T>
+concept DeclaresBehaviourKind = requires {
+    { T::Kind() } -> std::same_as<BehaviourKinds>;
+    requires std::same_as<typename T::KindOwner, T>;
+};
 
 class Behaviour : public Tracked {
 public:
@@ -29,6 +53,8 @@ public:
     // Destroy() was called on it or its node; it gets no further Update and is freed at the safe point.
     bool IsDestroying() const;
     void Destroy();
+    // The kinds this behaviour is (its type's and its bases'), 0 for a type that declares none.
+    virtual BehaviourKinds Kinds() const { return 0; }
 
 protected:
     virtual void Awake() {}

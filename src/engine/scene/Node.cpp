@@ -51,6 +51,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     Vec3 worldPosition = WorldPosition();
     float worldTurnZ = WorldRotationZ(), worldTurnY = WorldRotationY();
     Vec3 worldScale = LossyScale();
+    Node* formerParent = parent_;
 
     std::unique_ptr<Node> owned = DetachFromParent();
     if (parent) {
@@ -72,6 +73,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
         SetWorldPosition(worldPosition);
     }
     RefreshActive();
+    world_->TreeChanged(*this, formerParent);
 }
 
 size_t Node::SiblingIndex() const {
@@ -91,6 +93,7 @@ void Node::SetSiblingIndex(size_t index) {
         std::rotate(list.begin() + from, list.begin() + from + 1, list.begin() + to + 1);
     else if (to < from)
         std::rotate(list.begin() + to, list.begin() + from, list.begin() + from + 1);
+    if (from != to) world_->TreeChanged(*this);
 }
 
 void Node::SetAsLastSibling() { SetSiblingIndex(SiblingList().size()); }
@@ -116,6 +119,7 @@ void Node::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
     RefreshActive();
+    world_->TreeChanged(*this);
 }
 
 void Node::RefreshActive() {
@@ -139,10 +143,24 @@ void Node::Attach(std::unique_ptr<Behaviour> owned) {
     Behaviour& behaviour = *owned;
     behaviour.node_ = this;
     behaviours_.push_back(std::move(owned));
+    kinds_ |= behaviour.Kinds();
+    if (behaviour.Kinds() & world_->layoutKinds_) world_->MarkLayoutChanged();
     world_->Register(behaviour);
     behaviour.awake_ = true;
     behaviour.Call(&Behaviour::Awake, "Awake");
     behaviour.RefreshLive();
+}
+
+bool Node::CarriesKinds(BehaviourKinds kinds) const {
+    if (kinds_ & kinds) return true;
+    for (const auto& child : children_)
+        if (child->CarriesKinds(kinds)) return true;
+    return false;
+}
+
+void Node::RecountKinds() {
+    kinds_ = 0;
+    for (const auto& b : behaviours_) kinds_ |= b->Kinds();
 }
 
 Affine2D Node::LocalMatrix() const {

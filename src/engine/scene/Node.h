@@ -122,9 +122,21 @@ public:
     // First attached behaviour of type T (not being destroyed), or nullptr.
     template <class T>
     T* GetBehaviour() const {
-        for (const auto& b : behaviours_)
-            if (auto* typed = dynamic_cast<T*>(b.get()); typed && !b->destroying_) return typed;
+        if constexpr (DeclaresBehaviourKind<T>) {
+            const BehaviourKinds kind = T::Kind();
+            if (!(kinds_ & kind)) return nullptr;
+            for (const auto& b : behaviours_)
+                if ((b->Kinds() & kind) && !b->destroying_) return static_cast<T*>(b.get());
+        } else {
+            for (const auto& b : behaviours_)
+                if (auto* typed = dynamic_cast<T*>(b.get()); typed && !b->destroying_) return typed;
+        }
         return nullptr;
+    }
+    // Whether a behaviour of kind T is attached (being destroyed or not).
+    template <DeclaresBehaviourKind T>
+    bool HasKind() const {
+        return (kinds_ & T::Kind()) != 0;
     }
     // First behaviour of type T on this node or a descendant (depth first), or nullptr.
     template <class T>
@@ -146,6 +158,10 @@ private:
     Node(World& world, std::string_view name);
 
     void Attach(std::unique_ptr<Behaviour> behaviour);
+    // The kinds of the attached behaviours, again after one is removed.
+    void RecountKinds();
+    // Whether this node or a descendant carries a behaviour of one of `kinds`.
+    bool CarriesKinds(BehaviourKinds kinds) const;
     // A dirty node's descendants are all dirty, so marking stops at the first one already dirty.
     void MarkTransformDirty() {
         if (worldDirty_) return;
@@ -162,6 +178,7 @@ private:
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    BehaviourKinds kinds_ = 0;  // every attached behaviour's kinds, or-ed
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;

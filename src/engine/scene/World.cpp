@@ -54,6 +54,7 @@ Node& World::CreateNode(std::string_view name, Node* parent) {
 void World::Destroy(Node* node) {
     if (!node || node->destroying_) return;
     node->MarkDestroying();
+    TreeChanged(*node);
     pendingNodes_.emplace_back(node);
 }
 
@@ -199,14 +200,24 @@ void World::DestroyNow(Node& node) {
     owned.reset();
 }
 
+void World::TreeChanged(const Node& node, const Node* formerParent) {
+    if (!layoutKinds_) return;
+    const auto watched = [this](const Node* n) { return n && (n->kinds_ & layoutKinds_); };
+    if (watched(node.parent_) || watched(formerParent) || node.CarriesKinds(layoutKinds_)) MarkLayoutChanged();
+}
+
 void World::DestroyNow(Behaviour& behaviour) {
     behaviour.destroyed_ = true;
     behaviour.RefreshLive();
     behaviour.Call(&Behaviour::OnDestroy, "OnDestroy");
     Unregister(behaviour);
-    auto& list = behaviour.node_->behaviours_;
+    Node& node = *behaviour.node_;
+    auto& list = node.behaviours_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& b) { return b.get() == &behaviour; });
     if (it != list.end()) list.erase(it);
+    const BehaviourKinds before = node.kinds_;
+    node.RecountKinds();
+    if ((before & ~node.kinds_) & layoutKinds_) MarkLayoutChanged();
 }
 
 void World::Unregister(Behaviour& behaviour) {

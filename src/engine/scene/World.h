@@ -90,9 +90,21 @@ public:
     // Number of live behaviours (tests, diagnostics).
     size_t BehaviourCount() const;
 
+    // Layout: whoever lays out rectangles names the behaviour kinds it places (rectangles, groups,
+    // canvases). A change of the tree that touches them (such a behaviour added or removed, a node with
+    // them in its subtree or under its parent activated, deactivated, moved, reordered or destroyed)
+    // advances the generation, so the layout pass runs again only when the generation has moved.
+    void WatchLayoutKinds(BehaviourKinds kinds) { layoutKinds_ |= kinds; }
+    uint64_t LayoutGeneration() const { return layoutGeneration_; }
+    void MarkLayoutChanged() { ++layoutGeneration_; }
+
 private:
     friend class Node;
     friend class Behaviour;
+
+    // Advances the layout generation when `node`'s subtree, its parent or `formerParent` carries a
+    // watched kind.
+    void TreeChanged(const Node& node, const Node* formerParent = nullptr);
 
     template <class T>
     static const void* TypeKey() {
@@ -130,6 +142,8 @@ private:
     std::string pendingScene_;
     std::string activeScene_;
     int dispatchDepth_ = 0;
+    BehaviourKinds layoutKinds_ = 0;
+    uint64_t layoutGeneration_ = 1;
     bool flushing_ = false;
     std::vector<DrawItem> drawList_;
     std::vector<std::pair<const void*, void*>> services_;

@@ -18,6 +18,8 @@ namespace eng {
 
 class Canvas : public Behaviour {
   public:
+    ENG_BEHAVIOUR_KIND(Canvas, Behaviour)
+
     static constexpr Vec2 kDefaultReference{1080, 1920};
 
     // The nearest canvas at or above `node` that is a root canvas, or nullptr.
@@ -32,7 +34,7 @@ class Canvas : public Behaviour {
     Vec2 Size() const { return size_; }
     // Screen size in pixels at the last fit.
     Vec2 ScreenSize() const { return screen_; }
-    // Fits a root canvas to a window of w x h pixels (the UI system does it every frame).
+    // Fits a root canvas to a window of w x h pixels (the UI system does it on each layout pass).
     void Fit(int w, int h);
     // Window pixels to canvas units (origin bottom-left, y up) and back.
     Vec2 WindowToCanvas(Vec2 window) const;
@@ -68,6 +70,8 @@ class Canvas : public Behaviour {
 
 class UICanvasGroup : public Behaviour {
   public:
+    ENG_BEHAVIOUR_KIND(UICanvasGroup, Behaviour)
+
     // Multiplies the subtree's alpha (the node's alpha multiplier).
     float Alpha() const;
     void SetAlpha(float alpha);
@@ -81,6 +85,8 @@ class UICanvasGroup : public Behaviour {
 
 class UIRectMask : public Behaviour {
   public:
+    ENG_BEHAVIOUR_KIND(UIRectMask, Behaviour)
+
     // The clip rectangle in window pixels for drawing `node`: the intersection of the masks above it.
     static std::optional<IntRect> ClipFor(const Node& node);
     // Whether a window point is inside every mask above `node` (hits outside a scroll view are ignored).

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/Node.h"
+#include "engine/scene/World.h"
 #include "engine/ui/UIScrollRect.h"
 
 namespace eng {
@@ -113,6 +114,9 @@ void RectTransform::PlaceSelf() {
 }
 
 void RectTransform::ApplyLayout() {
+    // A group arranges its children by its own fields: the next pass puts a child it holds back in place.
+    if (Node* parent = GetNode().Parent(); parent && parent->HasKind<UIGridLayout>())
+        GetWorld().MarkLayoutChanged();
     PlaceSelf();
     if (auto* grid = GetNode().GetBehaviour<UIGridLayout>()) grid->Arrange();
     for (size_t i = 0; i < GetNode().ChildCount(); ++i) ApplyLayoutTree(*GetNode().Child(i));

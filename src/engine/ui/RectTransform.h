@@ -32,6 +32,8 @@ struct LocalRect {
 
 class RectTransform : public Behaviour {
   public:
+    ENG_BEHAVIOUR_KIND(RectTransform, Behaviour)
+
     // The RectTransform of `node`, added (centre anchors, 100 x 100) when it has none.
     static RectTransform& Ensure(Node& node);
     static RectTransform* Of(const Node& node) { return node.GetBehaviour<RectTransform>(); }

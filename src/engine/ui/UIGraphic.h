@@ -9,6 +9,8 @@ namespace eng {
 
 class UIGraphic : public Drawable {
   public:
+    ENG_BEHAVIOUR_KIND(UIGraphic, Drawable)
+
     ColorF Color() const { return color_; }
     void SetColor(ColorF color);
     bool RaycastTarget() const { return raycastTarget_; }

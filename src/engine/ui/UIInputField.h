@@ -17,6 +17,8 @@ enum class InputContent { Standard, Password, Integer, Alphanumeric };
 
 class UIInputField : public Behaviour, public PointerHandler {
   public:
+    ENG_BEHAVIOUR_KIND(UIInputField, Behaviour)
+
     const std::string& Text() const { return text_; }
     // Sets the text (cut to the limit and the content type); tells onValueChanged when it changed.
     void SetText(std::string_view text);

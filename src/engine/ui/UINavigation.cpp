@@ -22,12 +22,20 @@ constexpr std::pair<SDL_Keycode, NavDirection> kArrows[] = {{SDLK_LEFT, NavDirec
 // Below this the control counts as faded out.
 constexpr float kVisibleAlpha = 0.05f;
 
+// The first live behaviour of type T on the node (a kinded type is found by its bit, not by casting).
 template <class T>
 T* Live(const Node& node) {
-    for (size_t i = 0; i < node.BehaviourCount(); ++i)
-        if (auto* typed = dynamic_cast<T*>(node.BehaviourAt(i));
-            typed && node.BehaviourAt(i)->IsActiveAndEnabled())
-            return typed;
+    if constexpr (DeclaresBehaviourKind<T>)
+        if (!node.HasKind<T>()) return nullptr;
+    for (size_t i = 0; i < node.BehaviourCount(); ++i) {
+        Behaviour* b = node.BehaviourAt(i);
+        T* typed = nullptr;
+        if constexpr (DeclaresBehaviourKind<T>)
+            typed = (b->Kinds() & T::Kind()) ? static_cast<T*>(b) : nullptr;
+        else
+            typed = dynamic_cast<T*>(b);
+        if (typed && b->IsActiveAndEnabled()) return typed;
+    }
     return nullptr;
 }
 
@@ -128,6 +136,16 @@ void UINavigation::RemoveLayer(const Node& root) {
 
 UINavigation::Scope UINavigation::CurrentScope() {
     Scope scope;
+    FillScope(scope);
+    return scope;
+}
+
+void UINavigation::FillScope(Scope& scope) {
+    scope.roots.clear();
+    scope.areaParts.clear();
+    scope.areas.clear();
+    scope.preferred = nullptr;
+    scope.key = {};
     std::erase_if(layers_, [](const NodeRef& layer) { return !layer || layer->IsDestroying(); });
     for (auto it = layers_.rbegin(); it != layers_.rend(); ++it) {
         if ((*it)->ActiveInHierarchy()) {
@@ -151,7 +169,6 @@ UINavigation::Scope UINavigation::CurrentScope() {
         if (Node* preferred = area->DefaultFocus()) scope.preferred = preferred;
     }
     if (!scope.areaParts.empty()) scope.key = scope.areaParts.back();
-    return scope;
 }
 
 std::vector<Node*> UINavigation::ControlsOf(const Scope& scope, const Node* from) const {
@@ -331,7 +348,9 @@ bool UINavigation::RouteBack(const Scope& scope) {
 
 void UINavigation::Update() {
     Input& input = GetInput();
-    const Scope scope = CurrentScope();
+    // Filled in place: its lists keep their storage from frame to frame.
+    FillScope(frameScope_);
+    const Scope& scope = frameScope_;
     Refresh(scope);
 
     if (input.Consume(kBack)) {

@@ -120,6 +120,7 @@ class UINavigation {
     };
 
     Scope CurrentScope();
+    void FillScope(Scope& scope);
     void Refresh(const Scope& scope);
     bool Keeps(const Scope& scope, SDL_Keycode key) const;
     bool RouteBack(const Scope& scope);
@@ -133,6 +134,7 @@ class UINavigation {
     std::vector<NodeRef> layers_;
     NodeRef scopeKey_;
     NodeRef current_;
+    Scope frameScope_;  // the scope of the current frame's keys
     std::vector<Memory> memory_;
     Handle<Behaviour> backOwner_;
     bool frameShown_ = false;

@@ -67,6 +67,8 @@ enum class GridConstraint { Flexible, FixedColumnCount, FixedRowCount };
 
 class UIGridLayout : public Behaviour {
   public:
+    ENG_BEHAVIOUR_KIND(UIGridLayout, Behaviour)
+
     Vec2 cellSize{100, 100};
     Vec2 spacing{0, 0};
     float paddingLeft = 0, paddingRight = 0, paddingTop = 0, paddingBottom = 0;

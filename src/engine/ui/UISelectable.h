@@ -17,6 +17,8 @@ class UIGraphic;
 
 class UISelectable : public Behaviour, public PointerHandler {
   public:
+    ENG_BEHAVIOUR_KIND(UISelectable, Behaviour)
+
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool on);
     // Interactable here and in every canvas group above.

@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIGraphic.h"
 #include "engine/ui/UIInputField.h"
+#include "engine/ui/UIScrollRect.h"
 
 namespace eng {
 namespace {
@@ -41,6 +42,7 @@ bool Alive(const Handle<Behaviour>& owner) {
 
 UISystem::UISystem(World& world, Input& input, Screen& screen)
     : world_(world), input_(input), screen_(screen) {
+    world_.WatchLayoutKinds(RectTransform::Kind() | UIGridLayout::Kind() | Canvas::Kind());
     world_.SetService<UISystem>(this);
     world_.SetService<DrawPreparer>(this);
 }
@@ -57,6 +59,7 @@ UISystem* UISystem::Of(const World& world) {
 void UISystem::AddCanvas(Canvas& canvas) {
     Handle<Canvas> handle(canvas);
     if (std::find(canvases_.begin(), canvases_.end(), handle) == canvases_.end()) canvases_.push_back(handle);
+    world_.MarkLayoutChanged();
 }
 
 void UISystem::RemoveCanvas(Canvas& canvas) {
@@ -72,11 +75,16 @@ void UISystem::Update() {
 }
 
 void UISystem::RefreshLayout() {
+    const std::pair<int, int> screen{screen_.Width(), screen_.Height()};
+    if (world_.LayoutGeneration() == laidOutGeneration_ && screen == laidOutScreen_) return;
+    // Taken before the pass: a change the pass itself makes brings another pass.
+    laidOutGeneration_ = world_.LayoutGeneration();
+    laidOutScreen_ = screen;
     std::erase_if(canvases_, [](const Handle<Canvas>& c) { return !c; });
     for (size_t i = 0; i < canvases_.size(); ++i) {
         Canvas* canvas = canvases_[i].Get();
         if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->IsRoot()) continue;
-        canvas->Fit(screen_.Width(), screen_.Height());
+        canvas->Fit(screen.first, screen.second);
         ApplyLayoutTree(canvas->GetNode());
     }
 }
@@ -85,9 +93,12 @@ Node* UISystem::Raycast(Vec2 windowPoint) {
     auto items = world_.CollectDrawList();
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         Node& node = *it->node;
+        if (!node.HasKind<UIGraphic>()) continue;
         for (size_t i = 0; i < node.BehaviourCount(); ++i) {
-            auto* graphic = dynamic_cast<UIGraphic*>(node.BehaviourAt(i));
-            if (!graphic || !graphic->RaycastTarget() || !graphic->IsActiveAndEnabled()) continue;
+            Behaviour* b = node.BehaviourAt(i);
+            if (!(b->Kinds() & UIGraphic::Kind())) continue;
+            auto* graphic = static_cast<UIGraphic*>(b);
+            if (!graphic->RaycastTarget() || !graphic->IsActiveAndEnabled()) continue;
             if (!graphic->Rect().ContainsWorldPoint(windowPoint)) continue;
             if (!UIRectMask::PointVisible(node, windowPoint) || !UICanvasGroup::BlocksRaycastsAt(node))
                 continue;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,7 +41,9 @@ class UISystem final : public DrawPreparer {
 
     // Fit, layout, pointer events, then the navigation keys and Back.
     void Update();
-    // Fits every root canvas to the screen and lays out all rectangles.
+    // Fits every root canvas to the screen and lays out all rectangles, when the screen size or the
+    // world's layout generation moved since the last pass (a setter of a rectangle lays out its own
+    // subtree at once; this pass catches the rest: new rectangles, activation, moves, groups).
     void RefreshLayout();
     void PrepareDraw() override { RefreshLayout(); }
 
@@ -86,6 +89,8 @@ class UISystem final : public DrawPreparer {
     Input& input_;
     Screen& screen_;
     std::vector<Handle<Canvas>> canvases_;
+    uint64_t laidOutGeneration_ = 0;  // the world's layout generation at the last pass (0: none yet)
+    std::pair<int, int> laidOutScreen_;
     Localizer localizer_;
     uint64_t localeGeneration_ = 1;
     Handle<UIInputField> focus_;

@@ -71,7 +71,7 @@ void DrawPiece(eng::SpriteRenderer& piece, eng::DrawContext& context, const eng:
 
 }  // namespace
 
-std::string PatternSprite(BoardPattern pattern) {
+std::string_view PatternSprite(BoardPattern pattern) {
     switch (pattern) {
         case BoardPattern::Stripes:
             return "UI/Board/Cell/Stripes";
@@ -125,10 +125,19 @@ void BoardSprite::CopyTo(eng::Node& target) const {
     copy.fallback_ = fallback_;
 }
 
-std::string BoardSprite::FullName(const BoardVisual& visual) {
-    if (visual.sprite.empty()) return {};
-    // Textures are named by path ("Texture/Skin/0/Trail"): the "Texture" atlas holds them.
-    return visual.atlas.empty() ? visual.sprite : visual.atlas + "/" + visual.sprite;
+const std::string& BoardSprite::FullName(const BoardVisual& visual) {
+    // Built again only when the visual names another picture, so drawing a frame builds no string.
+    if (visual.atlas != nameAtlas_ || visual.sprite != nameSprite_) {
+        nameAtlas_ = visual.atlas;
+        nameSprite_ = visual.sprite;
+        // Textures are named by path ("Texture/Skin/0/Trail"): the "Texture" atlas holds them.
+        fullName_.clear();
+        if (!visual.sprite.empty()) {
+            if (!visual.atlas.empty()) fullName_.append(visual.atlas).append("/");
+            fullName_.append(visual.sprite);
+        }
+    }
+    return fullName_;
 }
 
 uint64_t BoardSprite::DrawSignature() const {
@@ -167,7 +176,7 @@ void BoardSprite::Draw(eng::DrawContext& context, const eng::DrawItem& item) {
 
 void BoardSprite::DrawPicture(eng::DrawContext& context, const eng::DrawItem& item,
                               const BoardVisual& visual) {
-    std::string name =
+    std::string_view name =
         visual.pattern != BoardPattern::None ? PatternSprite(visual.pattern) : FullName(visual);
     if (name.empty()) name = fallback_;
     drawnSprite_ = name;
@@ -178,7 +187,7 @@ void BoardSprite::DrawPicture(eng::DrawContext& context, const eng::DrawItem& it
 
 void BoardSprite::DrawBurst(eng::DrawContext& context, const eng::DrawItem& item, const BoardVisual& visual) {
     const float p = std::clamp(visual.progress, 0.f, 1.f);
-    const std::string name = FullName(visual);
+    const std::string& name = FullName(visual);
     drawnSprite_ = name;
     if (p >= 1 || name.empty()) return;
     const bool cell = style_ == Style::CellBurst;
@@ -207,7 +216,7 @@ void BoardSprite::DrawBurst(eng::DrawContext& context, const eng::DrawItem& item
 }
 
 void BoardSprite::DrawTrail(eng::DrawContext& context, const eng::DrawItem& item, const BoardVisual& visual) {
-    const std::string name = FullName(visual);
+    const std::string& name = FullName(visual);
     drawnSprite_ = name;
     if (visual.progress >= 1 || name.empty()) return;
     main_.SetSprite(name);

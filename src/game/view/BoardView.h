@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/SpriteRenderer.h"
@@ -27,7 +28,7 @@ struct BoardPalette {
 };
 
 // The sprite drawn for a cell with `pattern` ("UI/Board/Cell/Stripes" ...), empty for BoardPattern::None.
-std::string PatternSprite(BoardPattern pattern);
+std::string_view PatternSprite(BoardPattern pattern);
 // The colour a row kind with `pattern` is drawn in (white for BoardPattern::None).
 eng::ColorF PatternColour(BoardPattern pattern, const BoardPalette& palette = {});
 // The tint a visual is drawn with: the logic's pure kind colours become the palette's, others pass.
@@ -59,7 +60,8 @@ class BoardSprite : public eng::Drawable, public CopyableBehaviour {
     void DrawPicture(eng::DrawContext& context, const eng::DrawItem& item, const BoardVisual& visual);
     void DrawBurst(eng::DrawContext& context, const eng::DrawItem& item, const BoardVisual& visual);
     void DrawTrail(eng::DrawContext& context, const eng::DrawItem& item, const BoardVisual& visual);
-    static std::string FullName(const BoardVisual& visual);
+    // "Atlas/Sprite" of the visual ("" while it names none).
+    const std::string& FullName(const BoardVisual& visual);
 
     Style style_;
     std::string fixedSprite_;
@@ -69,10 +71,12 @@ class BoardSprite : public eng::Drawable, public CopyableBehaviour {
     uint32_t seed_ = 0;
     eng::SpriteRenderer main_, extra_;
     std::string drawnSprite_;
+    std::string nameAtlas_, nameSprite_, fullName_;  // FullName's last answer and what it was built from
 };
 
-// Keeps every BoardVisual node under the board's scene root drawable: sprites are attached once to the
-// scene and its templates (their copies inherit them) and to any visual node that appears later.
+// Makes every BoardVisual node under the board's scene root drawable: sprites are attached once, when the
+// board is built, to the scene and its templates. Nodes made later are copies of those templates and
+// carry their sprites from the start, so nothing walks the board while it plays.
 class BoardView : public eng::Behaviour {
   public:
     explicit BoardView(MoveBoardController& board) : board_(&board) {}
@@ -81,7 +85,6 @@ class BoardView : public eng::Behaviour {
 
   protected:
     void Start() override { Refresh(); }
-    void LateUpdate() override { Refresh(); }
 
   private:
     size_t Attach(eng::Node& node);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIScrollRect.h"
 #include "support/UiFixture.h"
 
 namespace {
@@ -83,6 +87,77 @@ TEST_F(LayoutTest, ResizingTheParentReflowsStretchedChildrenAndKeepsMovedOffsets
     eng::RectTransform::Of(panel)->SetSizeDelta({600, 200});
     EXPECT_EQ(fillRect.Size(), (Vec2{600, 200}));
     EXPECT_EQ(badge.LocalPosition().XY(), (Vec2{270, 100}));
+}
+
+// A column of 100-high cells: where the layout pass puts the shown cells, and a cell shown late.
+class LayoutPassTest : public LayoutTest {
+  protected:
+    LayoutPassTest() {
+        grid = &Box("Grid", {0, 0}, {100, 600}, nullptr, false);
+        auto& layout = grid->AddBehaviour<eng::UIGridLayout>();
+        layout.constraint = eng::GridConstraint::FixedColumnCount;
+        layout.constraintCount = 1;
+        for (const char* name : {"A", "B", "C"}) Box(name, {0, 0}, {10, 10}, grid, false);
+        late = &Box("Late", {0, 0}, {10, 10}, nullptr, false);
+        late->SetActive(false);
+        Frame();
+    }
+    // The local heights of the grid's shown cells, top first, and where a pass puts them.
+    std::vector<float> Heights() const {
+        std::vector<float> ys;
+        for (size_t i = 0; i < grid->ChildCount(); ++i)
+            if (grid->Child(i)->ActiveSelf() && !grid->Child(i)->IsDestroying())
+                ys.push_back(grid->Child(i)->LocalPosition().y);
+        return ys;
+    }
+    std::vector<float> Arranged() const {
+        std::vector<float> ys(Heights().size());
+        for (size_t i = 0; i < ys.size(); ++i) ys[i] = 300 - 50 - 100 * static_cast<float>(i);
+        return ys;
+    }
+
+    eng::Node* grid = nullptr;
+    eng::Node* late = nullptr;
+};
+
+TEST_F(LayoutPassTest, FramesWithoutAChangeLayNothingOutAndEveryChangeThatMattersIsLaidOut) {
+    ASSERT_EQ(Heights(), Arranged());
+    const uint64_t settled = world.LayoutGeneration();
+    Frames(3);
+    EXPECT_EQ(world.LayoutGeneration(), settled) << "nothing changed, no pass";
+    eng::Node& plain = world.CreateNode("Board");
+    world.CreateNode("Cell", &plain);
+    plain.SetActive(false);
+    plain.SetActive(true);
+    EXPECT_EQ(world.LayoutGeneration(), settled) << "nodes without rectangles leave the layout alone";
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        size_t shown;
+    } changes[] = {
+        {"a hidden cell shown", [&] {
+             late->SetActive(true);
+             late->SetParent(grid, false);
+         }, 4},
+        {"a cell hidden", [&] { grid->Child(0)->SetActive(false); }, 3},
+        {"cells reordered", [&] { grid->Child(3)->SetAsFirstSibling(); }, 3},
+        {"a cell destroyed", [&] { grid->Child(0)->Destroy(); }, 2},
+        {"a cell resized by hand", [&] { eng::RectTransform::Of(*grid->Child(2))->SetSizeDelta({7, 7}); }, 2},
+        {"a cell made", [&] { Box("New", {0, 0}, {10, 10}, grid, false); }, 3},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        const uint64_t before = world.LayoutGeneration();
+        c.apply();
+        EXPECT_GT(world.LayoutGeneration(), before);
+        Frame();
+        EXPECT_EQ(Heights().size(), c.shown);
+        EXPECT_EQ(Heights(), Arranged());
+        for (size_t i = 0; i < grid->ChildCount(); ++i)
+            if (grid->Child(i)->ActiveSelf() && !grid->Child(i)->IsDestroying())
+                EXPECT_EQ(eng::RectTransform::Of(*grid->Child(i))->Size(), (Vec2{100, 100}));
+    }
 }
 
 struct FitCase {

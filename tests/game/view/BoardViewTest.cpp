@@ -96,7 +96,7 @@ TEST(GeneratedAssets, EveryNameTheTablesAndTheBoardUseIsDrawnOrSounded) {
     // The board's own sprites, its sounds, and skin 0 under the board's built-in names.
     for (BoardPattern p :
          {BoardPattern::Stripes, BoardPattern::Dots, BoardPattern::Waves, BoardPattern::Chevrons})
-        need(ui, "UI", GameClient::PatternSprite(p).substr(3));
+        need(ui, "UI", std::string(GameClient::PatternSprite(p).substr(3)));
     for (const char* name :
          {"Coin", "RedLine", "HitTimer", "Cursor", "Board/Launcher", "Board/ShootLine", "Board/Flash"})
         need(ui, "UI", name);
