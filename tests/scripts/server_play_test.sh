@@ -85,8 +85,8 @@ url="http://127.0.0.1:$port"
 play=("$game" --headless --autoplay --seed 5 --dt 0.0333333 --data-dir "$data"
     --set "platformBaseUrl=$url" --set "accountBaseUrl=$url")
 
-# --- first pass: 3600 steps of 1/30 s, two simulated minutes.
-"${play[@]}" --frames 3600 >/dev/null 2>&1 || fail "the game exited with $?"
+# --- first pass: 7200 steps of 1/30 s, four simulated minutes (the gentle opening makes a first run last).
+"${play[@]}" --frames 7200 >/dev/null 2>&1 || fail "the game exited with $?"
 log="$data/log.txt"
 grep -q "\[GamePanel\] run over: score" "$log" || fail "no run was played to the end"
 
@@ -111,13 +111,13 @@ login|$sid1|$udid" ] || fail "first pass records, in order, should be open and t
 [ "$(sql "SELECT udid || '|' || pkg_type FROM devices")" = "$udid|desktop" ] ||
     fail "device row: $(sql "SELECT * FROM devices")"
 
-# Heartbeats come only after the first report's answer set their interval; 5 s over two minutes.
+# Heartbeats come only after the first report's answer set their interval; 5 s over four minutes.
 first_report="$(grep -n "A=Client.Report" "$tmp/server1.log" | head -1 | cut -d: -f1)"
 first_alive="$(grep -n "A=Client.Alive" "$tmp/server1.log" | head -1 | cut -d: -f1)"
 [ -n "$first_report" ] && [ -n "$first_alive" ] || fail "the server saw no report or no heartbeat"
 [ "$first_report" -lt "$first_alive" ] || fail "a heartbeat came before the first report"
 alives="$(grep -c "A=Client.Alive" "$tmp/server1.log")"
-[ "$alives" -ge 15 ] && [ "$alives" -le 25 ] || fail "$alives heartbeats in two minutes at one per 5 s"
+[ "$alives" -ge 39 ] && [ "$alives" -le 49 ] || fail "$alives heartbeats in four minutes at one per 5 s"
 [ "$(sql "SELECT COUNT(*) FROM sessions WHERE sid = '$sid1' AND last_alive > opened")" = 1 ] ||
     fail "the session's alive stamp did not move on: $(sql "SELECT * FROM sessions")"
 grep -q "refused\| 500 \| 413" "$tmp/server1.log" && fail "the server refused a request: $(grep -m1 "refused\| 500 \| 413" "$tmp/server1.log")"

@@ -233,7 +233,8 @@ TEST_F(TextSystemTest, ColouredLayersDrawAsTintingWouldFromOneCopyEach) {
     int worst = 0;
     for (size_t i = 0; i < tinted.rgba.size(); ++i)
         worst = std::max(worst, std::abs(tinted.rgba[i] - copied.rgba[i]));
-    EXPECT_LE(worst, 3);
+    // Tinting and alpha each round once, on either path: two steps of rounding either way.
+    EXPECT_LE(worst, 4);
     frame(true);
     EXPECT_EQ(block->tinted.size(), 2u) << "one copy per layer and colour, made once";
 
