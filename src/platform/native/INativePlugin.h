@@ -21,6 +21,19 @@ using NativeArgs = std::vector<NativeArg>;
 enum class NativeReturn { Void, Bool, String };
 using NativeValue = std::variant<std::monostate, bool, std::string>;
 
+// The answer of a call that could not be made: nothing, false or "" by the Java return type.
+inline NativeValue EmptyAnswer(NativeReturn returns) {
+    switch (returns) {
+        case NativeReturn::Bool:
+            return false;
+        case NativeReturn::String:
+            return std::string();
+        case NativeReturn::Void:
+            break;
+    }
+    return std::monostate{};
+}
+
 // What the plug-in calls back (com.brenmor.NativeDelegate). `content` is meant to be the text of a JSON
 // object. Both must be called on the game's main thread, never from inside INativePlugin::Call.
 class INativeCallbacks {

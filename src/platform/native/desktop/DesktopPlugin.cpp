@@ -64,18 +64,6 @@ std::string StatusText(bool status) {
     return answer->ToString();
 }
 
-NativeValue DefaultFor(NativeReturn returns) {
-    switch (returns) {
-        case NativeReturn::Bool:
-            return false;
-        case NativeReturn::String:
-            return std::string();
-        case NativeReturn::Void:
-            break;
-    }
-    return std::monostate{};
-}
-
 std::string UtcStamp(int64_t unixSeconds) {
     std::time_t t = static_cast<std::time_t>(unixSeconds);
     std::tm parts{};
@@ -182,7 +170,7 @@ NativeValue DesktopPlugin::Call(std::string_view method, NativeArgs args, Native
         return {};
     }
     Unsupported(method);
-    return DefaultFor(returns);
+    return EmptyAnswer(returns);
 }
 
 void DesktopPlugin::Poll() {

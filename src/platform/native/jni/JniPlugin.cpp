@@ -120,18 +120,6 @@ bool TakeException(JNIEnv* env, std::string_view what) {
     return true;
 }
 
-NativeValue Failure(NativeReturn returns) {
-    switch (returns) {
-        case NativeReturn::Bool:
-            return false;
-        case NativeReturn::String:
-            return std::string();
-        case NativeReturn::Void:
-            break;
-    }
-    return std::monostate{};
-}
-
 jclass GlobalClass(JNIEnv* env, const char* name) {
     jclass local = env->FindClass(name);
     if (TakeException(env, std::string("finding ") + name) || !local) return nullptr;
@@ -258,16 +246,16 @@ jmethodID JniPlugin::MethodFor(JNIEnv* env, std::string_view method, const std::
 
 NativeValue JniPlugin::Call(std::string_view method, NativeArgs args, NativeReturn returns) {
     JNIEnv* env = EnvForThisThread(vm_);
-    if (!env || !plugin_) return Failure(returns);
+    if (!env || !plugin_) return EmptyAnswer(returns);
     LocalFrame frame(env, static_cast<jint>(args.size()) + 4);
     if (!frame.Ok()) {
         TakeException(env, method);
-        return Failure(returns);
+        return EmptyAnswer(returns);
     }
     jmethodID id = MethodFor(env, method, SignatureOf(args, returns));
-    if (!id) return Failure(returns);
+    if (!id) return EmptyAnswer(returns);
     NativeValue value = Invoke(env, id, args, returns);
-    return TakeException(env, method) ? Failure(returns) : value;
+    return TakeException(env, method) ? EmptyAnswer(returns) : value;
 }
 
 NativeValue JniPlugin::Invoke(JNIEnv* env, jmethodID id, const NativeArgs& args, NativeReturn returns) {
@@ -282,7 +270,7 @@ NativeValue JniPlugin::Invoke(JNIEnv* env, jmethodID id, const NativeArgs& args,
             values[i].j = *wide;
         else
             values[i].z = std::get<bool>(arg) ? JNI_TRUE : JNI_FALSE;
-        if (env->ExceptionCheck()) return Failure(returns);
+        if (env->ExceptionCheck()) return EmptyAnswer(returns);
     }
     switch (returns) {
         case NativeReturn::Void:
@@ -292,11 +280,11 @@ NativeValue JniPlugin::Invoke(JNIEnv* env, jmethodID id, const NativeArgs& args,
             return env->CallBooleanMethodA(plugin_, id, values.data()) == JNI_TRUE;
         case NativeReturn::String: {
             auto answer = static_cast<jstring>(env->CallObjectMethodA(plugin_, id, values.data()));
-            if (env->ExceptionCheck()) return Failure(returns);
+            if (env->ExceptionCheck()) return EmptyAnswer(returns);
             return FromJava(env, answer);
         }
     }
-    return Failure(returns);
+    return EmptyAnswer(returns);
 }
 
 void JniPlugin::Poll() {
