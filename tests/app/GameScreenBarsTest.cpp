@@ -25,6 +25,7 @@
 #include "support/EngineTestSupport.h"
 #include "support/LocalizationFixtures.h"
 #include "support/ScratchDataDir.h"
+#include "support/WholeGame.h"
 #include "support/ScreenShots.h"
 #include "ui/MenuScene.h"
 #include "ui/NodeSearch.h"
@@ -38,23 +39,13 @@ namespace {
 
 using namespace GameClient;
 
-class GameScreenBarsTest : public testing::Test {
+class GameScreenBarsTest : public testing::Test, protected testsupport::WholeGame {
   protected:
-    GameScreenBarsTest() : savedAssets(eng::Paths::AssetDirs()) {
-        eng::Paths::SetAssetDirs({GAPRUSH_TEST_ASSETS, eng::build::kGeneratedAssets});
-        GameApp::WireGame(app, host);
-    }
-    ~GameScreenBarsTest() override {
-        if (Client::Ins()) Client::Ins()->Destroy();
-        Client::FlushDestroyed();
-        NativeModule::ResetShared();
-        CommonDefine::Reload();
-        eng::Paths::SetAssetDirs(savedAssets);
-        l10n_test::ResetLocalization();
-    }
-    void Steps(int frames) {
-        for (int i = 0; i < frames; ++i) ASSERT_TRUE(app.Step(host));
-    }
+    GameScreenBarsTest() : WholeGame([] {
+        eng::AppOptions options = testsupport::HeadlessOptions(0);
+        options.dt = 1.0 / 30;
+        return options;
+    }()) {}
     std::optional<eng::Image> Capture(const std::string& name) {
         return testsupport::CaptureShot(app, host, name);
     }
@@ -78,14 +69,6 @@ class GameScreenBarsTest : public testing::Test {
         return image ? image->SpriteName() : "<none>";
     }
 
-    std::vector<std::filesystem::path> savedAssets;
-    testsupport::ScratchDataDir data;
-    eng::App app{[] {
-        eng::AppOptions options = testsupport::HeadlessOptions(0);
-        options.dt = 1.0 / 30;
-        return options;
-    }()};
-    GameApp::GameHost host{app, &KaloUI::BuildMenuScene};
 };
 
 TEST_F(GameScreenBarsTest, ThePreTouchBarPausesAndTheNewSkinIsInPlayWhenTheBoardCloses) {

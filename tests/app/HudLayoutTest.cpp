@@ -21,6 +21,7 @@
 #include "support/EngineTestSupport.h"
 #include "support/LocalizationFixtures.h"
 #include "support/ScratchDataDir.h"
+#include "support/WholeGame.h"
 #include "ui/MenuScene.h"
 #include "ui/NodeSearch.h"
 #include "ui/collection/CollectionSeams.h"
@@ -35,33 +36,15 @@ struct WindowShape {
 };
 void PrintTo(const WindowShape& s, std::ostream* os) { *os << s.w << "x" << s.h; }
 
-class HudLayoutTest : public testing::TestWithParam<WindowShape> {
+class HudLayoutTest : public testing::TestWithParam<WindowShape>, protected testsupport::WholeGame {
   protected:
-    HudLayoutTest() : savedAssets(eng::Paths::AssetDirs()) {
-        eng::Paths::SetAssetDirs({GAPRUSH_TEST_ASSETS, eng::build::kGeneratedAssets});
-        GameApp::WireGame(app, host);
-    }
-    ~HudLayoutTest() override {
-        if (Client::Ins()) Client::Ins()->Destroy();
-        Client::FlushDestroyed();
-        NativeModule::ResetShared();
-        CommonDefine::Reload();
-        eng::Paths::SetAssetDirs(savedAssets);
-        l10n_test::ResetLocalization();
-    }
-    void Steps(int frames) {
-        for (int i = 0; i < frames; ++i) ASSERT_TRUE(app.Step(host));
-    }
-
-    std::vector<std::filesystem::path> savedAssets;
-    testsupport::ScratchDataDir data;
-    eng::App app{[] {
+    HudLayoutTest() : WholeGame([] {
         eng::AppOptions options = testsupport::HeadlessOptions(0);
         options.width = GetParam().w;
         options.height = GetParam().h;
         return options;
-    }()};
-    GameApp::GameHost host{app, &KaloUI::BuildMenuScene};
+    }()) {}
+
 };
 
 TEST_P(HudLayoutTest, TheHudStaysOverTheBoard) {

@@ -25,6 +25,7 @@
 #include "support/EngineTestSupport.h"
 #include "support/LocalizationFixtures.h"
 #include "support/ScratchDataDir.h"
+#include "support/WholeGame.h"
 #include "support/ScreenShots.h"
 #include "ui/MenuScene.h"
 #include "ui/NodeSearch.h"
@@ -48,30 +49,11 @@ double Contrast(eng::Color a, eng::Color b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-class TvCursorTest : public testing::Test {
+class TvCursorTest : public testing::Test, protected testsupport::WholeGame {
   protected:
-    TvCursorTest() : savedAssets(eng::Paths::AssetDirs()) {
-        eng::Paths::SetAssetDirs({GAPRUSH_TEST_ASSETS, eng::build::kGeneratedAssets});
-        Settings::Override("tvMode", "true");
-        GameApp::WireGame(app, host);
-    }
-    ~TvCursorTest() override {
-        if (Client::Ins()) Client::Ins()->Destroy();
-        Client::FlushDestroyed();
-        NativeModule::ResetShared();
-        CommonDefine::Reload();
-        Settings::Reset();
-        eng::Paths::SetAssetDirs(savedAssets);
-        l10n_test::ResetLocalization();
-    }
-    void Steps(int frames) {
-        for (int i = 0; i < frames; ++i) ASSERT_TRUE(app.Step(host));
-    }
+    TvCursorTest() { Settings::Override("tvMode", "true"); }
+    ~TvCursorTest() override { Settings::Reset(); }
 
-    std::vector<std::filesystem::path> savedAssets;
-    testsupport::ScratchDataDir data;
-    eng::App app{testsupport::HeadlessOptions(0)};
-    GameApp::GameHost host{app, &KaloUI::BuildMenuScene};
 };
 
 TEST_F(TvCursorTest, TheCursorRingStandsOutOnEverySkinsBoard) {
