@@ -19,6 +19,7 @@
 #include "platform/native/NativeModule.h"
 #include "platform/native/desktop/DesktopPlugin.h"
 #include "platform/native/desktop/QuitConfirmDialog.h"
+#include "platform/native/NativePluginFactory.h"
 #include "platform/share/LeaderboardCard.h"
 #include "platform/share/ShareBoard.h"
 #include "platform/share/ShareSavedCard.h"
@@ -183,8 +184,7 @@ void WirePlatform(const eng::Screen& screen) {
 KaloUI::DrawnAdPresenter* WireGame(eng::App& app, GameHost& host) {
     auto cards = std::make_unique<KaloUI::DrawnAdPresenter>();
     KaloUI::DrawnAdPresenter* shownCards = cards.get();
-    GameClient::NativeModule::SetPlugin(
-        std::make_unique<GameClient::DesktopPlugin>(DesktopSeams(app, std::move(cards))));
+    GameClient::NativeModule::SetPlugin(GameClient::MakeNativePlugin(DesktopSeams(app, std::move(cards))));
     WireServices(app, host);
     return shownCards;
 }

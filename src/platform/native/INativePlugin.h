@@ -57,7 +57,7 @@ class INativePlugin {
     virtual void Poll() {}
 };
 
-// The plug-in of this build (the desktop one on the desktop).
+// The plug-in of this build with nothing given to the desktop one (NativePluginFactory.h picks it).
 std::unique_ptr<INativePlugin> MakeDefaultNativePlugin();
 
 }  // namespace GameClient

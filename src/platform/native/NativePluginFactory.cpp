@@ -1,21 +1,17 @@
-// The one place that picks the plug-in back end of this build: the Java plug-in through the JNI bridge
-// on Android, the desktop plug-in everywhere else.
-#include "platform/native/INativePlugin.h"
+#include "platform/native/NativePluginFactory.h"
 
 #ifdef __ANDROID__
 #include <SDL_system.h>
 
 #include "engine/log/Log.h"
 #include "platform/native/jni/JniPlugin.h"
-#else
-#include "platform/native/desktop/DesktopPlugin.h"
 #endif
 
 namespace GameClient {
 
 #ifdef __ANDROID__
 // Made on SDL's main thread, a Java thread whose class loader sees the app's classes.
-std::unique_ptr<INativePlugin> MakeDefaultNativePlugin() {
+std::unique_ptr<INativePlugin> MakeNativePlugin(DesktopPluginSeams) {
     auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
     JavaVM* vm = nullptr;
     if (!env || env->GetJavaVM(&vm) != JNI_OK) eng::Log::Error("[Native] no Java VM to reach the plug-in");
@@ -23,9 +19,13 @@ std::unique_ptr<INativePlugin> MakeDefaultNativePlugin() {
     return std::make_unique<Jni::JniPlugin>(vm);
 }
 #else
-std::unique_ptr<INativePlugin> MakeDefaultNativePlugin() {
-    return std::make_unique<DesktopPlugin>();
+std::unique_ptr<INativePlugin> MakeNativePlugin(DesktopPluginSeams desktop) {
+    return std::make_unique<DesktopPlugin>(std::move(desktop));
 }
 #endif
+
+std::unique_ptr<INativePlugin> MakeDefaultNativePlugin() {
+    return MakeNativePlugin({});
+}
 
 }  // namespace GameClient
