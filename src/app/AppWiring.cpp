@@ -184,9 +184,12 @@ void WirePlatform(const eng::Screen& screen) {
 KaloUI::DrawnAdPresenter* WireGame(eng::App& app, GameHost& host) {
     auto cards = std::make_unique<KaloUI::DrawnAdPresenter>();
     KaloUI::DrawnAdPresenter* shownCards = cards.get();
-    GameClient::NativeModule::SetPlugin(GameClient::MakeNativePlugin(DesktopSeams(app, std::move(cards))));
+    std::unique_ptr<GameClient::INativePlugin> plugin = GameClient::MakeNativePlugin(DesktopSeams(app, std::move(cards)));
+    // The cards live in the desktop plug-in; the Java plug-in shows adverts of its own and drops them.
+    const bool drawsCards = dynamic_cast<GameClient::DesktopPlugin*>(plugin.get()) != nullptr;
+    GameClient::NativeModule::SetPlugin(std::move(plugin));
     WireServices(app, host);
-    return shownCards;
+    return drawsCards ? shownCards : nullptr;
 }
 
 GameClient::DesktopPluginSeams DesktopSeams(eng::App& app, std::unique_ptr<GameClient::IAdPresenter> cards) {
