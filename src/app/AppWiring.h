@@ -24,7 +24,7 @@ class GameHost;
 
 // Everything the game needs before the first scene loads: the desktop plug-in (with its adverts drawn
 // by the game, its share and leaderboard cards and its quit), and every service the screens and modules
-// require. Returns the plug-in's advert cards (scripts close them), or null when the plug-in draws none. or null when the plug-in draws none.
+// require. Returns the plug-in's advert cards (scripts close them), or null when the plug-in draws none.
 KaloUI::DrawnAdPresenter* WireGame(eng::App& app, GameHost& host);
 
 // What the desktop plug-in is given by the game: the browser, the quit path, `cards` to draw its adverts,
