@@ -14,7 +14,7 @@
 #include "engine/runtime/SceneRuntime.h"
 #include "engine/screen/Screen.h"
 #include "game/BoardScene.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "game/Item.h"
 #include "game/LineItem.h"
 #include "game/MoveBoardController.h"

@@ -1,5 +1,6 @@
 #include "app/AppWiring.h"
 
+#include "app/ClientModules.h"
 #include "app/GameHost.h"
 #include "client/Client.h"
 #include "engine/app/App.h"
@@ -124,6 +125,7 @@ void WireScreens(eng::World& world) {
         GameClient::SetAudioMuted(world, musicMuted, effectsMuted);
     };
     KaloUI::ModMenu::MakeClient = []() -> Client& { return Client::Create(); };
+    Client::registerModules = RegisterGameModules;
     KaloUI::ModMenu::OpenFirstScreen = [] { GameClient::MainBoard::Show(1); };
     KaloUI::ModMenu::InitUpdateCheck = [](int versionCode) {
         KaloPlugin::Update::UpdateManager::Ins().Init(versionCode);

@@ -6,7 +6,7 @@
 #include "engine/screen/Screen.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/RectTransform.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "game/LineItem.h"
 #include "game/MoveBoardController.h"
 #include "game/ShooterController.h"

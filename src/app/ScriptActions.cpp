@@ -16,7 +16,7 @@
 #include "engine/log/Log.h"
 #include "engine/ui/UIFocusCheck.h"
 #include "engine/screen/Screen.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "engine/ui/UIReachCheck.h"
 #include "engine/ui/UISystem.h"
 #include "platform/login/QRCodeDialog.h"

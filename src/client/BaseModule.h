@@ -27,6 +27,8 @@ public:
     virtual void Ready() {}
     // Called when the client is destroyed.
     virtual void Destroy() {}
+    // The app went to the background (true) or came back (false); modules hear it in registration order.
+    virtual void OnApplicationPause(bool /*pause*/) {}
     // Member name of this module's state in the save document; empty: the module saves nothing.
     virtual std::string ToJsonKey() const { return {}; }
     // This module's state; a null handle: nothing is written.

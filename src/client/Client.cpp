@@ -7,8 +7,6 @@
 #include "data/table/JsonLiteDB.h"
 #include "engine/log/Log.h"
 #include "engine/resources/ResourceLoader.h"
-#include "platform/analytics/AnalytcsModule.h"
-#include "platform/notification/NotificationModule.h"
 
 namespace GameClient {
 
@@ -121,14 +119,14 @@ Client::~Client() {
 
 void Client::Init(InitDone onDone) {
     eng::Log::Info("客户端开始初始化");
-    if (!modulesAdded_) AddModules();
+    if (!modulesAdded_) registerModules(*this);
     if (Inited || initStarted_) return;
     initStarted_ = true;
     onDone_ = std::move(onDone);
     waitingFrame_ = true;  // start-up begins on the next frame
 }
 
-void Client::AddModuleForTest(std::unique_ptr<BaseModule> module) {
+void Client::Add(std::unique_ptr<BaseModule> module) {
     modulesAdded_ = true;
     modList_.push_back(std::move(module));
 }
@@ -237,14 +235,14 @@ void Client::Destroy() { destroyRequested_ = true; }
 
 void Client::OnApplicationPause(bool pause) {
     if (!IsInited()) return;
-    if (pause) {
-        if (Analytcs) Analytcs->OnEnd();
-        if (Notification && Notification->IsPushOn()) Notification->Register();
-    } else {
-        if (Analytcs) Analytcs->OnStart();
-        if (Notification) Notification->Clean();
-        if (Inited) SaveData();
+    for (auto& module : modList_) {
+        try {
+            module->OnApplicationPause(pause);
+        } catch (const std::exception& e) {
+            eng::Log::Exception("module pause", e);
+        }
     }
+    if (!pause && Inited) SaveData();
 }
 
 void Client::OnApplicationQuit() {

@@ -52,6 +52,9 @@ public:
     static void FlushDestroyed();
     // Replaces the loaded scenes with the named one (the app's scene manager); used by RestartGame.
     static inline RequiredService<void(const std::string& scene)> loadScene{"Client::loadScene"};
+    // Registers every module of the game in its fixed order (the composition root knows the module
+    // types; the client only their common contract). Called by the first Init.
+    static inline RequiredService<void(Client& client)> registerModules{"Client::registerModules"};
 
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
@@ -96,14 +99,20 @@ public:
     // The table database loaded at start-up.
     JsonLiteDB& Database() { return *db_; }
 
-    // Tests replace the module list before Init (the real list is registered by AddModules).
-    void AddModuleForTest(std::unique_ptr<BaseModule> module);
+    // Makes a module and keeps it in `field`; Init, Ready, saving, pausing and Destroy follow the order
+    // of these calls.
+    template <class T>
+    void Register(T*& field) {
+        auto module = std::make_unique<T>();
+        field = module.get();
+        Add(std::move(module));
+    }
+    // Tests replace the module list before Init (the real list is registered by registerModules).
+    void AddModuleForTest(std::unique_ptr<BaseModule> module) { Add(std::move(module)); }
 
 private:
     Client();
-    void AddModules();
-    template <class T>
-    void AddModule(T*& field);
+    void Add(std::unique_ptr<BaseModule> module);
     void StartInit();
     void FinishInit();
     // A module whose Init or Ready failed: logged, and from then on its member of the loaded save

@@ -1,7 +1,7 @@
 #include "game/FirstRunLesson.h"
 
 #include "engine/log/Log.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "game/Item.h"
 #include "game/LineItem.h"
 #include "game/MoveBoardController.h"

@@ -5,7 +5,7 @@
 
 #include "engine/scene/World.h"
 #include "engine/tween/TweenManager.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 
 namespace GameClient {
 

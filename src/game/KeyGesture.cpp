@@ -1,6 +1,6 @@
 #include "game/KeyGesture.h"
 
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "game/MoveBoardController.h"
 #include "game/ShooterController.h"
 #include "game/TouchGesture.h"

@@ -3,7 +3,7 @@
 #include "client/EventManager.h"
 #include "engine/random/Random.h"
 #include "engine/scene/Node.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "game/MoveBoardController.h"
 #include "game/ObjectPoolManager.h"
 #include "game/ShooterController.h"

@@ -13,7 +13,7 @@
 #include "game/BoardSkin.h"
 #include "game/BoardVisual.h"
 #include "game/BulletExplode.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "game/ExplodeParticle.h"
 #include "game/FloatTip.h"
 #include "game/Item.h"

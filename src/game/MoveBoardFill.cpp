@@ -2,7 +2,7 @@
 // row, and automatic fire.
 #include "client/EventManager.h"
 #include "game/AudioManager.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "game/FloatTip.h"
 #include "game/Item.h"
 #include "game/LineItem.h"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "game/Coin.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "game/MoveBoardController.h"
 
 namespace GameClient {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "game/MoveBoardController.h"
 #include "game/ShooterController.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/ui/UISystem.h"
-#include "ui/TvText.h"
+#include "localization/TvText.h"
 #include "ui/UIStack.h"
 
 namespace KaloUI {

@@ -14,7 +14,7 @@
 #include "ui/ModMenu.h"
 #include "ui/ModTip.h"
 #include "ui/ScreenFit.h"
-#include "ui/TvText.h"
+#include "localization/TvText.h"
 #include "ui/SingletonHost.h"
 #include "ui/UIRegistry.h"
 

@@ -15,7 +15,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UISelectable.h"
 #include "game/BoardVisual.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "game/MoveBoardController.h"
 #include "game/screen/GamePanel.h"
 #include "game/screen/ResurrenceBoard.h"

@@ -13,7 +13,7 @@
 #include "engine/fs/Paths.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "game/MoveBoardController.h"
 #include "game/screen/GamePanel.h"
 #include "game/screen/SessionServices.h"

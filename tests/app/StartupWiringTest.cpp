@@ -13,7 +13,7 @@
 #include "client/RequiredService.h"
 #include "engine/fs/Paths.h"
 #include "engine/log/Log.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "platform/native/NativeModule.h"
 #include "support/EngineTestSupport.h"
 #include "support/LocalizationFixtures.h"

@@ -16,7 +16,7 @@
 #include "client/Client.h"
 #include "client/Settings.h"
 #include "engine/fs/Paths.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "game/MoveBoardController.h"
 #include "game/screen/GamePanel.h"
 #include "game/screen/SessionServices.h"

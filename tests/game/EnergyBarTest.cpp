@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/random/Random.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "game/skills/EnergyBars.h"
 #include "game/skills/WaveEffect.h"
 #include "support/ScratchDataDir.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ClientModules.h"
 #include "engine/log/Log.h"
 #include "engine/time/Clock.h"
 #include "localization/LocalizedDict.h"
@@ -38,6 +39,7 @@ class AdsTest : public NativeFixture {
         return ref;
     }
     void StartDesktopClient() {
+        GameClient::Client::registerModules = GameApp::RegisterGameModules;
         Client& client = Client::Create();
         client.Init({});
         client.Update();

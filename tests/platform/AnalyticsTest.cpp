@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "app/ClientModules.h"
 #include "app/AppWiring.h"
 #include "client/Client.h"
 #include "client/Settings.h"
@@ -117,6 +118,7 @@ TEST_F(AnalyticsTest, ParamPairsKeysWithValuesAndKeepsNumbersAsNumbers) {
 }
 
 TEST_F(AnalyticsTest, StatEventReachesTheSdkThroughTheClientsModule) {
+    GameClient::Client::registerModules = GameApp::RegisterGameModules;
     GameClient::Client& client = GameClient::Client::Create();
     client.Init({});  // registers the modules; start-up itself waits for a frame that never comes here
     ASSERT_NE(client.Analytcs, nullptr);

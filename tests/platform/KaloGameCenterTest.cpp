@@ -5,6 +5,7 @@
 #include <deque>
 #include <thread>
 
+#include "app/ClientModules.h"
 #include "client/Client.h"
 #include "client/Settings.h"
 #include "engine/log/Log.h"
@@ -415,6 +416,7 @@ TEST_F(KaloGameCenterTest, ServerConfigurationIsCachedAndReachesTheClient) {
                            R"({"SupportCDKey":true,"share_url":"https://share.example"})"}),
               0);
     UseBase(ref.BaseUrl());
+    GameClient::Client::registerModules = GameApp::RegisterGameModules;
     GameClient::Client& client = GameClient::Client::Create();
     std::vector<std::string> seen;
     int id =

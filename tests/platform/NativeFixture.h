@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ClientModules.h"
 #include "app/AppWiring.h"
 #include "client/Client.h"
 #include "client/Settings.h"
@@ -48,6 +49,7 @@ class NativeFixture : public testing::Test {
     // A client with every module, started through the plug-in's answer to "init".
     GameClient::Client& StartClient(const std::string& initAnswer = R"({"Config":{}})") {
         plugin->AnswersCallback("init", 0, initAnswer);
+        GameClient::Client::registerModules = GameApp::RegisterGameModules;
         GameClient::Client& client = GameClient::Client::Create();
         client.Init({});
         client.Update();

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/ClientModules.h"
 #include "data/prefs/PlayerPrefsAES.h"
 #include "engine/log/Log.h"
 #include "platform/NativeFixture.h"
@@ -20,6 +21,7 @@ using testsupport::RecordingPlugin;
 using NativeModuleTest = NativeFixture;
 
 TEST_F(NativeModuleTest, StartUpWaitsForTheInitAnswerWhichSetsConfigurationAndLoginData) {
+    GameClient::Client::registerModules = GameApp::RegisterGameModules;
     Client& client = Client::Create();
     client.Init({});
     client.Update();
@@ -58,6 +60,7 @@ TEST_F(NativeModuleTest, AnInitAnswerThatIsNotAnObjectStillLetsStartUpFinishWith
 
 TEST_F(NativeModuleTest, OnTheDesktopStartUpFinishesOnTheNextPollWithTheShippedConfiguration) {
     NativeModule::SetPlugin(std::make_unique<DesktopPlugin>());
+    GameClient::Client::registerModules = GameApp::RegisterGameModules;
     Client& client = Client::Create();
     client.Init({});
     client.Update();
@@ -204,6 +207,7 @@ TEST_F(NativeModuleTest, AnswersOfTheWrongTypeGiveTheTypesDefault) {
 TEST_F(NativeModuleTest, InTvModeAWebPageBecomesAQrCodeAndThePluginIsNotCalled) {
     std::vector<std::string> shown;
     NativeModule::showQrCode = [&](const std::string& url) { shown.push_back(url); };
+    GameClient::Client::registerModules = GameApp::RegisterGameModules;
     Client& client = Client::Create();
     NativeModule module;
     module.OpenNativeView("https://a.example/");

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "NativeFixture.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "localization/LocalizedUtil.h"
 #include "platform/notification/NotificationModule.h"
 #include "support/TimeFixtures.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ClientModules.h"
 #include "engine/log/Log.h"
 #include "engine/render/Image.h"
 #include "engine/resources/ResourcePaths.h"
@@ -75,6 +76,7 @@ class ZunoAdsTest : public ServicesFixture {
         if (Client::Ins()) Client::Ins()->Destroy();
         Client::FlushDestroyed();
         plugin->AnswersCallback("init", 0, R"({"Config":{"ZunoAppID":"zuno-app"}})");
+        GameClient::Client::registerModules = GameApp::RegisterGameModules;
         Client& client = Client::Create();
         client.Config.TVMode = tvMode;
         client.Init({});

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 
+#include "app/ClientModules.h"
 #include "app/AppWiring.h"
 #include "data/table/JsonLiteDB.h"
 #include "engine/log/Log.h"
@@ -75,6 +76,7 @@ TEST(Content, TheClientStartsAllModulesFromTheShippedAsset) {
     KaloPlugin::Localization::Localization::Init(KaloPlugin::Localization::LanguageEnum::zh);
     KaloPlugin::Localization::LString::Load_ScriptText();
     GameApp::WirePlatform(eng::Screen::Main());
+    GameClient::Client::registerModules = GameApp::RegisterGameModules;
     Client& client = Client::Create();
     bool done = false;
     std::exception_ptr failure;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/json/Json.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "progress/common/ProgressServices.h"
 #include "progress/common/StoredValues.h"
 #include "support/ProgressWorld.h"

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/random/Random.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "progress/common/ProgressServices.h"
 #include "support/ProgressWorld.h"
 

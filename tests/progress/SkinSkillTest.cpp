@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/prefs/PlayerPrefsAES.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "localization/Localization.h"
 #include "progress/common/PlayerLanguage.h"
 #include "progress/common/ProgressServices.h"

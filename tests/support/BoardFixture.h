@@ -16,7 +16,7 @@
 #include "engine/runtime/SceneRuntime.h"
 #include "engine/screen/Screen.h"
 #include "game/BoardScene.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "game/FloatTip.h"
 #include "game/Item.h"
 #include "game/KeyGesture.h"

@@ -15,7 +15,7 @@
 #include "engine/ui/UISelectable.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UIText.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "localization/LString.h"
 #include "localization/Localization.h"
 #include "localization/LocalizedUtil.h"

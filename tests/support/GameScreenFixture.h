@@ -23,7 +23,7 @@
 #include "engine/screen/Screen.h"
 #include "engine/ui/UISelectable.h"
 #include "engine/ui/UISystem.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "game/MoveBoardController.h"
 #include "game/screen/GamePanel.h"
 #include "game/screen/GameScreens.h"

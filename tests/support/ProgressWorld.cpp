@@ -8,7 +8,7 @@
 #include "data/save/SaveStore.h"
 #include "data/table/JsonLiteDB.h"
 #include "engine/fs/Paths.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "progress/common/ProgressServices.h"
 #include "progress/currency/GameModule.h"
 #include "progress/gift/DebuffModule.h"

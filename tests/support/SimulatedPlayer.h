@@ -7,7 +7,7 @@
 
 #include <random>
 
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "game/GameState.h"
 #include "game/LineItem.h"
 #include "game/MoveBoardController.h"

@@ -6,7 +6,7 @@
 #include "app/AppWiring.h"
 #include "client/Client.h"
 #include "engine/fs/Paths.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "platform/native/NativeModule.h"
 #include "support/LocalizationFixtures.h"
 #include "ui/MenuScene.h"

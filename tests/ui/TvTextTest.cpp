@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "app/ClientModules.h"
 #include "client/Client.h"
 #include "engine/fs/Paths.h"
 #include "localization/LString.h"
@@ -16,7 +17,7 @@
 #include "localization/LocalizedUtil.h"
 #include "support/LocalizationFixtures.h"
 #include "support/ScratchDataDir.h"
-#include "ui/TvText.h"
+#include "localization/TvText.h"
 #include "ui/settings/RuleBoard.h"
 
 namespace {
@@ -52,6 +53,7 @@ class TvTextTest : public testing::TestWithParam<L10n::LanguageEnum> {
         L10n::Localization::Init(GetParam());
         L10n::LString::Load_ScriptText();
         L10n::LString::Load_UIPrefabText();
+        GameClient::Client::registerModules = GameApp::RegisterGameModules;
         GameClient::Client::Create();
     }
     ~TvTextTest() override {

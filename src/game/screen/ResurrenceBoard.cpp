@@ -4,7 +4,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenManager.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "game/MoveBoardController.h"
 #include "game/screen/SessionServices.h"
 #include "localization/LocalizedUtil.h"

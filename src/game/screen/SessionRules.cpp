@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 
 namespace GameClient {
 namespace {

@@ -1,7 +1,7 @@
 #include "game/skills/EnergyBars.h"
 
 #include "engine/random/Random.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 
 namespace GameClient {
 

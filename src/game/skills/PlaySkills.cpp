@@ -9,7 +9,7 @@
 #include "engine/random/Random.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenManager.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "game/FloatTip.h"
 #include "game/LineItem.h"
 #include "game/MoveBoardController.h"

@@ -47,6 +47,8 @@ class AnalytcsModule : public BaseModule {
     void Init(JsonLiteDB& db, const JObjectPtr& save, std::function<void()> done) override;
     void OnStart();
     void OnEnd();
+    // The session ends when the app goes to the background and starts again when it comes back.
+    void OnApplicationPause(bool pause) override { pause ? OnEnd() : OnStart(); }
     void SetAccount(std::string_view id, std::string_view name);
     void SetValid();
     // `label` is not sent.

@@ -5,7 +5,7 @@
 #include "client/Client.h"
 #include "engine/log/Log.h"
 #include "engine/time/Clock.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "localization/LocalizedUtil.h"
 #include "platform/native/NativeModule.h"
 
@@ -81,6 +81,14 @@ void NotificationModule::Schedule(const std::string& title, const std::string& m
 
 void NotificationModule::Clean() {
     if (NativeModule* native = Native()) native->CleanNotification();
+}
+
+void NotificationModule::OnApplicationPause(bool pause) {
+    if (!pause) {
+        Clean();
+    } else if (IsPushOn()) {
+        Register();
+    }
 }
 
 }  // namespace GameClient

@@ -57,6 +57,8 @@ class NotificationModule : public BaseModule {
                   bool isRepeatDay = false);
     // Cancels every scheduled notification (the game is in front again).
     void Clean();
+    // In the background the daily reminders are scheduled (when on); in front they are cancelled.
+    void OnApplicationPause(bool pause) override;
 
     const std::vector<NotificationInfo>& RepeatDayMessage() const { return repeatDayMessage_; }
 

@@ -2,7 +2,7 @@
 
 #include "data/table/JsonLiteDB.h"
 #include "engine/log/Log.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "progress/common/StoredValues.h"
 
 namespace GameClient {

@@ -5,7 +5,7 @@
 #include "client/Client.h"
 #include "data/table/JsonLiteDB.h"
 #include "engine/log/Log.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "progress/common/ProgressServices.h"
 #include "progress/common/StoredValues.h"
 

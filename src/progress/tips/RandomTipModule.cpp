@@ -5,7 +5,7 @@
 #include "engine/random/Random.h"
 #include "progress/common/PlayerLanguage.h"
 #include "progress/common/StoredValues.h"
-#include "ui/TvText.h"
+#include "localization/TvText.h"
 
 namespace GameClient {
 namespace {

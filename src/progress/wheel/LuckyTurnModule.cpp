@@ -7,7 +7,7 @@
 #include "client/Utility.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "progress/common/ProgressServices.h"
 #include "progress/common/StoredValues.h"
 #include "progress/currency/GameModule.h"

@@ -6,7 +6,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 
 namespace GameClient {
 

@@ -1,7 +1,7 @@
 #include "ui/collection/SkillItem.h"
 
 #include "client/Client.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "localization/LocalizedUtil.h"
 #include "progress/common/PlayerLanguage.h"
 #include "progress/currency/GameModule.h"

@@ -2,7 +2,7 @@
 
 #include "client/Client.h"
 #include "engine/log/Log.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "localization/LocalizedUtil.h"
 #include "progress/common/PlayerLanguage.h"
 #include "ui/ModMenu.h"

@@ -7,7 +7,7 @@
 #include "data/prefs/PrefKeys.h"
 #include "engine/log/Log.h"
 #include "engine/ui/UIImage.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "localization/Localization.h"
 #include "progress/skin/SkinModule.h"
 #include "ui/NodeSearch.h"

@@ -4,7 +4,7 @@
 
 #include "client/Client.h"
 #include "engine/log/Log.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "progress/sign/DailySignModule.h"
 #include "progress/skin/SkinModule.h"
 #include "progress/wheel/LuckyTurnModule.h"

@@ -3,7 +3,7 @@
 #include "client/Client.h"
 #include "engine/log/Log.h"
 #include "engine/ui/ComponentData.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "ui/ModMenu.h"
 #include "ui/settings/LanguageBoard.h"
 #include "ui/settings/SoundSettings.h"

@@ -1,7 +1,7 @@
 #include "ui/settings/SoundSettings.h"
 
 #include "engine/audio/Audio.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 
 namespace GameClient {
 

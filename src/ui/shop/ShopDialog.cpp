@@ -5,7 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/ui/ComponentData.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "localization/LocalizedUtil.h"
 #include "progress/currency/GameModule.h"
 #include "ui/DialogAnimation.h"

@@ -24,7 +24,7 @@
 #include "engine/fs/Paths.h"
 #include "engine/render/Image.h"
 #include "engine/ui/UISelectable.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "game/screen/GamePanel.h"
 #include "game/screen/SessionServices.h"
 #include "platform/ads/AdUtility.h"

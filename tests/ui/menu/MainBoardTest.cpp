@@ -8,7 +8,7 @@
 #include "data/prefs/PrefKeys.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/UIImage.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "support/DailyScreenFixture.h"
 #include "ui/daily/CommonRedPoint.h"
 #include "ui/daily/DailySignDialog.h"

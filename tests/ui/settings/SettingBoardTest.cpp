@@ -6,7 +6,7 @@
 #include "client/Client.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/UISelectable.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "support/ShopSettingsFixture.h"
 #include "ui/settings/LanguageBoard.h"
 #include "ui/settings/SettingBoard.h"

@@ -17,7 +17,7 @@
 #include "data/prefs/PrefKeys.h"
 #include "engine/fs/Paths.h"
 #include "engine/render/Image.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "platform/native/NativeModule.h"
 #include "progress/currency/GameModule.h"
 #include "support/EngineTestSupport.h"

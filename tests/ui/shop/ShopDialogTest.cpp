@@ -5,7 +5,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UISelectable.h"
 #include "engine/ui/UIText.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "localization/LocalizedUtil.h"
 #include "support/ShopSettingsFixture.h"
 #include "ui/ModMenu.h"

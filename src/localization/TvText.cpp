@@ -1,4 +1,4 @@
-#include "ui/TvText.h"
+#include "localization/TvText.h"
 
 #include "client/Client.h"
 #include "localization/LocalizedDict.h"

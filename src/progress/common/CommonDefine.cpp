@@ -1,4 +1,4 @@
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 
 #include <cmath>
 #include <string>

@@ -8,7 +8,7 @@
 #include "data/prefs/PrefKeys.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
-#include "game/CommonDefine.h"
+#include "progress/common/CommonDefine.h"
 #include "support/ScratchDataDir.h"
 
 namespace {
