@@ -14,12 +14,12 @@
 #include "engine/runtime/SceneRuntime.h"
 #include "engine/screen/Screen.h"
 #include "game/BoardScene.h"
-#include "progress/common/CommonDefine.h"
 #include "game/Item.h"
 #include "game/LineItem.h"
 #include "game/MoveBoardController.h"
 #include "game/RunScore.h"
 #include "game/ShooterController.h"
+#include "progress/common/CommonDefine.h"
 
 namespace {
 long long g_allocations = 0;
@@ -105,8 +105,8 @@ struct BoardRig {
 };
 
 void Report(benchmark::State& state, BoardRig& rig) {
-    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(g_allocations),
-                                                            benchmark::Counter::kAvgIterations);
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(g_allocations), benchmark::Counter::kAvgIterations);
     state.counters["rows"] = static_cast<double>(rig.board->lineItems.size());
     state.counters["blocks"] = static_cast<double>(rig.Flying());
     state.counters["score"] = static_cast<double>(rig.score.scoreNumber);

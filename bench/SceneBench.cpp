@@ -1,7 +1,8 @@
 // Frame cost of the scene runtime: a board-sized scene (about 200 nodes, each with a behaviour: scrolling
-// rows, 80 cell colliders, 20 casting rays, spinning coins, blinking routines) with 40 tweens running, against the same frame loop over an empty runtime.
-// Both report nanoseconds per frame and heap allocations per frame in steady state (counted by the
-// allocation counter of the bench binary while a frame runs); the scene's steady state should allocate nothing.
+// rows, 80 cell colliders, 20 casting rays, spinning coins, blinking routines) with 40 tweens running,
+// against the same frame loop over an empty runtime. Both report nanoseconds per frame and heap allocations
+// per frame in steady state (counted by the allocation counter of the bench binary while a frame runs); the
+// scene's steady state should allocate nothing.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -18,7 +19,7 @@ namespace {
 
 // Turns its node a little every frame, like the coins of the game.
 class Spinner : public eng::Behaviour {
-protected:
+  protected:
     void Update() override {
         eng::Node& node = GetNode();
         node.SetRotationY(node.RotationY() + 500 * GetWorld().GetClock().DeltaTime());
@@ -27,7 +28,7 @@ protected:
 
 // Scrolls its row down and wraps it to the top, as the board moves its rows.
 class Scroller : public eng::Behaviour {
-protected:
+  protected:
     void Update() override {
         eng::Node& node = GetNode();
         eng::Vec3 p = node.LocalPosition();
@@ -39,10 +40,10 @@ protected:
 
 // A cell's per-frame check (the shot blocks test their state and cast a ray).
 class Cell : public eng::Behaviour {
-public:
+  public:
     bool flying = false;
 
-protected:
+  protected:
     void Update() override {
         if (!flying) return;
         eng::Vec3 p = GetNode().WorldPosition();
@@ -52,13 +53,15 @@ protected:
 
 // Keeps a fade running on its node: each one, when done, starts the next (the tip and button effects).
 class Pulser : public eng::Behaviour {
-protected:
+  protected:
     void Start() override { Next(); }
 
-private:
+  private:
     void Next() {
         up_ = !up_;
-        eng::TweenManager::Of(GetWorld())->Fade(GetNode(), up_ ? 1.0f : 0.2f, 0.5f).OnComplete([this] { Next(); });
+        eng::TweenManager::Of(GetWorld())->Fade(GetNode(), up_ ? 1.0f : 0.2f, 0.5f).OnComplete([this] {
+            Next();
+        });
     }
     bool up_ = false;
 };
@@ -87,8 +90,8 @@ void BuildBoard(eng::SceneRuntime& runtime) {
                 box.SetTrigger(true);
                 box.SetBody(true);
             }
-            if (cell == 8 && row % 2 == 0) item.AddBehaviour<Pulser>();   // 10 fades
-            if (cell == 7) item.AddBehaviour<Pulser>();                   // 20 more
+            if (cell == 8 && row % 2 == 0) item.AddBehaviour<Pulser>();  // 10 fades
+            if (cell == 7) item.AddBehaviour<Pulser>();                  // 20 more
             if (cell == 6 && row % 2 == 1) {
                 runtime.tweens.Move(item, {0, 40, 0}, 0.7f).SetRelative().SetLoops(-1, eng::LoopType::Yoyo);
             }

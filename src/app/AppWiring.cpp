@@ -5,22 +5,22 @@
 #include "client/Client.h"
 #include "engine/app/App.h"
 #include "engine/browser/Browser.h"
-#include "localization/LString.h"
-#include "localization/LocalizedUtil.h"
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/screen/Screen.h"
 #include "game/screen/GamePanel.h"
 #include "game/screen/GameScreens.h"
 #include "game/screen/SessionServices.h"
+#include "localization/LString.h"
+#include "localization/LocalizedUtil.h"
 #include "platform/ads/AdUtility.h"
 #include "platform/ads/AdsModule.h"
 #include "platform/analytics/AnalytcsModule.h"
 #include "platform/analytics/StatEvent.h"
 #include "platform/native/NativeModule.h"
+#include "platform/native/NativePluginFactory.h"
 #include "platform/native/desktop/DesktopPlugin.h"
 #include "platform/native/desktop/QuitConfirmDialog.h"
-#include "platform/native/NativePluginFactory.h"
 #include "platform/share/LeaderboardCard.h"
 #include "platform/share/ShareBoard.h"
 #include "platform/share/ShareSavedCard.h"
@@ -68,7 +68,8 @@ void WireSession() {
         auto* ads = Ads();
         return ads && ads->IsVideoReady("");
     };
-    Session::showVideo = [](std::string_view placement, std::function<void()> onStart, std::function<void(bool)> onFinish) {
+    Session::showVideo = [](std::string_view placement, std::function<void()> onStart,
+                            std::function<void(bool)> onFinish) {
         auto* ads = Ads();
         if (!ads) {
             if (onFinish) onFinish(false);
@@ -83,7 +84,8 @@ void WireSession() {
                 if (onFinish) onFinish(result["Status"]->OptBool(false));
             });
     };
-    Session::showInterstitial = [](std::string_view placement, std::function<void()> onStart, std::function<void()> onFinish) {
+    Session::showInterstitial = [](std::string_view placement, std::function<void()> onStart,
+                                   std::function<void()> onFinish) {
         GameClient::AdUtility::ShowInter(placement, std::move(onStart), std::move(onFinish));
     };
     Session::showBanner = [] { GameClient::AdUtility::Ads_ShowBanner(); };
@@ -133,7 +135,8 @@ void WireScreens(eng::World& world) {
     // This build sends its first update check once the client has started and a check address is known
     // (from the platform centre's settings); later ones follow the three-hour rule on coming back from
     // the background.
-    static std::shared_ptr<GameClient::MenuUpdateListener> updates = std::make_shared<GameClient::MenuUpdateListener>();
+    static std::shared_ptr<GameClient::MenuUpdateListener> updates =
+        std::make_shared<GameClient::MenuUpdateListener>();
     KaloUI::ModMenu::ClientStarted = [] {
         if (GameClient::MenuUpdateListener::CheckUpdateURL().empty()) {
             eng::Log::Info("[Update] no check address is set; the update check is off");
@@ -179,14 +182,16 @@ void WirePlatform(const eng::Screen& screen) {
         return ads && ads->IsVideoReady(placement);
     };
     GameClient::AdsModule::screenSize = [&screen] {
-        return GameClient::AdScreenSize{static_cast<float>(screen.Width()), static_cast<float>(screen.Height())};
+        return GameClient::AdScreenSize{static_cast<float>(screen.Width()),
+                                        static_cast<float>(screen.Height())};
     };
 }
 
 KaloUI::DrawnAdPresenter* WireGame(eng::App& app, GameHost& host) {
     auto cards = std::make_unique<KaloUI::DrawnAdPresenter>();
     KaloUI::DrawnAdPresenter* shownCards = cards.get();
-    std::unique_ptr<GameClient::INativePlugin> plugin = GameClient::MakeNativePlugin(DesktopSeams(app, std::move(cards)));
+    std::unique_ptr<GameClient::INativePlugin> plugin =
+        GameClient::MakeNativePlugin(DesktopSeams(app, std::move(cards)));
     // The cards live in the desktop plug-in; the Java plug-in shows adverts of its own and drops them.
     const bool drawsCards = dynamic_cast<GameClient::DesktopPlugin*>(plugin.get()) != nullptr;
     GameClient::NativeModule::SetPlugin(std::move(plugin));
@@ -218,8 +223,10 @@ void WireServices(eng::App& app, GameHost& host) {
 void WireHost(GameHost& host) {
     GameClient::SessionServices::loadMenuScene = [&host] { host.Runtime().world.LoadScene("Menu"); };
     // A page the browser could not open ("Rate Us", the user centre) is said on screen, not only logged.
-    eng::Browser::System().SetFailureHandler(
-        [] { GameClient::CommonTip::Show(KaloPlugin::Localization::LocalizedUtil::T(KaloPlugin::Localization::LString::U_BROWSER_FAILED)); });
+    eng::Browser::System().SetFailureHandler([] {
+        GameClient::CommonTip::Show(
+            KaloPlugin::Localization::LocalizedUtil::T(KaloPlugin::Localization::LString::U_BROWSER_FAILED));
+    });
     host.AddFrameHook([](eng::App&) { eng::Browser::System().Poll(); });
     // The wave debuff distorts the whole picture while it is on.
     host.SceneRenderer().SetPresentEffect({
@@ -234,8 +241,11 @@ void WireHost(GameHost& host) {
 }
 
 void WireShare(eng::App& app) {
-    GameClient::SessionServices::share = [](int best, int score) { GameClient::ShareBoard::Show(best, score); };
-    GameClient::ShotScreenPicture::readScreen = [&app](eng::IntRect area, std::function<void(eng::Image)> done) {
+    GameClient::SessionServices::share = [](int best, int score) {
+        GameClient::ShareBoard::Show(best, score);
+    };
+    GameClient::ShotScreenPicture::readScreen = [&app](eng::IntRect area,
+                                                       std::function<void(eng::Image)> done) {
         app.RequestCapture(area, std::move(done));
     };
     // A window has a file manager to show the saved card in; headless runs have none.

@@ -13,7 +13,7 @@ class App;
 class Audio;
 class Screen;
 class World;
-}
+}  // namespace eng
 namespace KaloUI {
 class DrawnAdPresenter;
 }

@@ -49,10 +49,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.help = true;
         } else if (arg == "--data-dir" || arg == "--assets" || arg == "--script" || arg == "--screenshot") {
             if (!value(v) || v.empty()) return fail(arg + " needs a path");
-            (arg == "--data-dir" ? o.dataDir : arg == "--assets" ? o.assetsDir : arg == "--script" ? o.script
-                                                                                                    : o.screenshot) = v;
+            (arg == "--data-dir" ? o.dataDir
+             : arg == "--assets" ? o.assetsDir
+             : arg == "--script" ? o.script
+                                 : o.screenshot) = v;
         } else if (arg == "--frames") {
-            if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) return fail("--frames needs a whole number >= 0");
+            if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0)
+                return fail("--frames needs a whole number >= 0");
         } else if (arg == "--dt") {
             if (!value(v) || !ParseNumber(v, o.dt) || !std::isfinite(o.dt) || o.dt <= 0 || o.dt > 1)
                 return fail("--dt needs seconds between 0 and 1");
@@ -78,8 +81,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-    return "usage: gaprush [--data-dir DIR] [--assets DIR] [--headless] [--frames N] [--dt SECONDS] [--seed N]\n"
-           "               [--autoplay] [--script FILE] [--screenshot FILE] [--window WxH] [--renderer NAME]\n"
+    return "usage: gaprush [--data-dir DIR] [--assets DIR] [--headless] [--frames N] [--dt SECONDS] [--seed "
+           "N]\n"
+           "               [--autoplay] [--script FILE] [--screenshot FILE] [--window WxH] [--renderer "
+           "NAME]\n"
            "               [--full-redraw] [--set key=value]... [--version] [--help]\n";
 }
 

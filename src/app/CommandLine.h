@@ -11,8 +11,8 @@
 namespace GameApp {
 
 struct Options {
-    std::string dataDir;     // empty: the default data folder
-    std::string assetsDir;   // empty: the built-in asset folders
+    std::string dataDir;    // empty: the default data folder
+    std::string assetsDir;  // empty: the built-in asset folders
     bool headless = false;
     int64_t frames = 0;      // 0: run until quit
     double dt = 1.0 / 60.0;  // fixed step of headless runs
@@ -22,7 +22,7 @@ struct Options {
     std::string screenshot;
     int windowWidth = 540;
     int windowHeight = 960;
-    std::string renderer;  // an SDL render driver by name; empty: the default
+    std::string renderer;     // an SDL render driver by name; empty: the default
     bool fullRedraw = false;  // every frame drawn whole (retained drawing off), to check it against
     std::vector<std::pair<std::string, std::string>> settings;  // --set key=value, in order
     bool version = false;

@@ -37,7 +37,9 @@ GameHost::~GameHost() {
     runtime_.reset();
 }
 
-void GameHost::Start() { runtime_->world.LoadScene("Menu"); }
+void GameHost::Start() {
+    runtime_->world.LoadScene("Menu");
+}
 
 void GameHost::Update(eng::App& app) {
     script_.Step(app, app.FramesRun());
@@ -49,7 +51,9 @@ void GameHost::Update(eng::App& app) {
     for (auto& hook : hooks_) hook(app);
 }
 
-void GameHost::Render(eng::Renderer&) { sceneRenderer_->Render(); }
+void GameHost::Render(eng::Renderer&) {
+    sceneRenderer_->Render();
+}
 
 void GameHost::EndFrame(eng::App&) {
     runtime_->AfterRender();
@@ -69,7 +73,9 @@ void GameHost::OnPause(bool paused) {
     if (!paused) KaloUI::ModMenu::ApplicationResumed();
 }
 
-void GameHost::OnLowMemory() { SaveEverything(); }
+void GameHost::OnLowMemory() {
+    SaveEverything();
+}
 
 void GameHost::OnTerminating() {
     if (Client* client = Client::Ins()) client->OnApplicationQuit();

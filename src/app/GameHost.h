@@ -16,7 +16,7 @@
 namespace GameApp {
 
 class GameHost : public eng::FrameClient {
-public:
+  public:
     using SceneSetup = std::function<void(eng::World&)>;
 
     GameHost(eng::App& app, SceneSetup menuScene);
@@ -38,7 +38,7 @@ public:
     void OnLowMemory() override;
     void OnTerminating() override;
 
-private:
+  private:
     // The save document and the preferences, now: the process may not see another frame.
     static void SaveEverything();
 

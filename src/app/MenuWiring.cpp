@@ -15,10 +15,10 @@
 #include "platform/promo/ZunoAdDialog.h"
 #include "platform/redeem/ExchangeCodeBoard.h"
 #include "ui/ScreenHelpers.h"
+#include "ui/collection/CenterOnChild.h"
 #include "ui/collection/CollectionSeams.h"
 #include "ui/collection/RegisterCollection.h"
 #include "ui/collection/SkillAndGiftBoard.h"
-#include "ui/collection/CenterOnChild.h"
 #include "ui/collection/SkinBoard.h"
 #include "ui/daily/RegisterDaily.h"
 #include "ui/daily/ScreenAds.h"
@@ -80,8 +80,13 @@ void WireAdverts() {
             return;
         }
         ads->ShowVideo(
-            placement, [start](const JObjectPtr&) { if (start) start(); },
-            [finish](const JObjectPtr& result) { if (finish) finish(result && result["Status"]->OptBool(false)); });
+            placement,
+            [start](const JObjectPtr&) {
+                if (start) start();
+            },
+            [finish](const JObjectPtr& result) {
+                if (finish) finish(result && result["Status"]->OptBool(false));
+            });
     };
     ShopSettingsServices::showBanner = [] { AdUtility::Ads_ShowBanner(); };
     ShopSettingsServices::hideBanner = [] { AdUtility::Ads_HideBanner(); };

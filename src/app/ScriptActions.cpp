@@ -6,21 +6,21 @@
 #include "app/GameHost.h"
 #include "app/ScriptScene.h"
 #include "client/Client.h"
+#include "client/ClientConfig.h"
 #include "client/EventManager.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/screen/Screen.h"
+#include "engine/ui/UIFocusCheck.h"
+#include "engine/ui/UIReachCheck.h"
+#include "engine/ui/UISystem.h"
 #include "game/LineItem.h"
 #include "game/MoveBoardController.h"
 #include "game/SkillType.h"
 #include "game/screen/GamePanel.h"
-#include "client/ClientConfig.h"
-#include "engine/input/Input.h"
-#include "engine/log/Log.h"
-#include "engine/ui/UIFocusCheck.h"
-#include "engine/screen/Screen.h"
-#include "progress/common/CommonDefine.h"
-#include "engine/ui/UIReachCheck.h"
-#include "engine/ui/UISystem.h"
 #include "platform/login/QRCodeDialog.h"
 #include "platform/login/RVPassUI.h"
+#include "progress/common/CommonDefine.h"
 #include "progress/currency/GameModule.h"
 #include "progress/skill/SkillModule.h"
 #include "ui/ads/DrawnAdPresenter.h"
@@ -220,8 +220,8 @@ std::string ScriptActions::CheckFocus() {
     const eng::FocusReport report = eng::CheckFocusGraph(ui->Navigation());
     for (const auto& fault : report.faults) eng::Log::Error("script focus check failed: " + fault.Describe());
     if (!report.faults.empty())
-        return std::to_string(report.faults.size()) + " focus faults among " + std::to_string(report.controls) +
-               " controls";
+        return std::to_string(report.faults.size()) + " focus faults among " +
+               std::to_string(report.controls) + " controls";
     eng::Log::Info("script focus check: " + std::to_string(report.controls) + " controls, " +
                    std::to_string(report.moves) + " arrows, each to the nearest control that way or nowhere");
     return {};

@@ -19,12 +19,9 @@ namespace {
 
 // Steps that name one thing by a string member, in the order they are looked for.
 constexpr std::pair<const char*, ScriptStep::Kind> kNamedSteps[] = {
-    {"key", ScriptStep::Kind::Key},
-    {"press", ScriptStep::Kind::Press},
-    {"do", ScriptStep::Kind::Do},
-    {"expect", ScriptStep::Kind::Expect},
-    {"app", ScriptStep::Kind::App},
-    {"screenshot", ScriptStep::Kind::Screenshot},
+    {"key", ScriptStep::Kind::Key}, {"press", ScriptStep::Kind::Press},
+    {"do", ScriptStep::Kind::Do},   {"expect", ScriptStep::Kind::Expect},
+    {"app", ScriptStep::Kind::App}, {"screenshot", ScriptStep::Kind::Screenshot},
 };
 
 bool ParseLine(const std::string& line, ScriptStep& step, std::string& why) {

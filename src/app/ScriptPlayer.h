@@ -33,7 +33,7 @@ struct ScriptStep {
     enum class Kind { Tap, Wheel, Key, Press, Do, Expect, App, Screenshot, Quit } kind = Kind::Tap;
     float x = 0, y = 0;
     float notches = 0;  // wheel
-    std::string text;  // key name, node, action or screenshot file
+    std::string text;   // key name, node, action or screenshot file
 };
 
 // A node the script asked for by name.

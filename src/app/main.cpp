@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "BuildInfo.h"
+#include "app/AppWiring.h"
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
 #include "app/ScriptActions.h"
 #include "app/ScriptScene.h"
-#include "app/AppWiring.h"
 #include "client/Settings.h"
 #include "engine/app/MessageBox.h"
 #include "engine/fs/DataDirLock.h"

@@ -18,7 +18,7 @@ using KaloPlugin::Data::JsonLiteDB;
 using KaloPlugin::Data::Json::JObjectPtr;
 
 class BaseModule {
-public:
+  public:
     virtual ~BaseModule() = default;
 
     // Reads tables from `db` and this module's saved member of `save`; calls `done` exactly once.
@@ -39,7 +39,7 @@ public:
 // It keeps the member exactly as it was loaded and writes it back, so a player's progress stored there
 // survives every save until the module that understands it takes over.
 class KeptStateModule : public BaseModule {
-public:
+  public:
     explicit KeptStateModule(std::string saveKey) : saveKey_(std::move(saveKey)) {}
 
     void Init(JsonLiteDB&, const JObjectPtr& save, std::function<void()> done) override {
@@ -50,14 +50,14 @@ public:
     std::string ToJsonKey() const override { return saveKey_; }
     JObjectPtr ToJsonValue() const override { return kept_; }
 
-private:
+  private:
     std::string saveKey_;
     JObjectPtr kept_;
 };
 
 // A module with no saved state that is ready as soon as it is asked.
 class StatelessModule : public BaseModule {
-public:
+  public:
     void Init(JsonLiteDB&, const JObjectPtr&, std::function<void()> done) override { done(); }
 };
 

@@ -81,9 +81,13 @@ void LogMissingMembers(const JObject& save, const std::vector<std::unique_ptr<Ba
 
 }  // namespace
 
-Client* Client::Ins() { return Registry().current; }
+Client* Client::Ins() {
+    return Registry().current;
+}
 
-bool Client::IsInited() { return Ins() && Ins()->Inited; }
+bool Client::IsInited() {
+    return Ins() && Ins()->Inited;
+}
 
 Client& Client::Create() {
     auto client = std::unique_ptr<Client>(new Client());
@@ -102,7 +106,6 @@ void Client::FlushDestroyed() {
     std::erase(alive, nullptr);
     dying.clear();  // each destructor runs the modules' Destroy in order
 }
-
 
 Client::Client() : Config(ClientConfig::Load()), db_(std::make_unique<JsonLiteDB>()) {}
 
@@ -185,9 +188,9 @@ void Client::FinishInit() {
 void Client::SetAside(const BaseModule& module, std::string_view step, const std::exception_ptr& error) {
     setAside_.insert(&module);
     const std::string key = module.ToJsonKey();
-    eng::Log::Error("module " + std::string(step) + " failed: " + DescribeException(error) +
-                    (key.empty() ? std::string()
-                                 : "; its saved member \"" + key + "\" is kept as it was loaded"));
+    eng::Log::Error(
+        "module " + std::string(step) + " failed: " + DescribeException(error) +
+        (key.empty() ? std::string() : "; its saved member \"" + key + "\" is kept as it was loaded"));
 }
 
 // A module that could not start, or that gives nothing, keeps the member it had.
@@ -231,7 +234,9 @@ void Client::RestartGame() {
     loadScene("Menu");
 }
 
-void Client::Destroy() { destroyRequested_ = true; }
+void Client::Destroy() {
+    destroyRequested_ = true;
+}
 
 void Client::OnApplicationPause(bool pause) {
     if (!IsInited()) return;

@@ -40,7 +40,7 @@ class LuckyTurnModule;
 class RandomTipModule;
 
 class Client {
-public:
+  public:
     using InitDone = std::function<void(std::exception_ptr)>;
 
     // The current client, or null before Create and after the client is destroyed.
@@ -110,7 +110,7 @@ public:
     // Tests replace the module list before Init (the real list is registered by registerModules).
     void AddModuleForTest(std::unique_ptr<BaseModule> module) { Add(std::move(module)); }
 
-private:
+  private:
     Client();
     void Add(std::unique_ptr<BaseModule> module);
     void StartInit();

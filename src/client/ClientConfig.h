@@ -29,7 +29,7 @@ struct Defines {
 };
 
 class ClientConfig : public KaloPlugin::Data::Json::IToJson {
-public:
+  public:
     // A record with the initial values, then the deciphered "Config.json" applied with Set.
     static ClientConfig Load();
 

@@ -18,7 +18,8 @@ DesKey LoadKey() {
     auto path = eng::Paths::FindAsset("Resources/DESKey.json");
     if (!path) return {{}, {}, "key resource Resources/DESKey.json is missing"};
     auto file = eng::resources::ReadAssetFile(*path);  // inside the APK on Android
-    if (file.status != eng::ReadStatus::Ok) return {{}, {}, "key resource Resources/DESKey.json cannot be read"};
+    if (file.status != eng::ReadStatus::Ok)
+        return {{}, {}, "key resource Resources/DESKey.json cannot be read"};
     auto doc = JObject::OptParse(file.bytes, nullptr);
     if (!doc) return {{}, {}, "key resource Resources/DESKey.json is not a JSON object"};
     DesKey k{doc["key"]->OptString(), doc["iv"]->OptString(), {}};

@@ -15,7 +15,7 @@ struct ConfigCipherResult {
 };
 
 class ConfigCipher {
-public:
+  public:
     static ConfigCipherResult Decrypt(std::string_view base64);
     static ConfigCipherResult Encrypt(std::string_view plain);
 };

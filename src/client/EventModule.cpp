@@ -11,7 +11,9 @@ EventBus* CurrentClientBus() {
 }
 }  // namespace
 
-EventModule::EventModule() { ClientEvent::busProvider = &CurrentClientBus; }
+EventModule::EventModule() {
+    ClientEvent::busProvider = &CurrentClientBus;
+}
 
 EventModule::~EventModule() = default;
 

@@ -8,7 +8,7 @@
 namespace GameClient {
 
 class EventModule : public StatelessModule, public EventBus {
-public:
+  public:
     EventModule();
     ~EventModule() override;
 };

@@ -27,7 +27,9 @@ RequiredServiceBase::~RequiredServiceBase() {
     services.erase(std::remove(services.begin(), services.end(), this), services.end());
 }
 
-void RequiredServiceBase::ThrowNotProvided() const { throw ServiceNotProvided(name_); }
+void RequiredServiceBase::ThrowNotProvided() const {
+    throw ServiceNotProvided(name_);
+}
 
 std::vector<std::string> RequiredServiceBase::All() {
     std::vector<std::string> names;

@@ -39,7 +39,9 @@ std::string Settings::Get(std::string_view key, std::string_view def) {
     return token->IsCollection() ? token->ToString() : token->OptString(def);
 }
 
-JTokenPtr Settings::GetToken(std::string_view key) { return Values()[std::string(key)]; }
+JTokenPtr Settings::GetToken(std::string_view key) {
+    return Values()[std::string(key)];
+}
 
 void Settings::Override(std::string_view key, std::string_view value) {
     // Only booleans and objects or arrays are taken as JSON: a number-like text such as a version
@@ -58,6 +60,8 @@ void Settings::Override(std::string_view key, std::string_view value) {
     Values()->Set(key, std::string(value));
 }
 
-void Settings::Reset() { Values() = nullptr; }
+void Settings::Reset() {
+    Values() = nullptr;
+}
 
 }  // namespace GameClient

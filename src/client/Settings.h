@@ -11,14 +11,14 @@
 namespace GameClient {
 
 class Settings {
-public:
+  public:
     static std::string Get(std::string_view key, std::string_view def = {});
     static KaloPlugin::Data::Json::JTokenPtr GetToken(std::string_view key);
     static void Override(std::string_view key, std::string_view value);
     // Forgets the loaded file and all overrides (tests).
     static void Reset();
 
-private:
+  private:
     static KaloPlugin::Data::Json::JObjectPtr& Values();
 };
 

@@ -13,8 +13,9 @@ void AudioManager::OnAwake() {
 void AudioManager::PlayRandomMusic() {
     if (MusicList.empty()) return;
     // One loop leaves nothing to choose: no draw, so the music never shifts a seeded game's randomness.
-    const size_t pick =
-        MusicList.size() == 1 ? 0 : static_cast<size_t>(eng::Random::Range(0, static_cast<int>(MusicList.size())));
+    const size_t pick = MusicList.size() == 1
+                            ? 0
+                            : static_cast<size_t>(eng::Random::Range(0, static_cast<int>(MusicList.size())));
     MusicPlayer.PlayLoop(MusicList[pick]);
 }
 

@@ -1,10 +1,10 @@
 #include "game/FirstRunLesson.h"
 
 #include "engine/log/Log.h"
-#include "progress/common/CommonDefine.h"
 #include "game/Item.h"
 #include "game/LineItem.h"
 #include "game/MoveBoardController.h"
+#include "progress/common/CommonDefine.h"
 
 namespace GameClient {
 

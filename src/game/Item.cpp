@@ -4,11 +4,11 @@
 #include "game/BoardSkin.h"
 #include "game/BoardVisual.h"
 #include "game/BulletExplode.h"
-#include "progress/common/CommonDefine.h"
 #include "game/ExplodeParticle.h"
 #include "game/MoveBoardController.h"
 #include "game/MoveTrail.h"
 #include "game/ObjectPoolManager.h"
+#include "progress/common/CommonDefine.h"
 
 namespace GameClient {
 namespace {

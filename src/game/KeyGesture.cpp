@@ -1,9 +1,9 @@
 #include "game/KeyGesture.h"
 
-#include "progress/common/CommonDefine.h"
 #include "game/MoveBoardController.h"
 #include "game/ShooterController.h"
 #include "game/TouchGesture.h"
+#include "progress/common/CommonDefine.h"
 
 namespace GameClient {
 

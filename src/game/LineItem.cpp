@@ -3,11 +3,11 @@
 #include "client/EventManager.h"
 #include "engine/random/Random.h"
 #include "engine/scene/Node.h"
-#include "progress/common/CommonDefine.h"
 #include "game/MoveBoardController.h"
 #include "game/ObjectPoolManager.h"
 #include "game/ShooterController.h"
 #include "game/SkillType.h"
+#include "progress/common/CommonDefine.h"
 
 namespace GameClient {
 

@@ -13,7 +13,6 @@
 #include "game/BoardSkin.h"
 #include "game/BoardVisual.h"
 #include "game/BulletExplode.h"
-#include "progress/common/CommonDefine.h"
 #include "game/ExplodeParticle.h"
 #include "game/FloatTip.h"
 #include "game/Item.h"
@@ -23,6 +22,7 @@
 #include "game/ObjectPoolManager.h"
 #include "game/ShooterController.h"
 #include "game/SkillType.h"
+#include "progress/common/CommonDefine.h"
 
 namespace GameClient {
 

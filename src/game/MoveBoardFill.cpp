@@ -2,12 +2,12 @@
 // row, and automatic fire.
 #include "client/EventManager.h"
 #include "game/AudioManager.h"
-#include "progress/common/CommonDefine.h"
 #include "game/FloatTip.h"
 #include "game/Item.h"
 #include "game/LineItem.h"
 #include "game/MoveBoardController.h"
 #include "game/ShooterController.h"
+#include "progress/common/CommonDefine.h"
 
 namespace GameClient {
 

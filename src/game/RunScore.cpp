@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "game/Coin.h"
-#include "progress/common/CommonDefine.h"
 #include "game/MoveBoardController.h"
+#include "progress/common/CommonDefine.h"
 
 namespace GameClient {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "progress/common/CommonDefine.h"
 #include "game/MoveBoardController.h"
 #include "game/ShooterController.h"
+#include "progress/common/CommonDefine.h"
 
 namespace GameClient {
 
@@ -31,7 +31,8 @@ std::pair<int, int> TouchGesture::ScreenSize() const {
 int TouchGesture::GetTouchDistrictIndex(float positionX) const {
     const auto [w, h] = ScreenSize();
     static const BoardSceneValues kDefaults;
-    const BoardSceneValues& values = MoveBoardController::instance ? MoveBoardController::instance->values : kDefaults;
+    const BoardSceneValues& values =
+        MoveBoardController::instance ? MoveBoardController::instance->values : kDefaults;
     const auto [left, width] = values.BoardSpanPixels(w, h);
     const int column = std::clamp(static_cast<int>(std::floor((positionX - left) / (width / 4))), 0, 3);
     return CommonDefine::IsMirror ? 3 - column : column;

@@ -124,10 +124,10 @@ namespace KaloPlugin::Localization {
     X(GamePanel_GameResult_AD_adText)                              \
     X(GamePanel_GameResult_LeaderBoard_Text)                       \
     X(GamePanel_FingerSlide_TipText)                               \
-    X(GamePanel_Lesson_FillTheGap)                                \
-    X(GamePanel_Lesson_TryAMiss)                                  \
-    X(GamePanel_Lesson_ClearTheStray)                             \
-    X(GamePanel_Lesson_Go)                                        \
+    X(GamePanel_Lesson_FillTheGap)                                 \
+    X(GamePanel_Lesson_TryAMiss)                                   \
+    X(GamePanel_Lesson_ClearTheStray)                              \
+    X(GamePanel_Lesson_Go)                                         \
     X(LocalizationBoard_Text)                                      \
     X(LocalizationBoard_Text_4)                                    \
     X(LuckyTurnDialog_Content_BG_Center_Circle_Rewards_0_NameText) \

@@ -37,10 +37,11 @@ using KaloPlugin::Data::Json::JToken;
 using KaloPlugin::Security::PlayerPrefsAES;
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: gaprush-tool json-check FILE | config-encrypt IN OUT | config-decrypt IN |\n"
-                 "                    prefs-dump [--data-dir DIR] [--check] | save-dump [--data-dir DIR] [--check] |\n"
-                 "                    qr TEXT OUT.png\n");
+    std::fprintf(
+        stderr,
+        "usage: gaprush-tool json-check FILE | config-encrypt IN OUT | config-decrypt IN |\n"
+        "                    prefs-dump [--data-dir DIR] [--check] | save-dump [--data-dir DIR] [--check] |\n"
+        "                    qr TEXT OUT.png\n");
     return 2;
 }
 

@@ -19,10 +19,10 @@ eng::Sequence UI_DialogAnimation_1(eng::Node& content, float screenHeight);
 // The pop-in of a screen's "Content" child the first time the screen shows (a screen kept in the pool
 // and shown again appears at once).
 class FirstShowPopIn {
-public:
+  public:
     void OnShow(eng::Node& screen);
 
-private:
+  private:
     bool shown_ = false;
 };
 

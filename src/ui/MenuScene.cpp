@@ -1,8 +1,8 @@
 #include "ui/MenuScene.h"
 
+#include "client/Client.h"
 #include "client/EventManager.h"
 #include "client/Utility.h"
-#include "client/Client.h"
 #include "data/save/SaveStore.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Canvas.h"
@@ -10,11 +10,11 @@
 #include "engine/ui/UIFocusFrame.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UISystem.h"
+#include "localization/TvText.h"
 #include "ui/LayoutFactory.h"
 #include "ui/ModMenu.h"
 #include "ui/ModTip.h"
 #include "ui/ScreenFit.h"
-#include "localization/TvText.h"
 #include "ui/SingletonHost.h"
 #include "ui/UIRegistry.h"
 

@@ -21,7 +21,8 @@ class ModMenu : public UIMod<ModMenu> {
     // The pieces that come from other parts of the game, provided by the app.
     // Makes the client the menu starts (the game's: Client::Create; tests give it their own modules).
     static inline GameClient::RequiredService<GameClient::Client&()> MakeClient{"ModMenu::MakeClient"};
-    static inline GameClient::RequiredService<void(int versionCode)> InitUpdateCheck{"ModMenu::InitUpdateCheck"};
+    static inline GameClient::RequiredService<void(int versionCode)> InitUpdateCheck{
+        "ModMenu::InitUpdateCheck"};
     static inline GameClient::RequiredService<void()> InitLeaderboard{"ModMenu::InitLeaderboard"};
     // Runs once the client is ready, after the leaderboard (the build's first update check).
     static inline GameClient::RequiredService<void()> ClientStarted{"ModMenu::ClientStarted"};

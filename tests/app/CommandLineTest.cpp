@@ -25,9 +25,9 @@ TEST(CommandLine, ReadsEveryOption) {
 
 TEST(CommandLine, MalformedOptionsGiveOneLineErrors) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"},        {"--frames", "-1"},     {"--frames", "12x"}, {"--dt", "0"},
-        {"--dt", "nan"},     {"--seed", "minus"},    {"--window", "540"}, {"--window", "10x10"},
-        {"--set", "novalue"}, {"--set", "=x"},       {"--bogus"},         {"--data-dir"},
+        {"--frames"},         {"--frames", "-1"},  {"--frames", "12x"}, {"--dt", "0"},
+        {"--dt", "nan"},      {"--seed", "minus"}, {"--window", "540"}, {"--window", "10x10"},
+        {"--set", "novalue"}, {"--set", "=x"},     {"--bogus"},         {"--data-dir"},
     };
     for (const auto& args : bad) {
         auto r = ParseCommandLine(args);

@@ -15,18 +15,18 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UISelectable.h"
 #include "game/BoardVisual.h"
-#include "progress/common/CommonDefine.h"
 #include "game/MoveBoardController.h"
 #include "game/screen/GamePanel.h"
 #include "game/screen/ResurrenceBoard.h"
 #include "game/screen/SessionServices.h"
 #include "platform/native/NativeModule.h"
+#include "progress/common/CommonDefine.h"
 #include "progress/skin/SkinModule.h"
 #include "support/EngineTestSupport.h"
 #include "support/LocalizationFixtures.h"
 #include "support/ScratchDataDir.h"
-#include "support/WholeGame.h"
 #include "support/ScreenShots.h"
+#include "support/WholeGame.h"
 #include "ui/MenuScene.h"
 #include "ui/NodeSearch.h"
 #include "ui/collection/CenterOnChild.h"
@@ -41,11 +41,12 @@ using namespace GameClient;
 
 class GameScreenBarsTest : public testing::Test, protected testsupport::WholeGame {
   protected:
-    GameScreenBarsTest() : WholeGame([] {
-        eng::AppOptions options = testsupport::HeadlessOptions(0);
-        options.dt = 1.0 / 30;
-        return options;
-    }()) {}
+    GameScreenBarsTest()
+        : WholeGame([] {
+              eng::AppOptions options = testsupport::HeadlessOptions(0);
+              options.dt = 1.0 / 30;
+              return options;
+          }()) {}
     std::optional<eng::Image> Capture(const std::string& name) {
         return testsupport::CaptureShot(app, host, name);
     }
@@ -68,7 +69,6 @@ class GameScreenBarsTest : public testing::Test, protected testsupport::WholeGam
         auto* image = button ? button->GetBehaviour<eng::UIImage>() : nullptr;
         return image ? image->SpriteName() : "<none>";
     }
-
 };
 
 TEST_F(GameScreenBarsTest, ThePreTouchBarPausesAndTheNewSkinIsInPlayWhenTheBoardCloses) {

@@ -13,11 +13,11 @@
 #include "engine/fs/Paths.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "progress/common/CommonDefine.h"
 #include "game/MoveBoardController.h"
 #include "game/screen/GamePanel.h"
 #include "game/screen/SessionServices.h"
 #include "platform/native/NativeModule.h"
+#include "progress/common/CommonDefine.h"
 #include "support/EngineTestSupport.h"
 #include "support/LocalizationFixtures.h"
 #include "support/ScratchDataDir.h"
@@ -34,17 +34,19 @@ using namespace GameClient;
 struct WindowShape {
     int w, h;
 };
-void PrintTo(const WindowShape& s, std::ostream* os) { *os << s.w << "x" << s.h; }
+void PrintTo(const WindowShape& s, std::ostream* os) {
+    *os << s.w << "x" << s.h;
+}
 
 class HudLayoutTest : public testing::TestWithParam<WindowShape>, protected testsupport::WholeGame {
   protected:
-    HudLayoutTest() : WholeGame([] {
-        eng::AppOptions options = testsupport::HeadlessOptions(0);
-        options.width = GetParam().w;
-        options.height = GetParam().h;
-        return options;
-    }()) {}
-
+    HudLayoutTest()
+        : WholeGame([] {
+              eng::AppOptions options = testsupport::HeadlessOptions(0);
+              options.width = GetParam().w;
+              options.height = GetParam().h;
+              return options;
+          }()) {}
 };
 
 TEST_P(HudLayoutTest, TheHudStaysOverTheBoard) {

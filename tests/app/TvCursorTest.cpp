@@ -16,17 +16,17 @@
 #include "client/Client.h"
 #include "client/Settings.h"
 #include "engine/fs/Paths.h"
-#include "progress/common/CommonDefine.h"
 #include "game/MoveBoardController.h"
 #include "game/screen/GamePanel.h"
 #include "game/screen/SessionServices.h"
 #include "platform/native/NativeModule.h"
+#include "progress/common/CommonDefine.h"
 #include "progress/skin/SkinModule.h"
 #include "support/EngineTestSupport.h"
 #include "support/LocalizationFixtures.h"
 #include "support/ScratchDataDir.h"
-#include "support/WholeGame.h"
 #include "support/ScreenShots.h"
+#include "support/WholeGame.h"
 #include "ui/MenuScene.h"
 #include "ui/NodeSearch.h"
 #include "ui/collection/CollectionSeams.h"
@@ -53,7 +53,6 @@ class TvCursorTest : public testing::Test, protected testsupport::WholeGame {
   protected:
     TvCursorTest() { Settings::Override("tvMode", "true"); }
     ~TvCursorTest() override { Settings::Reset(); }
-
 };
 
 TEST_F(TvCursorTest, TheCursorRingStandsOutOnEverySkinsBoard) {
@@ -85,18 +84,20 @@ TEST_F(TvCursorTest, TheCursorRingStandsOutOnEverySkinsBoard) {
         const float cx = app.GetScreen().Width() / 2.f + at.x * perUnit;
         const float cy = app.GetScreen().Height() / 2.f - at.y * perUnit;
         const float half = board.values.cursorSize.x / 2 * perUnit;
-        std::optional<eng::Image> frame = testsupport::CaptureShot(app, host, "tv-cursor-" + skin.Name_en + ".png");
+        std::optional<eng::Image> frame =
+            testsupport::CaptureShot(app, host, "tv-cursor-" + skin.Name_en + ".png");
         ASSERT_TRUE(frame);
         // On the ring's right (towards the next column): its yellow band lies 76 to 88 % of its half width
-        // out from its middle, the dark rim round it at 88 to 92 %; the board shows between it and the next pad.
+        // out from its middle, the dark rim round it at 88 to 92 %; the board shows between it and the next
+        // pad.
         const eng::Color ring = frame->At(static_cast<int>(cx + half * 0.82f), static_cast<int>(cy));
         const eng::Color rim = frame->At(static_cast<int>(cx + half * 0.90f), static_cast<int>(cy));
         const eng::Color beside = frame->At(static_cast<int>(cx + half * 1.15f), static_cast<int>(cy));
         EXPECT_GT(ring.r, 200) << "the yellow band is where the ring is drawn";
         const double contrast = std::max(Contrast(ring, beside), Contrast(rim, beside));
         EXPECT_GE(contrast, 3.0);
-        std::printf("cursor contrast on %s: band %.2f, rim %.2f\n", skin.Name_en.c_str(), Contrast(ring, beside),
-                    Contrast(rim, beside));
+        std::printf("cursor contrast on %s: band %.2f, rim %.2f\n", skin.Name_en.c_str(),
+                    Contrast(ring, beside), Contrast(rim, beside));
         if (contrast < worst) worst = contrast, worstSkin = skin.Name_en;
         host.Runtime().world.LoadScene("Menu");
         Steps(30);

@@ -48,7 +48,7 @@ TEST(ClientConfig, NativeKeysFallBackToFalseButTypeNameIsKept) {
 }
 
 class ConfigFileTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved = eng::Paths::AssetDirs();
         root = fs::temp_directory_path() / ("gaprush-config-" + std::to_string(::getpid()));
@@ -93,14 +93,20 @@ TEST_F(ConfigFileTest, TheTvModeSettingOverridesTheConfigFile) {
         const char* setting;  // nullptr: not set
         bool expected;
     } cases[] = {
-        {false, "true", true}, {true, "false", false}, {true, nullptr, true}, {false, "yes", false},
+        {false, "true", true},
+        {true, "false", false},
+        {true, nullptr, true},
+        {false, "yes", false},
     };
     for (const auto& c : cases) {
         Settings::Reset();
-        WriteConfig(*ConfigCipher::Encrypt(std::string(R"({"TVMode":)") + (c.configTv ? "true" : "false") + "}").text);
+        WriteConfig(
+            *ConfigCipher::Encrypt(std::string(R"({"TVMode":)") + (c.configTv ? "true" : "false") + "}")
+                 .text);
         if (c.setting) Settings::Override("tvMode", c.setting);
         eng::LogCapture log;
-        EXPECT_EQ(ClientConfig::Load().TVMode, c.expected) << c.configTv << " " << (c.setting ? c.setting : "-");
+        EXPECT_EQ(ClientConfig::Load().TVMode, c.expected)
+            << c.configTv << " " << (c.setting ? c.setting : "-");
         if (c.setting && std::string(c.setting) == "yes")
             EXPECT_TRUE(log.Contains("setting tvMode is neither true nor false"));
     }

@@ -66,7 +66,7 @@ struct ProbeModule : BaseModule {
 };
 
 class ClientTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         assets.Write("Resources/Data.json", R"({"Probe":{"Columes":["ID"],"Values":[[1],[2]]}})");
         savedAssets = eng::Paths::AssetDirs();
@@ -105,7 +105,7 @@ TEST_F(ClientTest, StartUpWaitsAFrameThenInitialisesInOrderAndReadiesAll) {
     EXPECT_TRUE(journal.empty()) << "start-up begins one frame later";
     client.Update();
     EXPECT_EQ(journal, (std::vector<std::string>{"init M0", "init M1", "init M2", "ready M0", "ready M1",
-                                                  "ready M2"}));
+                                                 "ready M2"}));
     EXPECT_TRUE(done);
     EXPECT_TRUE(Client::IsInited());
     EXPECT_EQ(probes[0]->tableRows, 2);

@@ -56,8 +56,8 @@ TEST(CacheFile, ErrorsAreLoggedAndGiveFalse) {
 
 TEST(CacheFile, NamesThatLeaveTheDataFolderAreRefused) {
     testsupport::ScratchDataDir dir;
-    const std::string escapes[] = {"../outside", "a/../../outside", "/etc/passwd", "Update/..", "..",
-                                   std::string("ok\0/../../x", 11)};
+    const std::string escapes[] = {
+        "../outside", "a/../../outside", "/etc/passwd", "Update/..", "..", std::string("ok\0/../../x", 11)};
     for (const auto& name : escapes) {
         SCOPED_TRACE(name);
         eng::LogCapture log;

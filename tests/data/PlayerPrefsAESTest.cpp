@@ -11,14 +11,14 @@
 #include "engine/prefs/Preferences.h"
 #include "support/ScratchDataDir.h"
 
-using KaloPlugin::Security::PlayerPrefsAES;
 using eng::Preferences;
+using KaloPlugin::Security::PlayerPrefsAES;
 
 namespace {
 
 // Points the key lookup at a folder holding the given AESKey.json (or none) while it lives.
 class KeyAssetOverride {
-public:
+  public:
     KeyAssetOverride(const testsupport::ScratchDataDir& dir, const char* json)
         : saved_(eng::Paths::AssetDirs()) {
         if (json) dir.WriteFile("assets/Resources/AESKey.json", json);
@@ -30,7 +30,7 @@ public:
         PlayerPrefsAES::ReloadCipherKey();
     }
 
-private:
+  private:
     std::vector<std::filesystem::path> saved_;
 };
 
@@ -90,10 +90,9 @@ TEST(PlayerPrefsAES, ParsersTable) {
         std::optional<int> asInt;
         std::optional<bool> asBool;
     } cases[] = {
-        {"42", 42, {}},          {" -7 ", -7, {}},       {"+5", 5, {}},         {"+-5", {}, {}},
-        {"2147483648", {}, {}},  {"3.0", {}, {}},        {"", {}, {}},          {"0x10", {}, {}},
-        {"TRUE", {}, true},      {"fAlSe", {}, false},   {" True\n", {}, true}, {"yes", {}, {}},
-        {"1", 1, {}},
+        {"42", 42, {}},        {" -7 ", -7, {}}, {"+5", 5, {}},    {"+-5", {}, {}},    {"2147483648", {}, {}},
+        {"3.0", {}, {}},       {"", {}, {}},     {"0x10", {}, {}}, {"TRUE", {}, true}, {"fAlSe", {}, false},
+        {" True\n", {}, true}, {"yes", {}, {}},  {"1", 1, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -153,8 +152,11 @@ TEST(PlayerPrefsAES, UndecipherableValueReadsAsDefaultLoggedOnce) {
 TEST(PlayerPrefsAES, MissingOrBadKeyResourceFallsBackSafely) {
     struct Case {
         const char* json;
-    } cases[] = {{nullptr}, {"not json"}, {R"({"key":"short","iv":"ILq6hANQEfe9195D"})"},
-                 {R"({"key":"0SkqON5eOkMzrWhx","iv":"short"})"}, {R"({"key":16,"iv":"ILq6hANQEfe9195D"})"}};
+    } cases[] = {{nullptr},
+                 {"not json"},
+                 {R"({"key":"short","iv":"ILq6hANQEfe9195D"})"},
+                 {R"({"key":"0SkqON5eOkMzrWhx","iv":"short"})"},
+                 {R"({"key":16,"iv":"ILq6hANQEfe9195D"})"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json ? c.json : "(missing)");
         testsupport::ScratchDataDir dir;

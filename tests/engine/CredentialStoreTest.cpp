@@ -35,7 +35,7 @@ std::string ReadFile(const fs::path& file) {
 }
 
 class FileCredentials : public testing::Test {
-protected:
+  protected:
     testsupport::TempFolder folder;
     fs::path file = FileCredentialStore::FileIn(folder.Path());
     eng::LogCapture log;

@@ -99,7 +99,8 @@ TEST(Crypto, Md5OfPiecesAndOfAFileIsTheWholeDigest) {
     for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 13 % 251);
     const std::string whole = *crypto::Md5Hex(big);
     crypto::Md5Stream pieces;
-    for (size_t at = 0; at < big.size(); at += 100000) pieces.Update(std::string_view(big).substr(at, 100000));
+    for (size_t at = 0; at < big.size(); at += 100000)
+        pieces.Update(std::string_view(big).substr(at, 100000));
     EXPECT_EQ(*pieces.FinishHex(), whole);
 
     testsupport::TempFolder folder;
@@ -144,8 +145,8 @@ TEST(Crypto, Base64RoundTripsEveryPaddingLength) {
 
 TEST(Crypto, Base64RejectsGarbage) {
     using namespace std::string_literals;
-    const std::string garbage[] = {"Zm9", "Zm9v!", "Zm9vYmF=y", "Zm=v", "Z===", "====", "Zm9vYmFy====",
-                                   "Zm9v\x80YmFy", "Zm9v\0YmFy"s, "Zm9vYm-_"};
+    const std::string garbage[] = {"Zm9",  "Zm9v!",        "Zm9vYmF=y",    "Zm=v",        "Z===",
+                                   "====", "Zm9vYmFy====", "Zm9v\x80YmFy", "Zm9v\0YmFy"s, "Zm9vYm-_"};
     for (const auto& text : garbage) {
         EXPECT_FALSE(crypto::Base64Decode(text).ok()) << text;
     }

@@ -61,7 +61,7 @@ std::string Bytes(size_t n) {
 }
 
 class NetTest : public testing::Test {
-protected:
+  protected:
     Seen seen;
     LoopbackHttpServer server{[this](httplib::Server& s, LoopbackHttpServer& self) {
         s.Post("/record", [this](const httplib::Request& req, httplib::Response& res) {
@@ -103,8 +103,10 @@ protected:
         });
         s.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
         // Redirects: within this origin, and to whatever address the test asks for in "to".
-        s.Post("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/record", 307); });
-        s.Post("/see-other", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello", 303); });
+        s.Post("/moved",
+               [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/record", 307); });
+        s.Post("/see-other",
+               [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello", 303); });
         s.Post("/away", [](const httplib::Request& req, httplib::Response& res) {
             res.set_redirect(req.get_param_value("to"), 307);
         });
@@ -312,8 +314,8 @@ TEST_F(NetTest, RedirectsAreFollowedWithinTheOriginOnly) {
     // Another origin (another port, or another host name for the same machine) is never sent the form:
     // the redirect itself is the answer.
     eng::LogCapture log;
-    for (const std::string& to : {elsewhere.Url("/steal"),
-                                  "http://localhost:" + std::to_string(server.Port()) + "/record"}) {
+    for (const std::string& to :
+         {elsewhere.Url("/steal"), "http://localhost:" + std::to_string(server.Port()) + "/record"}) {
         HttpResponse away = Fetch(net, HttpRequest::PostForm(server.Url("/away?to=") + to, secret));
         EXPECT_TRUE(away.ok) << to;
         EXPECT_EQ(away.status, 307) << to;
@@ -353,8 +355,8 @@ TEST(NetOrigin, SchemeHostAndPortMakeTheOrigin) {
         ASSERT_TRUE(a && b) << c.a << " " << c.b;
         EXPECT_EQ(*a == *b, c.same) << c.a << " " << c.b;
     }
-    for (const char* bad : {"", "acct.example/login", "ftp://acct.example/", "file:///etc/passwd",
-                            "http://", "http://acct.example:99999/", "http://acct.example:8x/", "http://[::1/"})
+    for (const char* bad : {"", "acct.example/login", "ftp://acct.example/", "file:///etc/passwd", "http://",
+                            "http://acct.example:99999/", "http://acct.example:8x/", "http://[::1/"})
         EXPECT_FALSE(OriginOf(bad)) << bad;
 }
 

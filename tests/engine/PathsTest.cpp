@@ -21,10 +21,8 @@ TEST(PathsTest, AssetFoldersFollowWhereTheExecutableIs) {
         fs::path exeDir, override;
         Dirs expected;
     } cases[] = {
-        {prefix / "bin", {}, {installed}},
-        {prefix / "bin", "/tmp/mod", {"/tmp/mod", installed}},
-        {buildTree, {}, {source, generated}},
-        {buildTree, "/tmp/mod", {"/tmp/mod", source, generated}},
+        {prefix / "bin", {}, {installed}},    {prefix / "bin", "/tmp/mod", {"/tmp/mod", installed}},
+        {buildTree, {}, {source, generated}}, {buildTree, "/tmp/mod", {"/tmp/mod", source, generated}},
         {{}, {}, {source, generated}},  // the system did not say where the executable is
     };
     for (const auto& c : cases)

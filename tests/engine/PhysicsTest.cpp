@@ -9,7 +9,7 @@ namespace {
 
 // Writes "<node> enter <other>" / "<node> exit <other>" for every contact it hears.
 class ContactLog : public eng::Behaviour, public eng::TriggerReceiver {
-public:
+  public:
     explicit ContactLog(std::vector<std::string>& lines) : lines_(lines) {}
     void OnTriggerEnter2D(eng::BoxCollider2D& other) override {
         lines_.push_back(GetNode().Name() + " enter " + other.GetNode().Name());
@@ -18,13 +18,14 @@ public:
         lines_.push_back(GetNode().Name() + " exit " + other.GetNode().Name());
     }
 
-private:
+  private:
     std::vector<std::string>& lines_;
 };
 
 class PhysicsTest : public testsupport::SceneFixture {
-protected:
-    eng::BoxCollider2D& Box(const std::string& name, eng::Vec3 position, eng::Vec2 size, eng::Node* parent = nullptr) {
+  protected:
+    eng::BoxCollider2D& Box(const std::string& name, eng::Vec3 position, eng::Vec2 size,
+                            eng::Node* parent = nullptr) {
         eng::Node& node = world.CreateNode(name, parent);
         node.SetLocalPosition(position);
         return node.AddBehaviour<eng::BoxCollider2D>(size);
@@ -122,8 +123,8 @@ TEST_F(PhysicsTest, TriggerEnterFiresOncePerContactAndAgainAfterSeparating) {
     EXPECT_THAT(contacts, ElementsAre("Shoot enter Cell", "Cell enter Shoot"));
     at(-100);
     at(0);
-    EXPECT_THAT(contacts, ElementsAre("Shoot enter Cell", "Cell enter Shoot", "Shoot exit Cell", "Cell exit Shoot",
-                                      "Shoot enter Cell", "Cell enter Shoot"));
+    EXPECT_THAT(contacts, ElementsAre("Shoot enter Cell", "Cell enter Shoot", "Shoot exit Cell",
+                                      "Cell exit Shoot", "Shoot enter Cell", "Cell enter Shoot"));
 
     // A pooled row hidden while touching leaves silently and enters again when it comes back.
     contacts.clear();

@@ -130,7 +130,8 @@ TEST(Preferences, DamagedFileFallsBackToTheBackup) {
     };
     const std::vector<Case> cases = {
         {"cut short", [](auto& d) { d.WriteFile("prefs.json", d.ReadFile("prefs.json").substr(0, 20)); }},
-        {"a digit flipped", [](auto& d) {
+        {"a digit flipped",
+         [](auto& d) {
              std::string text = d.ReadFile("prefs.json");
              text[text.find("512")] = '9';
              d.WriteFile("prefs.json", text);

@@ -60,7 +60,7 @@ eng::Routine Parent(Journal* journal, bool childFails) {
 }
 
 class RoutineTest : public testsupport::SceneFixture {
-protected:
+  protected:
     // Routines still running would outlive these counters at teardown: end them while they exist.
     ~RoutineTest() override {
         for (auto& root : world.SceneRoots()) world.Destroy(root.get());
@@ -98,7 +98,8 @@ TEST_F(RoutineTest, StartedDuringUpdateItWaitsForTheNextFrameAndEndOfFrameComesA
     };
     journal.clear();
     Frame();
-    EXPECT_THAT(journal, ElementsAre("Owner.R:Start", "Owner.R:Update", "a", "Owner.R:LateUpdate", "end of frame"));
+    EXPECT_THAT(journal,
+                ElementsAre("Owner.R:Start", "Owner.R:Update", "a", "Owner.R:LateUpdate", "end of frame"));
     journal.clear();
     Frame();
     EXPECT_THAT(journal, ElementsAre("Owner.R:Update", "b", "Owner.R:LateUpdate", "end of next frame"));
@@ -135,7 +136,8 @@ TEST_F(RoutineTest, EndsWithItsOwnerFramesDestroyed) {
              n.SetActive(true);
          },
          false},
-        {"parent of the owner deactivated", [](eng::Node& n, eng::Behaviour&) { n.Parent()->SetActive(false); }, false},
+        {"parent of the owner deactivated",
+         [](eng::Node& n, eng::Behaviour&) { n.Parent()->SetActive(false); }, false},
         {"owner behaviour destroyed, node lives", [](eng::Node&, eng::Behaviour& b) { b.Destroy(); }, true},
     };
     for (const Case& c : cases) {

@@ -25,13 +25,15 @@ struct Badge : Marker {
 struct Plain : eng::Behaviour {};
 
 class SceneTest : public testing::Test {
-protected:
+  protected:
     void Frame() {
         clock.Advance(0.25);
         world.Update();
         world.LateUpdate();
     }
-    Recorder& Record(eng::Node& node, const std::string& tag = "R") { return node.AddBehaviour<Recorder>(journal, tag); }
+    Recorder& Record(eng::Node& node, const std::string& tag = "R") {
+        return node.AddBehaviour<Recorder>(journal, tag);
+    }
 
     Journal journal;  // outlives the world: its teardown still reports OnDestroy
     eng::Clock clock;
@@ -79,16 +81,19 @@ TEST_F(SceneTest, LifeCycleOrderAcrossFrames) {
 
     journal.clear();
     Frame();
-    EXPECT_THAT(journal, ElementsAre("N.R:Start", "N.R:Update", "N.New:Awake", "N.New:OnEnable", "N.R:LateUpdate"));
+    EXPECT_THAT(journal,
+                ElementsAre("N.R:Start", "N.R:Update", "N.New:Awake", "N.New:OnEnable", "N.R:LateUpdate"));
     journal.clear();
     Frame();
-    EXPECT_THAT(journal, ElementsAre("N.New:Start", "N.R:Update", "N.New:Update", "N.R:LateUpdate", "N.New:LateUpdate"));
+    EXPECT_THAT(journal, ElementsAre("N.New:Start", "N.R:Update", "N.New:Update", "N.R:LateUpdate",
+                                     "N.New:LateUpdate"));
 
     journal.clear();
     r.SetEnabled(false);
     Frame();
     hidden.SetActive(true);
-    EXPECT_THAT(journal, ElementsAre("N.R:OnDisable", "N.New:Update", "N.New:LateUpdate", "Hidden.R:OnEnable"));
+    EXPECT_THAT(journal,
+                ElementsAre("N.R:OnDisable", "N.New:Update", "N.New:LateUpdate", "Hidden.R:OnEnable"));
     EXPECT_EQ(late.updates, 0);
 }
 
@@ -342,7 +347,7 @@ namespace {
 
 // Kills its tween when it goes, as screens do with their pop-in animations.
 class TweenOwner : public eng::Behaviour {
-public:
+  public:
     bool* sawManager = nullptr;
     eng::Tween tween;
     void Start() override {

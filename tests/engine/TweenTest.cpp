@@ -13,7 +13,7 @@ using testing::ElementsAre;
 namespace {
 
 class TweenTest : public testsupport::SceneFixture {
-protected:
+  protected:
     eng::Node& node = world.CreateNode("Target");
 };
 
@@ -89,9 +89,13 @@ TEST_F(TweenTest, SequenceRunsItsPartsInOrderWithCallbacks) {
     std::vector<std::string> calls;
     node.SetAlpha(0);
     eng::Sequence seq = tweens.NewSequence();
-    seq.Append(tweens.Fade(node, 1, 0.25f).SetEase(eng::Ease::Linear).OnComplete([&] { calls.push_back("shown"); }))
+    seq.Append(tweens.Fade(node, 1, 0.25f).SetEase(eng::Ease::Linear).OnComplete([&] {
+           calls.push_back("shown");
+       }))
         .AppendInterval(1.0f)
-        .Append(tweens.Fade(node, 0, 0.5f).SetEase(eng::Ease::Linear).OnComplete([&] { calls.push_back("faded"); }))
+        .Append(tweens.Fade(node, 0, 0.5f).SetEase(eng::Ease::Linear).OnComplete([&] {
+            calls.push_back("faded");
+        }))
         .AppendCallback([&] {
             calls.push_back("callback");
             node.SetActive(false);
@@ -137,7 +141,8 @@ TEST_F(TweenTest, JoinAndInsertPlaceTweensBesideEachOther) {
 
 TEST_F(TweenTest, KillStopsWhereItIsOrCompletesOnRequest) {
     int completed = 0;
-    eng::Tween t = tweens.Move(node, {8, 0, 0}, 1).SetEase(eng::Ease::Linear).OnComplete([&] { ++completed; });
+    eng::Tween t =
+        tweens.Move(node, {8, 0, 0}, 1).SetEase(eng::Ease::Linear).OnComplete([&] { ++completed; });
     Frame();
     t.Kill();
     Frames(4);
@@ -182,7 +187,9 @@ TEST_F(TweenTest, RewindRestoresTheStartAndRestartReplaysFromIt) {
     node.SetLocalScale({1, 1, 1});
     int calls = 0;
     eng::Sequence seq = tweens.NewSequence();
-    seq.Append(tweens.Scale(node, 2, 0.25f)).Append(tweens.Scale(node, 4, 0.25f)).AppendCallback([&] { ++calls; });
+    seq.Append(tweens.Scale(node, 2, 0.25f)).Append(tweens.Scale(node, 4, 0.25f)).AppendCallback([&] {
+        ++calls;
+    });
     seq.SetAutoKill(false);
     Frames(2);
     EXPECT_FLOAT_EQ(node.LocalScale().x, 4);
@@ -278,20 +285,19 @@ TEST_F(TweenTest, CallbacksMayKillAndMakeTweens) {
     EXPECT_FLOAT_EQ(node.LocalPosition().x, 2);
 }
 
-
 // A behaviour that kills its tween when destroyed, as effects and tips do; the runtime going away at quit
 // destroys it while the tween manager is still there.
 class KillsTweenOnDestroy : public eng::Behaviour {
-public:
+  public:
     KillsTweenOnDestroy(eng::Tween tween, bool& managerSeen) : tween_(tween), managerSeen_(managerSeen) {}
 
-protected:
+  protected:
     void OnDestroy() override {
         managerSeen_ = eng::TweenManager::Of(GetWorld()) != nullptr;
         tween_.Kill();
     }
 
-private:
+  private:
     eng::Tween tween_;
     bool& managerSeen_;
 };

@@ -58,7 +58,8 @@ TEST_F(BoardFlow, TheSpeedLawGrowsWithPlayAndTheOpeningEasesIn) {
         const float opening = board->OpeningFactor();
         EXPECT_GE(opening, check.openingLow) << check.at;
         EXPECT_LE(opening, check.openingHigh) << check.at;
-        EXPECT_NEAR(board->realMoveSpeed, (v.baseMoveSpeed + board->speedByScore) * 1.1f * 0.75f * opening, 1e-4)
+        EXPECT_NEAR(board->realMoveSpeed, (v.baseMoveSpeed + board->speedByScore) * 1.1f * 0.75f * opening,
+                    1e-4)
             << check.at;
     }
 }

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/random/Random.h"
-#include "progress/common/CommonDefine.h"
 #include "game/skills/EnergyBars.h"
 #include "game/skills/WaveEffect.h"
+#include "progress/common/CommonDefine.h"
 #include "support/ScratchDataDir.h"
 
 namespace {

@@ -102,7 +102,8 @@ TEST_F(FirstRunLessonTest, TheRowsWaitForTheGapThenAMissIsShownAndClearedThenPla
     ASSERT_EQ(Lesson().CurrentStep(), Step::ClearTheStray);
     EXPECT_EQ(GuideText(), LocalizedUtil::T("GamePanel_Lesson_ClearTheStray"));
     int gaps = 0;
-    for (int k = 0; k < GameClient::LineItem::kCells; ++k) gaps += !Board().lineItems.front()->Cell(k).IsShown();
+    for (int k = 0; k < GameClient::LineItem::kCells; ++k)
+        gaps += !Board().lineItems.front()->Cell(k).IsShown();
     EXPECT_EQ(gaps, 3) << "the miss left a row with one block under the others";
     const float strayY = BottomY();
     Seconds(3);

@@ -28,10 +28,10 @@ struct RewardCase {
 
 TEST(RunRewardsTest, ResultPaysTheScoreShareAndTheGiftShareOfTheBoostedCoins) {
     const RewardCase cases[] = {
-        {10, 100, 0.2f, 0, 0.03f, 15, 100, 5},    // whole(12) + whole(3); 3 + whole(2.4)
-        {0, 0, 0.2f, 0.5f, 0.03f, 0, 0, 0},       // an empty run pays nothing
-        {7, 250, 0, 0.5f, 0.03f, 14, 375, 7},     // no coin gift: the run's coins as they were
-        {3, 33, 0.5f, 0.1f, 0.03f, 4, 36, 2},     // whole(4.5) + whole(0.99); 0 + whole(0.5 × 4)
+        {10, 100, 0.2f, 0, 0.03f, 15, 100, 5},  // whole(12) + whole(3); 3 + whole(2.4)
+        {0, 0, 0.2f, 0.5f, 0.03f, 0, 0, 0},     // an empty run pays nothing
+        {7, 250, 0, 0.5f, 0.03f, 14, 375, 7},   // no coin gift: the run's coins as they were
+        {3, 33, 0.5f, 0.1f, 0.03f, 4, 36, 2},   // whole(4.5) + whole(0.99); 0 + whole(0.5 × 4)
         {2147483000, 10, 1, 0, 0.03f, 2147483647, 10, 2147483647},  // held in range, never negative
     };
     for (const RewardCase& c : cases) {
@@ -43,12 +43,15 @@ TEST(RunRewardsTest, ResultPaysTheScoreShareAndTheGiftShareOfTheBoostedCoins) {
 }
 
 TEST(RevivePriceTest, GiftFreeFirstPaidFreeThenFortyMoreEachTime) {
-    struct Case { int cur, times, gold; bool gift, free; int coins; };
+    struct Case {
+        int cur, times, gold;
+        bool gift, free;
+        int coins;
+    };
     const Case cases[] = {
-        {1, 3, 40, true, true, 0},    // a gift's free revive is left
-        {2, 0, 40, false, true, 0},   // not the gift: the first paid revive of the day costs 0
-        {0, 1, 40, false, false, 40},
-        {0, 3, 40, false, false, 120},
+        {1, 3, 40, true, true, 0},   // a gift's free revive is left
+        {2, 0, 40, false, true, 0},  // not the gift: the first paid revive of the day costs 0
+        {0, 1, 40, false, false, 40}, {0, 3, 40, false, false, 120},
         {0, -5, 40, false, true, 0},  // a corrupt stored count never gives coins back
     };
     for (const Case& c : cases) {
@@ -141,13 +144,12 @@ TEST_F(GameScreenTest, BackOnThePauseCardResumesAndOnlyHomeLeavesTheRun) {
 // reaches the run, and when it closes the run still waits on the pause card.
 TEST_F(GameScreenTest, NothingReachesTheRunWhileTheInterstitialIsUp) {
     std::function<void()> closeAdvert;
-    GameClient::SessionServices::showInterstitial = [&](std::string_view placement,
-                                                               std::function<void()> start,
-                                                               std::function<void()> finish) {
-        interstitials.emplace_back(placement);
-        start();
-        closeAdvert = std::move(finish);
-    };
+    GameClient::SessionServices::showInterstitial =
+        [&](std::string_view placement, std::function<void()> start, std::function<void()> finish) {
+            interstitials.emplace_back(placement);
+            start();
+            closeAdvert = std::move(finish);
+        };
     Open();
     StartRunning();
     for (int press = 0; press < 2; ++press) {
@@ -178,10 +180,10 @@ TEST_F(GameScreenTest, NothingReachesTheRunWhileTheInterstitialIsUp) {
 // An interstitial that was asked for and never starts (no answer from the advert network) must not
 // leave the player on a pause card that refuses to resume.
 TEST_F(GameScreenTest, AnInterstitialThatNeverStartsHoldsThePauseCardOnlyBriefly) {
-    GameClient::SessionServices::showInterstitial =
-        [&](std::string_view placement, std::function<void()>, std::function<void()>) {
-            interstitials.emplace_back(placement);
-        };
+    GameClient::SessionServices::showInterstitial = [&](std::string_view placement, std::function<void()>,
+                                                        std::function<void()>) {
+        interstitials.emplace_back(placement);
+    };
     CommonDefine::PauseTime = 2;
     Open();
     StartRunning();
@@ -242,7 +244,10 @@ TEST_F(GameScreenTest, ReviveForFreeThenForCoinsThenTooPoorThenByVideo) {
     EXPECT_GE(bannersHidden, 1);
 
     // The next run: the first paid revive of the day costs nothing, the next one 40.
-    struct Step { int balance, expectTimes, expectBalance; bool revived; };
+    struct Step {
+        int balance, expectTimes, expectBalance;
+        bool revived;
+    };
     for (const Step step : {Step{10, 1, 10, true}, Step{39, 1, 39, false}, Step{45, 2, 5, true}}) {
         Panel().InitGame(true);
         StartRunning();
@@ -336,7 +341,10 @@ TEST_F(GameScreenTest, ResultPaysOutStoresTheBestCountsTheRunAndWaitsForItsAnima
 // A run below the best gets no banner and no fanfare; the video offer shows only where doubling the run's
 // coins is worth a video.
 TEST_F(GameScreenTest, NoBannerBelowTheBestAndNoVideoOfferForAFewCoins) {
-    struct Case { int coins, score; bool offered; };
+    struct Case {
+        int coins, score;
+        bool offered;
+    };
     const Case cases[] = {
         {0, 5, false},   // +1: not worth a video
         {1, 40, false},  // +9
@@ -400,7 +408,7 @@ class GameScreenBarsTest : public testsupport::GameScreenFixture {
   protected:
     GameScreenBarsTest() {
         GameClient::SessionServices::openBoard = [this](const std::string& board,
-                                                               std::function<void()> onClose) {
+                                                        std::function<void()> onClose) {
             opened.push_back(board);
             closeBoard = std::move(onClose);
         };

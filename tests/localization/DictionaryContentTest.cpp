@@ -110,8 +110,8 @@ TEST(DictionaryContent, SkillAndTalentNamesAreTheTablesNames) {
         "U_SKILL_BOOM",   "U_SKILL_GOLD",         "U_SKILL_BLOCK", "U_SKILL_DECELERATION",
         "U_SKILL_SCORES", "U_SKILL_ASSIMILATION", "U_SKILL_AUTO",  "U_SKILL_IMMUNE"};
     const std::vector<std::string> giftKeys = {
-        "U_GIFT_STARTSPEED", "U_GIFT_ENERGYGAIN",    "U_GIFT_SPEEDRATE",     "U_GIFT_USINGSKILL",
-        "U_GIFT_GOLDEXTRA",  "U_GIFT_SCOREEXTRA",    "U_GIFT_COMBOTIME",     "U_GIFT_CLEAR",
+        "U_GIFT_STARTSPEED",    "U_GIFT_ENERGYGAIN",   "U_GIFT_SPEEDRATE",  "U_GIFT_USINGSKILL",
+        "U_GIFT_GOLDEXTRA",     "U_GIFT_SCOREEXTRA",   "U_GIFT_COMBOTIME",  "U_GIFT_CLEAR",
         "U_GIFT_REDUCESPECIAL", "U_GIFT_INCREASEBUGG", "U_GIFT_REDUCEBUFF", "U_GIFT_EXTRALIFE"};
     for (const char* language : kLanguages) {
         auto dict = ReadDictionary(language, "ScriptText");
@@ -125,7 +125,8 @@ TEST(DictionaryContent, SkillAndTalentNamesAreTheTablesNames) {
             ASSERT_NE(nameColumn, 0) << table << " " << language;
             const Json::JTokenPtr& rows = (*tableToken)["Values"];
             for (int id = 0; id < static_cast<int>(keys.size()); ++id)
-                EXPECT_EQ((*dict)[keys[static_cast<size_t>(id)]]->OptString(), (*(*rows)[id])[nameColumn]->AsString())
+                EXPECT_EQ((*dict)[keys[static_cast<size_t>(id)]]->OptString(),
+                          (*(*rows)[id])[nameColumn]->AsString())
                     << language << " " << keys[static_cast<size_t>(id)];
         }
     }

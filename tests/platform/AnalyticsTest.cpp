@@ -2,17 +2,17 @@
 
 #include <sstream>
 
-#include "app/ClientModules.h"
 #include "app/AppWiring.h"
+#include "app/ClientModules.h"
 #include "client/Client.h"
 #include "client/Settings.h"
 #include "data/table/JsonLiteDB.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
-#include "platform/analytics/AnalytcsModule.h"
-#include "platform/analytics/StatEvent.h"
 #include "engine/screen/Screen.h"
 #include "platform/NativeFixture.h"
+#include "platform/analytics/AnalytcsModule.h"
+#include "platform/analytics/StatEvent.h"
 #include "platform/gamecenter/KaloGameCenter.h"
 #include "progress/skin/SkinModule.h"
 #include "support/ScratchDataDir.h"
@@ -154,10 +154,12 @@ TEST_F(AnalyticsWiringTest, TheSessionStartsWithThePlugInsAppIdAndChannelAndTheM
     std::istringstream in(data.ReadFile("analytics.jsonl"));
     for (std::string line; std::getline(in, line);) lines.push_back(JObject::OptParse(line));
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front()->ToString(),
-              R"({"call":"OnStart","time":1700000000,"appId":"td-from-plugin","channelId":"plugin-channel"})");
-    EXPECT_EQ(lines.back()->ToString(),
-              R"({"call":"OnEvent","time":1700000000,"actionId":"玩家拥有皮肤数量","parameters":{"玩家拥有皮肤数量2":1}})");
+    EXPECT_EQ(
+        lines.front()->ToString(),
+        R"({"call":"OnStart","time":1700000000,"appId":"td-from-plugin","channelId":"plugin-channel"})");
+    EXPECT_EQ(
+        lines.back()->ToString(),
+        R"({"call":"OnEvent","time":1700000000,"actionId":"玩家拥有皮肤数量","parameters":{"玩家拥有皮肤数量2":1}})");
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ class ScriptedPlatform {
     };
     ScriptedPlatform()
         : server_([this](httplib::Server& s, testsupport::LoopbackHttpServer&) {
-              s.set_keep_alive_timeout(1);  // the first request too may come a moment after its connection  // the client's kept-alive connection must not hold the stop
+              s.set_keep_alive_timeout(1);  // the first request too may come a moment after its connection //
+                                            // the client's kept-alive connection must not hold the stop
               s.Post("/api",
                      [this](const httplib::Request& req, httplib::Response& res) { Answer(req, res); });
           }) {}
@@ -247,8 +248,8 @@ TEST_F(KaloGameCenterTest, ARestartMomentsAfterANewSessionContinuesIt) {
     EXPECT_NE(KaloGameCenter::SessionID(), first);
     JArrayPtr queue = StoredQueue();
     EXPECT_EQ(Types(queue), (std::vector<std::string>{"open", "close", "open"}));
-    EXPECT_EQ((*queue)[1]->ToString(), R"({"type":"close","sid":")" + first + R"(","time":)" +
-                                           std::to_string(kNow) + "}");
+    EXPECT_EQ((*queue)[1]->ToString(),
+              R"({"type":"close","sid":")" + first + R"(","time":)" + std::to_string(kNow) + "}");
 }
 
 TEST_F(KaloGameCenterTest, TransportFailureKeepsTheBatchInFrontOfNewRecords) {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "app/ClientModules.h"
 #include "app/AppWiring.h"
+#include "app/ClientModules.h"
 #include "client/Client.h"
 #include "client/Settings.h"
 #include "engine/screen/Screen.h"

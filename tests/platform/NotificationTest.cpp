@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "NativeFixture.h"
-#include "progress/common/CommonDefine.h"
 #include "localization/LocalizedUtil.h"
 #include "platform/notification/NotificationModule.h"
+#include "progress/common/CommonDefine.h"
 #include "support/TimeFixtures.h"
 
 using GameClient::CommonDefine;

@@ -324,7 +324,8 @@ TEST_F(ScriptedUpdateTest, APatchStreamsToATemporaryFileAndTakesItsNameOnceVerif
     scripted.Answer(R"({"P":{"Type":0}})");
     scripted.OpenGate();
     ASSERT_TRUE(Frames([&] { return Settled(); }));
-    EXPECT_EQ(listener->events, (std::vector<std::string>{"patch:i:1", "finish", "verify", "verify-ok", "pass"}));
+    EXPECT_EQ(listener->events,
+              (std::vector<std::string>{"patch:i:1", "finish", "verify", "verify-ok", "pass"}));
     EXPECT_EQ(data.ReadFile("Update/Art"), art);
     EXPECT_FALSE(fs::exists(partial));
 
@@ -341,15 +342,17 @@ TEST_F(ScriptedUpdateTest, APatchStreamsToATemporaryFileAndTakesItsNameOnceVerif
 TEST_F(ScriptedUpdateTest, ADeleteEntryNamingAFolderIsRefusedAndTheChecksStop) {
     data.WriteFile("Update/Shared/keep", "not a patch");
     scripted.Serve("good", "hello");
-    const std::string set = R"("Info":"i","URL":")" + scripted.PatchPattern() +
-                            R"(","Patches":{"Shared":{"Version":1,"Size":0,"MD5":""},"good":{"Version":1,"Size":5,"MD5":")" +
-                            Md5("hello") + R"("}})";
+    const std::string set =
+        R"("Info":"i","URL":")" + scripted.PatchPattern() +
+        R"(","Patches":{"Shared":{"Version":1,"Size":0,"MD5":""},"good":{"Version":1,"Size":5,"MD5":")" +
+        Md5("hello") + R"("}})";
     struct Case {
         std::string type;
         std::vector<std::string> events;
     };
     // Announced as new patches, and as the installed set a verification finds wanting.
-    const Case cases[] = {{"2", {"patch:i:5", "fail"}}, {"0", {"verify", "patch:i:5", "fail", "verify-fail"}}};
+    const Case cases[] = {{"2", {"patch:i:5", "fail"}},
+                          {"0", {"verify", "patch:i:5", "fail", "verify-fail"}}};
     for (const Case& c : cases) {
         scripted.Answer(R"({"P":{"Type":)" + c.type + R"(,"Version":7,"PatchVersion":1,)" + set + "}}");
         listener = std::make_shared<RecordingListener>();

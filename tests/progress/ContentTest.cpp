@@ -6,8 +6,8 @@
 #include <cmath>
 #include <set>
 
-#include "app/ClientModules.h"
 #include "app/AppWiring.h"
+#include "app/ClientModules.h"
 #include "data/table/JsonLiteDB.h"
 #include "engine/log/Log.h"
 #include "engine/screen/Screen.h"

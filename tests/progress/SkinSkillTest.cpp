@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "data/prefs/PlayerPrefsAES.h"
-#include "progress/common/CommonDefine.h"
 #include "localization/Localization.h"
+#include "progress/common/CommonDefine.h"
 #include "progress/common/PlayerLanguage.h"
 #include "progress/common/ProgressServices.h"
 #include "support/ProgressWorld.h"

@@ -16,7 +16,6 @@
 #include "engine/runtime/SceneRuntime.h"
 #include "engine/screen/Screen.h"
 #include "game/BoardScene.h"
-#include "progress/common/CommonDefine.h"
 #include "game/FloatTip.h"
 #include "game/Item.h"
 #include "game/KeyGesture.h"
@@ -26,6 +25,7 @@
 #include "game/RunScore.h"
 #include "game/ShooterController.h"
 #include "game/TouchGesture.h"
+#include "progress/common/CommonDefine.h"
 #include "support/ScratchDataDir.h"
 
 namespace testsupport {

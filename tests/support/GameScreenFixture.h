@@ -23,7 +23,6 @@
 #include "engine/screen/Screen.h"
 #include "engine/ui/UISelectable.h"
 #include "engine/ui/UISystem.h"
-#include "progress/common/CommonDefine.h"
 #include "game/MoveBoardController.h"
 #include "game/screen/GamePanel.h"
 #include "game/screen/GameScreens.h"
@@ -32,6 +31,7 @@
 #include "localization/LString.h"
 #include "localization/Localization.h"
 #include "localization/LocalizedUtil.h"
+#include "progress/common/CommonDefine.h"
 #include "support/LocalizationFixtures.h"
 #include "support/ScratchDataDir.h"
 #include "ui/ModMenu.h"
@@ -128,7 +128,9 @@ class GameScreenFixture : public testing::Test {
         Session::reportLeaderboard = [this](const std::string& board, const std::string& score) {
             requests.push_back("report " + board + " " + score);
         };
-        Session::showLeaderboard = [this](const std::string& board) { requests.push_back("leaderboard " + board); };
+        Session::showLeaderboard = [this](const std::string& board) {
+            requests.push_back("leaderboard " + board);
+        };
         Session::openBoard = [this](const std::string& board, std::function<void()>) {
             requests.push_back("open " + board);
         };

@@ -17,7 +17,7 @@
 namespace testsupport {
 
 class LoopbackHttpServer {
-public:
+  public:
     explicit LoopbackHttpServer(const std::function<void(httplib::Server&, LoopbackHttpServer&)>& setup);
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
@@ -32,7 +32,7 @@ public:
     void OpenGate();
     bool WaitForGate();
 
-private:
+  private:
     httplib::Server server_;
     std::thread thread_;
     int port_ = -1;

@@ -17,7 +17,9 @@ bool SetCaps(__user_cap_data_struct (&data)[2]) {
     return syscall(SYS_capset, &header, data) == 0;
 }
 
-constexpr unsigned Bit(int cap) { return 1u << (cap % 32); }
+constexpr unsigned Bit(int cap) {
+    return 1u << (cap % 32);
+}
 
 }  // namespace
 

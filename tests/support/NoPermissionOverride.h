@@ -7,13 +7,13 @@
 namespace testsupport {
 
 class NoPermissionOverride {
-public:
+  public:
     NoPermissionOverride();
     ~NoPermissionOverride();
     NoPermissionOverride(const NoPermissionOverride&) = delete;
     NoPermissionOverride& operator=(const NoPermissionOverride&) = delete;
 
-private:
+  private:
     bool dropped_ = false;
     unsigned effective_[2] = {0, 0};
 };

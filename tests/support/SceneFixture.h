@@ -10,7 +10,7 @@
 namespace testsupport {
 
 class SceneFixture : public testing::Test {
-protected:
+  protected:
     void Frame(double dt = 0.25) {
         clock.Advance(dt);
         runtime.BeforeRender();

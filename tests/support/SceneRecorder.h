@@ -14,12 +14,12 @@ namespace testsupport {
 using Journal = std::vector<std::string>;
 
 class Recorder : public eng::Behaviour {
-public:
+  public:
     Recorder(Journal& journal, std::string tag = "R") : journal_(journal), tag_(std::move(tag)) {}
     std::function<void(Recorder&)> onUpdate;
     int updates = 0;
 
-protected:
+  protected:
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void OnDisable() override { Note("OnDisable"); }
@@ -32,7 +32,7 @@ protected:
     void LateUpdate() override { Note("LateUpdate"); }
     void OnDestroy() override { Note("OnDestroy"); }
 
-private:
+  private:
     void Note(const char* call) { journal_.push_back(GetNode().Name() + "." + tag_ + ":" + call); }
     Journal& journal_;
     std::string tag_;

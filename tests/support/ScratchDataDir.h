@@ -10,7 +10,7 @@
 namespace testsupport {
 
 class ScratchDataDir {
-public:
+  public:
     ScratchDataDir();
     ~ScratchDataDir();
     ScratchDataDir(const ScratchDataDir&) = delete;
@@ -23,7 +23,7 @@ public:
     void WriteFile(const std::string& name, const std::string& bytes) const;
     std::string ReadFile(const std::string& name) const;
 
-private:
+  private:
     std::filesystem::path dir_;
     std::filesystem::path previousDataDir_;
     std::filesystem::path previousPrefsFile_;

@@ -7,10 +7,10 @@
 
 #include <random>
 
-#include "progress/common/CommonDefine.h"
 #include "game/GameState.h"
 #include "game/LineItem.h"
 #include "game/MoveBoardController.h"
+#include "progress/common/CommonDefine.h"
 
 namespace testsupport {
 

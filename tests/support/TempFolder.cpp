@@ -17,7 +17,8 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(path_, ec);
 }
 
-std::filesystem::path TempFolder::Write(const std::filesystem::path& relative, std::string_view content) const {
+std::filesystem::path TempFolder::Write(const std::filesystem::path& relative,
+                                        std::string_view content) const {
     const auto file = path_ / relative;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << content;

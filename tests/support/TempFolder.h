@@ -8,7 +8,7 @@
 namespace testsupport {
 
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -19,7 +19,7 @@ public:
     // Writes a file below the folder, creating its folders.
     std::filesystem::path Write(const std::filesystem::path& relative, std::string_view content) const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

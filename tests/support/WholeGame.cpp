@@ -6,8 +6,8 @@
 #include "app/AppWiring.h"
 #include "client/Client.h"
 #include "engine/fs/Paths.h"
-#include "progress/common/CommonDefine.h"
 #include "platform/native/NativeModule.h"
+#include "progress/common/CommonDefine.h"
 #include "support/LocalizationFixtures.h"
 #include "ui/MenuScene.h"
 

@@ -36,9 +36,9 @@ using GameClient::MainBoard;
 
 namespace {
 
-const char* const kLayouts[] = {"UI/AlphaBlack",     "UI/Black",           "UI/CommonTip",
-                                "UI/WaitTip",        "UI/MainBoard",       "UI/DailySignDialog",
-                                "UI/LuckyTurnDialog", "UI/LuckyTurnUpgradeDialog"};
+const char* const kLayouts[] = {
+    "UI/AlphaBlack", "UI/Black",           "UI/CommonTip",       "UI/WaitTip",
+    "UI/MainBoard",  "UI/DailySignDialog", "UI/LuckyTurnDialog", "UI/LuckyTurnUpgradeDialog"};
 
 std::string ReadAsset(const std::string& relative) {
     std::ifstream in(std::string(GAPRUSH_TEST_ASSETS) + "/Resources/" + relative, std::ios::binary);

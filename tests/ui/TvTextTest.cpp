@@ -15,9 +15,9 @@
 #include "localization/LString.h"
 #include "localization/Localization.h"
 #include "localization/LocalizedUtil.h"
+#include "localization/TvText.h"
 #include "support/LocalizationFixtures.h"
 #include "support/ScratchDataDir.h"
-#include "localization/TvText.h"
 #include "ui/settings/RuleBoard.h"
 
 namespace {

@@ -111,11 +111,16 @@ TEST(FormatBigNum, HalvesGoToTheEvenNeighbourOfTheScaledValue) {
         double rounded;
     };
     const Case cases[] = {
-        {0.125, 2, 0.12},        {0.375, 2, 0.38}, {12.5, 0, 12}, {13.5, 0, 14},
-        {-13.5, 0, -14},         {2.675, 2, 2.68},  // stored just below the half, but 2.675 * 100 is exactly
-                                                    // 267.5
-        {1e16 + 2, 2, 1e16 + 2},                    // too large to scale: unchanged
-        {1.5, 40, 1.5},          {1.5, -3, 2},      // digits clamp to 0..15
+        {0.125, 2, 0.12},
+        {0.375, 2, 0.38},
+        {12.5, 0, 12},
+        {13.5, 0, 14},
+        {-13.5, 0, -14},
+        {2.675, 2, 2.68},         // stored just below the half, but 2.675 * 100 is exactly
+                                  // 267.5
+        {1e16 + 2, 2, 1e16 + 2},  // too large to scale: unchanged
+        {1.5, 40, 1.5},
+        {1.5, -3, 2},  // digits clamp to 0..15
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(SUtility::RoundHalfEven(c.value, c.digits), c.rounded)

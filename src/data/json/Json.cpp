@@ -197,13 +197,20 @@ JTokenPtr JToken::CreateFromAny(const std::any& value) {
 
 JTokenPtr JToken::Copy() const {
     switch (kind_) {
-        case JKind::None: return JNone::New();
-        case JKind::Null: return JNull::New();
-        case JKind::Bool: return JBool::New(static_cast<const JBool*>(this)->Value());
-        case JKind::Int: return JInt::New(static_cast<const JInt*>(this)->Value());
-        case JKind::Long: return JLong::New(static_cast<const JLong*>(this)->Value());
-        case JKind::Float: return JFloat::New(static_cast<const JFloat*>(this)->Value());
-        case JKind::Double: return JDouble::New(static_cast<const JDouble*>(this)->Value());
+        case JKind::None:
+            return JNone::New();
+        case JKind::Null:
+            return JNull::New();
+        case JKind::Bool:
+            return JBool::New(static_cast<const JBool*>(this)->Value());
+        case JKind::Int:
+            return JInt::New(static_cast<const JInt*>(this)->Value());
+        case JKind::Long:
+            return JLong::New(static_cast<const JLong*>(this)->Value());
+        case JKind::Float:
+            return JFloat::New(static_cast<const JFloat*>(this)->Value());
+        case JKind::Double:
+            return JDouble::New(static_cast<const JDouble*>(this)->Value());
         case JKind::String: {
             const auto* text = static_cast<const JString*>(this);
             return text->HoldsNull() ? JTokenPtr(JString::NewNull()) : JTokenPtr(JString::New(text->Value()));

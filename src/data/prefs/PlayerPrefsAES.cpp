@@ -7,9 +7,9 @@
 #include "data/json/Json.h"
 #include "engine/crypto/Crypto.h"
 #include "engine/fs/Paths.h"
-#include "engine/resources/AssetFile.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/resources/AssetFile.h"
 
 namespace KaloPlugin::Security {
 namespace {
@@ -142,9 +142,13 @@ std::optional<std::string_view> NumberBody(std::string_view text) {
 
 }  // namespace
 
-bool PlayerPrefsAES::HasCipherKey() { return CurrentKey() != nullptr; }
+bool PlayerPrefsAES::HasCipherKey() {
+    return CurrentKey() != nullptr;
+}
 
-void PlayerPrefsAES::ReloadCipherKey() { Keys() = KeyState{}; }
+void PlayerPrefsAES::ReloadCipherKey() {
+    Keys() = KeyState{};
+}
 
 std::string PlayerPrefsAES::StoredKey(std::string_view key) {
     auto digest = crypto::Md5Hex(key);
@@ -197,9 +201,15 @@ std::string PlayerPrefsAES::GetString(std::string_view key, std::string_view def
     return text ? std::move(*text) : std::string(defaultValue);
 }
 
-void PlayerPrefsAES::SetInt(std::string_view key, int value) { SetString(key, std::to_string(value)); }
-void PlayerPrefsAES::SetFloat(std::string_view key, float value) { SetString(key, FloatText(value)); }
-void PlayerPrefsAES::SetBool(std::string_view key, bool value) { SetString(key, value ? "True" : "False"); }
+void PlayerPrefsAES::SetInt(std::string_view key, int value) {
+    SetString(key, std::to_string(value));
+}
+void PlayerPrefsAES::SetFloat(std::string_view key, float value) {
+    SetString(key, FloatText(value));
+}
+void PlayerPrefsAES::SetBool(std::string_view key, bool value) {
+    SetString(key, value ? "True" : "False");
+}
 
 int PlayerPrefsAES::GetInt(std::string_view key, int defaultValue) {
     auto text = GetString(key);

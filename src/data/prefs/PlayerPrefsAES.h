@@ -13,7 +13,7 @@
 namespace KaloPlugin::Security {
 
 class PlayerPrefsAES {
-public:
+  public:
     static void SetString(std::string_view key, std::string_view value);
     // The stored text, or nothing when absent, empty or unreadable (the "null" default).
     static std::optional<std::string> GetString(std::string_view key);

@@ -39,7 +39,9 @@ const std::string& CacheFile::Root() {
     return *root;
 }
 
-void CacheFile::ResetRoot() { RootSlot().reset(); }
+void CacheFile::ResetRoot() {
+    RootSlot().reset();
+}
 
 std::optional<fs::path> CacheFile::PathOf(std::string_view file) {
     if (!StaysInsideRoot(file)) {

@@ -14,7 +14,7 @@
 namespace KaloPlugin::Data {
 
 class CacheFile {
-public:
+  public:
     // "<data folder>/", fixed at first use.
     static const std::string& Root();
     // Takes eng::Paths::DataDir() again (the app once the command line is read; tests).

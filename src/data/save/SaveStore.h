@@ -14,7 +14,7 @@
 namespace KaloPlugin::Data {
 
 class SaveStore {
-public:
+  public:
     static constexpr std::string_view kFileName = "SaveData";
 
     // The text of the save document, or of the backup when the document is unreadable, or "{}".

@@ -98,8 +98,10 @@ App::App(AppOptions options) : options_(std::move(options)) {
     // the mixer library loads beside the first frame; headless, a short buffer makes shutting the dummy
     // device down quicker. A recording opens it now and mixes in step with the frames.
     if (options_.audio)
-        audio_ = std::make_unique<Audio>(recording ? 512 : options_.headless ? 256 : 1024, true, true,
-                                         recording);
+        audio_ = std::make_unique<Audio>(recording           ? 512
+                                         : options_.headless ? 256
+                                                             : 1024,
+                                         true, true, recording);
     Input::Main().Reset();
     KeepMinimumSize();
     SyncWindowSize();

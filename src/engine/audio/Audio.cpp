@@ -63,8 +63,8 @@ const Mixer* LoadMixer(std::string& why) {
                library.Bind(m.LoadMUS, "Mix_LoadMUS") && library.Bind(m.FreeMusic, "Mix_FreeMusic") &&
                library.Bind(m.PlayMusic, "Mix_PlayMusic") && library.Bind(m.HaltMusic, "Mix_HaltMusic") &&
                library.Bind(m.PlayingMusic, "Mix_PlayingMusic") &&
-               library.Bind(m.VolumeMusic, "Mix_VolumeMusic") && library.Bind(m.SetPostMix, "Mix_SetPostMix") &&
-               library.Bind(m.QuerySpec, "Mix_QuerySpec");
+               library.Bind(m.VolumeMusic, "Mix_VolumeMusic") &&
+               library.Bind(m.SetPostMix, "Mix_SetPostMix") && library.Bind(m.QuerySpec, "Mix_QuerySpec");
     }();
     if (!bound) why = library.Error();
     return bound ? &mixer : nullptr;

@@ -23,7 +23,7 @@
 namespace eng {
 
 class Browser {
-public:
+  public:
     // Starts argv[0] (looked up in PATH) with these arguments; true when it started.
     using Launcher = std::function<bool(const std::vector<std::string>& argv)>;
 
@@ -53,7 +53,7 @@ public:
     // waited for it.
     static bool SpawnWatched(const std::vector<std::string>& argv, std::function<void(int status)> exited);
 
-private:
+  private:
     // Failures counted on any thread, taken on the main thread. Shared with the threads that wait for
     // openers, which may outlive the browser.
     struct Failures {

@@ -18,7 +18,7 @@
 namespace eng {
 
 class CredentialStore {
-public:
+  public:
     virtual ~CredentialStore() = default;
 
     // The value, or nothing when absent or unreadable (logged).

@@ -106,10 +106,14 @@ Result<Bytes> Run(const EVP_CIPHER* cipher, std::span<const uint8_t> key, std::s
 
 const EVP_CIPHER* AesFor(size_t keySize) {
     switch (keySize) {
-        case 16: return Lib().aes128;
-        case 24: return Lib().aes192;
-        case 32: return Lib().aes256;
-        default: return nullptr;
+        case 16:
+            return Lib().aes128;
+        case 24:
+            return Lib().aes192;
+        case 32:
+            return Lib().aes256;
+        default:
+            return nullptr;
     }
 }
 
@@ -214,7 +218,8 @@ Result<std::string> Md5HexOfFile(const std::string& path) {
     std::vector<uint8_t> buffer(256 * 1024);
     while (size_t n = std::fread(buffer.data(), 1, buffer.size(), file.get()))
         md5.Update(std::span<const uint8_t>(buffer.data(), n));
-    if (std::ferror(file.get())) return Result<std::string>::Fail("cannot read " + path + ": " + std::strerror(errno));
+    if (std::ferror(file.get()))
+        return Result<std::string>::Fail("cannot read " + path + ": " + std::strerror(errno));
     return md5.FinishHex();
 }
 

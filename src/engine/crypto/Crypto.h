@@ -1,9 +1,9 @@
 // The game's ciphers and digests, over OpenSSL 3 libcrypto: AES-CBC with zero padding (the preference
 // store), DES-CBC with PKCS#7 padding (the build configuration), SHA-256 in lowercase hex (the digests of
-// saved files) and Base64; MD5 in lowercase hex (preference keys, patch checks) is our own (Md5.h). Nothing here aborts: every
-// failure comes back as a Result with a reason.
-// Single DES only exists in OpenSSL's "legacy" provider, so all algorithms are fetched from a private
-// library context that loads "legacy" and "default" together.
+// saved files) and Base64; MD5 in lowercase hex (preference keys, patch checks) is our own (Md5.h). Nothing
+// here aborts: every failure comes back as a Result with a reason. Single DES only exists in OpenSSL's
+// "legacy" provider, so all algorithms are fetched from a private library context that loads "legacy" and
+// "default" together.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +23,7 @@ using Bytes = std::vector<uint8_t>;
 // A value or the reason there is none.
 template <class T>
 class Result {
-public:
+  public:
     static Result Ok(T value) { return Result(std::move(value), {}); }
     static Result Fail(std::string reason) { return Result(std::nullopt, std::move(reason)); }
 
@@ -36,7 +36,7 @@ public:
     // Empty when ok().
     const std::string& error() const { return error_; }
 
-private:
+  private:
     Result(std::optional<T> value, std::string error) : value_(std::move(value)), error_(std::move(error)) {}
     std::optional<T> value_;
     std::string error_;
@@ -67,20 +67,24 @@ Result<Bytes> DesCbcDecrypt(std::span<const uint8_t> key, std::span<const uint8_
 
 // MD5 digest as 32 lowercase hexadecimal digits.
 Result<std::string> Md5Hex(std::span<const uint8_t> data);
-inline Result<std::string> Md5Hex(std::string_view text) { return Md5Hex(AsBytes(text)); }
+inline Result<std::string> Md5Hex(std::string_view text) {
+    return Md5Hex(AsBytes(text));
+}
 // SHA-256 digest as 64 lowercase hexadecimal digits (the digests kept beside saved files).
 Result<std::string> Sha256Hex(std::span<const uint8_t> data);
-inline Result<std::string> Sha256Hex(std::string_view text) { return Sha256Hex(AsBytes(text)); }
+inline Result<std::string> Sha256Hex(std::string_view text) {
+    return Sha256Hex(AsBytes(text));
+}
 
 // MD5 of data that comes in pieces (a file too large to hold in memory), as Md5Hex gives it.
 class Md5Stream {
-public:
+  public:
     void Update(std::span<const uint8_t> data) { md5_.Update(data); }
     void Update(std::string_view text) { Update(AsBytes(text)); }
     // The digest of everything given so far; the stream starts over afterwards.
     Result<std::string> FinishHex();
 
-private:
+  private:
     Md5 md5_;
 };
 

@@ -10,14 +10,14 @@
 namespace eng::crypto {
 
 class Md5 {
-public:
+  public:
     using Digest = std::array<uint8_t, 16>;
 
     void Update(std::span<const uint8_t> data);
     // The digest of everything given so far; the object starts over afterwards.
     Digest Finish();
 
-private:
+  private:
     void Compress(const uint8_t* block);
 
     std::array<uint32_t, 4> state_{0x67452301u, 0xefcdab89u, 0x98badcfeu, 0x10325476u};

@@ -127,7 +127,8 @@ FileResult AtomicFile::Write(const fs::path& target, std::string_view bytes) {
 }
 
 FileResult AtomicFile::Replace(const fs::path& written, const fs::path& target) {
-    if (::rename(written.c_str(), target.c_str()) != 0) return FileResult::Fail(Errno("cannot replace", target));
+    if (::rename(written.c_str(), target.c_str()) != 0)
+        return FileResult::Fail(Errno("cannot replace", target));
     return SyncFolder(target.parent_path().empty() ? fs::path(".") : target.parent_path());
 }
 

@@ -20,7 +20,7 @@ struct FileResult {
 };
 
 class AtomicFile {
-public:
+  public:
     // Replaces `target` with exactly `bytes`. On failure the target is untouched (or, when only the final
     // folder sync failed, already holds the new content) and no temporary is left behind.
     static FileResult Write(const std::filesystem::path& target, std::string_view bytes);

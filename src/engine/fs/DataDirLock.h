@@ -15,7 +15,7 @@
 namespace eng {
 
 class DataDirLock {
-public:
+  public:
     static constexpr const char* kFileName = "gaprush.lock";
 
     // Tries once, without waiting; the folder must exist.
@@ -31,7 +31,7 @@ public:
     bool Failed() const { return state_ == State::failed; }
     const std::string& Error() const { return error_; }
 
-private:
+  private:
     enum class State { held, busy, failed };
     State state_ = State::failed;
     int fd_ = -1;

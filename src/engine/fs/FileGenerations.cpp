@@ -64,8 +64,12 @@ std::map<std::string, std::string, std::less<>>& Said() {
 FileGenerations::FileGenerations(fs::path file, std::string logPrefix, Check check)
     : file_(std::move(file)), logPrefix_(std::move(logPrefix)), check_(std::move(check)) {}
 
-fs::path FileGenerations::Backup() const { return fs::path(file_.string() + ".bak"); }
-fs::path FileGenerations::Digests() const { return fs::path(file_.string() + ".sum"); }
+fs::path FileGenerations::Backup() const {
+    return fs::path(file_.string() + ".bak");
+}
+fs::path FileGenerations::Digests() const {
+    return fs::path(file_.string() + ".sum");
+}
 
 bool FileGenerations::AnyGenerationThere() const {
     std::error_code ec;

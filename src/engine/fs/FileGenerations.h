@@ -27,7 +27,7 @@
 namespace eng {
 
 class FileGenerations {
-public:
+  public:
     // Why a text cannot be this file's content ("is not a JSON object"), or nothing when it can.
     using Check = std::function<std::optional<std::string>(std::string_view text)>;
 
@@ -57,7 +57,7 @@ public:
     // `text`. Refuses (and changes nothing) while a damaged generation cannot be set aside.
     FileResult Save(std::string_view text);
 
-private:
+  private:
     struct KnownDigests {
         bool known = false;  // false: no usable digest file; generations are judged by the check alone
         std::set<std::string> digests;

@@ -32,17 +32,22 @@ std::filesystem::path Paths::DefaultDataDir() {
     }
 #endif
     if (const char* dir = std::getenv("GAPRUSH_DATA_DIR"); dir && *dir) return dir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "gaprush";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "gaprush";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local/share/gaprush";
     return std::filesystem::current_path() / "gaprush-data";
 }
 
-const std::filesystem::path& Paths::DataDir() { return State().dataDir; }
-void Paths::SetDataDir(std::filesystem::path dir) { State().dataDir = std::move(dir); }
+const std::filesystem::path& Paths::DataDir() {
+    return State().dataDir;
+}
+void Paths::SetDataDir(std::filesystem::path dir) {
+    State().dataDir = std::move(dir);
+}
 
 std::vector<std::filesystem::path> Paths::AssetDirsFor(const std::filesystem::path& exeDir,
-                                                     const std::filesystem::path& assetsOverride) {
+                                                       const std::filesystem::path& assetsOverride) {
 #ifdef __ANDROID__
     // The built-in assets are the APK's: SDL opens a relative path there.
     (void)exeDir;
@@ -50,7 +55,8 @@ std::vector<std::filesystem::path> Paths::AssetDirsFor(const std::filesystem::pa
     return {std::filesystem::path()};
 #endif
     std::error_code ec;
-    const auto installed = exeDir.empty() ? std::filesystem::path() : exeDir.parent_path() / "share/gaprush/assets";
+    const auto installed =
+        exeDir.empty() ? std::filesystem::path() : exeDir.parent_path() / "share/gaprush/assets";
     const bool isInstalled = !installed.empty() && std::filesystem::is_directory(installed, ec);
     std::vector<std::filesystem::path> dirs;
     if (isInstalled) {
@@ -69,8 +75,12 @@ std::filesystem::path Paths::ExecutableDir() {
     return ec ? std::filesystem::path() : exe.parent_path();
 }
 
-const std::vector<std::filesystem::path>& Paths::AssetDirs() { return State().assetDirs; }
-void Paths::SetAssetDirs(std::vector<std::filesystem::path> dirs) { State().assetDirs = std::move(dirs); }
+const std::vector<std::filesystem::path>& Paths::AssetDirs() {
+    return State().assetDirs;
+}
+void Paths::SetAssetDirs(std::vector<std::filesystem::path> dirs) {
+    State().assetDirs = std::move(dirs);
+}
 
 std::optional<std::filesystem::path> Paths::FindAsset(const std::string& relative) {
     for (const auto& dir : State().assetDirs) {

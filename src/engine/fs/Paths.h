@@ -9,9 +9,11 @@
 // a file it holds replaces the shipped one, every other file is found where it always is. A path is always
 // relative to an asset folder, with "/" separators. Worked example:
 //   installed /opt/g/bin/gaprush, /opt/g/share/gaprush/assets exists -> {/opt/g/share/gaprush/assets}
-//     with --assets /tmp/mod                                          -> {/tmp/mod, /opt/g/share/gaprush/assets}
+//     with --assets /tmp/mod                                          -> {/tmp/mod,
+//     /opt/g/share/gaprush/assets}
 //   build tree /src/g/build/gaprush, no /src/g/share                  -> {/src/g/assets, /src/g/build/assets}
-//     with --assets /tmp/mod                                          -> {/tmp/mod, /src/g/assets, /src/g/build/assets}
+//     with --assets /tmp/mod                                          -> {/tmp/mod, /src/g/assets,
+//     /src/g/build/assets}
 #pragma once
 
 #include <filesystem>
@@ -22,7 +24,7 @@
 namespace eng {
 
 class Paths {
-public:
+  public:
     static const std::filesystem::path& DataDir();
     static void SetDataDir(std::filesystem::path dir);
     // The default data folder from the environment (no --data-dir).

@@ -231,7 +231,8 @@ void Input::HandleEvent(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             shift_ = (e.key.keysym.mod & KMOD_SHIFT) != 0;
-            Key(e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0, (e.key.keysym.mod & KMOD_ALT) != 0);
+            Key(e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0,
+                (e.key.keysym.mod & KMOD_ALT) != 0);
             break;
         case SDL_MOUSEWHEEL: {
             if (e.wheel.which == SDL_TOUCH_MOUSEID) return;

@@ -1,9 +1,9 @@
 // What the player is doing this frame, filled from SDL events by the frame loop: the first touch
 // (left mouse button or first finger) with its phase, keys with their down and up edges and held state,
-// typed text, window focus and minimise changes, and a quit request. Escape is the Android Back key. Input can also be
-// injected (scripted runs, the autoplay player) and then behaves exactly like the real thing.
-// A key press can be taken (Consume): the UI takes the arrows, OK and Back for menu navigation, and a taken
-// key no longer reads as down for anyone else in that frame, so one press never acts twice.
+// typed text, window focus and minimise changes, and a quit request. Escape is the Android Back key. Input
+// can also be injected (scripted runs, the autoplay player) and then behaves exactly like the real thing. A
+// key press can be taken (Consume): the UI takes the arrows, OK and Back for menu navigation, and a taken key
+// no longer reads as down for anyone else in that frame, so one press never acts twice.
 //
 // Held arrows repeat at a steady rate of the game's own (a first repeat after kRepeatDelay, then one every
 // kRepeatInterval): remotes and keyboards autorepeat at rates of their own, or not at all, so the system's
@@ -23,8 +23,8 @@
 #include <SDL_events.h>
 
 #include <deque>
-#include <map>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -153,7 +153,7 @@ class Input {
     int windowW_ = 0, windowH_ = 0;  // for finger coordinates, which SDL gives as 0..1
 
     std::set<SDL_Keycode> down_, up_, held_;
-    std::set<SDL_Keycode> consumed_;  // a subset of down_
+    std::set<SDL_Keycode> consumed_;         // a subset of down_
     std::map<SDL_Keycode, double> heldFor_;  // held arrows: seconds since they went down
     std::string typed_, injectedText_;
     bool shift_ = false;

@@ -28,9 +28,12 @@ LogState& State() {
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Warning: return "WARN ";
-        case LogLevel::Error: return "ERROR ";
-        default: return "";
+        case LogLevel::Warning:
+            return "WARN ";
+        case LogLevel::Error:
+            return "ERROR ";
+        default:
+            return "";
     }
 }
 
@@ -64,9 +67,15 @@ void Log::Write(LogLevel level, std::string_view message) {
     }
 }
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 void Log::Exception(std::string_view context, const std::exception& e) {
     std::string line(context);
@@ -89,9 +98,13 @@ void Log::SetFile(const std::filesystem::path& file) {
     if (!s.file) Write(LogLevel::Warning, "cannot open log file " + file.string());
 }
 
-void Log::ReopenFile() { SetFile(std::filesystem::path(State().filePath)); }
+void Log::ReopenFile() {
+    SetFile(std::filesystem::path(State().filePath));
+}
 
-void Log::SetEcho(bool toStderr) { State().echo = toStderr; }
+void Log::SetEcho(bool toStderr) {
+    State().echo = toStderr;
+}
 
 int Log::AddSink(Sink sink) {
     LogState& s = State();
@@ -100,14 +113,20 @@ int Log::AddSink(Sink sink) {
     return id;
 }
 
-void Log::RemoveSink(int id) { State().sinks.erase(id); }
+void Log::RemoveSink(int id) {
+    State().sinks.erase(id);
+}
 
 LogCapture::LogCapture()
     : id_(Log::AddSink([this](LogLevel, std::string_view line) { lines_.emplace_back(line); })) {}
 
-LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(id_);
+}
 
-bool LogCapture::Contains(std::string_view fragment) const { return IndexOf(fragment) >= 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+    return IndexOf(fragment) >= 0;
+}
 
 int LogCapture::IndexOf(std::string_view fragment) const {
     for (size_t i = 0; i < lines_.size(); ++i) {

@@ -16,7 +16,7 @@ namespace eng {
 enum class LogLevel { Info, Warning, Error };
 
 class Log {
-public:
+  public:
     static void Info(std::string_view message);
     static void Warning(std::string_view message);
     static void Error(std::string_view message);
@@ -38,7 +38,7 @@ public:
 
 // Collects every line logged while it lives (tests).
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -50,7 +50,7 @@ public:
     int IndexOf(std::string_view fragment) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     int id_;
     std::vector<std::string> lines_;
 };

@@ -28,8 +28,12 @@ struct Vec3 {
 };
 
 // Exactly b at t == 1, so finished tweens land on their targets.
-inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return t == 1 ? b : a + (b - a) * t; }
-inline float Lerp(float a, float b, float t) { return t == 1 ? b : a + (b - a) * t; }
+inline Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+    return t == 1 ? b : a + (b - a) * t;
+}
+inline float Lerp(float a, float b, float t) {
+    return t == 1 ? b : a + (b - a) * t;
+}
 
 struct ColorF {
     float r = 1, g = 1, b = 1, a = 1;

@@ -427,7 +427,8 @@ HttpHandle Net::Send(HttpRequest request, Callback onDone) {
         t->filePath = request.bodyFile;
         t->file = std::fopen(request.bodyFile.c_str(), "wb");
         if (!t->file) {
-            t->Fail(HttpError::Transport, "Cannot write " + request.bodyFile.string() + ": " + std::strerror(errno));
+            t->Fail(HttpError::Transport,
+                    "Cannot write " + request.bodyFile.string() + ": " + std::strerror(errno));
             return HttpHandle(t);
         }
     }

@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -109,7 +109,7 @@ std::optional<HttpOrigin> OriginOf(std::string_view url);
 // called. Detach lets the request run to completion without an owner (the callback must then not
 // capture anything that may die first).
 class HttpHandle {
-public:
+  public:
     HttpHandle() = default;
     explicit HttpHandle(std::shared_ptr<HttpTransfer> transfer) : transfer_(std::move(transfer)) {}
     HttpHandle(HttpHandle&&) noexcept = default;
@@ -124,12 +124,12 @@ public:
     void Cancel();
     void Detach() { transfer_.reset(); }
 
-private:
+  private:
     std::shared_ptr<HttpTransfer> transfer_;
 };
 
 class Net {
-public:
+  public:
     using Callback = std::function<void(const HttpResponse&)>;
 
     Net();
@@ -149,7 +149,7 @@ public:
     }
     size_t PendingCount() const { return transfers_.size(); }
 
-private:
+  private:
     friend class HttpHandle;
     void PollTransfers();
     void Cancel(HttpTransfer& transfer);

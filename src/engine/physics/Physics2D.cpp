@@ -45,14 +45,18 @@ void BoxCollider2D::OnDestroy() {
 
 // ---- world ----
 
-Physics2D::Physics2D(World& world) : world_(&world) { world.SetService<Physics2D>(this); }
+Physics2D::Physics2D(World& world) : world_(&world) {
+    world.SetService<Physics2D>(this);
+}
 
 Physics2D::~Physics2D() {
     for (BoxCollider2D* collider : colliders_) collider->physics_ = nullptr;
     if (world_->Service<Physics2D>() == this) world_->SetService<Physics2D>(nullptr);
 }
 
-Physics2D* Physics2D::Of(const World& world) { return world.Service<Physics2D>(); }
+Physics2D* Physics2D::Of(const World& world) {
+    return world.Service<Physics2D>();
+}
 
 void Physics2D::Register(BoxCollider2D& collider) {
     collider.physics_ = this;
@@ -86,7 +90,8 @@ RaycastHit Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, uint3
         if (collider->trigger_ && !queriesHitTriggers) continue;
         const Bounds2D& b = collider->WorldBounds();
         const double lo[2] = {b.min.x, b.min.y}, hi[2] = {b.max.x, b.max.y};
-        double enter = -std::numeric_limits<double>::infinity(), exit = std::numeric_limits<double>::infinity();
+        double enter = -std::numeric_limits<double>::infinity(),
+               exit = std::numeric_limits<double>::infinity();
         int enterAxis = -1;
         bool miss = false;
         for (int axis = 0; axis < 2 && !miss; ++axis) {
@@ -112,7 +117,8 @@ RaycastHit Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, uint3
         bestT = enter;
         best.collider = collider;
         best.distance = static_cast<float>(enter);
-        best.point = {static_cast<float>(from[0] + dir[0] * enter), static_cast<float>(from[1] + dir[1] * enter)};
+        best.point = {static_cast<float>(from[0] + dir[0] * enter),
+                      static_cast<float>(from[1] + dir[1] * enter)};
         if (enterAxis == 0)
             best.normal = {dir[0] > 0 ? -1.0f : 1.0f, 0};
         else if (enterAxis == 1)
@@ -175,8 +181,10 @@ void Physics2D::Step() {
     std::sort(found_.begin(), found_.end());
     entered_.clear();
     exited_.clear();
-    std::set_difference(found_.begin(), found_.end(), contacts_.begin(), contacts_.end(), std::back_inserter(entered_));
-    std::set_difference(contacts_.begin(), contacts_.end(), found_.begin(), found_.end(), std::back_inserter(exited_));
+    std::set_difference(found_.begin(), found_.end(), contacts_.begin(), contacts_.end(),
+                        std::back_inserter(entered_));
+    std::set_difference(contacts_.begin(), contacts_.end(), found_.begin(), found_.end(),
+                        std::back_inserter(exited_));
     contacts_.swap(found_);
     for (const Pair& pair : exited_) Dispatch(pair, false);
     for (const Pair& pair : entered_) Dispatch(pair, true);
@@ -201,7 +209,8 @@ void Physics2D::Dispatch(const Pair& pair, bool enter) {
                 else
                     receiver->OnTriggerExit2D(other);
             } catch (const std::exception& e) {
-                Log::Exception(std::string(enter ? "OnTriggerEnter2D" : "OnTriggerExit2D") + " of " + node.Name(), e);
+                Log::Exception(
+                    std::string(enter ? "OnTriggerEnter2D" : "OnTriggerExit2D") + " of " + node.Name(), e);
             }
         }
     };

@@ -40,7 +40,7 @@ struct Bounds2D {
 };
 
 class BoxCollider2D : public Behaviour {
-public:
+  public:
     explicit BoxCollider2D(Vec2 size = {1, 1}, Vec2 offset = {}) : size_(size), offset_(offset) {}
 
     Vec2 Size() const { return size_; }
@@ -69,11 +69,11 @@ public:
     // Enabled on an active node and not being destroyed.
     bool Participates() const { return IsActiveAndEnabled() && !IsDestroying(); }
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class Physics2D;
     Physics2D* physics_ = nullptr;
     uint64_t serial_ = 0;
@@ -89,11 +89,11 @@ private:
 
 // Mix into a behaviour to hear trigger contacts of its node's colliders.
 class TriggerReceiver {
-public:
+  public:
     virtual void OnTriggerEnter2D(BoxCollider2D& /*other*/) {}
     virtual void OnTriggerExit2D(BoxCollider2D& /*other*/) {}
 
-protected:
+  protected:
     ~TriggerReceiver() = default;
 };
 
@@ -108,7 +108,7 @@ struct RaycastHit {
 };
 
 class Physics2D {
-public:
+  public:
     explicit Physics2D(World& world);
     ~Physics2D();
     Physics2D(const Physics2D&) = delete;
@@ -129,7 +129,7 @@ public:
     size_t ColliderCount() const { return colliders_.size(); }
     size_t ContactCount() const { return contacts_.size(); }
 
-private:
+  private:
     friend class BoxCollider2D;
     struct Candidate {
         BoxCollider2D* collider;

@@ -27,7 +27,9 @@ std::unique_ptr<Preferences>& MainSlot() {
     return main;
 }
 
-std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+std::string Quoted(std::string_view key) {
+    return "\"" + std::string(key) + "\"";
+}
 
 // One member's value: exactly one of the three typed forms.
 std::optional<Preferences::Value> ReadEntry(const rapidjson::Value& value, std::string& why) {
@@ -65,8 +67,7 @@ std::string FloatText(float value) {
 
 }  // namespace
 
-Preferences::Preferences(fs::path file)
-    : file_(std::move(file)), generations_(Generations(file_)) {
+Preferences::Preferences(fs::path file) : file_(std::move(file)), generations_(Generations(file_)) {
     Load();
 }
 
@@ -174,7 +175,9 @@ void Preferences::Put(std::string_view key, Value value) {
     dirty_ = true;
 }
 
-void Preferences::SetInt(std::string_view key, int value) { Put(key, value); }
+void Preferences::SetInt(std::string_view key, int value) {
+    Put(key, value);
+}
 
 void Preferences::SetFloat(std::string_view key, float value) {
     if (!std::isfinite(value)) {
@@ -184,7 +187,9 @@ void Preferences::SetFloat(std::string_view key, float value) {
     Put(key, value);
 }
 
-void Preferences::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    Put(key, std::string(value));
+}
 
 int Preferences::GetInt(std::string_view key, int defaultValue) const {
     auto it = entries_.find(key);
@@ -213,7 +218,9 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
     return value ? std::move(*value) : std::string(defaultValue);
 }
 
-bool Preferences::HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+bool Preferences::HasKey(std::string_view key) const {
+    return entries_.find(key) != entries_.end();
+}
 
 void Preferences::DeleteKey(std::string_view key) {
     auto it = entries_.find(key);

@@ -27,7 +27,7 @@
 namespace eng {
 
 class Preferences {
-public:
+  public:
     using Value = std::variant<int, float, std::string>;
     using Entries = std::map<std::string, Value, std::less<>>;
 
@@ -64,16 +64,16 @@ public:
 
     // The pure halves of loading and saving, for tests and fuzzing.
     struct Parsed {
-        std::optional<Entries> entries;     // nothing when the text is not a JSON object
-        std::string error;                  // why, when entries is empty
-        std::vector<std::string> skipped;   // one line per entry of the wrong shape
+        std::optional<Entries> entries;    // nothing when the text is not a JSON object
+        std::string error;                 // why, when entries is empty
+        std::vector<std::string> skipped;  // one line per entry of the wrong shape
     };
     static Parsed Parse(std::string_view text);
     // The generations of a preference file, judged as the store judges them.
     static FileGenerations Generations(std::filesystem::path file);
     static std::string Serialize(const Entries& entries);
 
-private:
+  private:
     void Load();
     void Put(std::string_view key, Value value);
     void NoteFailedWrite(const std::string& error);

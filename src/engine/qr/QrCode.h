@@ -24,7 +24,7 @@ struct RgbaImage {
 };
 
 class QrCode {
-public:
+  public:
     static constexpr int kQuietZoneModules = 4;
     // How the game draws its codes: 20 pixels for each module.
     static constexpr int kGamePixelsPerModule = 20;
@@ -41,7 +41,7 @@ public:
     // on white. Empty when the square is too small for one pixel per module.
     RgbaImage RenderToSize(int sizePixels, int quietZoneModules = kQuietZoneModules) const;
 
-private:
+  private:
     RgbaImage Draw(int sidePixels, int pixelsPerModule, int offset) const;
 
     int size_ = 0;

@@ -7,7 +7,9 @@ std::mt19937_64& Random::Engine() {
     return engine;
 }
 
-void Random::Seed(uint64_t seed) { Engine().seed(seed); }
+void Random::Seed(uint64_t seed) {
+    Engine().seed(seed);
+}
 
 float Random::Value() {
     return std::uniform_real_distribution<float>(0.0f, std::nextafter(1.0f, 2.0f))(Engine());

@@ -2,14 +2,14 @@
 // Unseeded it starts from the system's entropy source.
 #pragma once
 
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <random>
 
 namespace eng {
 
 class Random {
-public:
+  public:
     static void Seed(uint64_t seed);
     // Uniform float in [0, 1].
     static float Value();

@@ -10,8 +10,8 @@
 
 #include "engine/fs/Paths.h"
 #include "engine/log/Log.h"
-#include "engine/resources/AssetFile.h"
 #include "engine/render/RawRgba.h"
+#include "engine/resources/AssetFile.h"
 #include "engine/time/StartupTrace.h"
 
 namespace eng {

@@ -40,7 +40,8 @@ std::optional<std::filesystem::path> UseTextAsset(std::string_view path, const T
     const auto offer = [&](const std::filesystem::path& file, const std::string& text) {
         const std::string problem = use(text);
         if (problem.empty()) {
-            if (refusedOne) Log::Info("[Resources] \"" + std::string(path) + "\" taken from " + file.string());
+            if (refusedOne)
+                Log::Info("[Resources] \"" + std::string(path) + "\" taken from " + file.string());
             return true;
         }
         Log::Error("[Resources] " + file.string() + " cannot be used as \"" + std::string(path) + "\" (" +

@@ -19,14 +19,16 @@ std::array<FreeFrame*, kFrameClasses + 1>& FrameLists() {
     static std::array<FreeFrame*, kFrameClasses + 1> lists{};
     return lists;
 }
-std::size_t FrameClass(std::size_t size) { return (size + kFrameQuantum - 1) / kFrameQuantum; }
+std::size_t FrameClass(std::size_t size) {
+    return (size + kFrameQuantum - 1) / kFrameQuantum;
+}
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
     std::size_t sizeClass = FrameClass(size);
     if (sizeClass > kFrameClasses) return ::operator new(size);
     FreeFrame*& list = FrameLists()[sizeClass];
-    if (!list) return ::operator new(sizeClass * kFrameQuantum);
+    if (!list) return ::operator new(sizeClass* kFrameQuantum);
     FreeFrame* frame = list;
     list = frame->next;
     return frame;
@@ -113,7 +115,9 @@ Routines::~Routines() {
     if (world_->Service<Routines>() == this) world_->SetService<Routines>(nullptr);
 }
 
-RoutineId Routines::Start(Node& owner, Routine routine) { return Launch(NodeRef(owner), {}, std::move(routine)); }
+RoutineId Routines::Start(Node& owner, Routine routine) {
+    return Launch(NodeRef(owner), {}, std::move(routine));
+}
 
 RoutineId Routines::Start(Behaviour& owner, Routine routine) {
     return Launch(NodeRef(owner.GetNode()), Handle<Behaviour>(owner), std::move(routine));
@@ -121,7 +125,8 @@ RoutineId Routines::Start(Behaviour& owner, Routine routine) {
 
 RoutineId Routines::Launch(NodeRef node, Handle<Behaviour> behaviour, Routine routine) {
     if (!routine.Valid()) return 0;
-    if (!node || !node->ActiveInHierarchy() || node->IsDestroying() || (behaviour && behaviour->IsDestroying())) {
+    if (!node || !node->ActiveInHierarchy() || node->IsDestroying() ||
+        (behaviour && behaviour->IsDestroying())) {
         Log::Warning("Routine not started: \"" + (node ? node->Name() : std::string("?")) +
                      "\" is inactive or destroyed");
         return 0;
@@ -170,12 +175,17 @@ bool Routines::OwnerAlive(const RoutineTask& task) const {
 bool Routines::Ready(const RoutineTask& task) const {
     bool nextFrame = clock_->FrameCount() > task.waitFrame;
     switch (task.wait) {
-        case RoutineWait::NextFrame: return nextFrame;
-        case RoutineWait::GameTime: return nextFrame && clock_->Time() >= task.wakeAt;
-        case RoutineWait::RealTime: return nextFrame && clock_->RealTime() >= task.wakeAt;
-        case RoutineWait::Until: return nextFrame && task.condition();
+        case RoutineWait::NextFrame:
+            return nextFrame;
+        case RoutineWait::GameTime:
+            return nextFrame && clock_->Time() >= task.wakeAt;
+        case RoutineWait::RealTime:
+            return nextFrame && clock_->RealTime() >= task.wakeAt;
+        case RoutineWait::Until:
+            return nextFrame && task.condition();
         case RoutineWait::EndOfFrame:
-        case RoutineWait::None: return false;
+        case RoutineWait::None:
+            return false;
     }
     return false;
 }
@@ -191,7 +201,8 @@ void Routines::Resume(RoutineTask& task) {
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception& e) {
-                Log::Exception("Routine of " + (task.ownerNode ? task.ownerNode->Name() : std::string("?")), e);
+                Log::Exception("Routine of " + (task.ownerNode ? task.ownerNode->Name() : std::string("?")),
+                               e);
             } catch (...) {
                 Log::Error("Routine ended by an unknown exception");
             }
@@ -286,10 +297,13 @@ void Routines::StopAll(Behaviour& owner) {
         if (active_[i]->ownedByBehaviour && active_[i]->ownerBehaviour.Get() == &owner) End(*active_[i]);
 }
 
-bool Routines::IsRunning(RoutineId id) const { return FindTask(id) != nullptr; }
+bool Routines::IsRunning(RoutineId id) const {
+    return FindTask(id) != nullptr;
+}
 
 size_t Routines::RunningCount() const {
-    return static_cast<size_t>(std::count_if(active_.begin(), active_.end(), [](auto* t) { return !t->done; }));
+    return static_cast<size_t>(
+        std::count_if(active_.begin(), active_.end(), [](auto* t) { return !t->done; }));
 }
 
 namespace {

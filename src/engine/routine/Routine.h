@@ -39,13 +39,15 @@ class Routines;
 struct RoutineTask;
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineTask* task = nullptr;
         std::coroutine_handle<promise_type> continuation;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -77,7 +79,7 @@ public:
     };
     Awaiter operator co_await() && noexcept { return Awaiter{handle_}; }
 
-private:
+  private:
     friend class Routines;
     explicit Routine(Handle handle) : handle_(handle) {}
     Handle Release() { return std::exchange(handle_, {}); }
@@ -142,7 +144,7 @@ struct RoutineTask {
 // The routine scheduler of one world. The frame loop calls Step() after the behaviours' Update and
 // StepEndOfFrame() after drawing; both end at a world safe point.
 class Routines {
-public:
+  public:
     explicit Routines(World& world);
     Routines(World& world, Clock& clock);
     ~Routines();
@@ -166,7 +168,7 @@ public:
     // Used by the waits.
     void Park(RoutineTask& task, Routine::Handle current, RoutineWait wait, double seconds);
 
-private:
+  private:
     RoutineId Launch(NodeRef node, Handle<Behaviour> behaviour, Routine routine);
     bool OwnerAlive(const RoutineTask& task) const;
     bool Ready(const RoutineTask& task) const;

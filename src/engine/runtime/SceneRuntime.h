@@ -17,7 +17,7 @@
 namespace eng {
 
 class SceneRuntime {
-public:
+  public:
     explicit SceneRuntime(Clock& clock = Clock::Main())
         : world(clock), routines(world), tweens(world), physics(world) {}
     // Behaviours are torn down first: their OnDestroy may still kill tweens, stop routines or leave triggers.

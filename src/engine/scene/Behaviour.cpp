@@ -22,7 +22,9 @@ BehaviourKinds NewBehaviourKind(const char* typeName) {
     return BehaviourKinds{1} << bit;
 }
 
-World& Behaviour::GetWorld() const { return node_->GetWorld(); }
+World& Behaviour::GetWorld() const {
+    return node_->GetWorld();
+}
 
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -30,7 +32,9 @@ void Behaviour::SetEnabled(bool enabled) {
     RefreshLive();
 }
 
-void Behaviour::Destroy() { node_->GetWorld().Destroy(this); }
+void Behaviour::Destroy() {
+    node_->GetWorld().Destroy(this);
+}
 
 void Behaviour::RefreshLive() {
     bool now = awake_ && enabled_ && !destroyed_ && node_->ActiveInHierarchy();

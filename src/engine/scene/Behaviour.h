@@ -23,13 +23,15 @@ using BehaviourKinds = uint64_t;
 BehaviourKinds NewBehaviourKind(const char* typeName);
 
 // In the public part of a class `Self` derived from `Base` (Behaviour or another behaviour type).
-#define ENG_BEHAVIOUR_KIND(Self, Base)                                               \
-    using KindOwner = Self;                                                          \
-    static ::eng::BehaviourKinds Kind() {                                            \
-        static const ::eng::BehaviourKinds bit = ::eng::NewBehaviourKind(#Self);     \
-        return bit;                                                                  \
-    }                                                                                \
-    ::eng::BehaviourKinds Kinds() const override { return Base::Kinds() | Kind(); }
+#define ENG_BEHAVIOUR_KIND(Self, Base)                                           \
+    using KindOwner = Self;                                                      \
+    static ::eng::BehaviourKinds Kind() {                                        \
+        static const ::eng::BehaviourKinds bit = ::eng::NewBehaviourKind(#Self); \
+        return bit;                                                              \
+    }                                                                            \
+    ::eng::BehaviourKinds Kinds() const override {                               \
+        return Base::Kinds() | Kind();                                           \
+    }
 
 // Whether T itself declares a kind (a subclass of a kinded type that does not is looked up by casting).
 template <class T>
@@ -39,7 +41,7 @@ concept DeclaresBehaviourKind = requires {
 };
 
 class Behaviour : public Tracked {
-public:
+  public:
     virtual ~Behaviour() = default;
 
     Node& GetNode() const { return *node_; }
@@ -56,7 +58,7 @@ public:
     // The kinds this behaviour is (its type's and its bases'), 0 for a type that declares none.
     virtual BehaviourKinds Kinds() const { return 0; }
 
-protected:
+  protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
@@ -65,7 +67,7 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class Node;
     friend class World;
     // Recomputes live_ and sends OnEnable/OnDisable when it changed.
@@ -84,7 +86,7 @@ private:
 };
 
 template <class T>
-    requires std::is_base_of_v<Behaviour, T>
+requires std::is_base_of_v<Behaviour, T>
 using BehaviourRef = Handle<T>;
 
 }  // namespace eng

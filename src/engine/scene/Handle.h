@@ -24,15 +24,15 @@ void ReleaseTrackBlock(TrackBlock* block);
 
 // Base of every object a Handle can point at. Destroying the object clears every handle to it.
 class Tracked {
-public:
+  public:
     Tracked() = default;
     Tracked(const Tracked&) = delete;
     Tracked& operator=(const Tracked&) = delete;
 
-protected:
+  protected:
     ~Tracked();
 
-private:
+  private:
     template <class T>
     friend class Handle;
     detail::TrackBlock* Block() const;
@@ -41,7 +41,7 @@ private:
 
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(T* object) {  // NOLINT: implicit, a handle is made wherever a pointer is given
         if (object) Attach(static_cast<const Tracked*>(object)->Block());
@@ -50,8 +50,7 @@ public:
     Handle(const Handle& other) { Attach(other.block_); }
     Handle(Handle&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : Handle(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : Handle(other.Get()) {}
     Handle& operator=(const Handle& other) {
         if (block_ != other.block_) {
             detail::TrackBlock* previous = block_;
@@ -81,7 +80,7 @@ public:
     // Same object (or both empty / both dead-and-same record).
     friend bool operator==(const Handle& p, const Handle& q) { return p.block_ == q.block_; }
 
-private:
+  private:
     template <class U>
     friend class Handle;
     void Attach(detail::TrackBlock* block) {

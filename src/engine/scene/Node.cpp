@@ -96,7 +96,9 @@ void Node::SetSiblingIndex(size_t index) {
     if (from != to) world_->TreeChanged(*this);
 }
 
-void Node::SetAsLastSibling() { SetSiblingIndex(SiblingList().size()); }
+void Node::SetAsLastSibling() {
+    SetSiblingIndex(SiblingList().size());
+}
 
 Node* Node::FindChild(std::string_view name) const {
     for (const auto& child : children_)
@@ -132,7 +134,9 @@ void Node::RefreshActive() {
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive();
 }
 
-void Node::Destroy() { world_->Destroy(this); }
+void Node::Destroy() {
+    world_->Destroy(this);
+}
 
 void Node::MarkDestroying() {
     destroying_ = true;

@@ -22,7 +22,7 @@ class Node;
 using NodeRef = Handle<Node>;
 
 class Node : public Tracked {
-public:
+  public:
     ~Node();
 
     World& GetWorld() const { return *world_; }
@@ -112,8 +112,7 @@ public:
     // --- behaviours ---
     // Constructs T(args...), attaches it, calls Awake, then OnEnable when the node is active.
     template <class T, class... Args>
-        requires std::is_base_of_v<Behaviour, T>
-    T& AddBehaviour(Args&&... args) {
+    requires std::is_base_of_v<Behaviour, T> T& AddBehaviour(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& behaviour = *owned;
         Attach(std::move(owned));
@@ -152,7 +151,7 @@ public:
         return index < behaviours_.size() ? behaviours_[index].get() : nullptr;
     }
 
-private:
+  private:
     friend class World;
     friend class Behaviour;
     Node(World& world, std::string_view name);
@@ -198,6 +197,8 @@ private:
     int sortOrder_ = 0;
 };
 
-inline bool Behaviour::IsDestroying() const { return destroying_ || destroyed_ || node_->IsDestroying(); }
+inline bool Behaviour::IsDestroying() const {
+    return destroying_ || destroyed_ || node_->IsDestroying();
+}
 
 }  // namespace eng

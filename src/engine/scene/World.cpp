@@ -26,7 +26,8 @@ void World::DestroyAll() {
         return;
     }
     pendingScene_.clear();
-    for (int round = 0; round < kMaxFlushRounds && (!sceneRoots_.empty() || !persistentRoots_.empty()); ++round) {
+    for (int round = 0; round < kMaxFlushRounds && (!sceneRoots_.empty() || !persistentRoots_.empty());
+         ++round) {
         for (auto& root : sceneRoots_) Destroy(root.get());
         for (auto& root : persistentRoots_) Destroy(root.get());
         FlushDestroyed();
@@ -35,7 +36,8 @@ void World::DestroyAll() {
 
 Node& World::CreateNode(std::string_view name, Node* parent) {
     if (parent && parent->world_ != this) {
-        Log::Error("Node \"" + std::string(name) + "\" made at the root: its parent belongs to another world");
+        Log::Error("Node \"" + std::string(name) +
+                   "\" made at the root: its parent belongs to another world");
         parent = nullptr;
     }
     std::unique_ptr<Node> owned(new Node(*this, name));
@@ -203,7 +205,8 @@ void World::DestroyNow(Node& node) {
 void World::TreeChanged(const Node& node, const Node* formerParent) {
     if (!layoutKinds_) return;
     const auto watched = [this](const Node* n) { return n && (n->kinds_ & layoutKinds_); };
-    if (watched(node.parent_) || watched(formerParent) || node.CarriesKinds(layoutKinds_)) MarkLayoutChanged();
+    if (watched(node.parent_) || watched(formerParent) || node.CarriesKinds(layoutKinds_))
+        MarkLayoutChanged();
 }
 
 void World::DestroyNow(Behaviour& behaviour) {
@@ -240,7 +243,8 @@ void World::Compact() {
 }
 
 size_t World::BehaviourCount() const {
-    return static_cast<size_t>(std::count_if(behaviours_.begin(), behaviours_.end(), [](auto* b) { return b; }));
+    return static_cast<size_t>(
+        std::count_if(behaviours_.begin(), behaviours_.end(), [](auto* b) { return b; }));
 }
 
 std::span<const DrawItem> World::CollectDrawList() {

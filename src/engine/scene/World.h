@@ -33,7 +33,7 @@ struct DrawItem {
 };
 
 class World {
-public:
+  public:
     explicit World(Clock& clock = Clock::Main());
     ~World();
     World(const World&) = delete;
@@ -98,7 +98,7 @@ public:
     uint64_t LayoutGeneration() const { return layoutGeneration_; }
     void MarkLayoutChanged() { ++layoutGeneration_; }
 
-private:
+  private:
     friend class Node;
     friend class Behaviour;
 

@@ -164,7 +164,8 @@ constexpr size_t kScanUnits = 4;
 // ends on an opening bracket, and the last line still fits.
 constexpr size_t kOrphanMinChars = 3;
 
-void AvoidOrphan(std::vector<std::string>& lines, size_t firstLine, int maxWidth, const MeasureLine& measure) {
+void AvoidOrphan(std::vector<std::string>& lines, size_t firstLine, int maxWidth,
+                 const MeasureLine& measure) {
     if (lines.size() < firstLine + 2) return;
     std::string& above = lines[lines.size() - 2];
     std::string& last = lines.back();

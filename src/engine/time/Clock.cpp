@@ -19,7 +19,9 @@ void Clock::Advance(double realDelta) {
     ++frameCount_;
 }
 
-void Clock::Reset() { *this = Clock(); }
+void Clock::Reset() {
+    *this = Clock();
+}
 
 Clock& Clock::Main() {
     static Clock clock;
@@ -32,6 +34,8 @@ int64_t Clock::UnixNow() {
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
-void Clock::PinUnixNow(std::optional<int64_t> unixSeconds) { PinnedNow() = unixSeconds; }
+void Clock::PinUnixNow(std::optional<int64_t> unixSeconds) {
+    PinnedNow() = unixSeconds;
+}
 
 }  // namespace eng

@@ -9,7 +9,7 @@
 namespace eng {
 
 class Clock {
-public:
+  public:
     // Seconds since start, unscaled.
     double RealTime() const { return realTime_; }
     // Seconds of game time (scaled).
@@ -32,7 +32,7 @@ public:
     // Pins the wall clock (tests); std::nullopt returns to the system clock.
     static void PinUnixNow(std::optional<int64_t> unixSeconds);
 
-private:
+  private:
     double realTime_ = 0;
     double time_ = 0;
     float unscaledDelta_ = 0;

@@ -30,14 +30,22 @@ float Evaluate(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     if (t == 0 || t == 1) return t;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1 - std::cos(t * kHalfPi);
-        case Ease::OutSine: return std::sin(t * kHalfPi);
-        case Ease::InOutSine: return 0.5f * (1 - std::cos(t * 2 * kHalfPi));
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-        case Ease::InCubic: return t * t * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1 - std::cos(t * kHalfPi);
+        case Ease::OutSine:
+            return std::sin(t * kHalfPi);
+        case Ease::InOutSine:
+            return 0.5f * (1 - std::cos(t * 2 * kHalfPi));
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+        case Ease::InCubic:
+            return t * t * t;
         case Ease::OutCubic: {
             float u = 1 - t;
             return 1 - u * u * u;
@@ -47,7 +55,8 @@ float Evaluate(Ease ease, float t) {
             float u = 1 - t;
             return 1 - 4 * u * u * u;
         }
-        case Ease::InBack: return t * t * ((kBack + 1) * t - kBack);
+        case Ease::InBack:
+            return t * t * ((kBack + 1) * t - kBack);
         case Ease::OutBack: {
             float u = t - 1;
             return 1 + u * u * ((kBack + 1) * u + kBack);
@@ -58,7 +67,8 @@ float Evaluate(Ease ease, float t) {
             u -= 2;
             return 0.5f * (u * u * ((kBackInOut + 1) * u + kBackInOut) + 2);
         }
-        case Ease::OutBounce: return OutBounce(t);
+        case Ease::OutBounce:
+            return OutBounce(t);
     }
     return t;
 }

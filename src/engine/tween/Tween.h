@@ -33,7 +33,7 @@ class Node;
 enum class LoopType { Restart, Yoyo };
 
 class Tween {
-public:
+  public:
     Tween() = default;
 
     bool IsActive() const;
@@ -67,7 +67,7 @@ public:
 
     friend bool operator==(const Tween& p, const Tween& q) = default;
 
-protected:
+  protected:
     friend class TweenManager;
     friend class Sequence;
     Tween(TweenManager* manager, uint32_t index, uint32_t generation)
@@ -78,7 +78,7 @@ protected:
 };
 
 class Sequence : public Tween {
-public:
+  public:
     Sequence() = default;
     // Adds the tween after everything so far.
     Sequence& Append(Tween tween);
@@ -89,7 +89,7 @@ public:
     Sequence& AppendCallback(std::function<void()> callback);
     Sequence& InsertCallback(float at, std::function<void()> callback);
 
-private:
+  private:
     friend class TweenManager;
     using Tween::Tween;
 };

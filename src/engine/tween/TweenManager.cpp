@@ -14,13 +14,17 @@ namespace {
 constexpr float kEndless = std::numeric_limits<float>::infinity();
 }
 
-TweenManager::TweenManager(World& world) : world_(&world) { world.SetService<TweenManager>(this); }
+TweenManager::TweenManager(World& world) : world_(&world) {
+    world.SetService<TweenManager>(this);
+}
 
 TweenManager::~TweenManager() {
     if (world_->Service<TweenManager>() == this) world_->SetService<TweenManager>(nullptr);
 }
 
-TweenManager* TweenManager::Of(const World& world) { return world.Service<TweenManager>(); }
+TweenManager* TweenManager::Of(const World& world) {
+    return world.Service<TweenManager>();
+}
 
 // ---- making ----
 
@@ -80,14 +84,16 @@ Tween TweenManager::RotateZ(Node& node, float degrees, float duration) {
     return HandleOf(Make(Kind::RotateZ, &node, {degrees, 0, 0}, duration));
 }
 
-Tween TweenManager::To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration) {
+Tween TweenManager::To(std::function<float()> getter, std::function<void(float)> setter, float to,
+                       float duration) {
     uint32_t index = Make(Kind::Float, nullptr, {to, 0, 0}, duration);
     slots_[index].getFloat = std::move(getter);
     slots_[index].setFloat = std::move(setter);
     return HandleOf(index);
 }
 
-Tween TweenManager::To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 to, float duration) {
+Tween TweenManager::To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 to,
+                       float duration) {
     uint32_t index = Make(Kind::Vector, nullptr, to, duration);
     slots_[index].getVector = std::move(getter);
     slots_[index].setVector = std::move(setter);
@@ -377,8 +383,12 @@ void TweenManager::Apply(Slot& s, float e) {
     Node* node = s.target.Get();
     if (!node) return;
     switch (s.kind) {
-        case Kind::Move: node->SetLocalPosition(Lerp(s.from, s.to, e)); break;
-        case Kind::MoveWorld: node->SetWorldPosition(Lerp(s.from, s.to, e)); break;
+        case Kind::Move:
+            node->SetLocalPosition(Lerp(s.from, s.to, e));
+            break;
+        case Kind::MoveWorld:
+            node->SetWorldPosition(Lerp(s.from, s.to, e));
+            break;
         case Kind::MoveY: {
             Vec3 p = node->LocalPosition();
             p.y = Lerp(s.from.y, s.to.y, e);
@@ -391,32 +401,40 @@ void TweenManager::Apply(Slot& s, float e) {
             node->SetWorldPosition(p);
             break;
         }
-        case Kind::Scale: node->SetLocalScale(Lerp(s.from, s.to, e)); break;
-        case Kind::Fade: node->SetAlpha(Lerp(s.from.x, s.to.x, e)); break;
-        case Kind::RotateZ: node->SetRotationZ(Lerp(s.from.x, s.to.x, e)); break;
+        case Kind::Scale:
+            node->SetLocalScale(Lerp(s.from, s.to, e));
+            break;
+        case Kind::Fade:
+            node->SetAlpha(Lerp(s.from.x, s.to.x, e));
+            break;
+        case Kind::RotateZ:
+            node->SetRotationZ(Lerp(s.from.x, s.to.x, e));
+            break;
         case Kind::Shake: {
             Vec3 p = s.from + ShakeOffset(s, e);
             if (s.snapping && e < 1) p = {std::round(p.x), std::round(p.y), std::round(p.z)};
             node->SetLocalPosition(e < 1 ? p : s.from);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
 void TweenManager::MakeShakePath(Slot& s) {
     const int swings = std::max(2, static_cast<int>(std::lround(s.vibrato * s.duration)));
     // Swing to alternate sides along the strength's own direction (in axis-scaled space).
-    const float base = s.strength.x == 0 && s.strength.y == 0
-                           ? 0
-                           : std::atan2(s.strength.y != 0 ? 1.0f : 0.0f, s.strength.x != 0 ? 1.0f : 0.0f) *
-                                 57.2957795f;
+    const float base =
+        s.strength.x == 0 && s.strength.y == 0
+            ? 0
+            : std::atan2(s.strength.y != 0 ? 1.0f : 0.0f, s.strength.x != 0 ? 1.0f : 0.0f) * 57.2957795f;
     s.shakePoints.clear();
     s.shakePoints.push_back({});
     for (int i = 1; i < swings; ++i) {
         float decay = s.fadeOut ? static_cast<float>(swings - i) / static_cast<float>(swings) : 1.0f;
         float angle = base + 180.0f * static_cast<float>(i - 1) + Random::Range(-s.randomness, s.randomness);
-        s.shakePoints.push_back({s.strength.x * CosDeg(angle) * decay, s.strength.y * SinDeg(angle) * decay, 0});
+        s.shakePoints.push_back(
+            {s.strength.x * CosDeg(angle) * decay, s.strength.y * SinDeg(angle) * decay, 0});
     }
     s.shakePoints.push_back({});
 }
@@ -509,7 +527,9 @@ bool TweenManager::AddToSequence(uint32_t sequence, uint32_t child, float at, co
 
 // ---- handles ----
 
-bool Tween::IsActive() const { return manager_ && manager_->Find(index_, generation_); }
+bool Tween::IsActive() const {
+    return manager_ && manager_->Find(index_, generation_);
+}
 
 bool Tween::IsPlaying() const {
     auto* s = manager_ ? manager_->Find(index_, generation_) : nullptr;
@@ -531,28 +551,42 @@ float Tween::Elapsed() const {
     return s ? s->position : 0;
 }
 
-#define ENG_TWEEN_SET(body)                                                       \
+#define ENG_TWEEN_SET(body)                                                   \
     if (auto* s = manager_ ? manager_->Find(index_, generation_) : nullptr) { \
-        body;                                                                     \
-    }                                                                             \
+        body;                                                                 \
+    }                                                                         \
     return *this
 
-Tween& Tween::SetEase(Ease ease) { ENG_TWEEN_SET(s->ease = ease); }
-Tween& Tween::SetDelay(float seconds) { ENG_TWEEN_SET(if (s->parent < 0) s->delay = std::max(0.0f, seconds)); }
+Tween& Tween::SetEase(Ease ease) {
+    ENG_TWEEN_SET(s->ease = ease);
+}
+Tween& Tween::SetDelay(float seconds) {
+    ENG_TWEEN_SET(if (s->parent < 0) s->delay = std::max(0.0f, seconds));
+}
 Tween& Tween::SetLoops(int loops, LoopType type) {
     ENG_TWEEN_SET(if (s->parent < 0) {
         s->loops = loops < 0 ? -1 : std::max(1, loops);
         s->loopType = type;
     });
 }
-Tween& Tween::SetUpdate(bool realTime) { ENG_TWEEN_SET(s->realTime = realTime); }
-Tween& Tween::SetRelative(bool relative) { ENG_TWEEN_SET(if (!s->started) s->relative = relative); }
-Tween& Tween::SetAutoKill(bool autoKill) { ENG_TWEEN_SET(s->autoKill = autoKill); }
+Tween& Tween::SetUpdate(bool realTime) {
+    ENG_TWEEN_SET(s->realTime = realTime);
+}
+Tween& Tween::SetRelative(bool relative) {
+    ENG_TWEEN_SET(if (!s->started) s->relative = relative);
+}
+Tween& Tween::SetAutoKill(bool autoKill) {
+    ENG_TWEEN_SET(s->autoKill = autoKill);
+}
 Tween& Tween::SetLink(Node& node) {
     ENG_TWEEN_SET(s->link = &node; s->hasLink = true);
 }
-Tween& Tween::OnComplete(std::function<void()> callback) { ENG_TWEEN_SET(s->onComplete = std::move(callback)); }
-Tween& Tween::OnUpdate(std::function<void()> callback) { ENG_TWEEN_SET(s->onUpdate = std::move(callback)); }
+Tween& Tween::OnComplete(std::function<void()> callback) {
+    ENG_TWEEN_SET(s->onComplete = std::move(callback));
+}
+Tween& Tween::OnUpdate(std::function<void()> callback) {
+    ENG_TWEEN_SET(s->onUpdate = std::move(callback));
+}
 #undef ENG_TWEEN_SET
 
 void Tween::Kill(bool complete) {
@@ -584,7 +618,8 @@ void Tween::Pause() {
 }
 
 void Tween::Play() {
-    if (auto* s = manager_ ? manager_->Find(index_, generation_) : nullptr; s && !s->complete) s->playing = true;
+    if (auto* s = manager_ ? manager_->Find(index_, generation_) : nullptr; s && !s->complete)
+        s->playing = true;
 }
 
 Sequence& Sequence::Append(Tween tween) {

@@ -20,7 +20,7 @@ namespace eng {
 class World;
 
 class TweenManager {
-public:
+  public:
     explicit TweenManager(World& world);
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
@@ -34,7 +34,9 @@ public:
     Tween MoveY(Node& node, float y, float duration);
     Tween MoveWorldY(Node& node, float y, float duration);
     Tween Scale(Node& node, Vec3 to, float duration);
-    Tween Scale(Node& node, float uniform, float duration) { return Scale(node, {uniform, uniform, uniform}, duration); }
+    Tween Scale(Node& node, float uniform, float duration) {
+        return Scale(node, {uniform, uniform, uniform}, duration);
+    }
     Tween Fade(Node& node, float alpha, float duration);
     Tween RotateZ(Node& node, float degrees, float duration);
     Tween To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration);
@@ -52,11 +54,23 @@ public:
     void Step();
     void Step(float scaledDelta, float unscaledDelta);
 
-private:
+  private:
     friend class Tween;
     friend class Sequence;
 
-    enum class Kind : uint8_t { Move, MoveWorld, MoveY, MoveWorldY, Scale, Fade, RotateZ, Float, Vector, Shake, Sequence };
+    enum class Kind : uint8_t {
+        Move,
+        MoveWorld,
+        MoveY,
+        MoveWorldY,
+        Scale,
+        Fade,
+        RotateZ,
+        Float,
+        Vector,
+        Shake,
+        Sequence
+    };
     struct Entry {
         float at = 0;
         uint32_t child = 0;  // slot of the tween, when there is no callback

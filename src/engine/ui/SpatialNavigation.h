@@ -1,12 +1,12 @@
 // Where an arrow key moves the focus among the controls on screen, from their rectangles alone. A control
 // lies in the arrow's direction when its centre is beyond the focused control's leading edge (for one
-// lying over part of the focused control: beyond its centre) and it is within reach: it shares a row (Left, Right) or a column (Up, Down) with the focused control, its
-// "beam", or it lies off to the side by no more than it lies ahead (a 90-degree cone, measured from the
-// focused control's centre to the control's nearest edge). One in the beam wins over any off to the side,
-// the nearest along the arrow first; without one in the beam, the nearest off to the side wins, its
-// distance along the arrow weighing thirteen times its sideways offset (squared), so the move feels
-// straight. When nothing lies in that direction the focus stays: it never wraps round or jumps across
-// the screen.
+// lying over part of the focused control: beyond its centre) and it is within reach: it shares a row (Left,
+// Right) or a column (Up, Down) with the focused control, its "beam", or it lies off to the side by no more
+// than it lies ahead (a 90-degree cone, measured from the focused control's centre to the control's nearest
+// edge). One in the beam wins over any off to the side, the nearest along the arrow first; without one in the
+// beam, the nearest off to the side wins, its distance along the arrow weighing thirteen times its sideways
+// offset (squared), so the move feels straight. When nothing lies in that direction the focus stays: it never
+// wraps round or jumps across the screen.
 //
 // Example, three buttons in window pixels (y down): A (0,0 100x50), B (200,0 100x50), C (0,100 250x50).
 // From A, Right goes to B, Down to C; from B, Down goes to C (in its column), Right goes nowhere; from C,

@@ -12,8 +12,10 @@
 namespace eng {
 namespace {
 
-constexpr std::pair<NavDirection, const char*> kArrows[] = {
-    {NavDirection::Left, "Left"}, {NavDirection::Right, "Right"}, {NavDirection::Up, "Up"}, {NavDirection::Down, "Down"}};
+constexpr std::pair<NavDirection, const char*> kArrows[] = {{NavDirection::Left, "Left"},
+                                                            {NavDirection::Right, "Right"},
+                                                            {NavDirection::Up, "Up"},
+                                                            {NavDirection::Down, "Down"}};
 
 std::string PathOf(const Node* node) {
     if (!node) return {};
@@ -26,7 +28,8 @@ NavRect RectOf(const Node& node) {
     const RectTransform* rect = RectTransform::Of(node);
     if (!rect) return {};
     const IntRect r = rect->PixelBounds();
-    return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)};
+    return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+            static_cast<float>(r.h)};
 }
 
 bool Horizontal(NavDirection d) {
@@ -36,10 +39,14 @@ bool Horizontal(NavDirection d) {
 // Edge gap along the arrow (0 when they overlap) and centre offset to the side.
 float Along(const NavRect& from, const NavRect& to, NavDirection d) {
     switch (d) {
-        case NavDirection::Left: return std::max(0.f, from.Left() - to.Right());
-        case NavDirection::Right: return std::max(0.f, to.Left() - from.Right());
-        case NavDirection::Up: return std::max(0.f, from.Top() - to.Bottom());
-        case NavDirection::Down: return std::max(0.f, to.Top() - from.Bottom());
+        case NavDirection::Left:
+            return std::max(0.f, from.Left() - to.Right());
+        case NavDirection::Right:
+            return std::max(0.f, to.Left() - from.Right());
+        case NavDirection::Up:
+            return std::max(0.f, from.Top() - to.Bottom());
+        case NavDirection::Down:
+            return std::max(0.f, to.Top() - from.Bottom());
     }
     return 0;
 }
@@ -54,12 +61,14 @@ struct Control {
 
 const UIScrollRect* ListOf(const Node* node) {
     for (const Node* n = node ? node->Parent() : nullptr; n; n = n->Parent())
-        if (auto* scroll = n->GetBehaviour<UIScrollRect>(); scroll && scroll->IsActiveAndEnabled()) return scroll;
+        if (auto* scroll = n->GetBehaviour<UIScrollRect>(); scroll && scroll->IsActiveAndEnabled())
+            return scroll;
     return nullptr;
 }
 
 // What is wrong with the arrow's move from `from` to `to` (nullptr: it went nowhere), among `others`.
-std::string JudgeMove(const Control& from, const Control* to, const std::vector<Control>& others, NavDirection d) {
+std::string JudgeMove(const Control& from, const Control* to, const std::vector<Control>& others,
+                      NavDirection d) {
     std::vector<const Control*> ahead;
     for (const Control& c : others)
         if (c.node != from.node && InDirection(from.rect, c.rect, d)) ahead.push_back(&c);
@@ -69,12 +78,15 @@ std::string JudgeMove(const Control& from, const Control* to, const std::vector<
         for (const Control* c : ahead)
             if (ListOf(c->node) == list) cells.push_back(c);
         if (!cells.empty()) {
-            if (to && ListOf(to->node) != list) return "leaves the list though " + PathOf(cells.front()->node) + " lies that way in it";
+            if (to && ListOf(to->node) != list)
+                return "leaves the list though " + PathOf(cells.front()->node) + " lies that way in it";
             ahead = cells;
         }
     }
-    if (!to) return ahead.empty() ? "" : "goes nowhere, though " + PathOf(ahead.front()->node) + " lies that way";
-    if (!InDirection(from.rect, to->rect, d)) return "the target does not lie that way (against the arrow, round, or across)";
+    if (!to)
+        return ahead.empty() ? "" : "goes nowhere, though " + PathOf(ahead.front()->node) + " lies that way";
+    if (!InDirection(from.rect, to->rect, d))
+        return "the target does not lie that way (against the arrow, round, or across)";
     const bool beam = InBeam(from.rect, to->rect, d);
     for (const Control* c : ahead) {
         if (c->node == to->node) continue;
@@ -138,18 +150,20 @@ FocusReport CheckFocusGraph(UINavigation& nav) {
             const bool moved = nav.Move(d);
             Node* target = moved ? nav.Current() : nullptr;
             ++report.moves;
-            auto in = std::find_if(shown.begin(), shown.end(), [&](const Control& c) { return c.node == target; });
+            auto in =
+                std::find_if(shown.begin(), shown.end(), [&](const Control& c) { return c.node == target; });
             const Control* to = target && in != shown.end() ? &*in : nullptr;
             Control unlisted{target, target ? RectOf(*target) : NavRect{}};
             if (target && !to) to = &unlisted;
-            std::string why = nav.WalksAsList(d) ? JudgeListMove(from, to, shown, d) : JudgeMove(from, to, shown, d);
-            if (!why.empty())
-                report.faults.push_back({PathOf(node), name, PathOf(target), why});
+            std::string why =
+                nav.WalksAsList(d) ? JudgeListMove(from, to, shown, d) : JudgeMove(from, to, shown, d);
+            if (!why.empty()) report.faults.push_back({PathOf(node), name, PathOf(target), why});
             if (target && seen.insert(target).second) queue.push_back(target);
         }
     }
     for (Node* node : all)
-        if (!seen.contains(node)) report.faults.push_back({PathOf(node), "", "", "no walk of arrows reaches it"});
+        if (!seen.contains(node))
+            report.faults.push_back({PathOf(node), "", "", "no walk of arrows reaches it"});
     nav.Focus(*start);
     return report;
 }

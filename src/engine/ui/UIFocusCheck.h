@@ -22,9 +22,9 @@ namespace eng {
 class UINavigation;
 
 struct FocusFault {
-    std::string from;  // the control's path from its scene root, "SettingBoard/Content/CloseBtn"
+    std::string from;   // the control's path from its scene root, "SettingBoard/Content/CloseBtn"
     std::string arrow;  // "Left", "Right", "Up", "Down"; empty for a control no walk reaches
-    std::string to;    // where the arrow went; empty: nowhere
+    std::string to;     // where the arrow went; empty: nowhere
     std::string why;
     // One line, e.g. "ShopDialog/Content/Item3/BuyBtn Down -> ShopDialog/CloseBtn: against the arrow".
     std::string Describe() const;

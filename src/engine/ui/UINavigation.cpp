@@ -75,8 +75,10 @@ std::optional<size_t> NavigateWithin(size_t at, const std::vector<NavRect>& rect
     std::vector<size_t> index;
     for (size_t i = 0; i < rects.size(); ++i) {
         if (i != at && !first(i)) continue;
-        if (i == at) index.insert(index.begin(), i), preferred.insert(preferred.begin(), rects[i]);
-        else index.push_back(i), preferred.push_back(rects[i]);
+        if (i == at)
+            index.insert(index.begin(), i), preferred.insert(preferred.begin(), rects[i]);
+        else
+            index.push_back(i), preferred.push_back(rects[i]);
     }
     if (auto inside = Navigate(0, preferred, direction)) return index[*inside];
     return Navigate(at, rects, direction);
@@ -318,7 +320,8 @@ bool UINavigation::Move(NavDirection direction) {
         next = ReadingNeighbour(at, rects, forward);
     } else if (const UIScrollRect* list = ScrollAreaOf(*from)) {
         // Inside a list the arrows go on through its cells (scrolling them in), and leave it at its end.
-        next = NavigateWithin(at, rects, direction, [&](size_t i) { return ScrollAreaOf(*controls[i]) == list; });
+        next = NavigateWithin(at, rects, direction,
+                              [&](size_t i) { return ScrollAreaOf(*controls[i]) == list; });
     } else {
         next = Navigate(at, rects, direction);
     }

@@ -8,9 +8,9 @@
 #pragma once
 
 #include <functional>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/input/Input.h"

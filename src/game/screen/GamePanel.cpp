@@ -11,7 +11,6 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UISystem.h"
 #include "game/AudioManager.h"
-#include "progress/common/CommonDefine.h"
 #include "game/FloatTip.h"
 #include "game/KeyGesture.h"
 #include "game/MoveBoardController.h"
@@ -22,10 +21,11 @@
 #include "game/skills/PlaySkills.h"
 #include "game/view/BoardView.h"
 #include "localization/LocalizedUtil.h"
+#include "localization/TvText.h"
 #include "platform/analytics/StatEvent.h"
+#include "progress/common/CommonDefine.h"
 #include "progress/skill/SkillModule.h"
 #include "ui/ModMenu.h"
-#include "localization/TvText.h"
 #include "ui/NodeSearch.h"
 #include "ui/WidgetGlue.h"
 #include "ui/menu/BottomItem.h"
@@ -41,9 +41,9 @@ void Tip(const std::string& text) {
 }
 
 // Localization keys of the skill names, by skill id.
-constexpr const char* kSkillNameKeys[] = {"U_SKILL_BOOM",   "U_SKILL_GOLD",         "U_SKILL_BLOCK",
+constexpr const char* kSkillNameKeys[] = {"U_SKILL_BOOM",         "U_SKILL_GOLD",   "U_SKILL_BLOCK",
                                           "U_SKILL_DECELERATION", "U_SKILL_SCORES", "U_SKILL_ASSIMILATION",
-                                          "U_SKILL_AUTO",   "U_SKILL_IMMUNE"};
+                                          "U_SKILL_AUTO",         "U_SKILL_IMMUNE"};
 
 std::string Seconds(float seconds) {
     return std::to_string(static_cast<int>(std::ceil(std::max(0.0f, seconds)))) + "s";
@@ -179,7 +179,9 @@ void GamePanel::BindControls() {
     auto bar = [this](std::string_view name) {
         eng::Node* node = Control(name);
         if (!node) return Bar{};
-        auto part = [node](std::string_view part) { return eng::NodeRef(KaloUI::FindDescendant(*node, part)); };
+        auto part = [node](std::string_view part) {
+            return eng::NodeRef(KaloUI::FindDescendant(*node, part));
+        };
         return Bar{part("Back"), part("Fill"), part("Info"), part("Layer")};
     };
     left_ = bar("EnergyLeft");
@@ -351,7 +353,8 @@ void GamePanel::InitGame(bool isRefresh) {
     SetActive(outbottomItem_, beforeTouch);
     SetActive(sliderObject_, !beforeTouch);
     SetActive(guideObj_, beforeTouch);
-    if (eng::Node* text = guideText_.Get()) KaloUI::SetText(*text, KaloUI::TvText::T("GamePanel_FingerSlide_TipText"));
+    if (eng::Node* text = guideText_.Get())
+        KaloUI::SetText(*text, KaloUI::TvText::T("GamePanel_FingerSlide_TipText"));
     SetActive(finger_, true);
     fingerColumn_ = -1;
     if (beforeTouch) {
@@ -564,7 +567,8 @@ void GamePanel::DrawLesson(float dt) {
                                                     "GamePanel_Lesson_TryAMiss",
                                                     "GamePanel_Lesson_ClearTheStray"};
         const bool over = step == FirstRunLesson::Step::Off;
-        if (eng::Node* text = guideText_.Get()) KaloUI::SetText(*text, KaloUI::TvText::T(kStepKeys[static_cast<int>(step)]));
+        if (eng::Node* text = guideText_.Get())
+            KaloUI::SetText(*text, KaloUI::TvText::T(kStepKeys[static_cast<int>(step)]));
         SetActive(guideObj_, true);
         SetActive(finger_, !over);
         if (over) {
@@ -751,7 +755,8 @@ void GamePanel::Update() {
     if (input.FocusLost() || input.Minimised()) PauseForFocusLoss();
     ReadBarKeys(input);
     const bool share = SessionServices::supportShare();
-    if (eng::Node* button = goBtnShare_.Get(); button && button->ActiveSelf() != share) button->SetActive(share);
+    if (eng::Node* button = goBtnShare_.Get(); button && button->ActiveSelf() != share)
+        button->SetActive(share);
     skills_->Update(GetWorld().GetClock().DeltaTime());
     if (shownLessonStep_ != FirstRunLesson::Step::Off || lessonGoLeft_ > 0 ||
         (Board() && Board()->lesson.HoldsBoard()))
@@ -879,7 +884,8 @@ void GamePanel::ShowGameResult() {
     if (newBestPending_) {
         CommonDefine::SetMaxScore(scoreNumber);
         const int best = CommonDefine::MaxScore();
-        SessionServices::statEvent(StatEvent::BestScore().Id(), StatEvent::BestScore().Id() + std::to_string(best), 1);
+        SessionServices::statEvent(StatEvent::BestScore().Id(),
+                                   StatEvent::BestScore().Id() + std::to_string(best), 1);
     }
     // A run's coins are the player's the moment the result shows: written now, not at the next quit, so a
     // crash or a killed process cannot take them back.
@@ -889,7 +895,8 @@ void GamePanel::ShowGameResult() {
     shownCoins_ = -1;
     RefreshCoinText();
     if (eng::Node* label = curScore_.Get()) KaloUI::SetText(*label, std::to_string(scoreNumber));
-    if (eng::Node* label = maxScore_.Get()) KaloUI::SetText(*label, LocalizedUtil::T("U_MAXSCORE") + std::to_string(best));
+    if (eng::Node* label = maxScore_.Get())
+        KaloUI::SetText(*label, LocalizedUtil::T("U_MAXSCORE") + std::to_string(best));
     SetActive(start_, false);
     ShowPauseButtons(false);
     HideSkillText();
@@ -897,7 +904,8 @@ void GamePanel::ShowGameResult() {
 
     const int runs = CommonDefine::PlayTimesOneDay() + 1;
     CommonDefine::SetPlayTimesOneDay(runs);
-    SessionServices::statEvent(StatEvent::DailyRuns().Id(), StatEvent::DailyRuns().Id() + std::to_string(runs), 1);
+    SessionServices::statEvent(StatEvent::DailyRuns().Id(),
+                               StatEvent::DailyRuns().Id() + std::to_string(runs), 1);
     eng::Log::Info("[GamePanel] run over: score " + std::to_string(scoreNumber) + ", coins +" +
                    std::to_string(coinNumber) + ", best " + std::to_string(best) + ", runs today " +
                    std::to_string(runs) + (newBestPending_ ? ", a new best" : ""));

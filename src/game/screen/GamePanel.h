@@ -45,7 +45,9 @@ class BottomItem;
 class MoveBoardController;
 class MultyPlayerHPCtrl;
 
-class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>, public eng::IBackHandler, public eng::IFocusArea {
+class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>,
+                  public eng::IBackHandler,
+                  public eng::IFocusArea {
   public:
     static constexpr const char* kTemplate = "UI/GamePanel";
     // The board draws below the screen's controls.

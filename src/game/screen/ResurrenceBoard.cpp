@@ -4,10 +4,10 @@
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenManager.h"
-#include "progress/common/CommonDefine.h"
 #include "game/MoveBoardController.h"
 #include "game/screen/SessionServices.h"
 #include "localization/LocalizedUtil.h"
+#include "progress/common/CommonDefine.h"
 #include "ui/ModMenu.h"
 #include "ui/NodeSearch.h"
 #include "ui/WidgetGlue.h"
@@ -101,7 +101,8 @@ void ResurrenceBoard::OnGoldClick() {
         if (price.coins > 0) SessionServices::consumCoin(price.coins);
         CommonDefine::SetReviveTimeOneDay(CommonDefine::ReviveTimeOneDay() + 1);
     }
-    eng::Log::Info("[ResurrenceBoard] revive for " + std::to_string(price.freeByGift ? 0 : price.coins) + " coins");
+    eng::Log::Info("[ResurrenceBoard] revive for " + std::to_string(price.freeByGift ? 0 : price.coins) +
+                   " coins");
     Close();
     Revive();
     HideBanner();

@@ -29,7 +29,8 @@ RunRewards ComputeRunRewards(int coins, int score, float coinExtra, float scoreE
     RunRewards rewards;
     rewards.coinNumber = SaturatingAdd(boosted, fromScore);
     rewards.scoreNumber = Whole(static_cast<float>((1 + scoreExtra) * static_cast<float>(score)));
-    rewards.credit = SaturatingAdd(fromScore, Whole(static_cast<float>(coinExtra * static_cast<float>(boosted))));
+    rewards.credit =
+        SaturatingAdd(fromScore, Whole(static_cast<float>(coinExtra * static_cast<float>(boosted))));
     return rewards;
 }
 

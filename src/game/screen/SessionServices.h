@@ -19,7 +19,8 @@ struct SessionServices {
     static inline RequiredService<void(int)> consumCoin{"SessionServices::consumCoin"};
     static inline RequiredService<bool()> isVideoReady{"SessionServices::isVideoReady"};
     // A rewarded video: `onStart` when it begins, `onFinish(watched)` when it ends ("Status").
-    static inline RequiredService<void(std::string_view placement, Action onStart, std::function<void(bool)> onFinish)>
+    static inline RequiredService<void(std::string_view placement, Action onStart,
+                                       std::function<void(bool)> onFinish)>
         showVideo{"SessionServices::showVideo"};
     // An interstitial: `onStart` when shown, `onFinish` when closed (always called).
     static inline RequiredService<void(std::string_view placement, Action onStart, Action onFinish)>
@@ -30,8 +31,8 @@ struct SessionServices {
     static inline RequiredService<void(const std::string&)> showTip{"SessionServices::showTip"};
     static inline RequiredService<std::string()> randomTip{"SessionServices::randomTip"};
     // An analytics event with one parameter pair (label, value).
-    static inline RequiredService<void(std::string_view eventId, const std::string& label, int value)> statEvent{
-        "SessionServices::statEvent"};
+    static inline RequiredService<void(std::string_view eventId, const std::string& label, int value)>
+        statEvent{"SessionServices::statEvent"};
     static inline RequiredService<bool()> clientInited{"SessionServices::clientInited"};
     // Writes the save document.
     static inline RequiredService<void()> saveGame{"SessionServices::saveGame"};
@@ -43,7 +44,8 @@ struct SessionServices {
     static inline RequiredService<void(int best, int score)> share{"SessionServices::share"};
     static inline RequiredService<void(const std::string& board, const std::string& score)> reportLeaderboard{
         "SessionServices::reportLeaderboard"};
-    static inline RequiredService<void(const std::string& board)> showLeaderboard{"SessionServices::showLeaderboard"};
+    static inline RequiredService<void(const std::string& board)> showLeaderboard{
+        "SessionServices::showLeaderboard"};
     // Opens a board by template name (skins, skills and gifts, rules); `onClose` runs when it closes.
     static inline RequiredService<void(const std::string& templateName, Action onClose)> openBoard{
         "SessionServices::openBoard"};

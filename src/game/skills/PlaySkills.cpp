@@ -9,10 +9,10 @@
 #include "engine/random/Random.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenManager.h"
-#include "progress/common/CommonDefine.h"
 #include "game/FloatTip.h"
 #include "game/LineItem.h"
 #include "game/MoveBoardController.h"
+#include "progress/common/CommonDefine.h"
 #include "progress/gift/DebuffModule.h"
 #include "progress/skill/SkillModule.h"
 

@@ -1,6 +1,7 @@
 // The screens' advert helpers: a rewarded video with the game's standard handling of a video that is not
 // ready ("U_ADNOTREADY" tip) or not watched to the end ("U_ADNOTCOMPLETE" tip), the interstitial, and
-// the banner. Tips go through showTip, which the app provides from the UI's short tip. (Kept apart from the client's Utility so the client does not depend on the platform layer.)
+// the banner. Tips go through showTip, which the app provides from the UI's short tip. (Kept apart from the
+// client's Utility so the client does not depend on the platform layer.)
 #pragma once
 
 #include <functional>

@@ -30,7 +30,8 @@ class AnalytcsModule : public BaseModule {
         static inline RequiredService<KaloPlugin::Data::Json::JObjectPtr()> DeviceInfo{
             "AnalytcsModule::PlatformInfo::DeviceInfo"};
         // The installed patch set's version code, -1 without one.
-        static inline RequiredService<int()> PatchVersionCode{"AnalytcsModule::PlatformInfo::PatchVersionCode"};
+        static inline RequiredService<int()> PatchVersionCode{
+            "AnalytcsModule::PlatformInfo::PatchVersionCode"};
     };
 
     // The client's identity for the platform centre.

@@ -103,9 +103,11 @@ eng::HttpFields RVPassLogin::AccountForm(std::string_view username, std::string_
             {"version", RVPASS_VERSION}};
 }
 
-void RVPassLogin::Post(std::string_view path, eng::HttpFields form, LoginCallback cb, std::string sentPassword) {
+void RVPassLogin::Post(std::string_view path, eng::HttpFields form, LoginCallback cb,
+                       std::string sentPassword) {
     if (AppID().empty())
-        eng::Log::Warning("[RVPass] no account app id is configured (ZunoAppID); the service will refuse this");
+        eng::Log::Warning(
+            "[RVPass] no account app id is configured (ZunoAppID); the service will refuse this");
     std::string url = eng::HttpRequest::Address(Base(kAccountBaseSetting), path);
     HttpManager::SimplePost(url, std::move(form),
                             [cb = std::move(cb), sentPassword = std::move(sentPassword)](

@@ -14,9 +14,9 @@
 
 #include "engine/scene/Node.h"
 #include "engine/ui/UIInputField.h"
+#include "engine/ui/UINavigation.h"
 #include "engine/ui/UIPixelImage.h"
 #include "platform/login/RVPassForm.h"
-#include "engine/ui/UINavigation.h"
 #include "ui/UIBehaviour.h"
 
 namespace eng {

@@ -5,9 +5,9 @@
 #include "client/Client.h"
 #include "engine/log/Log.h"
 #include "engine/time/Clock.h"
-#include "progress/common/CommonDefine.h"
 #include "localization/LocalizedUtil.h"
 #include "platform/native/NativeModule.h"
+#include "progress/common/CommonDefine.h"
 
 namespace GameClient {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "engine/ui/UIInputField.h"
-#include "platform/redeem/ExchangeCodeBoardLogic.h"
 #include "engine/ui/UINavigation.h"
+#include "platform/redeem/ExchangeCodeBoardLogic.h"
 #include "ui/UIBehaviour.h"
 
 namespace eng {

@@ -100,7 +100,8 @@ std::optional<ExchangeCodeBoardLogic::Granted> ExchangeCodeBoardLogic::HandleAns
         }
         // A code grants; it never takes away what the player has.
         if (*amount < 0) {
-            eng::Log::Warning("[ExchangeCode] a negative reward is skipped: " + name + " " + std::to_string(*amount));
+            eng::Log::Warning("[ExchangeCode] a negative reward is skipped: " + name + " " +
+                              std::to_string(*amount));
             continue;
         }
         if (!game) {

@@ -11,10 +11,11 @@ namespace GameClient {
 class ProgressServices {
   public:
     // An analytics event: its id, its label text and its value.
-    static inline RequiredService<void(std::string_view eventId, std::string_view label, int value)> reportEvent{
-        "ProgressServices::reportEvent"};
+    static inline RequiredService<void(std::string_view eventId, std::string_view label, int value)>
+        reportEvent{"ProgressServices::reportEvent"};
     // Whether a rewarded video of that placement ("" = the default one) can be shown now.
-    static inline RequiredService<bool(std::string_view placement)> isVideoReady{"ProgressServices::isVideoReady"};
+    static inline RequiredService<bool(std::string_view placement)> isVideoReady{
+        "ProgressServices::isVideoReady"};
 };
 
 }  // namespace GameClient

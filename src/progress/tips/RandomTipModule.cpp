@@ -3,9 +3,9 @@
 #include "data/table/JsonLiteDB.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
+#include "localization/TvText.h"
 #include "progress/common/PlayerLanguage.h"
 #include "progress/common/StoredValues.h"
-#include "localization/TvText.h"
 
 namespace GameClient {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/log/Log.h"
 #include "engine/ui/BehaviourRegistry.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/log/Log.h"
 #include "engine/ui/UISelectable.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UIText.h"

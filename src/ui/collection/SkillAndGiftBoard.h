@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/scene/Node.h"
-#include "engine/ui/UINavigation.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/UINavigation.h"
 #include "progress/gift/GiftModule.h"
 #include "progress/skill/SkillModule.h"
 #include "ui/UIBehaviour.h"

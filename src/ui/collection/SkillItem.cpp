@@ -1,8 +1,8 @@
 #include "ui/collection/SkillItem.h"
 
 #include "client/Client.h"
-#include "progress/common/CommonDefine.h"
 #include "localization/LocalizedUtil.h"
+#include "progress/common/CommonDefine.h"
 #include "progress/common/PlayerLanguage.h"
 #include "progress/currency/GameModule.h"
 #include "ui/NodeSearch.h"

@@ -2,8 +2,8 @@
 
 #include "client/Client.h"
 #include "engine/log/Log.h"
-#include "progress/common/CommonDefine.h"
 #include "localization/LocalizedUtil.h"
+#include "progress/common/CommonDefine.h"
 #include "progress/common/PlayerLanguage.h"
 #include "ui/ModMenu.h"
 #include "ui/NodeSearch.h"

@@ -22,7 +22,9 @@ namespace GameClient {
 
 class SkinItem;
 
-class SkinBoard : public KaloUI::SingleUiBehaviour<SkinBoard>, public eng::IBackHandler, public eng::IFocusArea {
+class SkinBoard : public KaloUI::SingleUiBehaviour<SkinBoard>,
+                  public eng::IBackHandler,
+                  public eng::IFocusArea {
   public:
     static constexpr const char* kTemplate = "UI/SkinBoard";
     static constexpr int AD_SKIN_COST = SkinModule::kAdSkinCost;

@@ -16,7 +16,8 @@ class ScreenAds {
     using Action = std::function<void()>;
 
     // finish (watched to the end), placement, start, notReady: AdUtility::Ads_ShowVideo's shape.
-    static inline RequiredService<void(Action finish, std::string_view placement, Action start, Action notReady)>
+    static inline RequiredService<void(Action finish, std::string_view placement, Action start,
+                                       Action notReady)>
         showVideo{"ScreenAds::showVideo"};
     static inline RequiredService<void()> showBanner{"ScreenAds::showBanner"};
     static inline RequiredService<void()> hideBanner{"ScreenAds::hideBanner"};

@@ -36,7 +36,9 @@ namespace GameClient {
 class BottomItem;
 class CommonRedPoint;
 
-class MainBoard : public KaloUI::SingleUiBehaviour<MainBoard>, public eng::IBackHandler, public eng::IFocusArea {
+class MainBoard : public KaloUI::SingleUiBehaviour<MainBoard>,
+                  public eng::IBackHandler,
+                  public eng::IFocusArea {
   public:
     static constexpr const char* kTemplate = "UI/MainBoard";
     static constexpr const char* kShop = "UI/ShopDialog";

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/scene/Node.h"
-#include "localization/LanguageEnum.h"
 #include "engine/ui/UINavigation.h"
+#include "localization/LanguageEnum.h"
 #include "ui/UIBehaviour.h"
 
 namespace eng {
@@ -46,7 +46,6 @@ class LanguageBoard : public KaloUI::UIBehaviour, public eng::IBackHandler {
     bool OnBackPressed() override;
 
   protected:
-
   private:
     bool restarting_ = false;
 };

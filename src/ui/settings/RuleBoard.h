@@ -35,7 +35,6 @@ class RuleBoard : public KaloUI::UIBehaviour, public eng::IBackHandler {
     bool OnBackPressed() override;
 
   protected:
-
   private:
     void UseTvTexts();
 };

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "engine/scene/Node.h"
-#include "engine/ui/UISelectable.h"
 #include "engine/ui/UINavigation.h"
+#include "engine/ui/UISelectable.h"
 #include "ui/UIBehaviour.h"
 
 namespace eng {

@@ -7,7 +7,7 @@
 namespace GameClient {
 
 class CoinItem : public PackCell {
-public:
+  public:
     // Finds the two backgrounds as well as the pack cell's nodes.
     void Bind(const eng::ComponentData& data);
     // Buys the pack: too few diamonds give the "U_LACKDIAMOND" tip and change nothing.
@@ -15,7 +15,7 @@ public:
 
     eng::NodeRef iconBg, frameBg;
 
-protected:
+  protected:
     void ShowPicture(const DiamondToCoinData& pack) override;
 };
 

@@ -7,16 +7,16 @@
 namespace GameClient {
 
 class DtoCItem : public PackCell {
-public:
+  public:
     // Buys the pack, or, with too few diamonds, tips "U_LACKDIAMOND" and opens the shop.
     void BtnOK() override;
 
-protected:
+  protected:
     // The picture takes its sprite's size once the sprite is known (it is looked up when first drawn).
     void ShowPicture(const DiamondToCoinData& pack) override;
     void LateUpdate() override;
 
-private:
+  private:
     bool sizeIconToSprite_ = false;
 };
 

@@ -17,7 +17,7 @@ class ComponentData;
 namespace GameClient {
 
 class PackCell : public eng::Behaviour {
-public:
+  public:
     // Finds txtCoin, txtDiamond, imgIcon and btnOK; the button calls BtnOK.
     void Bind(const eng::ComponentData& data);
     // Shows `data` when it holds a DiamondToCoinData; any other data clears the pack and keeps the texts
@@ -28,7 +28,7 @@ public:
     std::optional<DiamondToCoinData> Data;
     eng::NodeRef txtCoin, txtDiamond, imgIcon, btnOK;
 
-protected:
+  protected:
     enum class Trade { Bought, ShortOfDiamonds, NotPossible };
     // Spends the pack's diamonds on its coins with the "U_PURCHASESUCCEED" tip, or tips "U_LACKDIAMOND"
     // and changes nothing.

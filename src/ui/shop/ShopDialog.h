@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/scene/Node.h"
-#include "engine/ui/UISelectable.h"
 #include "engine/ui/UINavigation.h"
+#include "engine/ui/UISelectable.h"
 #include "ui/UIBehaviour.h"
 #include "ui/shop/ShopScreenKit.h"
 

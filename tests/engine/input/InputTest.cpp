@@ -172,9 +172,11 @@ int DownFramesWhileHeldForASecond(SDL_Keycode key) {
 
 TEST(InputTest, HeldArrowsRepeatAtTheGamesOwnSteadyRate) {
     // The press, then repeats at 0.4 s, 0.5 s ... 0.9 s: whatever the system's repeat rate.
-    for (SDL_Keycode arrow : {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN}) EXPECT_EQ(DownFramesWhileHeldForASecond(arrow), 7);
+    for (SDL_Keycode arrow : {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN})
+        EXPECT_EQ(DownFramesWhileHeldForASecond(arrow), 7);
     // Column keys and OK fire once a press: holding them never fires again.
-    for (SDL_Keycode key : {SDLK_1, SDLK_d, SDLK_RETURN, SDLK_ESCAPE}) EXPECT_EQ(DownFramesWhileHeldForASecond(key), 1);
+    for (SDL_Keycode key : {SDLK_1, SDLK_d, SDLK_RETURN, SDLK_ESCAPE})
+        EXPECT_EQ(DownFramesWhileHeldForASecond(key), 1);
 
     Input input;
     input.BeginFrame();

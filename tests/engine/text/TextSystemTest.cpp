@@ -109,11 +109,8 @@ TEST_F(TextSystemTest, DenseIdeographsStayOpenAtSmallSizesOtherTextKeepsItsStyle
         int outlineDrawn;
     };
     const Case cases[] = {
-        {"繼續", 36, false, 2},
-        {"圖儲", 30, false, 1},
-        {"再來一局", 36, true, 2},
-        {"縫隙衝衝", 75, true, 4},
-        {"Resume", 36, true, 5},
+        {"繼續", 36, false, 2},    {"圖儲", 30, false, 1},  {"再來一局", 36, true, 2},
+        {"縫隙衝衝", 75, true, 4}, {"Resume", 36, true, 5},
     };
     for (const Case& c : cases) {
         const auto [boldInk, outline] = inkOf(c.text, {.size = c.size, .bold = true, .outline = 5});

@@ -136,15 +136,25 @@ TEST_F(LayoutPassTest, FramesWithoutAChangeLayNothingOutAndEveryChangeThatMatter
         std::function<void()> apply;
         size_t shown;
     } changes[] = {
-        {"a hidden cell shown", [&] {
+        {"a hidden cell shown",
+         [&] {
              late->SetActive(true);
              late->SetParent(grid, false);
-         }, 4},
+         },
+         4},
         {"a cell hidden", [&] { grid->Child(0)->SetActive(false); }, 3},
         {"cells reordered", [&] { grid->Child(3)->SetAsFirstSibling(); }, 3},
         {"a cell destroyed", [&] { grid->Child(0)->Destroy(); }, 2},
-        {"a cell resized by hand", [&] { eng::RectTransform::Of(*grid->Child(2))->SetSizeDelta({7, 7}); }, 2},
-        {"a cell made", [&] { Box("New", {0, 0}, {10, 10}, grid, false); }, 3},
+        {"a cell resized by hand",
+         [&] {
+             eng::RectTransform::Of(*grid->Child(2))->SetSizeDelta({7, 7});
+         },
+         2},
+        {"a cell made",
+         [&] {
+             Box("New", {0, 0}, {10, 10}, grid, false);
+         },
+         3},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);

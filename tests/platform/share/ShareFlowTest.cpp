@@ -24,7 +24,6 @@
 #include "engine/fs/Paths.h"
 #include "engine/render/Image.h"
 #include "engine/ui/UISelectable.h"
-#include "progress/common/CommonDefine.h"
 #include "game/screen/GamePanel.h"
 #include "game/screen/SessionServices.h"
 #include "platform/ads/AdUtility.h"
@@ -34,6 +33,7 @@
 #include "platform/share/ShareBoard.h"
 #include "platform/share/ShareSavedCard.h"
 #include "platform/share/ShotScreenPicture.h"
+#include "progress/common/CommonDefine.h"
 #include "support/EngineTestSupport.h"
 #include "support/LocalizationFixtures.h"
 #include "support/RecordingPlugin.h"
@@ -87,8 +87,9 @@ class ShareFlowTest : public testing::Test {
         eng::AppOptions options = testsupport::HeadlessOptions(0);
         options.dt = 1.0 / 30;
         app = std::make_unique<eng::App>(options);
-        NativeModule::SetPlugin(plugin ? std::move(plugin)
-                                       : std::make_unique<DesktopPlugin>(GameApp::DesktopSeams(*app, nullptr)));
+        NativeModule::SetPlugin(plugin
+                                    ? std::move(plugin)
+                                    : std::make_unique<DesktopPlugin>(GameApp::DesktopSeams(*app, nullptr)));
         host = std::make_unique<GameApp::GameHost>(*app, &KaloUI::BuildMenuScene);
         GameApp::WireServices(*app, *host);
         host->Start();

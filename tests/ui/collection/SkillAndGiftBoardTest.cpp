@@ -162,7 +162,8 @@ TEST_F(SkillAndGiftBoardTest, BothListsEndAboveTheBannerStrip) {
     banner << in.rdbuf();
     const std::string layout = banner.str();
     std::smatch strip;
-    ASSERT_TRUE(std::regex_search(layout, strip, std::regex(R"re("name": "Strip"[\s\S]*?"size": \[0, (\d+)\])re")))
+    ASSERT_TRUE(
+        std::regex_search(layout, strip, std::regex(R"re("name": "Strip"[\s\S]*?"size": \[0, (\d+)\])re")))
         << "the banner layout names its strip's height";
     const float stripHeight = std::stof(strip[1].str());
     eng::Node& board = Open();

@@ -2,8 +2,9 @@
 // board in the kind's colour: "Board/Cell/Stripes", "Board/Cell/Dots", "Board/Cell/Waves",
 // "Board/Cell/Chevrons"), the coin ("Coin"), the red line ("RedLine"), the hit counter's timer bar
 // ("HitTimer"), the TV cursor ("Cursor"), the launch pads ("Board/Launcher"), the "Shoot" line
-// ("Board/ShootLine"), the burst pieces ("Board/Flash", "Board/Spark"), and two pieces of the game screen that
-// live on the board's page: the top bar's backdrop ("Board/HudShade") and the markers' badge ("Board/Badge").
+// ("Board/ShootLine"), the burst pieces ("Board/Flash", "Board/Spark"), and two pieces of the game screen
+// that live on the board's page: the top bar's backdrop ("Board/HudShade") and the markers' badge
+// ("Board/Badge").
 #pragma once
 
 #include "draw/AtlasPacker.h"

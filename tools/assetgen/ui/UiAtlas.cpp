@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/BoardArt.h"
 #include "draw/AtlasPacker.h"
 #include "draw/Button.h"
 #include "draw/Icon.h"
-#include "board/BoardArt.h"
 #include "icons/PlayIcons.h"
-#include "ui/shop_settings_sprites.h"
 #include "ui/collection_sprites.h"
+#include "ui/shop_settings_sprites.h"
 
 namespace gen {
 namespace {
@@ -133,7 +133,10 @@ Bitmap MiniBoard(int w, int h, float radius) {
         float trail = Box(p, {bx, by + h * 0.08f}, {cell * 0.18f, h * 0.09f}, cell * 0.1f);
         if (trail <= 0) c = Over({1, 1, 1, 0.35f * Smoothstep(by + h * 0.17f, by, p.y)}, c);
         float shot = Box(p, {bx, by}, {cell / 2 - 8, rowH / 2 - 2}, rowH * 0.28f);
-        if (shot <= 0) c = Over(shot > -3 ? Hex(0xB06A00) : Mix(Hex(0xFFF1A8), Hex(0xFFB020), (p.y - by + rowH / 2) / rowH), c);
+        if (shot <= 0)
+            c = Over(
+                shot > -3 ? Hex(0xB06A00) : Mix(Hex(0xFFF1A8), Hex(0xFFB020), (p.y - by + rowH / 2) / rowH),
+                c);
         float shooter = Box(p, {w / 2.f, h * 0.93f}, {w * 0.36f, h * 0.02f}, h * 0.02f);
         if (shooter <= 0) c = Over({1, 1, 1, 0.55f}, c);
         if (frame > -3) c = Over({1, 1, 1, 0.75f}, c);
@@ -147,11 +150,13 @@ Bitmap MiniBoard(int w, int h, float radius) {
 Bitmap AdStrip() {
     const int w = 64, h = 64;
     Bitmap b(w, h);
-    b.Paint([&](Vec p) {
-        Rgba c = Mix(Hex(0x2B3168), Hex(0x171A38), p.y / h);
-        if (p.y < 5) c = Mix(Hex(0xFFE27A), Hex(0xF0A000), p.y / 5);
-        return c;
-    }, 1);
+    b.Paint(
+        [&](Vec p) {
+            Rgba c = Mix(Hex(0x2B3168), Hex(0x171A38), p.y / h);
+            if (p.y < 5) c = Mix(Hex(0xFFE27A), Hex(0xF0A000), p.y / 5);
+            return c;
+        },
+        1);
     return b;
 }
 
@@ -447,9 +452,12 @@ bool WriteUiAtlas(const std::filesystem::path& assets, const std::vector<SkinNam
     atlas.Add("btn_round_blue", Button(0x3D8EF0, 144, 152, 64), std::array<int, 4>{68, 64, 68, 72});
     atlas.Add("counter", Capsule(128, 72, Hex(0x1F2450, 0.78f), Hex(0x2B3168, 0.78f), Hex(0x121533, 0.9f)),
               std::array<int, 4>{36, 34, 36, 34});
-    atlas.Add("bar_bg", Capsule(96, 40, Hex(0x1B1F3F), Hex(0x2D335E), Hex(0x0E1024)), std::array<int, 4>{20, 18, 20, 18});
-    atlas.Add("bar_fill", Capsule(96, 40, Hex(0x9BF06A), Hex(0x3DBE3A), Hex(0x2A8A28)), std::array<int, 4>{20, 18, 20, 18});
-    atlas.Add("ad_badge", Capsule(96, 56, Hex(0xFFC83D), Hex(0xFF8A00), Hex(0xB35A00)), std::array<int, 4>{28, 26, 28, 26});
+    atlas.Add("bar_bg", Capsule(96, 40, Hex(0x1B1F3F), Hex(0x2D335E), Hex(0x0E1024)),
+              std::array<int, 4>{20, 18, 20, 18});
+    atlas.Add("bar_fill", Capsule(96, 40, Hex(0x9BF06A), Hex(0x3DBE3A), Hex(0x2A8A28)),
+              std::array<int, 4>{20, 18, 20, 18});
+    atlas.Add("ad_badge", Capsule(96, 56, Hex(0xFFC83D), Hex(0xFF8A00), Hex(0xB35A00)),
+              std::array<int, 4>{28, 26, 28, 26});
     atlas.Add("ad_strip", AdStrip(), std::array<int, 4>{8, 8, 8, 8});
     atlas.Add("ad_art", MiniBoard(480, 360, 36));
     atlas.Add("ad_icon", MiniBoard(128, 128, 28));

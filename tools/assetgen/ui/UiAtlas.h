@@ -15,7 +15,7 @@ namespace gen {
 bool WriteUiAtlas(const std::filesystem::path& assets, const std::vector<SkinNames>& skins);
 
 // Sprite families drawn into the "UI" atlas by their own files.
-void AddDailySprites(AtlasPacker& atlas);  // daily_sprites.cpp
+void AddDailySprites(AtlasPacker& atlas);    // daily_sprites.cpp
 void AddAccountSprites(AtlasPacker& atlas);  // account_sprites.cpp
 
 }  // namespace gen

@@ -51,8 +51,13 @@ Bitmap Frame(Rgba rim, Rgba glow, float width) {
 }
 
 Bitmap Tick() {
-    return DrawIcon(128, {{[](Vec p) { return Circle(p, {0, 0}, 0.78f); }, Hex(0x7CF06A), Hex(0x22A040)},
-                          {[](Vec p) { return Polyline(p, {{-0.42f, 0.02f}, {-0.1f, 0.34f}, {0.46f, -0.32f}}, 0.13f); },
+    return DrawIcon(128, {{[](Vec p) {
+                               return Circle(p, {0, 0}, 0.78f);
+                           },
+                           Hex(0x7CF06A), Hex(0x22A040)},
+                          {[](Vec p) {
+                               return Polyline(p, {{-0.42f, 0.02f}, {-0.1f, 0.34f}, {0.46f, -0.32f}}, 0.13f);
+                           },
                            Hex(0xFFFFFF), Hex(0xE6FFE6), false}});
 }
 
@@ -65,19 +70,29 @@ Bitmap CoinPicture() {
     auto star = [](Vec c, float r) -> IconPart {
         return {[c, r](Vec p) { return Star(p, c, r, r * 0.45f, 5); }, Hex(0xFFF4B8), Hex(0xFFD23F), false};
     };
-    return DrawIcon(160, {coin({-0.36f, 0.3f}, 0.46f), coin({0.38f, 0.32f}, 0.44f), star({0.38f, 0.32f}, 0.22f),
-                          coin({0, -0.22f}, 0.56f), star({0, -0.2f}, 0.28f)});
+    return DrawIcon(160, {coin({-0.36f, 0.3f}, 0.46f), coin({0.38f, 0.32f}, 0.44f),
+                          star({0.38f, 0.32f}, 0.22f), coin({0, -0.22f}, 0.56f), star({0, -0.2f}, 0.28f)});
 }
 
 Bitmap DiamondPicture() {
-    return DrawIcon(160,
-                    {{[](Vec p) { return Polygon(p, V{{-0.5f, -0.62f}, {0.5f, -0.62f}, {0.9f, -0.18f}, {0, 0.88f}, {-0.9f, -0.18f}}); },
-                      Hex(0xB8FAFF), Hex(0x1C9FE0)},
-                     {[](Vec p) { return Polygon(p, V{{-0.5f, -0.62f}, {0, -0.18f}, {-0.9f, -0.18f}}); }, Hex(0xF0FEFF),
-                      Hex(0xC0F6FF), false},
-                     {[](Vec p) { return Polygon(p, V{{0, -0.18f}, {0.9f, -0.18f}, {0, 0.88f}}); }, Hex(0x3FB6F0),
-                      Hex(0x1170B8), false},
-                     {[](Vec p) { return Star(p, {0.56f, -0.66f}, 0.2f, 0.05f, 4); }, Hex(0xFFFFFF), Hex(0xE8FDFF), false}});
+    return DrawIcon(
+        160, {{[](Vec p) {
+                   return Polygon(
+                       p, V{{-0.5f, -0.62f}, {0.5f, -0.62f}, {0.9f, -0.18f}, {0, 0.88f}, {-0.9f, -0.18f}});
+               },
+               Hex(0xB8FAFF), Hex(0x1C9FE0)},
+              {[](Vec p) {
+                   return Polygon(p, V{{-0.5f, -0.62f}, {0, -0.18f}, {-0.9f, -0.18f}});
+               },
+               Hex(0xF0FEFF), Hex(0xC0F6FF), false},
+              {[](Vec p) {
+                   return Polygon(p, V{{0, -0.18f}, {0.9f, -0.18f}, {0, 0.88f}});
+               },
+               Hex(0x3FB6F0), Hex(0x1170B8), false},
+              {[](Vec p) {
+                   return Star(p, {0.56f, -0.66f}, 0.2f, 0.05f, 4);
+               },
+               Hex(0xFFFFFF), Hex(0xE8FDFF), false}});
 }
 
 // The wheel's face: six sectors centred on multiples of 60 degrees (sector k spans k·60 ± 30, measured
@@ -146,43 +161,68 @@ Bitmap Lamp(bool lit) {
 }
 
 Bitmap Pointer() {
-    return DrawIcon(160, {{[](Vec p) { return Union(Polygon(p, V{{-0.42f, -0.5f}, {0.42f, -0.5f}, {0, 0.9f}}), Circle(p, {0, -0.5f}, 0.42f)); },
+    return DrawIcon(160, {{[](Vec p) {
+                               return Union(Polygon(p, V{{-0.42f, -0.5f}, {0.42f, -0.5f}, {0, 0.9f}}),
+                                            Circle(p, {0, -0.5f}, 0.42f));
+                           },
                            Hex(0xFF7A6A), Hex(0xD92B2B)},
-                          {[](Vec p) { return Circle(p, {0, -0.5f}, 0.18f); }, Hex(0xFFFFFF), Hex(0xFFE0E0), false}});
+                          {[](Vec p) {
+                               return Circle(p, {0, -0.5f}, 0.18f);
+                           },
+                           Hex(0xFFFFFF), Hex(0xFFE0E0), false}});
 }
 
 Bitmap Hub() {
-    return DrawIcon(200, {{[](Vec p) { return Circle(p, {0, 0}, 0.86f); }, Hex(0xFFE27A), Hex(0xE09000)},
-                          {[](Vec p) { return Circle(p, {0, 0}, 0.66f); }, Hex(0xFF8A5C), Hex(0xE0401C)},
-                          {[](Vec p) { return Star(p, {0, 0.02f}, 0.4f, 0.18f, 5); }, Hex(0xFFFFFF), Hex(0xFFE8C0), false}});
+    return DrawIcon(200, {{[](Vec p) {
+                               return Circle(p, {0, 0}, 0.86f);
+                           },
+                           Hex(0xFFE27A), Hex(0xE09000)},
+                          {[](Vec p) {
+                               return Circle(p, {0, 0}, 0.66f);
+                           },
+                           Hex(0xFF8A5C), Hex(0xE0401C)},
+                          {[](Vec p) {
+                               return Star(p, {0, 0.02f}, 0.4f, 0.18f, 5);
+                           },
+                           Hex(0xFFFFFF), Hex(0xFFE8C0), false}});
 }
 
 Bitmap RuleIcon() {
-    return DrawIcon(128, {{[](Vec p) { return Box(p, {0, 0.04f}, {0.66f, 0.8f}, 0.12f); }, Hex(0xFFFFFF), Hex(0xDCE3EE)},
-                          {[](Vec p) {
-                               float arc = Subtract(Ring(p, {0, -0.28f}, 0.28f, 0.1f), Box(p, {-0.32f, 0}, {0.32f, 0.28f}));
-                               float stem = Segment(p, {0.0f, 0.02f}, {0.0f, 0.2f}, 0.1f);
-                               float dot = Circle(p, {0, 0.48f}, 0.11f);
-                               return Union(Union(arc, stem), dot);
-                           },
-                           Hex(0x5E8BFF), Hex(0x3A5CD8), false}});
+    return DrawIcon(
+        128,
+        {{[](Vec p) {
+              return Box(p, {0, 0.04f}, {0.66f, 0.8f}, 0.12f);
+          },
+          Hex(0xFFFFFF), Hex(0xDCE3EE)},
+         {[](Vec p) {
+              float arc = Subtract(Ring(p, {0, -0.28f}, 0.28f, 0.1f), Box(p, {-0.32f, 0}, {0.32f, 0.28f}));
+              float stem = Segment(p, {0.0f, 0.02f}, {0.0f, 0.2f}, 0.1f);
+              float dot = Circle(p, {0, 0.48f}, 0.11f);
+              return Union(Union(arc, stem), dot);
+          },
+          Hex(0x5E8BFF), Hex(0x3A5CD8), false}});
 }
 
 Bitmap CodeIcon() {
     // A ticket with a notch on each side and a dashed tear line.
-    return DrawIcon(128, {{[](Vec p) {
-                               float ticket = Box(p, {0, 0}, {0.86f, 0.52f}, 0.1f);
-                               float notches = Union(Circle(p, {-0.86f, 0}, 0.18f), Circle(p, {0.86f, 0}, 0.18f));
-                               return Subtract(ticket, notches);
-                           },
-                           Hex(0xFF9BDC), Hex(0xD14FAE)},
-                          {[](Vec p) {
-                               float dashes = 1e9f;
-                               for (int i = 0; i < 4; ++i) dashes = Union(dashes, Box(p, {0.3f, -0.36f + i * 0.24f}, {0.04f, 0.07f}));
-                               return dashes;
-                           },
-                           Hex(0xFFFFFF), Hex(0xFFE6F6), false},
-                          {[](Vec p) { return Star(p, {-0.26f, 0.02f}, 0.3f, 0.13f, 5); }, Hex(0xFFF07A), Hex(0xFFB000), false}});
+    return DrawIcon(128,
+                    {{[](Vec p) {
+                          float ticket = Box(p, {0, 0}, {0.86f, 0.52f}, 0.1f);
+                          float notches = Union(Circle(p, {-0.86f, 0}, 0.18f), Circle(p, {0.86f, 0}, 0.18f));
+                          return Subtract(ticket, notches);
+                      },
+                      Hex(0xFF9BDC), Hex(0xD14FAE)},
+                     {[](Vec p) {
+                          float dashes = 1e9f;
+                          for (int i = 0; i < 4; ++i)
+                              dashes = Union(dashes, Box(p, {0.3f, -0.36f + i * 0.24f}, {0.04f, 0.07f}));
+                          return dashes;
+                      },
+                      Hex(0xFFFFFF), Hex(0xFFE6F6), false},
+                     {[](Vec p) {
+                          return Star(p, {-0.26f, 0.02f}, 0.3f, 0.13f, 5);
+                      },
+                      Hex(0xFFF07A), Hex(0xFFB000), false}});
 }
 
 }  // namespace

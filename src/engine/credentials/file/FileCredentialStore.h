@@ -20,7 +20,7 @@
 namespace eng {
 
 class FileCredentialStore : public CredentialStore {
-public:
+  public:
     static constexpr const char* kFileName = "credentials.json";
 
     explicit FileCredentialStore(std::filesystem::path file);
@@ -34,7 +34,7 @@ public:
     // Whether the file holds anything (without creating it).
     bool Empty();
 
-private:
+  private:
     using Entries = std::map<std::string, std::string, std::less<>>;
     void LoadOnce();
     void KeepCorruptFile(const char* reason);

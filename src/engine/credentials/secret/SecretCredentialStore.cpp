@@ -75,11 +75,12 @@ const SecretSchema* Schema() {
 // A cancellable that a watchdog thread cancels when the call it guards takes too long. The watchdog only
 // cancels; it never runs game code.
 class CallDeadline {
-public:
+  public:
     explicit CallDeadline(std::chrono::milliseconds limit) : cancellable_(Secret().cancellable_new()) {
         watchdog_ = std::thread([this, limit] {
             std::unique_lock lock(mutex_);
-            if (!wake_.wait_for(lock, limit, [this] { return done_; })) Secret().cancellable_cancel(cancellable_);
+            if (!wake_.wait_for(lock, limit, [this] { return done_; }))
+                Secret().cancellable_cancel(cancellable_);
         });
     }
     ~CallDeadline() {
@@ -93,7 +94,7 @@ public:
     }
     GCancellable* Get() const { return cancellable_; }
 
-private:
+  private:
     GCancellable* cancellable_;
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -120,8 +121,8 @@ bool SecretCredentialStore::Reachable(std::chrono::milliseconds timeout) {
     CallDeadline deadline(timeout);
     GError* error = nullptr;
     // A look-up that finds nothing proves the service answers, without touching any real item.
-    gchar* found = Secret().lookup_sync(Schema(), deadline.Get(), &error, "folder", "", "key",
-                                               "gaprush-probe", nullptr);
+    gchar* found =
+        Secret().lookup_sync(Schema(), deadline.Get(), &error, "folder", "", "key", "gaprush-probe", nullptr);
     if (found) Secret().password_free(found);
     if (error) {
         Log::Info(std::string(kTag) + "no Secret Service: " + error->message);
@@ -141,8 +142,8 @@ std::optional<std::string> SecretCredentialStore::Get(std::string_view key) {
     gchar* found = nullptr;
     {
         CallDeadline deadline(kCallTimeout);
-        found = Secret().lookup_sync(Schema(), deadline.Get(), &error, "folder", folder_.c_str(),
-                                            "key", k.c_str(), nullptr);
+        found = Secret().lookup_sync(Schema(), deadline.Get(), &error, "folder", folder_.c_str(), "key",
+                                     k.c_str(), nullptr);
     }
     if (Failed(error, "look-up")) return std::nullopt;
     if (found) {
@@ -166,9 +167,8 @@ bool SecretCredentialStore::Set(std::string_view key, std::string_view value) {
     GError* error = nullptr;
     {
         CallDeadline deadline(kCallTimeout);
-        Secret().store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), v.c_str(),
-                                   deadline.Get(), &error, "folder", folder_.c_str(), "key", k.c_str(),
-                                   nullptr);
+        Secret().store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), v.c_str(), deadline.Get(),
+                            &error, "folder", folder_.c_str(), "key", k.c_str(), nullptr);
     }
     return !Failed(error, "store");
 }
@@ -178,8 +178,8 @@ bool SecretCredentialStore::Delete(std::string_view key) {
     GError* error = nullptr;
     {
         CallDeadline deadline(kCallTimeout);
-        Secret().clear_sync(Schema(), deadline.Get(), &error, "folder", folder_.c_str(), "key",
-                                   k.c_str(), nullptr);
+        Secret().clear_sync(Schema(), deadline.Get(), &error, "folder", folder_.c_str(), "key", k.c_str(),
+                            nullptr);
     }
     bool ok = !Failed(error, "delete");
     if (std::filesystem::exists(FileCredentialStore::FileIn(folder_))) ok = earlier_.Delete(key) && ok;

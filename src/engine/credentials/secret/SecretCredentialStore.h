@@ -21,7 +21,7 @@
 namespace eng {
 
 class SecretCredentialStore : public CredentialStore {
-public:
+  public:
     static constexpr std::chrono::milliseconds kCallTimeout{2000};
 
     // Answers within `timeout` when a Secret Service is there to answer.
@@ -34,7 +34,7 @@ public:
     bool Delete(std::string_view key) override;
     std::string_view Backend() const override { return "secret-service"; }
 
-private:
+  private:
     std::string folder_;
     FileCredentialStore earlier_;
 };

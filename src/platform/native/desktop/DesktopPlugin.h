@@ -32,8 +32,8 @@
 
 #include "engine/time/Clock.h"
 #include "platform/native/INativePlugin.h"
-#include "ui/ads/AdPresenter.h"
 #include "platform/native/desktop/LocalLeaderboard.h"
+#include "ui/ads/AdPresenter.h"
 
 namespace GameClient {
 
