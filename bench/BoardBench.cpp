@@ -115,7 +115,7 @@ void Report(benchmark::State& state, BoardRig& rig) {
 
 void BM_BoardFrame_Heaviest40Rows30Blocks(benchmark::State& state) {
     BoardRig rig;
-    rig.board->curGameState = GameState::Running;
+    rig.board->BeginRun();
     for (int i = 0; i < 600; ++i) {  // reach steady state: pools, buffers and tween records at their size
         rig.Feed();
         rig.Frame();
@@ -141,7 +141,7 @@ BENCHMARK(BM_BoardFrame_Heaviest40Rows30Blocks);
 // explosions, coins and tweens as in play). Separates the pool churn of the extreme rate above from play.
 void BM_BoardFrame_PlayerPace40Rows(benchmark::State& state) {
     BoardRig rig;
-    rig.board->curGameState = GameState::Running;
+    rig.board->BeginRun();
     int frame = 0;
     auto feed = [&] {
         while (static_cast<int>(rig.board->lineItems.size()) < kRows) rig.board->AddLine();

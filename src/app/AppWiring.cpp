@@ -95,8 +95,14 @@ void WireSession() {
         Client* client = Client::Ins();
         return client && client->RandomTip ? client->RandomTip->GetRandomTip() : std::string();
     };
-    Session::statEvent = [](std::string_view id, const std::string& label, int value) {
-        GameClient::StatEvent(std::string(id)).Trigger(label, value);
+    // Each number is its own key: the event's id followed by the number, worth 1.
+    Session::reportBestScore = [](int best) {
+        const GameClient::StatEvent& event = GameClient::StatEvent::BestScore();
+        event.Trigger(event.Id() + std::to_string(best), 1);
+    };
+    Session::reportRunsToday = [](int runs) {
+        const GameClient::StatEvent& event = GameClient::StatEvent::DailyRuns();
+        event.Trigger(event.Id() + std::to_string(runs), 1);
     };
     Session::clientInited = [] { return Client::IsInited(); };
     Session::saveGame = [] {

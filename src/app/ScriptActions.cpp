@@ -153,7 +153,7 @@ std::string RunDie() {
     std::string why;
     auto [board, skills] = RunInPlay(why);
     if (!board) return why;
-    board->curGameState = GameState::Over;
+    // As a row reaching the shooter does it (Item), shake included.
     board->Shake({});
     board->GameOver();
     return {};

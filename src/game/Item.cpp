@@ -235,7 +235,8 @@ void Item::OnTriggerEnter2D(eng::BoxCollider2D& other) {
     MoveBoardController* board = MoveBoardController::instance;
     if (!board || board->curGameState != GameState::Running) return;
     if (other.GetNode().Name() != "Shoot") return;
-    board->curGameState = GameState::Over;
+    // This first shake is cut short by the game over's own; it stays because its random draws are part
+    // of every seeded run's sequence (the same seed plays the same second life).
     board->Shake({});
     board->GameOver();
 }

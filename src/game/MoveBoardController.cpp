@@ -41,7 +41,6 @@ float GiftSpeedKeep(float slowdown) {
 void MoveBoardController::Awake() {
     instance = this;
     CommonDefine::curOperateType = OperateType::Manual;
-    curGameState = GameState::None;
     shortPauseTime = values.shortPauseTime;
     curShortPauseTime = shortPauseTime;
     itemInterval = values.itemInterval;
@@ -50,7 +49,7 @@ void MoveBoardController::Awake() {
 
 void MoveBoardController::Start() {
     EnsurePools();
-    if (curGameState == GameState::None)
+    if (state_ == GameState::None)
         if (eng::Node* line = redLine.Get()) line->SetActive(false);
 }
 
@@ -109,7 +108,7 @@ void MoveBoardController::InitGame() {
     moveSpeed = values.baseMoveSpeed * GiftSpeedKeep(CommonDefine::FirstSpeedMinus());
     reviveSlowLeft = 0;
     playSeconds = 0;
-    lesson.Stop();
+    lesson_.Stop();
     if (eng::Node* line = redLine.Get()) line->SetActive(true);
     isRevived = false;
     CommonDefine::ScoreTimes = 1;
@@ -132,7 +131,49 @@ void MoveBoardController::InitGame() {
     isRandomDisturb = false;
     isshortPause = false;
     curShortPauseTime = shortPauseTime;
-    curGameState = GameState::Start;
+    Enter(RunTransition::NewRun);
+}
+
+void MoveBoardController::BeginLesson() {
+    if (Enter(RunTransition::BeginLesson)) lesson_.Begin();
+}
+
+bool MoveBoardController::BeginRun() {
+    if (!Allows(RunTransition::BeginRun)) {
+        Refuse(RunTransition::BeginRun);
+        return false;
+    }
+    if (hooks.hideGuide) hooks.hideGuide();
+    return Enter(RunTransition::BeginRun);
+}
+
+bool MoveBoardController::PauseRun() {
+    return Enter(RunTransition::Pause);
+}
+
+bool MoveBoardController::ResumeRun() {
+    return Enter(RunTransition::Resume);
+}
+
+bool MoveBoardController::Enter(RunTransition transition) {
+    const std::optional<GameState> next = StateAfter(transition, state_);
+    if (!next) {
+        Refuse(transition);
+        return false;
+    }
+    state_ = *next;
+    return true;
+}
+
+// A caller asking for a transition the state does not allow is a slip (a stray key, a script at the
+// wrong moment): the run stays as it is, and the log names it once rather than at every frame.
+void MoveBoardController::Refuse(RunTransition transition) {
+    constexpr int kStates = static_cast<int>(GameState::Over) + 1;
+    const uint64_t bit = uint64_t{1} << (static_cast<int>(transition) * kStates + static_cast<int>(state_));
+    if (refusalsLogged_ & bit) return;
+    refusalsLogged_ |= bit;
+    eng::Log::Warning(std::string("[Board] ") + NameOf(transition) + " refused: the run is in " +
+                      NameOf(state_));
 }
 
 void MoveBoardController::SelectedSkill() {
@@ -426,7 +467,7 @@ void MoveBoardController::MoveRedLine(float dt) {
 }
 
 void MoveBoardController::Update() {
-    if (curGameState != GameState::Running || lesson.HoldsBoard()) return;
+    if (state_ != GameState::Running || lesson_.HoldsBoard()) return;
     const float dt = GetWorld().GetClock().DeltaTime();
     playSeconds += dt;
     speedByScore += values.speedGrowth * dt;
@@ -510,6 +551,7 @@ void MoveBoardController::PlayClearSound() {
 }
 
 void MoveBoardController::GameOver() {
+    if (!Enter(RunTransition::GameOver)) return;
     eng::Log::Info(std::string("[Board] a row reached the shooter: ") + (isRevived ? "second" : "first") +
                    " death (frame " + std::to_string(GetWorld().GetClock().FrameCount()) + ")");
     PlaySfx(values.overSound);
@@ -546,29 +588,38 @@ void MoveBoardController::ShowResultAfterDeath() {
     }
 }
 
-void MoveBoardController::Restart() {
+void MoveBoardController::Revive() {
+    if (!Allows(RunTransition::Revive)) {
+        Refuse(RunTransition::Revive);
+        return;
+    }
     if (hooks.onRevived) hooks.onRevived();
     if (eng::Node* line = redLine.Get())
         if (eng::TweenManager* tweens = eng::TweenManager::Of(GetWorld()))
             tweens->MoveWorldY(*line, redLineOrginY, 0.5f);
     TweenBoardBy(camWorldPosY - BottomCellWorldY() - offSetYTop, 0.5f, [this] {
         alreadyMirror = false;
-        curGameState = GameState::Start;
+        // Still Over unless the player left meanwhile; a left board stays left.
+        if (state_ == GameState::Over) Enter(RunTransition::Revive);
     });
 }
 
-void MoveBoardController::RestartGame() {
+void MoveBoardController::DeclineRevive() {
+    if (Enter(RunTransition::DeclineRevive) && hooks.showResult) hooks.showResult();
+}
+
+void MoveBoardController::PlayAgain() {
     while (!lineItems.empty()) {
         LineItem* row = lineItems.back();
         lineItems.pop_back();
         row->ClearItem();
     }
     ClearAllColumnItem();
-    curGameState = GameState::Start;
+    Enter(RunTransition::PlayAgain);
 }
 
 void MoveBoardController::BackToMain() {
-    curGameState = GameState::None;
+    Enter(RunTransition::Leave);
     DestroyAllRows();
     RetireShotsInFlight();
     if (hooks.disableWave) hooks.disableWave();

@@ -71,7 +71,7 @@ class MoveBoardController : public eng::Behaviour {
     std::vector<LineItem*> lineItems;               // bottom row first
     std::array<std::vector<Item*>, 4> columnItems;  // firstItems .. fourthItems, bottom cell first
     float itemInterval = 153;
-    GameState curGameState = GameState::None;
+    const GameState& curGameState = state_;  // read-only: the transitions below change it
     float moveSpeed = 0;  // the scene's base speed, lowered by the starting-speed gift at every run start
     float moveSpeedExtraRatio = 1.1f;
     float speedByScore = 0;
@@ -79,7 +79,7 @@ class MoveBoardController : public eng::Behaviour {
     float beforeDeadSpeed = 0;
     float reviveSlowLeft = 0;  // seconds of play left in which the revive slow-down gift holds
     float playSeconds = 0;     // seconds the rows have moved in this run (the opening ramp follows it)
-    FirstRunLesson lesson;     // the guided first run; off unless the game screen begins it
+    const FirstRunLesson& lesson = lesson_;  // the guided first run; off unless BeginLesson starts it
     bool isshortPause = false;
     float shortPauseTime = 0.3f;  // from the scene values
     float curShortPauseTime = 0.1f;
@@ -107,13 +107,29 @@ class MoveBoardController : public eng::Behaviour {
     float offSetYTop = 0, limitYTop = 0;
     float redLineOrginY = 0, redMiddleY = 0, redLineEndY = 0;
 
-    // ---- run flow (game screen, revive screen, cells) ----
+    // ---- the run's transitions (game screen, revive screen, input, cells, scripts) ----
+    // A new run: rows, speed and geometry set up, waiting for the first input (any state → Start).
     void InitGame();
-    void SelectedSkill();
-    void RestartGame();
-    void BackToMain();
-    void Restart();
+    // The guided first run holds the rows of the run just set up (Start).
+    void BeginLesson();
+    // The first touch or key: the guide goes and the rows move (Start → Running).
+    bool BeginRun();
+    // Running → Pause, Start → StartPause; Resume goes back.
+    bool PauseRun();
+    bool ResumeRun();
+    bool CanPause() const { return StateAfter(RunTransition::Pause, state_).has_value(); }
+    // A row reached the shooter (Running → Over): the first death offers a revive, the second the result.
     void GameOver();
+    // The revive: the rows slide back, then the run waits for its first input again (Over → Start).
+    void Revive();
+    // The player declined the revive: the result shows (Over).
+    void DeclineRevive();
+    // Play again: the finished run's rows discarded (any state → Start).
+    void PlayAgain();
+    // Leaving for the main menu: the board emptied and hidden (any state → None).
+    void BackToMain();
+
+    void SelectedSkill();
     void Shake(std::function<void()> callBack);
     float GetShootPosXBegin() const;
     void RefreshGameBg();
@@ -196,10 +212,18 @@ class MoveBoardController : public eng::Behaviour {
     // The clear sound, once a frame however many rows go at once (a chain, the ten-row clear).
     void PlayClearSound();
     void ShowResultAfterDeath();
+    // Moves the state along `transition`; false (and a log line, once for each transition and state)
+    // when the table does not allow it from the state now.
+    bool Enter(RunTransition transition);
+    bool Allows(RunTransition transition) const { return StateAfter(transition, state_).has_value(); }
+    void Refuse(RunTransition transition);
     float BoardWorldY() const;
     void TweenBoardBy(float dy, float duration, std::function<void()> done);
 
     uint64_t clearSoundFrame_ = 0;
+    GameState state_ = GameState::None;
+    FirstRunLesson lesson_;
+    uint64_t refusalsLogged_ = 0;  // one bit per transition and state
 };
 
 }  // namespace GameClient

@@ -15,7 +15,7 @@ void MoveBoardController::DetectIsFilled(int lineIndex, int columnIndex) {
     // Each pass either takes out a full bottom row or fills one more cell; a pass that leaves the
     // bottom row full goes round again with the same arguments.
     for (;;) {
-        if (curGameState == GameState::Over || lineItems.empty()) return;
+        if (state_ == GameState::Over || lineItems.empty()) return;
         if (lineItems.front()->lineItemState == LineItemState::Filled) {
             RemoveBottomRow(true);
             continue;
@@ -47,7 +47,7 @@ void MoveBoardController::FilledLineItems(int index, int columnIndex, bool isBlo
     }
     if (FloatTip* tip = FloatTip::instance) tip->BreakHit();
     InsertLine(0, columnIndex);
-    lesson.OnMiss();
+    lesson_.OnMiss();
 }
 
 void MoveBoardController::InsertLine(int index, int columnIndex) {
@@ -77,7 +77,7 @@ void MoveBoardController::RemoveBottomRow(bool isCombo) {
 
 void MoveBoardController::DeleteLine(LineItem& lineItem, bool isCombo) {
     multyHit += 1;
-    lesson.OnRowCleared();
+    lesson_.OnRowCleared();
     PlayClearSound();
     if (isCombo) {
         const int clearScreenNum = CommonDefine::ClearScreenNum();

@@ -12,10 +12,7 @@ namespace GameClient {
 bool BeginRunOnFirstInput() {
     MoveBoardController* board = MoveBoardController::instance;
     if (!board) return false;
-    if (board->curGameState == GameState::Start) {
-        if (board->hooks.hideGuide) board->hooks.hideGuide();
-        board->curGameState = GameState::Running;
-    }
+    if (board->curGameState == GameState::Start) board->BeginRun();
     return board->curGameState == GameState::Running;
 }
 

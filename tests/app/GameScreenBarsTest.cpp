@@ -112,8 +112,7 @@ TEST_F(GameScreenBarsTest, TheResultPanelsBarOpensTheSkillsBoardAndLeavesTheRunA
     GamePanel::Show();
     Steps(30);
     MoveBoardController& board = *MoveBoardController::instance;
-    GamePanel::Ins()->HideGuide();
-    board.curGameState = GameState::Over;
+    board.BeginRun();  // the first touch: the guide goes
     board.GameOver();
     Steps(30);
     ASSERT_NE(ResurrenceBoard::Ins(), nullptr);

@@ -1,8 +1,10 @@
 // The run on a headless board: start, speed law, row kinds by score, game over, revive and result.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
+#include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "game/AudioManager.h"
 #include "support/BoardFixture.h"
@@ -93,7 +95,7 @@ TEST_F(BoardFlow, ReachingTheShootLineEndsTheRunFirstWithAReviveThenWithTheResul
     EXPECT_EQ(revives, 1);
     EXPECT_EQ(results, 0);
 
-    board->Restart();
+    board->Revive();
     Frames(70);
     EXPECT_EQ(board->curGameState, GameState::Start);
     EXPECT_NEAR(board->BottomCellWorldY(), 2 * 9.6f / 5, 1e-3);
@@ -108,11 +110,60 @@ TEST_F(BoardFlow, ReachingTheShootLineEndsTheRunFirstWithAReviveThenWithTheResul
 
 TEST_F(BoardFlow, TouchingTheLineWhilePausedDoesNotEndTheRun) {
     NewRun();
-    board->curGameState = GameState::Pause;
+    StartRunning();
+    board->PauseRun();
     board->GetNode().SetLocalPosition({0, values.shootLineY - 1.53f, 0});
     Frames(10);
     EXPECT_EQ(board->curGameState, GameState::Pause);
     EXPECT_EQ(revives + results, 0);
+}
+
+// A transition asked for in a state that does not allow it (a stray key, a script at the wrong moment)
+// leaves the run as it was, does none of its work, and is named in the log once, however often it comes.
+TEST_F(BoardFlow, ATransitionTheStateDoesNotAllowChangesNothingAndIsLoggedOnce) {
+    using Board = GameClient::MoveBoardController;
+    struct Case {
+        GameState from;
+        std::function<void(Board&)> ask;
+        const char* line;
+    };
+    const Case cases[] = {
+        {GameState::Running, [](Board& b) { b.ResumeRun(); },
+         "[Board] resume refused: the run is in Running"},
+        {GameState::Start, [](Board& b) { b.ResumeRun(); }, "[Board] resume refused: the run is in Start"},
+        {GameState::Running, [](Board& b) { b.Revive(); }, "[Board] revive refused: the run is in Running"},
+        {GameState::Running, [](Board& b) { b.DeclineRevive(); },
+         "[Board] result refused: the run is in Running"},
+        {GameState::Start, [](Board& b) { b.GameOver(); }, "[Board] game over refused: the run is in Start"},
+        {GameState::Pause, [](Board& b) { b.GameOver(); }, "[Board] game over refused: the run is in Pause"},
+        {GameState::Over, [](Board& b) { b.PauseRun(); }, "[Board] pause refused: the run is in Over"},
+        {GameState::Pause, [](Board& b) { b.BeginRun(); }, "[Board] begin refused: the run is in Pause"},
+        {GameState::Running, [](Board& b) { b.BeginLesson(); },
+         "[Board] lesson refused: the run is in Running"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        NewRun();
+        if (c.from != GameState::Start) StartRunning();
+        if (c.from == GameState::Pause) board->PauseRun();
+        if (c.from == GameState::Over) board->GameOver();
+        Frames(40);  // the game over's shake ends and the revive dialog opens
+        ASSERT_EQ(board->curGameState, c.from);
+        const int revivesBefore = revives, resultsBefore = results;
+        const std::string soundBefore = scene.audio->SfxPlayer.LastRequested();
+        eng::LogCapture log;
+        c.ask(*board);
+        c.ask(*board);
+        Frames(40);
+        EXPECT_EQ(board->curGameState, c.from);
+        EXPECT_FALSE(board->lesson.HoldsBoard());
+        EXPECT_EQ(revives, revivesBefore);
+        EXPECT_EQ(results, resultsBefore);
+        EXPECT_EQ(scene.audio->SfxPlayer.LastRequested(), soundBefore) << "no over sound";
+        int named = 0;
+        for (const std::string& line : log.Lines()) named += line.find(c.line) != std::string::npos;
+        EXPECT_EQ(named, 1);
+    }
 }
 
 TEST_F(BoardFlow, EverySecondResultShowsAnInterstitial) {
@@ -271,7 +322,7 @@ TEST_F(BoardFlow, CoinsAppearOnlyAboveTwentyNeverOnTheGap) {
 
 TEST_F(BoardFlow, ReplayDiscardsEveryRowAndLeavingHidesTheBoard) {
     NewRun();
-    board->RestartGame();
+    board->PlayAgain();
     EXPECT_TRUE(board->lineItems.empty());
     EXPECT_EQ(board->curGameState, GameState::Start);
     EXPECT_EQ(score.scoreNumber, 0) << "discarded rows pay nothing";

@@ -188,7 +188,8 @@ TEST_F(BoardRules, TheSameSkillScoresOnePerRowWhateverTheStreak) {
 
 TEST_F(BoardRules, AShotAfterTheRunEndedChangesNothing) {
     SetRow(0, LineItemType::Normal, 1);
-    board->curGameState = GameClient::GameState::Over;
+    StartRunning();
+    board->GameOver();
     const size_t rows = board->lineItems.size();
     Fire(1);
     Fire(0);

@@ -191,7 +191,7 @@ TEST_F(Debuffs, ADebuffEndingSwitchesOffImmunityAndTheScoreSkill) {
 TEST_F(Debuffs, GameOverAndLeavingSwitchTheWaveOff) {
     ClearColouredRow(LineItemType::Green);
     ASSERT_TRUE(play.curTwist.Enabled());
-    board->curGameState = GameState::Over;
+    StartRunning();
     board->GameOver();
     EXPECT_FALSE(play.curTwist.Enabled());
     EXPECT_FALSE(board->isActiveSpecial);

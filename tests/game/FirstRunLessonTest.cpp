@@ -60,7 +60,7 @@ class FirstRunLessonTest : public testsupport::GameScreenFixture {
         e.button.y = 1000;
         queued.push_back(e);
     }
-    FirstRunLesson& Lesson() { return Board().lesson; }
+    const FirstRunLesson& Lesson() { return Board().lesson; }
     int Guided() { return Lesson().GuidedColumn(Board()); }
     // A column the step does not ask for.
     int Other() { return (Guided() + 1) % 4 == Guided() ? 0 : (Guided() + 2) % 4; }

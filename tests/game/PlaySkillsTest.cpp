@@ -75,7 +75,6 @@ TEST_F(PlaySkills, SkillsThatStartAtOnceSwitchTheirModifierAndEndWithTheirTime) 
         EXPECT_FALSE(board->isActiveSkill);
         EXPECT_FALSE(c.on());
         EXPECT_EQ(board->duraTime, 0);
-        board->curGameState = GameState::Start;
     }
 }
 
@@ -281,7 +280,6 @@ TEST_F(PlaySkills, WholeRunsWithEverySkillEndCleanly) {
         EXPECT_FALSE(CommonDefine::isSameType);
         EXPECT_EQ(CommonDefine::curOperateType, OperateType::Manual);
         Frames(40);
-        board->curGameState = GameState::Start;
     }
 }
 

@@ -24,7 +24,7 @@ class SimulatedRun : public testsupport::BoardFixture {
         float played = Play(reaction, 600, wrongColumns, playerSeed);
         if (board->curGameState != GameState::Over) return played;
         Frames(120);  // the shake, then the revive dialog
-        board->Restart();
+        board->Revive();
         Frames(80);
         testsupport::SimulatedPlayer again(reaction, wrongColumns, playerSeed + 50);
         played += PlayOn(again, 600);

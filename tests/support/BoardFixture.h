@@ -64,7 +64,10 @@ class BoardFixture : public testing::Test {
         board->InitGame();
         Frames(40);
     }
-    void StartRunning() { board->curGameState = GameClient::GameState::Running; }
+    // The first input of the run (Start → Running); a run already in play goes on.
+    void StartRunning() {
+        if (board->curGameState != GameClient::GameState::Running) board->BeginRun();
+    }
 
     void Frame(float dt = kFrame) {
         input.BeginFrame();

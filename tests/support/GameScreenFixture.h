@@ -114,8 +114,12 @@ class GameScreenFixture : public testing::Test {
         Session::hideBanner = [this] { ++bannersHidden; };
         Session::showTip = [this](const std::string& text) { tips.push_back(text); };
         Session::randomTip = [] { return std::string("a tip"); };
-        Session::statEvent = [this](std::string_view id, const std::string& label, int value) {
-            stats.push_back(std::string(id) + "|" + label + "|" + std::to_string(value));
+        // Recorded as the start-up wiring sends them: event id | id and number | 1.
+        Session::reportBestScore = [this](int best) {
+            stats.push_back("玩家最高分|玩家最高分" + std::to_string(best) + "|1");
+        };
+        Session::reportRunsToday = [this](int runs) {
+            stats.push_back("玩家每日游戏局数|玩家每日游戏局数" + std::to_string(runs) + "|1");
         };
         Session::clientInited = [this] { return clientReady; };
         Session::saveGame = [this] { ++saves; };
@@ -169,14 +173,11 @@ class GameScreenFixture : public testing::Test {
     }
     // The run dies now (a row reached the shooter), then the shake plays out.
     void Die() {
-        Board().curGameState = GameClient::GameState::Over;
         Board().GameOver();
         Seconds(0.5f);
     }
-    void StartRunning() {
-        Board().curGameState = GameClient::GameState::Running;
-        Panel().HideGuide();
-    }
+    // The first input of the run: the guide goes, the rows move.
+    void StartRunning() { Board().BeginRun(); }
     void WindowEvent(Uint8 kind) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;

@@ -22,7 +22,6 @@
 #include "game/view/BoardView.h"
 #include "localization/LocalizedUtil.h"
 #include "localization/TvText.h"
-#include "platform/analytics/StatEvent.h"
 #include "progress/common/CommonDefine.h"
 #include "progress/skill/SkillModule.h"
 #include "ui/ModMenu.h"
@@ -241,17 +240,9 @@ void GamePanel::RefreshInBottom() {
 
 void GamePanel::ShowSkin() {
     Unregister();
-    if (MoveBoardController* board = Board()) board->curGameState = GameState::Pause;
+    PauseGame();
     eng::Handle<GamePanel> self = this;
     OpenBoard(BottomItem::kSkinBoard, [self] {
-        if (self) self->RefreshBottomItem();
-    });
-}
-
-void GamePanel::ShowSkillPanel() {
-    Unregister();
-    eng::Handle<GamePanel> self = this;
-    OpenBoard(BottomItem::kSkillBoard, [self] {
         if (self) self->RefreshBottomItem();
     });
 }
@@ -331,7 +322,7 @@ void GamePanel::InitGame(bool isRefresh) {
     board->InitGame();
     board->SelectedSkill();
     if (FirstRunLesson::Due()) {
-        board->lesson.Begin();
+        board->BeginLesson();
         eng::Log::Info("[Lesson] the guided first run begins");
     }
     shownLessonStep_ = FirstRunLesson::Step::Off;
@@ -400,35 +391,26 @@ void GamePanel::Unregister() {
 
 // ---- pause ----
 
+// The bar's boards cover the run: it pauses without the pause card.
 void GamePanel::PauseGame() {
-    MoveBoardController* board = Board();
-    if (!board) return;
-    if (board->curGameState == GameState::Running)
-        board->curGameState = GameState::Pause;
-    else if (board->curGameState == GameState::Start)
-        board->curGameState = GameState::StartPause;
+    if (MoveBoardController* board = Board(); board && board->CanPause()) board->PauseRun();
 }
 
 void GamePanel::Pause() {
     MoveBoardController* board = Board();
     // Only a run that can be paused counts: the button is not there in other states, a key may be.
-    if (!board || (board->curGameState != GameState::Running && board->curGameState != GameState::Start))
-        return;
+    if (!board || !board->CanPause()) return;
     if (CountPausePress()) ShowInterstitial("pause");
-    PauseForFocusLoss();
+    PauseWithCard(*board);
 }
 
 void GamePanel::PauseForFocusLoss() {
-    MoveBoardController* board = Board();
-    if (!board) return;
-    if (board->curGameState == GameState::Running) {
-        board->curGameState = GameState::Pause;
-    } else if (board->curGameState == GameState::Start) {
-        board->curGameState = GameState::StartPause;
-        StopFinger();
-    } else {
-        return;
-    }
+    if (MoveBoardController* board = Board(); board && board->CanPause()) PauseWithCard(*board);
+}
+
+void GamePanel::PauseWithCard(MoveBoardController& board) {
+    if (!board.PauseRun()) return;
+    if (board.curGameState == GameState::StartPause) StopFinger();
     ShowPauseButtons(true);
     eng::Log::Info("[GamePanel] paused");
 }
@@ -437,19 +419,9 @@ void GamePanel::ContinueGame() {
     MoveBoardController* board = Board();
     // The run goes on only from the pause card the player can see, never from behind an advert.
     if (!board || AdvertUp()) return;
-    if (board->curGameState == GameState::StartPause) {
-        board->curGameState = GameState::Start;
-        FingerMove();
-    } else if (board->curGameState == GameState::Pause) {
-        board->curGameState = GameState::Running;
-    }
+    if (board->ResumeRun() && board->curGameState == GameState::Start) FingerMove();
     ShowPauseButtons(false);
     eng::Log::Info("[GamePanel] the run goes on");
-}
-
-void GamePanel::OnRuleClick() {
-    MoveBoardController* board = Board();
-    if (board && board->curGameState == GameState::Start) board->curGameState = GameState::Pause;
 }
 
 void GamePanel::ShowPauseButtons(bool shown) {
@@ -841,6 +813,19 @@ void GamePanel::ShowInterstitial(std::string_view placement) {
 // ---- result ----
 
 void GamePanel::ShowGameResult() {
+    const bool animated = SlideResultIn();
+    ShowRandomTip();
+    const RunResult result = SettleRun(score_.coinNumber, score_.scoreNumber, scoreToCoinRate);
+    ShowResult(result);
+    eng::Log::Info("[GamePanel] run over: score " + std::to_string(scoreNumber) + ", coins +" +
+                   std::to_string(coinNumber) + ", best " + std::to_string(result.best) + ", runs today " +
+                   std::to_string(result.runsToday) + (result.newBest ? ", a new best" : ""));
+    if (!animated) OnResultReady();
+}
+
+// The result panel's parts slide in one after the other; false when the layout lacks one of them (the
+// panel then is ready at once).
+bool GamePanel::SlideResultIn() {
     isMove = true;
     SetActive(gameResult_, true);
     eng::Node* bottom = bottom_.Get();
@@ -848,68 +833,43 @@ void GamePanel::ShowGameResult() {
     eng::Node* offer = resultADObject_.Get();
     eng::TweenManager* tweens = eng::TweenManager::Of(GetWorld());
     seq.Kill();
-    const bool animated = bottom && mid && offer && tweens;
-    if (animated) {
-        eng::Vec3 p = bottom->LocalPosition();
-        bottom->SetLocalPosition({p.x, -2000, p.z});
-        p = mid->LocalPosition();
-        mid->SetLocalPosition({p.x, -1000, p.z});
-        eng::Vec3 s = offer->LocalScale();
-        offer->SetLocalScale({s.x, 0, s.z});
-        const float midY = midBtnPos_ ? midBtnPos_->LocalPosition().y : 0;
-        const float bottomY = botmPos_ ? botmPos_->LocalPosition().y : 0;
-        eng::Handle<GamePanel> self = this;
-        seq = tweens->NewSequence();
-        seq.Append(tweens->Scale(*offer, {s.x, 1, s.z}, kResultStep))
-            .Append(tweens->MoveY(*mid, midY, kResultStep))
-            .Append(tweens->MoveY(*bottom, bottomY, kResultStep))
-            .AppendCallback([self] {
-                if (self) self->OnResultReady();
-            });
-    }
-    ShowRandomTip();
+    if (!bottom || !mid || !offer || !tweens) return false;
+    eng::Vec3 p = bottom->LocalPosition();
+    bottom->SetLocalPosition({p.x, -2000, p.z});
+    p = mid->LocalPosition();
+    mid->SetLocalPosition({p.x, -1000, p.z});
+    eng::Vec3 s = offer->LocalScale();
+    offer->SetLocalScale({s.x, 0, s.z});
+    const float midY = midBtnPos_ ? midBtnPos_->LocalPosition().y : 0;
+    const float bottomY = botmPos_ ? botmPos_->LocalPosition().y : 0;
+    eng::Handle<GamePanel> self = this;
+    seq = tweens->NewSequence();
+    seq.Append(tweens->Scale(*offer, {s.x, 1, s.z}, kResultStep))
+        .Append(tweens->MoveY(*mid, midY, kResultStep))
+        .Append(tweens->MoveY(*bottom, bottomY, kResultStep))
+        .AppendCallback([self] {
+            if (self) self->OnResultReady();
+        });
+    return true;
+}
 
-    coinNumber = score_.coinNumber;
-    scoreNumber = score_.scoreNumber;
-    const RunRewards rewards = ComputeRunRewards(coinNumber, scoreNumber, CommonDefine::CoinExtraPercentage(),
-                                                 CommonDefine::AddExtraScore(), scoreToCoinRate);
-    coinNumber = rewards.coinNumber;
-    scoreNumber = rewards.scoreNumber;
-    if (rewards.credit > 0) SessionServices::addCoin(rewards.credit);
-    SetActive(watchAD_, OffersVideoCoins(coinNumber));
-
-    newBestPending_ = CommonDefine::MaxScore() < scoreNumber;
-    SetActive(newBest_, newBestPending_);
-    SetActive(scoreLabel_, !newBestPending_);
-    if (newBestPending_) {
-        CommonDefine::SetMaxScore(scoreNumber);
-        const int best = CommonDefine::MaxScore();
-        SessionServices::statEvent(StatEvent::BestScore().Id(),
-                                   StatEvent::BestScore().Id() + std::to_string(best), 1);
-    }
-    // A run's coins are the player's the moment the result shows: written now, not at the next quit, so a
-    // crash or a killed process cannot take them back.
-    SaveNow();
-    const int best = CommonDefine::MaxScore();
+void GamePanel::ShowResult(const RunResult& result) {
+    coinNumber = result.rewards.coinNumber;
+    scoreNumber = result.rewards.scoreNumber;
+    SetActive(watchAD_, result.videoOffer);
+    newBestPending_ = result.newBest;
+    SetActive(newBest_, result.newBest);
+    SetActive(scoreLabel_, !result.newBest);
     if (eng::Node* label = videoCoinText_.Get()) KaloUI::SetText(*label, "+" + std::to_string(coinNumber));
     shownCoins_ = -1;
     RefreshCoinText();
     if (eng::Node* label = curScore_.Get()) KaloUI::SetText(*label, std::to_string(scoreNumber));
     if (eng::Node* label = maxScore_.Get())
-        KaloUI::SetText(*label, LocalizedUtil::T("U_MAXSCORE") + std::to_string(best));
+        KaloUI::SetText(*label, LocalizedUtil::T("U_MAXSCORE") + std::to_string(result.best));
     SetActive(start_, false);
     ShowPauseButtons(false);
     HideSkillText();
     HideSpecialText();
-
-    const int runs = CommonDefine::PlayTimesOneDay() + 1;
-    CommonDefine::SetPlayTimesOneDay(runs);
-    SessionServices::statEvent(StatEvent::DailyRuns().Id(),
-                               StatEvent::DailyRuns().Id() + std::to_string(runs), 1);
-    eng::Log::Info("[GamePanel] run over: score " + std::to_string(scoreNumber) + ", coins +" +
-                   std::to_string(coinNumber) + ", best " + std::to_string(best) + ", runs today " +
-                   std::to_string(runs) + (newBestPending_ ? ", a new best" : ""));
-    if (!animated) OnResultReady();
 }
 
 // The panel has slid in: its buttons answer now, and the focus starts on Play Again, which was still
@@ -949,7 +909,7 @@ void GamePanel::ShowRandomTip() {
 void GamePanel::RestartGame() {
     if (isMove) return;
     eng::Log::Info("[GamePanel] play again");
-    if (MoveBoardController* board = Board()) board->RestartGame();
+    if (MoveBoardController* board = Board()) board->PlayAgain();
     InitGame(true);
 }
 
@@ -963,12 +923,8 @@ void GamePanel::BackToMain() {
     SessionServices::showMainMenu();
 }
 
-void GamePanel::SaveNow() {
-    if (SessionServices::clientInited()) SessionServices::saveGame();
-}
-
 void GamePanel::NewGame() {
-    SaveNow();
+    SaveIfStarted();
     SessionServices::loadMenuScene();
 }
 
@@ -998,8 +954,7 @@ void GamePanel::OnVideoCoinClick() {
             if (!self) return;
             if (watched) {
                 Tip(LocalizedUtil::T("U_GAINCOIN", self->coinNumber));
-                SessionServices::addCoin(self->coinNumber);
-                SaveNow();
+                PayVideoCoins(self->coinNumber);
                 self->RefreshCoinText();
                 self->SetActive(self->watchAD_, false);
             }

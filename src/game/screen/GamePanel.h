@@ -34,6 +34,7 @@
 #include "game/BoardSceneValues.h"
 #include "game/MoveBoardController.h"
 #include "game/RunScore.h"
+#include "game/screen/SessionRules.h"
 #include "game/screen/SessionServices.h"
 #include "game/skills/PlaySkills.h"
 #include "ui/UIBehaviour.h"
@@ -88,21 +89,21 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>,
     void RefreshBottomItem();
     // Puts the selected skin's pictures on both bars.
     void RefreshInBottom();
-    // The skin board (the run paused) and the skills board, each setting the run up again when closed.
+    // The skin board (the run paused), setting the run up again when closed.
     void ShowSkin();
-    void ShowSkillPanel();
     void StartGame();
     void AddEvent();
     void Unregister();
 
-    // ---- run state ----
+    // ---- run state (the board's transitions, and what the screen shows with them) ----
+    // Pauses without the pause card (a board opened from the bar covers the run).
     void PauseGame();
+    // The pause button: counts towards the interstitial, then pauses with the card.
     void Pause();
     // The window lost its focus or was minimised: a running run pauses as by the pause button, without
     // counting towards the interstitial.
     void PauseForFocusLoss();
     void ContinueGame();
-    void OnRuleClick();
     void HideGuide();
     void FingerMove();
     // Space or P.
@@ -161,8 +162,6 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>,
     void OnDestroy() override;
 
   private:
-    // Writes the save document now, when the client has started.
-    static void SaveNow();
     struct Bar {
         eng::NodeRef back, fill, info, layer;
     };
@@ -195,6 +194,9 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>,
     void PointFingerAt(int column);
     void WithClockStopped(bool stopped);
     void ShowInterstitial(std::string_view placement);
+    void PauseWithCard(MoveBoardController& board);
+    bool SlideResultIn();
+    void ShowResult(const RunResult& result);
     void OnResultReady();
     bool AdvertUp() const;
     void CelebrateNewBest();

@@ -84,7 +84,7 @@ void ResurrenceBoard::Close() {
 }
 
 void ResurrenceBoard::Revive() {
-    if (MoveBoardController* board = MoveBoardController::instance) board->Restart();
+    if (MoveBoardController* board = MoveBoardController::instance) board->Revive();
 }
 
 void ResurrenceBoard::OnGoldClick() {
@@ -143,8 +143,7 @@ void ResurrenceBoard::OnVideoClick() {
 void ResurrenceBoard::OnCancelClick() {
     if (closed_ || videoPlaying_) return;
     Close();
-    if (MoveBoardController* board = MoveBoardController::instance)
-        if (board->hooks.showResult) board->hooks.showResult();
+    if (MoveBoardController* board = MoveBoardController::instance) board->DeclineRevive();
     HideBanner();
 }
 

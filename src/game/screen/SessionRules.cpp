@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/screen/SessionServices.h"
 #include "progress/common/CommonDefine.h"
 
 namespace GameClient {
@@ -32,6 +33,34 @@ RunRewards ComputeRunRewards(int coins, int score, float coinExtra, float scoreE
     rewards.credit =
         SaturatingAdd(fromScore, Whole(static_cast<float>(coinExtra * static_cast<float>(boosted))));
     return rewards;
+}
+
+RunResult SettleRun(int coins, int score, float scoreToCoinRate) {
+    RunResult result;
+    result.rewards = ComputeRunRewards(coins, score, CommonDefine::CoinExtraPercentage(),
+                                       CommonDefine::AddExtraScore(), scoreToCoinRate);
+    if (result.rewards.credit > 0) SessionServices::addCoin(result.rewards.credit);
+    result.videoOffer = OffersVideoCoins(result.rewards.coinNumber);
+    result.newBest = CommonDefine::MaxScore() < result.rewards.scoreNumber;
+    if (result.newBest) {
+        CommonDefine::SetMaxScore(result.rewards.scoreNumber);
+        SessionServices::reportBestScore(CommonDefine::MaxScore());
+    }
+    SaveIfStarted();
+    result.best = CommonDefine::MaxScore();
+    result.runsToday = CommonDefine::PlayTimesOneDay() + 1;
+    CommonDefine::SetPlayTimesOneDay(result.runsToday);
+    SessionServices::reportRunsToday(result.runsToday);
+    return result;
+}
+
+void PayVideoCoins(int runCoins) {
+    SessionServices::addCoin(runCoins);
+    SaveIfStarted();
+}
+
+void SaveIfStarted() {
+    if (SessionServices::clientInited()) SessionServices::saveGame();
 }
 
 RevivePrice PriceOfRevive(int curResuCount, int reviveTimeOneDay, int surviveGold) {

@@ -1,6 +1,7 @@
-// The arithmetic of a run's session, kept apart from the screens so it can be checked on its own: the
-// end-of-run rewards, the price of a revive, and the pause count that every third press of the pause
-// button turns into an interstitial.
+// The rules of a run's session, kept apart from the screens so they can be checked on their own: the
+// end-of-run rewards and the result's bookkeeping, the price of a revive, and the pause count that every
+// third press of the pause button turns into an interstitial. The bookkeeping reaches the coin balance,
+// the save and analytics through SessionServices.
 #pragma once
 
 namespace GameClient {
@@ -15,6 +16,27 @@ struct RunRewards {
 // C coins picked up (already credited while playing), S score, P CoinExtraPercentage, E AddExtraScore,
 // R coins per point.
 RunRewards ComputeRunRewards(int coins, int score, float coinExtra, float scoreExtra, float scoreToCoinRate);
+
+// What a finished run leaves behind (SettleRun).
+struct RunResult {
+    RunRewards rewards;
+    bool newBest = false;     // the final score beat the stored best, which is now this score
+    int best = 0;             // the best score after this run
+    int runsToday = 0;        // today's runs, this one counted
+    bool videoOffer = false;  // the result offers the video that doubles the run's coins
+};
+
+// The result's bookkeeping, once per finished run and in this order: the rewards credited, a new best
+// stored and reported, the save written (a run's coins are the player's the moment the result shows,
+// so a crash or a killed process cannot take them back), today's run count raised and reported.
+// `coins` and `score` are what the run picked up; the gifts' extras are read from the stored values.
+RunResult SettleRun(int coins, int score, float scoreToCoinRate);
+
+// The watched video of the result: the run's coins once more, written at once.
+void PayVideoCoins(int runCoins);
+
+// Writes the save document now, when the client has started (before, there is nothing to write yet).
+void SaveIfStarted();
 
 // The coin button of the revive dialog: free when a gift's free revive is left for today, else
 // ReviveTimeOneDay × surviveGold (0 for the first paid revive of a day, which is free as well).

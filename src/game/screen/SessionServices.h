@@ -30,9 +30,9 @@ struct SessionServices {
     // A floating tip.
     static inline RequiredService<void(const std::string&)> showTip{"SessionServices::showTip"};
     static inline RequiredService<std::string()> randomTip{"SessionServices::randomTip"};
-    // An analytics event with one parameter pair (label, value).
-    static inline RequiredService<void(std::string_view eventId, const std::string& label, int value)>
-        statEvent{"SessionServices::statEvent"};
+    // The analytics events of a finished run: a new best score, and the count of today's runs.
+    static inline RequiredService<void(int best)> reportBestScore{"SessionServices::reportBestScore"};
+    static inline RequiredService<void(int runsToday)> reportRunsToday{"SessionServices::reportRunsToday"};
     static inline RequiredService<bool()> clientInited{"SessionServices::clientInited"};
     // Writes the save document.
     static inline RequiredService<void()> saveGame{"SessionServices::saveGame"};
