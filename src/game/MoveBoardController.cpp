@@ -169,6 +169,7 @@ bool MoveBoardController::Enter(RunTransition transition) {
 // wrong moment): the run stays as it is, and the log names it once rather than at every frame.
 void MoveBoardController::Refuse(RunTransition transition) {
     constexpr int kStates = static_cast<int>(GameState::Over) + 1;
+    static_assert((static_cast<int>(RunTransition::Leave) + 1) * kStates <= 64, "one bit each");
     const uint64_t bit = uint64_t{1} << (static_cast<int>(transition) * kStates + static_cast<int>(state_));
     if (refusalsLogged_ & bit) return;
     refusalsLogged_ |= bit;

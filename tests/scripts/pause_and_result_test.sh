@@ -59,6 +59,12 @@ grep -q "advert closed; the run waits on the pause card" "$log" || fail "no inte
 after="$(sed -n '/advert closed/,$p' "$log")"
 grep -q "the run goes on" <<<"$after" || fail "Back on the pause card did not resume the run"
 grep -q "\[GamePanel\] run over: .*a new best" "$log" || fail "the scoring run was not a new best"
+# The result reports the new best and today's run count with their analytics ids, each number its own key.
+best="$(sed -n 's/.*run over: .*best \([0-9]*\), .*a new best.*/\1/p' "$log" | head -1)"
+grep -q "\"actionId\":\"玩家最高分\",\"parameters\":{\"玩家最高分$best\":1}" "$tmp/data/analytics.jsonl" ||
+    fail "the new best $best was not reported"
+grep -q '"actionId":"玩家每日游戏局数","parameters":{"玩家每日游戏局数1":1}' "$tmp/data/analytics.jsonl" ||
+    fail "today's run was not counted"
 python3 "$src/tests/scripts/sound_levels.py" "$tmp/run.raw" "events:$log:the fanfare plays" ||
     fail "the new best's fanfare was not heard"
 grep -q "\[GamePanel\] play again" "$log" || fail "OK on the result panel did not play again"
