@@ -363,19 +363,10 @@ void GamePanel::InitGame(bool isRefresh) {
 }
 
 void GamePanel::RefreshBottomItem() {
-    // A board opened by ShowSkin or ShowSkillPanel took the play handlers away; the new run needs them.
+    // A board opened by ShowSkin took the play handlers away; the new run needs them.
     AddEvent();
     InitGame(true);
     RefreshInBottom();
-}
-
-void GamePanel::StartGame() {
-    MoveBoardController* board = Board();
-    if (!board) return;
-    board->SelectedSkill();
-    board->InitGame();
-    SetActive(start_, false);
-    SetActive(mask_, false);
 }
 
 void GamePanel::AddEvent() {

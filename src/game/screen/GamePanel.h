@@ -91,7 +91,6 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>,
     void RefreshInBottom();
     // The skin board (the run paused), setting the run up again when closed.
     void ShowSkin();
-    void StartGame();
     void AddEvent();
     void Unregister();
 
