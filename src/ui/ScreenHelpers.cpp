@@ -87,7 +87,7 @@ void CommonTip::Play(std::string_view text) {
 // --- WaitTip ---
 
 void WaitTip::Awake() {
-    SceneSingleton::Awake();
+    Singleton::Awake();
     GetNode().SetAlpha(0);
     hideOnEnable_ = true;
     GetNode().SetActive(false);
@@ -129,7 +129,7 @@ void WaitTip::OnDisable() {
 // --- Black ---
 
 void Black::Awake() {
-    SceneSingleton::Awake();
+    Singleton::Awake();
     hideOnEnable_ = true;
     GetNode().SetActive(false);
 }
