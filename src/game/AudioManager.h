@@ -10,15 +10,12 @@
 
 #include "client/Singleton.h"
 #include "engine/audio/Audio.h"
-#include "engine/scene/Node.h"
 #include "game/AudioPlayer.h"
 
 namespace GameClient {
 
 class AudioManager : public Singleton<AudioManager> {
   public:
-    explicit AudioManager(eng::Node& /*host*/) {}
-
     // The engine audio the players drive (the frame loop's); nullptr leaves them silent.
     static void SetDevice(eng::Audio* audio) { device_ = audio; }
 

@@ -1,5 +1,6 @@
 #include "game/BoardScene.h"
 
+#include "client/SingletonHost.h"
 #include "engine/physics/Physics2D.h"
 #include "game/AudioManager.h"
 #include "game/BoardVisual.h"
@@ -14,7 +15,6 @@
 #include "game/MoveTrail.h"
 #include "game/ObjectPoolManager.h"
 #include "game/ShooterController.h"
-#include "game/SingletonHost.h"
 #include "game/TouchGesture.h"
 
 namespace GameClient {
@@ -76,7 +76,7 @@ BoardScene BuildBoardScene(eng::World& world, const BoardSceneValues& v, const B
     scene.root = &root;
 
     eng::Node& poolRoot = world.CreateNode("ObjectPoolManager", &root);
-    scene.pools = &poolRoot.AddBehaviour<SingletonHost<ObjectPoolManager>>().Get();
+    scene.pools = &poolRoot.AddBehaviour<SingletonHost<ObjectPoolManager>>(poolRoot).Get();
     eng::Node& audioNode = world.CreateNode("AudioManager", &root);
     scene.audio = &audioNode.AddBehaviour<SingletonHost<AudioManager>>().Get();
     scene.audio->MusicList = v.musicList;

@@ -2,6 +2,7 @@
 
 #include "client/Client.h"
 #include "client/EventManager.h"
+#include "client/SingletonHost.h"
 #include "client/Utility.h"
 #include "data/save/SaveStore.h"
 #include "engine/log/Log.h"
@@ -15,7 +16,6 @@
 #include "ui/ModMenu.h"
 #include "ui/ModTip.h"
 #include "ui/ScreenFit.h"
-#include "ui/SingletonHost.h"
 #include "ui/UIRegistry.h"
 
 namespace KaloUI {
@@ -93,8 +93,8 @@ void BuildMenuScene(eng::World& world) {
     fit.Fit();
 
     eng::Node& singletons = world.CreateNode("Singletons");
-    singletons.AddBehaviour<SingletonHost<GameClient::Utility>>(world.GetClock());
-    singletons.AddBehaviour<SingletonHost<GameClient::EventManager>>();
+    singletons.AddBehaviour<GameClient::SingletonHost<GameClient::Utility>>(world.GetClock());
+    singletons.AddBehaviour<GameClient::SingletonHost<GameClient::EventManager>>();
     // Timers run only once the client has started; the full reset is the data layer's.
     if (auto* utility = GameClient::Utility::Ins()) utility->SetRunGate(&GameClient::Client::IsInited);
     GameClient::EventManager::SetFullReset(&KaloPlugin::Data::ResetAllPlayerData);

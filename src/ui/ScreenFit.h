@@ -16,11 +16,11 @@
 
 #include <optional>
 
+#include "client/Singleton.h"
 #include "engine/math/Vec.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/screen/Screen.h"
-#include "ui/SceneSingleton.h"
 
 namespace KaloUI {
 
@@ -48,7 +48,7 @@ struct ScreenFitResult {
 // Nothing when the limits contradict each other (Tall flatter than Wide) or a size is not positive.
 std::optional<ScreenFitResult> ComputeScreenFit(const ScreenFitInput& input);
 
-class ScreenFit : public SceneSingleton<ScreenFit> {
+class ScreenFit : public GameClient::Singleton<ScreenFit, eng::Behaviour> {
   public:
     static constexpr const char* kRatioError = "ScreenFit: Tall rate < Wide rate!";
 

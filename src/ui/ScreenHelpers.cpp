@@ -74,20 +74,17 @@ void CommonTip::Play(std::string_view text) {
     animation_.Kill();
     eng::TweenManager* tweens = TweensOf(*this);
     if (!tweens) return;
-    eng::Handle<CommonTip> self = this;
     animation_ = tweens->NewSequence();
     animation_.Append(tweens->Fade(node, 1, kFadeIn))
         .AppendInterval(kStay)
         .Append(tweens->Fade(node, 0, kFadeOut))
-        .AppendCallback([self] {
-            if (self) self->PlayNext();
-        });
+        .AppendCallback(eng::Weak(this, &CommonTip::PlayNext));
 }
 
 // --- WaitTip ---
 
 void WaitTip::Awake() {
-    SceneSingleton::Awake();
+    Singleton::Awake();
     GetNode().SetAlpha(0);
     hideOnEnable_ = true;
     GetNode().SetActive(false);
@@ -129,7 +126,7 @@ void WaitTip::OnDisable() {
 // --- Black ---
 
 void Black::Awake() {
-    SceneSingleton::Awake();
+    Singleton::Awake();
     hideOnEnable_ = true;
     GetNode().SetActive(false);
 }
@@ -221,10 +218,7 @@ void TweenOnUIShow::OnUIShow(const KaloUI::UIArgs&) {
 // --- sounds ---
 
 void AutoAudioBtn::Awake() {
-    eng::Handle<AutoAudioBtn> self = this;
-    auto click = [self] {
-        if (self) self->OnClick();
-    };
+    auto click = eng::Weak(this, &AutoAudioBtn::OnClick);
     if (KaloUI::AddClickListener(GetNode(), click)) return;
     // On a switch a click is what flips it (setting it from code flips it silently).
     if (auto* toggle = GetNode().GetBehaviour<eng::UIToggle>())

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "client/Singleton.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tween.h"
-#include "ui/SceneSingleton.h"
 #include "ui/UIBehaviour.h"
 
 namespace GameClient {
@@ -23,7 +23,7 @@ namespace GameClient {
 // waiting last only restarts or keeps its turn; at most kMaxWaiting wait, the oldest waiting one gives
 // way). The tip object is spawned from "UI/CommonTip" on the ModTip layer the first time; its text goes
 // to the descendant named by LabelName.
-class CommonTip : public KaloUI::SceneSingleton<CommonTip> {
+class CommonTip : public GameClient::Singleton<CommonTip, eng::Behaviour> {
   public:
     static constexpr std::string_view kTemplate = "UI/CommonTip";
     static constexpr float kFadeIn = 0.2f, kStay = 1.2f, kFadeOut = 0.6f;
@@ -55,7 +55,7 @@ class CommonTip : public KaloUI::SceneSingleton<CommonTip> {
 
 // The wait indicator (inactive after it wakes): Show() activates it and, after 1 s of real time, fades it
 // in over 0.1 s; Hide() deactivates it and stops both. Whenever it is deactivated its opacity goes back to 0.
-class WaitTip : public KaloUI::SceneSingleton<WaitTip> {
+class WaitTip : public GameClient::Singleton<WaitTip, eng::Behaviour> {
   public:
     static constexpr double kDelay = 1.0;
     static constexpr float kFade = 0.1f;
@@ -78,7 +78,7 @@ class WaitTip : public KaloUI::SceneSingleton<WaitTip> {
 // The full-screen black layer (inactive after it wakes). FadeIn stops a running fade, shows the layer
 // opaque, fades it to nothing over `duration`, then deactivates it and calls `onFadeIn`. Without a layer in
 // the scene `onFadeIn` is called at once, so nobody waits for a fade that cannot happen.
-class Black : public KaloUI::SceneSingleton<Black> {
+class Black : public GameClient::Singleton<Black, eng::Behaviour> {
   public:
     static void FadeIn(float duration, std::function<void()> onFadeIn = {});
 

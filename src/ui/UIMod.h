@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "client/Singleton.h"
 #include "ui/UIStack.h"
 
 namespace KaloUI {
@@ -43,22 +44,12 @@ class UIModBase : public UIStack {
 };
 
 template <class T>
-class UIMod : public UIModBase {
-  public:
-    static T* Ins() { return ins_; }
-
+class UIMod : public GameClient::Singleton<T, UIModBase> {
   protected:
-    void Awake() override {
-        UIModBase::Awake();
-        ins_ = static_cast<T*>(this);
-    }
     void OnDestroy() override {
-        TearDown();
-        if (ins_ == static_cast<T*>(this)) ins_ = nullptr;
+        this->TearDown();
+        GameClient::Singleton<T, UIModBase>::OnDestroy();
     }
-
-  private:
-    inline static T* ins_ = nullptr;
 };
 
 }  // namespace KaloUI

@@ -14,6 +14,7 @@
 #include "BuildInfo.h"
 #include "engine/dl/SharedLibrary.h"
 #include "engine/log/Log.h"
+#include "engine/net/PercentEncode.h"
 
 namespace eng {
 
@@ -22,12 +23,10 @@ namespace eng {
 // (empty server addresses) never needs them.
 struct CurlApi {
     decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
-    decltype(&::curl_easy_escape) easy_escape = nullptr;
     decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
     decltype(&::curl_easy_init) easy_init = nullptr;
     decltype(&::curl_easy_setopt) easy_setopt = nullptr;
     decltype(&::curl_easy_strerror) easy_strerror = nullptr;
-    decltype(&::curl_free) free = nullptr;
     decltype(&::curl_global_init) global_init = nullptr;
     decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
     decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
@@ -51,12 +50,10 @@ bool OpenCurl(std::string& why) {
         CurlApi& api = Curl();
         bool ok = library.Loaded();
         ok = ok && library.Bind(api.easy_cleanup, "curl_easy_cleanup");
-        ok = ok && library.Bind(api.easy_escape, "curl_easy_escape");
         ok = ok && library.Bind(api.easy_getinfo, "curl_easy_getinfo");
         ok = ok && library.Bind(api.easy_init, "curl_easy_init");
         ok = ok && library.Bind(api.easy_setopt, "curl_easy_setopt");
         ok = ok && library.Bind(api.easy_strerror, "curl_easy_strerror");
-        ok = ok && library.Bind(api.free, "curl_free");
         ok = ok && library.Bind(api.global_init, "curl_global_init");
         ok = ok && library.Bind(api.multi_add_handle, "curl_multi_add_handle");
         ok = ok && library.Bind(api.multi_cleanup, "curl_multi_cleanup");
@@ -185,21 +182,13 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-std::string Escape(CURL* easy, std::string_view text) {
-    char* escaped = Curl().easy_escape(easy, text.data(), static_cast<int>(text.size()));
-    if (!escaped) return {};
-    std::string result(escaped);
-    Curl().free(escaped);
-    return result;
-}
-
-std::string EncodeForm(CURL* easy, const HttpFields& fields) {
+std::string EncodeForm(const HttpFields& fields) {
     std::string encoded;
     for (const auto& [name, value] : fields) {
         if (!encoded.empty()) encoded += '&';
-        encoded += Escape(easy, name);
+        encoded += PercentEncode(name);
         encoded += '=';
-        encoded += Escape(easy, value);
+        encoded += PercentEncode(value);
     }
     return encoded;
 }
@@ -254,7 +243,7 @@ bool Configure(HttpTransfer& t, const HttpRequest& request) {
             t.headerList =
                 Curl().slist_append(t.headerList, ("Content-Type: " + request.contentType).c_str());
         } else {
-            body = EncodeForm(e, request.form);
+            body = EncodeForm(request.form);
         }
         // The size first, so bytes after a NUL are copied too.
         set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));

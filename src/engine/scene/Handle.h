@@ -2,9 +2,11 @@
 // them. A handle tests false once its object is gone, so pools, widgets, tweens and routines can keep one
 // past the object's life and simply check it. Objects derive from Tracked; the shared liveness record is
 // made on the first handle and recycled from a free list, so handles cost no allocation in steady state.
+// Weak(this, &T::Method) is the callback form of a handle: it calls the method while the owner exists.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -92,5 +94,30 @@ class Handle {
     }
     detail::TrackBlock* block_ = nullptr;
 };
+
+namespace detail {
+template <class Owner, class Method, class R, class... A>
+auto WeakCall(Owner* owner, Method method) {
+    return [handle = Handle<Owner>(owner), method](A... args) -> R {
+        if (Owner* alive = handle.Get()) return std::invoke(method, *alive, std::forward<A>(args)...);
+        if constexpr (!std::is_void_v<R>) return R{};
+    };
+}
+}  // namespace detail
+
+// A callback for buttons, tweens, timers and answers that may come after their owner is gone: it calls
+// `method` on `owner` with its arguments while the owner exists and does nothing once it has been
+// destroyed (a method with a result then yields a value-initialised one: false, 0, empty). It takes
+// exactly the method's parameters, so it fits any std::function of that signature.
+template <class Owner, class C, class R, class... A>
+requires std::is_base_of_v<C, Owner>
+auto Weak(Owner* owner, R (C::*method)(A...)) {
+    return detail::WeakCall<Owner, decltype(method), R, A...>(owner, method);
+}
+template <class Owner, class C, class R, class... A>
+requires std::is_base_of_v<C, Owner>
+auto Weak(const Owner* owner, R (C::*method)(A...) const) {
+    return detail::WeakCall<const Owner, decltype(method), R, A...>(owner, method);
+}
 
 }  // namespace eng

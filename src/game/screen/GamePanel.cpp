@@ -124,10 +124,7 @@ void GamePanel::Click(std::string_view name, void (GamePanel::*handler)()) {
         eng::Log::Warning("GamePanel: the layout has no " + std::string(name));
         return;
     }
-    eng::Handle<GamePanel> self = this;
-    KaloUI::AddClickListener(*node, [self, handler] {
-        if (self) (self.Get()->*handler)();
-    });
+    KaloUI::AddClickListener(*node, eng::Weak(this, handler));
 }
 
 void GamePanel::BindControls() {
@@ -208,23 +205,16 @@ void GamePanel::WireBottomBars() {
     };
     outbottomItem = bar(outbottomItem_);
     inbottomItem = bar(inbottomItem_);
-    eng::Handle<GamePanel> self = this;
-    auto call = [self](void (GamePanel::*handler)()) {
-        return [self, handler] {
-            if (self) (self.Get()->*handler)();
-        };
-    };
-    auto opener = [self](const char* board, BottomItem::Callback onClose) {
-        if (self) self->OpenBoard(board, std::move(onClose));
-    };
+    const auto opener = eng::Weak(this, &GamePanel::OpenBoard);
     if (BottomItem* before = outbottomItem) {
         before->openBoard = opener;
-        const auto pause = call(&GamePanel::PauseGame), refresh = call(&GamePanel::RefreshBottomItem);
+        const auto pause = eng::Weak(this, &GamePanel::PauseGame),
+                   refresh = eng::Weak(this, &GamePanel::RefreshBottomItem);
         before->InitCallBack(refresh, refresh, refresh, pause, pause, pause);
     }
     if (BottomItem* after = inbottomItem) {
         after->openBoard = opener;
-        const auto refresh = call(&GamePanel::RefreshInBottom);
+        const auto refresh = eng::Weak(this, &GamePanel::RefreshInBottom);
         after->InitCallBack(refresh, refresh, refresh, {}, {}, {});
     }
 }
@@ -241,10 +231,7 @@ void GamePanel::RefreshInBottom() {
 void GamePanel::ShowSkin() {
     Unregister();
     PauseGame();
-    eng::Handle<GamePanel> self = this;
-    OpenBoard(BottomItem::kSkinBoard, [self] {
-        if (self) self->RefreshBottomItem();
-    });
+    OpenBoard(BottomItem::kSkinBoard, eng::Weak(this, &GamePanel::RefreshBottomItem));
 }
 
 void GamePanel::SetActive(const eng::NodeRef& node, bool active) {
@@ -280,20 +267,13 @@ void GamePanel::DestroyBoard() {
 void GamePanel::WireBoardHooks(MoveBoardController& board) {
     BoardHooks& hooks = board.hooks;
     eng::Handle<GamePanel> self = this;
-    auto call = [self](void (GamePanel::*handler)()) {
-        return [self, handler] {
-            if (self) (self.Get()->*handler)();
-        };
-    };
-    hooks.hideSkillText = call(&GamePanel::HideSkillText);
-    hooks.hideSpecialText = call(&GamePanel::HideSpecialText);
-    hooks.hideGuide = call(&GamePanel::HideGuide);
-    hooks.showResult = call(&GamePanel::ShowGameResult);
-    hooks.pause = call(&GamePanel::OnPauseKey);
+    hooks.hideSkillText = eng::Weak(this, &GamePanel::HideSkillText);
+    hooks.hideSpecialText = eng::Weak(this, &GamePanel::HideSpecialText);
+    hooks.hideGuide = eng::Weak(this, &GamePanel::HideGuide);
+    hooks.showResult = eng::Weak(this, &GamePanel::ShowGameResult);
+    hooks.pause = eng::Weak(this, &GamePanel::OnPauseKey);
     hooks.openRevive = [](int extraLife) { ResurrenceBoard::Show(extraLife); };
-    hooks.showInterstitial = [self](std::string_view placement) {
-        if (self) self->ShowInterstitial(placement);
-    };
+    hooks.showInterstitial = eng::Weak(this, &GamePanel::ShowInterstitial);
     hooks.onRevived = [self] {
         if (!self) return;
         self->AddEvent();
@@ -833,14 +813,11 @@ bool GamePanel::SlideResultIn() {
     offer->SetLocalScale({s.x, 0, s.z});
     const float midY = midBtnPos_ ? midBtnPos_->LocalPosition().y : 0;
     const float bottomY = botmPos_ ? botmPos_->LocalPosition().y : 0;
-    eng::Handle<GamePanel> self = this;
     seq = tweens->NewSequence();
     seq.Append(tweens->Scale(*offer, {s.x, 1, s.z}, kResultStep))
         .Append(tweens->MoveY(*mid, midY, kResultStep))
         .Append(tweens->MoveY(*bottom, bottomY, kResultStep))
-        .AppendCallback([self] {
-            if (self) self->OnResultReady();
-        });
+        .AppendCallback(eng::Weak(this, &GamePanel::OnResultReady));
     return true;
 }
 

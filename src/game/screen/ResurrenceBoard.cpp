@@ -42,16 +42,13 @@ void ResurrenceBoard::Awake() {
     eng::Node& root = GetNode();
     content_ = KaloUI::FindDescendant(root, "Content");
     consumText_ = KaloUI::FindDescendant(root, "ConsumText");
-    eng::Handle<ResurrenceBoard> self = this;
     auto wire = [&](const char* name, void (ResurrenceBoard::*handler)()) {
         eng::Node* button = KaloUI::FindDescendant(root, name);
         if (!button) {
             eng::Log::Warning(std::string("ResurrenceBoard: the layout has no ") + name);
             return;
         }
-        KaloUI::AddClickListener(*button, [self, handler] {
-            if (self) (self.Get()->*handler)();
-        });
+        KaloUI::AddClickListener(*button, eng::Weak(this, handler));
     };
     wire("GoldButton", &ResurrenceBoard::OnGoldClick);
     wire("VideoButton", &ResurrenceBoard::OnVideoClick);

@@ -8,6 +8,7 @@
 #include "client/Client.h"
 #include "client/Settings.h"
 #include "engine/log/Log.h"
+#include "engine/net/PercentEncode.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
@@ -78,24 +79,6 @@ std::string NewGuid() {
         id.push_back(digits[b & 15]);
     }
     return id;
-}
-
-// RFC 3986 percent-encoding: everything but the unreserved characters.
-std::string Escape(std::string_view text) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (char c : text) {
-        auto u = static_cast<unsigned char>(c);
-        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || c == '-' ||
-            c == '_' || c == '.' || c == '~') {
-            out.push_back(c);
-        } else {
-            out.push_back('%');
-            out.push_back(digits[u >> 4]);
-            out.push_back(digits[u & 15]);
-        }
-    }
-    return out;
 }
 
 void LogException(std::string_view where, const std::exception& e) {
@@ -439,9 +422,9 @@ std::string KaloGameCenter::FeedBackURL() {
     State& s = S();
     std::string base = eng::HttpRequest::Address(s.baseUrl, "/feedback");
     if (base.empty()) return base;
-    return base + "?appId=" + Escape(s.appConfig ? s.appConfig->AppID() : "") +
-           "&udid=" + Escape(s.appConfig ? s.appConfig->UDID() : "") +
-           "&uid=" + Escape(s.curUid.value_or(""));
+    return base + "?appId=" + eng::PercentEncode(s.appConfig ? s.appConfig->AppID() : "") +
+           "&udid=" + eng::PercentEncode(s.appConfig ? s.appConfig->UDID() : "") +
+           "&uid=" + eng::PercentEncode(s.curUid.value_or(""));
 }
 
 const KaloGameConfig* KaloGameCenter::AppConfig() {

@@ -30,11 +30,11 @@ void LoginModule::Init(std::function<void()> cb) {
         return;
     }
     RVPassLogin::SetAppID(config->ZunoAppID);
-    std::weak_ptr<LoginModule*> weak = self_;
-    RVPassLogin::AutoLogin([weak, cb = std::move(cb)](const JObjectPtr& result) {
-        auto self = weak.lock();
-        if (!self || !*self) return;
-        (*self)->LoginData = result;
+    // An automatic login's answer that comes after the module is gone is dropped.
+    eng::Handle<LoginModule> self = this;
+    RVPassLogin::AutoLogin([self, cb = std::move(cb)](const JObjectPtr& result) {
+        if (!self) return;
+        self->LoginData = result;
         if (cb) cb();
     });
 }

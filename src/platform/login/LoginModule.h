@@ -11,11 +11,12 @@
 #include "client/BaseModule.h"
 #include "client/Listener.h"
 #include "client/RequiredService.h"
+#include "engine/scene/Handle.h"
 #include "platform/login/RVPassLogin.h"
 
 namespace GameClient {
 
-class LoginModule : public StatelessModule {
+class LoginModule : public StatelessModule, public eng::Tracked {
   public:
     // Module start: ready at once.
     using StatelessModule::Init;
@@ -36,11 +37,7 @@ class LoginModule : public StatelessModule {
     // login's result; null when there is none.
     JObjectPtr LoginData;
 
-    ~LoginModule() override { *self_ = nullptr; }
-
   private:
-    // An automatic login's answer that comes after the module is gone is dropped.
-    std::shared_ptr<LoginModule*> self_ = std::make_shared<LoginModule*>(this);
     Listener<const JObjectPtr&> logoutListener_{[](const JObjectPtr&) {}};
 };
 

@@ -20,10 +20,8 @@ void QRCodeDialog::Show(std::string_view URL) {
 
 void QRCodeDialog::Bind(const eng::ComponentData& data) {
     imgQRCode = data.Find<eng::UIPixelImage>("imgQRCode");
-    eng::Handle<QRCodeDialog> self = this;
-    ShopScreenKit::BindClick(data.TemplateRoot(), data.String("close", "CloseBtn"), [self] {
-        if (self) self->OnClose();
-    });
+    ShopScreenKit::BindClick(data.TemplateRoot(), data.String("close", "CloseBtn"),
+                             eng::Weak(this, &QRCodeDialog::OnClose));
 }
 
 void QRCodeDialog::OnUIShowArgs(const KaloUI::UIArgs& args) {

@@ -43,7 +43,7 @@ std::optional<std::string> RVPassForm::CheckRegistration(std::string_view userna
 
 RVPassForm::RVPassForm(std::string_view zunoAppID, RVPassLogin::LoginCallback onLogin,
                        std::function<void()> close)
-    : onLogin_(std::move(onLogin)), close_(std::move(close)), self_(std::make_shared<RVPassForm*>(this)) {
+    : onLogin_(std::move(onLogin)), close_(std::move(close)) {
     RVPassLogin::SetAppID(zunoAppID);
     username_ = RVPassLogin::Username();
     password_ = RVPassLogin::Password();
@@ -51,7 +51,6 @@ RVPassForm::RVPassForm(std::string_view zunoAppID, RVPassLogin::LoginCallback on
 }
 
 RVPassForm::~RVPassForm() {
-    *self_ = nullptr;
     OnClose();
 }
 
@@ -66,11 +65,10 @@ void RVPassForm::ShowFindPassword() {
 }
 
 RVPassLogin::LoginCallback RVPassForm::Answer() {
-    std::weak_ptr<RVPassForm*> weak = self_;
-    return [weak](const JObjectPtr& data) {
-        auto self = weak.lock();
-        if (self && *self) {
-            (*self)->ReqCallback(data);
+    eng::Handle<RVPassForm> self = this;
+    return [self](const JObjectPtr& data) {
+        if (self) {
+            self->ReqCallback(data);
         } else {
             RVPassLogin::showWait(false);
         }

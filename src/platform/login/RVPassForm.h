@@ -13,11 +13,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/scene/Handle.h"
 #include "platform/login/RVPassLogin.h"
 
 namespace GameClient {
 
-class RVPassForm {
+class RVPassForm : public eng::Tracked {
   public:
     enum class PanelKind { None, Login, Register, FindPassword };
 
@@ -66,7 +67,6 @@ class RVPassForm {
     std::function<void()> close_;
     PanelKind panel_ = PanelKind::None;
     std::string username_, password_, qrText_;
-    std::shared_ptr<RVPassForm*> self_;
 };
 
 }  // namespace GameClient

@@ -6,9 +6,9 @@
 #include "engine/browser/Browser.h"
 #include "engine/credentials/CredentialStore.h"
 #include "engine/log/Log.h"
+#include "engine/net/PercentEncode.h"
 #include "engine/prefs/Preferences.h"
 #include "localization/LocalizedUtil.h"
-#include "platform/common/UrlText.h"
 #include "platform/login/HttpManager.h"
 #include "platform/native/NativeModule.h"
 
@@ -170,7 +170,7 @@ std::string RVPassLogin::UserCenterURL() {
     data->Add("username", Username());
     data->Add("redirect", false);
     // Escaped, so a user name or token can never add parameters or break the address.
-    return eng::HttpRequest::Address(base, kUserCenterPath) + UrlText::Escape(data->ToString());
+    return eng::HttpRequest::Address(base, kUserCenterPath) + eng::PercentEncode(data->ToString());
 }
 
 void RVPassLogin::OpenUserCenter() {

@@ -43,12 +43,9 @@ void RVPassUI::Bind(const eng::ComponentData& data) {
     for (auto* field : {loginPassword.Get(), registerPassword.Get(), registerCheck.Get()})
         if (field) field->SetContent(eng::InputContent::Password);
 
-    eng::Handle<RVPassUI> self = this;
     eng::Node& root = data.TemplateRoot();
     auto click = [&](const char* key, void (RVPassUI::*handler)()) {
-        ShopScreenKit::BindClick(root, data.String(key, key), [self, handler] {
-            if (self) (self.Get()->*handler)();
-        });
+        ShopScreenKit::BindClick(root, data.String(key, key), eng::Weak(this, handler));
     };
     click("login", &RVPassUI::DoLogin);
     click("quickLogin", &RVPassUI::DoQuickLogin);

@@ -60,13 +60,10 @@ void ZunoAdDialog::Bind(const eng::ComponentData& data) {
     btnBack = data.FindNode("btnBack");
     goInstall = data.FindNode("goInstall");
     goView = data.FindNode("goView");
-    eng::Handle<ZunoAdDialog> self = this;
-    ShopScreenKit::BindClick(data.TemplateRoot(), data.String("btnBack", "BtnBack"), [self] {
-        if (self) self->OnCloseClick();
-    });
-    ShopScreenKit::BindClick(data.TemplateRoot(), data.String("btnReward", "BtnReward"), [self] {
-        if (self) self->GetReward();
-    });
+    ShopScreenKit::BindClick(data.TemplateRoot(), data.String("btnBack", "BtnBack"),
+                             eng::Weak(this, &ZunoAdDialog::OnCloseClick));
+    ShopScreenKit::BindClick(data.TemplateRoot(), data.String("btnReward", "BtnReward"),
+                             eng::Weak(this, &ZunoAdDialog::GetReward));
 }
 
 void ZunoAdDialog::OnUIShowArgs(const KaloUI::UIArgs& args) {

@@ -36,12 +36,9 @@ void ExchangeCodeBoard::Awake() {
 
 void ExchangeCodeBoard::Bind(const eng::ComponentData& data) {
     inputField = data.Find<eng::UIInputField>("inputField");
-    eng::Handle<ExchangeCodeBoard> self = this;
     eng::Node& root = data.TemplateRoot();
     auto click = [&](const char* key, const char* fallback, void (ExchangeCodeBoard::*handler)()) {
-        ShopScreenKit::BindClick(root, data.String(key, fallback), [self, handler] {
-            if (self) (self.Get()->*handler)();
-        });
+        ShopScreenKit::BindClick(root, data.String(key, fallback), eng::Weak(this, handler));
     };
     click("confirm", "ConfirmButton", &ExchangeCodeBoard::BtnOK);
     click("cancel", "CancelButton", &ExchangeCodeBoard::OnCloseClick);

@@ -17,12 +17,9 @@ using KaloPlugin::Localization::LanguageName;
 using KaloPlugin::Localization::Localization;
 using KaloPlugin::Localization::LocalizedUtil;
 
-ExchangeCodeBoardLogic::ExchangeCodeBoardLogic(Seams seams)
-    : seams_(std::move(seams)), self_(std::make_shared<ExchangeCodeBoardLogic*>(this)) {}
+ExchangeCodeBoardLogic::ExchangeCodeBoardLogic(Seams seams) : seams_(std::move(seams)) {}
 
-ExchangeCodeBoardLogic::~ExchangeCodeBoardLogic() {
-    *self_ = nullptr;
-}
+ExchangeCodeBoardLogic::~ExchangeCodeBoardLogic() = default;
 
 void ExchangeCodeBoardLogic::ShowTip(const std::string& text) const {
     if (seams_.showTip) {
@@ -53,16 +50,15 @@ JObjectPtr ExchangeCodeBoardLogic::RequestParams(std::string_view redeemCode) {
 
 void ExchangeCodeBoardLogic::GetRedeemReward(std::string_view redeemCode) {
     inFlight_ = true;
-    std::weak_ptr<ExchangeCodeBoardLogic*> weak = self_;
+    eng::Handle<ExchangeCodeBoardLogic> self = this;
     // Kept alive by the request: a board closed meanwhile still pays what the server has granted.
     auto seams = std::make_shared<Seams>(seams_);
     KaloGameCenter::RequestAPI(kAction, RequestParams(redeemCode),
-                               [weak, seams](const std::optional<std::string>& netErr,
+                               [self, seams](const std::optional<std::string>& netErr,
                                              const std::optional<std::string>& err, const JTokenPtr& ret) {
-                                   auto self = weak.lock();
-                                   if (self && *self) {
-                                       (*self)->inFlight_ = false;
-                                       (*self)->HandleAnswer(netErr, err, ret);
+                                   if (self) {
+                                       self->inFlight_ = false;
+                                       self->HandleAnswer(netErr, err, ret);
                                        return;
                                    }
                                    ExchangeCodeBoardLogic orphan(Seams{seams->showTip, {}, {}});

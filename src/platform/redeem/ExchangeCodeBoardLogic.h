@@ -16,13 +16,14 @@
 #include <string_view>
 
 #include "data/json/Json.h"
+#include "engine/scene/Handle.h"
 
 namespace GameClient {
 
 using KaloPlugin::Data::Json::JObjectPtr;
 using KaloPlugin::Data::Json::JTokenPtr;
 
-class ExchangeCodeBoardLogic {
+class ExchangeCodeBoardLogic : public eng::Tracked {
   public:
     static constexpr const char* kAction = "Client.UseRedeemCode";
 
@@ -63,7 +64,6 @@ class ExchangeCodeBoardLogic {
 
     Seams seams_;
     bool inFlight_ = false;
-    std::shared_ptr<ExchangeCodeBoardLogic*> self_;
 };
 
 }  // namespace GameClient

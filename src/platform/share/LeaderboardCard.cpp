@@ -33,11 +33,8 @@ std::string LeaderboardCard::DateText(int64_t unixSeconds) {
 void LeaderboardCard::Bind(const eng::ComponentData& data) {
     rows_ = data.FindNode("rows");
     empty_ = data.FindNode("empty");
-    eng::Handle<LeaderboardCard> self = this;
     if (eng::Node* close = data.FindNode("close")) {
-        MenuBackBtn::BindClose(*close, [self] {
-            if (self) self->OnCloseClick();
-        });
+        MenuBackBtn::BindClose(*close, eng::Weak(this, &LeaderboardCard::OnCloseClick));
     }
 }
 

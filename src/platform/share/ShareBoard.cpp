@@ -68,9 +68,7 @@ void ShareBoard::Bind(const eng::ComponentData& data) {
             guarded ? self->Share() : self->OnShareClick();
         });
     if (eng::Node* close = data.FindNode("close")) {
-        MenuBackBtn::BindClose(*close, [self] {
-            if (self) self->OnCloseClick();
-        });
+        MenuBackBtn::BindClose(*close, eng::Weak(this, &ShareBoard::OnCloseClick));
     }
 }
 
@@ -118,10 +116,8 @@ void ShareBoard::OnShareClick() {
         ShotScreenResult(false);
         return;
     }
-    eng::Handle<ShareBoard> self = this;
-    shotScreen->CaptureScreen(from->WorldPosition(), to->WorldPosition(), [self](bool captured) {
-        if (self) self->ShotScreenResult(captured);
-    });
+    shotScreen->CaptureScreen(from->WorldPosition(), to->WorldPosition(),
+                              eng::Weak(this, &ShareBoard::ShotScreenResult));
 }
 
 void ShareBoard::Share() {

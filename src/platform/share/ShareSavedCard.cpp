@@ -22,16 +22,11 @@ KaloUI::UIGroupRef ShareSavedCard::Show(const std::filesystem::path& saved) {
 void ShareSavedCard::Bind(const eng::ComponentData& data) {
     path_ = data.FindNode("path");
     openFolderButton_ = data.FindNode("openFolder");
-    eng::Handle<ShareSavedCard> self = this;
     if (eng::Node* button = openFolderButton_.Get())
-        KaloUI::AddClickListener(*button, [self] {
-            if (self) self->OnOpenFolderClick();
-        });
+        KaloUI::AddClickListener(*button, eng::Weak(this, &ShareSavedCard::OnOpenFolderClick));
     close_ = data.FindNode("close");
     if (eng::Node* close = close_.Get()) {
-        MenuBackBtn::BindClose(*close, [self] {
-            if (self) self->OnCloseClick();
-        });
+        MenuBackBtn::BindClose(*close, eng::Weak(this, &ShareSavedCard::OnCloseClick));
     }
 }
 

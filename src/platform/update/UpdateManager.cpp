@@ -10,8 +10,8 @@
 #include "engine/fs/Paths.h"
 #include "engine/fs/ReadFile.h"
 #include "engine/log/Log.h"
+#include "engine/net/PercentEncode.h"
 #include "engine/resources/ResourceLoader.h"
-#include "platform/common/UrlText.h"
 
 namespace KaloPlugin::Update {
 
@@ -152,7 +152,7 @@ std::string UpdateManager::PatchURL(std::string_view base, std::string_view name
     std::string url;
     for (size_t i = 0; i < base.size(); ++i) {
         if (base.substr(i, 3) == "{0}") {
-            url += GameClient::UrlText::Escape(name);
+            url += eng::PercentEncode(name);
             i += 2;
         } else if (base.substr(i, 3) == "{1}") {
             url += std::to_string(version);

@@ -56,9 +56,7 @@ std::string_view DrawnAdPresenter::LayoutOf(AdKind kind) {
 }
 
 DrawnAdPresenter::DrawnAdPresenter(const eng::Clock& clock, HostFinder host)
-    : clock_(clock),
-      host_(host ? std::move(host) : HostFinder(&BesideTheTipLayer)),
-      self_(std::make_shared<DrawnAdPresenter*>(this)) {}
+    : clock_(clock), host_(host ? std::move(host) : HostFinder(&BesideTheTipLayer)) {}
 
 DrawnAdPresenter::~DrawnAdPresenter() {
     for (Card& card : cards_)
@@ -143,9 +141,9 @@ void DrawnAdPresenter::Draw(AdKind kind) {
     SetSortingOf(view, 0, OrderOf(kind));
     card.view = view;
     if (auto* behaviour = view.GetBehaviour<SimulatedAdCard>()) {
-        std::weak_ptr<DrawnAdPresenter*> owner = self_;
-        behaviour->onClose = [owner, kind] {
-            if (auto presenter = owner.lock()) (*presenter)->Close(kind);
+        // A card outliving its presenter does nothing when its close button is clicked.
+        behaviour->onClose = [presenter = eng::Handle<DrawnAdPresenter>(this), kind] {
+            if (presenter) presenter->Close(kind);
         };
     }
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/scene/Handle.h"
 #include "engine/scene/Node.h"
 #include "engine/time/Clock.h"
 #include "ui/ads/AdPresenter.h"
@@ -25,7 +26,7 @@ namespace KaloUI {
 
 class SimulatedAdCard;
 
-class DrawnAdPresenter final : public GameClient::IAdPresenter {
+class DrawnAdPresenter final : public GameClient::IAdPresenter, public eng::Tracked {
   public:
     using AdKind = GameClient::AdKind;
     // Where the cards go in the current scene; nullptr while there is none.
@@ -77,8 +78,6 @@ class DrawnAdPresenter final : public GameClient::IAdPresenter {
     const eng::Clock& clock_;
     HostFinder host_;
     std::array<Card, 3> cards_;
-    // Close buttons hold a weak reference, so a card outliving its presenter does nothing when clicked.
-    std::shared_ptr<DrawnAdPresenter*> self_;
 };
 
 }  // namespace KaloUI

@@ -60,15 +60,10 @@ void CommonUnlockDialog::Awake() {
     costText = CollectionUI::FindBound(root, "CostText");
     consumImg = CollectionUI::FindBound(root, "ConsumImg");
     btnText = CollectionUI::FindBound(root, "UnlockButton/Text");
-    eng::Handle<CommonUnlockDialog> self = this;
     if (eng::Node* ok = CollectionUI::FindBound(root, "UnlockButton"))
-        KaloUI::AddClickListener(*ok, [self] {
-            if (self) self->OnBtnClick();
-        });
+        KaloUI::AddClickListener(*ok, eng::Weak(this, &CommonUnlockDialog::OnBtnClick));
     if (eng::Node* close = CollectionUI::FindBound(root, "CloseButton"))
-        KaloUI::AddClickListener(*close, [self] {
-            if (self) self->OnCloseClick();
-        });
+        KaloUI::AddClickListener(*close, eng::Weak(this, &CommonUnlockDialog::OnCloseClick));
 }
 
 void CommonUnlockDialog::OnUIShowArgs(const KaloUI::UIArgs& args) {

@@ -48,10 +48,7 @@ void GiftItem::Awake() {
     maxHide = CollectionUI::FindBound(root, "Price");
     consumText = CollectionUI::FindBound(root, "Price/Text");
     lockItem = CollectionUI::FindBound(root, "Lock");
-    eng::Handle<GiftItem> self = this;
-    BindButton(root, "Button", [self] {
-        if (self) self->OnClick();
-    });
+    BindButton(root, "Button", eng::Weak(this, &GiftItem::OnClick));
 }
 
 const Gift* GiftItem::FindGift() const {

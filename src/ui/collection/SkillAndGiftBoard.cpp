@@ -61,11 +61,8 @@ void SkillAndGiftBoard::Awake() {
     giftLabelOff = CollectionUI::FindBound(root, "GiftTab/Off");
     coinText = CollectionUI::FindBound(root, "CoinText");
     diamondText = CollectionUI::FindBound(root, "DiamondText");
-    eng::Handle<SkillAndGiftBoard> self = this;
     auto bind = [&](const char* name, void (SkillAndGiftBoard::*handler)()) {
-        BindButton(root, name, [self, handler] {
-            if (self) (self.Get()->*handler)();
-        });
+        BindButton(root, name, eng::Weak(this, handler));
     };
     bind("SkillTab", &SkillAndGiftBoard::ShowSkillPage);
     bind("GiftTab", &SkillAndGiftBoard::ShowGiftPage);
@@ -136,17 +133,11 @@ void SkillAndGiftBoard::RefreshCoinAndDiamond() {
 }
 
 void SkillAndGiftBoard::OnCoinClick() {
-    eng::Handle<SkillAndGiftBoard> self = this;
-    CollectionSeams::showShop(true, [self] {
-        if (self) self->RefreshCoinAndDiamond();
-    });
+    CollectionSeams::showShop(true, eng::Weak(this, &SkillAndGiftBoard::RefreshCoinAndDiamond));
 }
 
 void SkillAndGiftBoard::OnDiamondClick() {
-    eng::Handle<SkillAndGiftBoard> self = this;
-    CollectionSeams::showShop(false, [self] {
-        if (self) self->RefreshCoinAndDiamond();
-    });
+    CollectionSeams::showShop(false, eng::Weak(this, &SkillAndGiftBoard::RefreshCoinAndDiamond));
 }
 
 void SkillAndGiftBoard::OnCloseClick() {

@@ -46,10 +46,7 @@ void SkillItem::Awake() {
     _unlockImg = CollectionUI::FindBound(root, "Price/Icon");
     consumText = CollectionUI::FindBound(root, "Price/Text");
     lockitem = CollectionUI::FindBound(root, "Lock");
-    eng::Handle<SkillItem> self = this;
-    BindButton(root, "Button", [self] {
-        if (self) self->OnClick();
-    });
+    BindButton(root, "Button", eng::Weak(this, &SkillItem::OnClick));
 }
 
 const Skill* SkillItem::FindSkill() const {

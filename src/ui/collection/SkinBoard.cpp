@@ -49,11 +49,8 @@ void SkinBoard::Awake() {
     rightBtn = CollectionUI::FindBound(root, "RightButton");
     coinText = CollectionUI::FindBound(root, "CoinText");
     diamondText = CollectionUI::FindBound(root, "DiamondText");
-    eng::Handle<SkinBoard> self = this;
     auto bind = [&](const char* name, void (SkinBoard::*handler)()) {
-        BindButton(root, name, [self, handler] {
-            if (self) (self.Get()->*handler)();
-        });
+        BindButton(root, name, eng::Weak(this, handler));
     };
     bind("ActionButton", &SkinBoard::OnBtnClick);
     bind("LeftButton", &SkinBoard::OnPreveClick);
@@ -198,10 +195,7 @@ void SkinBoard::OnBtnClick() {
     eng::Handle<SkinBoard> self = this;
     CommonUnlockDialog::Show(
         CommonDialogShowType::Unlock, kind, skin->Name(PlayerLanguage()), cost,
-        [self, i] { OnBought(self, i); },
-        [self] {
-            if (self) self->OnRefreshCoinDiamonds();
-        });
+        [self, i] { OnBought(self, i); }, eng::Weak(this, &SkinBoard::OnRefreshCoinDiamonds));
 }
 
 void SkinBoard::OnBought(eng::Handle<SkinBoard> board, int skinID) {
@@ -223,17 +217,11 @@ void SkinBoard::OnClose() {
 }
 
 void SkinBoard::OnCoinClick() {
-    eng::Handle<SkinBoard> self = this;
-    CollectionSeams::showShop(true, [self] {
-        if (self) self->OnRefreshCoinDiamonds();
-    });
+    CollectionSeams::showShop(true, eng::Weak(this, &SkinBoard::OnRefreshCoinDiamonds));
 }
 
 void SkinBoard::OnDiamondClick() {
-    eng::Handle<SkinBoard> self = this;
-    CollectionSeams::showShop(false, [self] {
-        if (self) self->OnRefreshCoinDiamonds();
-    });
+    CollectionSeams::showShop(false, eng::Weak(this, &SkinBoard::OnRefreshCoinDiamonds));
 }
 
 void SkinBoard::OnRefreshCoinDiamonds() {

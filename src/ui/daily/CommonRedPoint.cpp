@@ -8,10 +8,7 @@ namespace GameClient {
 
 void CommonRedPoint::Awake() {
     goRedPoint = KaloUI::FindDescendant(GetNode(), "RedPoint");
-    eng::Handle<CommonRedPoint> self = this;
-    listener_ = Listener<bool>([self](bool lit) {
-        if (self) self->SetRedPoint(lit);
-    });
+    listener_ = Listener<bool>(eng::Weak(this, &CommonRedPoint::SetRedPoint));
 }
 
 void CommonRedPoint::Bind(const eng::ComponentData& data) {

@@ -57,12 +57,9 @@ void DailySignDialog::Awake() {
     goSignBtn = KaloUI::FindDescendant(root, "Buttons");
     goSigntip = KaloUI::FindDescendant(root, "SignedTip");
     goDesc = KaloUI::FindDescendant(root, "Desc");
-    eng::Handle<DailySignDialog> self = this;
-    auto onClick = [&root, self](const char* name, void (DailySignDialog::*handler)()) {
+    auto onClick = [this, &root](const char* name, void (DailySignDialog::*handler)()) {
         if (eng::Node* node = KaloUI::FindDescendant(root, name))
-            KaloUI::AddClickListener(*node, [self, handler] {
-                if (self) (self.Get()->*handler)();
-            });
+            KaloUI::AddClickListener(*node, eng::Weak(this, handler));
     };
     onClick("SignBtn", &DailySignDialog::BtnSign);
     onClick("DoubleSign", &DailySignDialog::BtnAdsSign);
@@ -77,10 +74,7 @@ void DailySignDialog::Bind(const eng::ComponentData&) {
             eng::Log::Error("DailySignDialog: the layout has no day cell Item" + std::to_string(day));
     }
     if (eng::Node* close = KaloUI::FindDescendant(root, "CloseBtn")) {
-        eng::Handle<DailySignDialog> self = this;
-        MenuBackBtn::BindClose(*close, [self] {
-            if (self) self->OnCloseClick();
-        });
+        MenuBackBtn::BindClose(*close, eng::Weak(this, &DailySignDialog::OnCloseClick));
     }
 }
 

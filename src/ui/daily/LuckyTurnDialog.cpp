@@ -64,12 +64,9 @@ void LuckyTurnDialog::Awake() {
     txtUpgradeTimes = KaloUI::FindDescendant(root, "UpgradeTimes");
     if (eng::Node* lamps = KaloUI::FindDescendant(root, "Lamps"))
         for (size_t i = 0; i < lamps->ChildCount(); ++i) goLight.emplace_back(lamps->Child(i));
-    eng::Handle<LuckyTurnDialog> self = this;
-    auto onClick = [&root, self](const char* name, void (LuckyTurnDialog::*handler)()) {
+    auto onClick = [this, &root](const char* name, void (LuckyTurnDialog::*handler)()) {
         if (eng::Node* node = KaloUI::FindDescendant(root, name))
-            KaloUI::AddClickListener(*node, [self, handler] {
-                if (self) (self.Get()->*handler)();
-            });
+            KaloUI::AddClickListener(*node, eng::Weak(this, handler));
     };
     onClick("SpinBtn", &LuckyTurnDialog::BtnAds);
     onClick("UpgradeBtn", &LuckyTurnDialog::BtnUpgradeLevel);
@@ -84,10 +81,7 @@ void LuckyTurnDialog::Bind(const eng::ComponentData&) {
             eng::Log::Error("LuckyTurnDialog: the layout has no sector label Item" + std::to_string(i));
     }
     if (eng::Node* close = KaloUI::FindDescendant(root, "CloseBtn")) {
-        eng::Handle<LuckyTurnDialog> self = this;
-        MenuBackBtn::BindClose(*close, [self] {
-            if (self) self->BtnCloseClick();
-        });
+        MenuBackBtn::BindClose(*close, eng::Weak(this, &LuckyTurnDialog::BtnCloseClick));
     }
 }
 

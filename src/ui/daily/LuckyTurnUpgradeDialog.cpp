@@ -44,11 +44,8 @@ void LuckyTurnUpgradeDialog::Awake() {
     txtBefore = KaloUI::FindDescendant(root, "Before");
     txtAfter = KaloUI::FindDescendant(root, "After");
     txtCost = KaloUI::FindDescendant(root, "Cost");
-    eng::Handle<LuckyTurnUpgradeDialog> self = this;
     if (eng::Node* ok = KaloUI::FindDescendant(root, "OkBtn"))
-        KaloUI::AddClickListener(*ok, [self] {
-            if (self) self->BtnOK();
-        });
+        KaloUI::AddClickListener(*ok, eng::Weak(this, &LuckyTurnUpgradeDialog::BtnOK));
 }
 
 void LuckyTurnUpgradeDialog::OnUIShow(const KaloUI::UIArgs& args) {

@@ -22,12 +22,9 @@ void BottomItem::Awake() {
     eng::Node& root = GetNode();
     btnImg = KaloUI::FindDescendant(root, "SkinsBtn");
     if (btnImg) normalBtn = KaloUI::FindDescendant(*btnImg, "Title");
-    eng::Handle<BottomItem> self = this;
-    auto onClick = [&root, self](const char* name, void (BottomItem::*handler)()) {
+    auto onClick = [this, &root](const char* name, void (BottomItem::*handler)()) {
         if (eng::Node* node = KaloUI::FindDescendant(root, name))
-            KaloUI::AddClickListener(*node, [self, handler] {
-                if (self) (self.Get()->*handler)();
-            });
+            KaloUI::AddClickListener(*node, eng::Weak(this, handler));
     };
     onClick("SkillsBtn", &BottomItem::OnSkillClick);
     onClick("RuleBtn", &BottomItem::OnRuleClick);

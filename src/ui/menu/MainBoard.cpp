@@ -40,12 +40,9 @@ void MainBoard::Awake() {
     coinText_ = KaloUI::FindDescendant(root, kCoinLabel);
     diamondText_ = KaloUI::FindDescendant(root, kDiamondLabel);
     codeButton_ = KaloUI::FindDescendant(root, "CodeBtn");
-    eng::Handle<MainBoard> self = this;
-    auto onClick = [&root, self](const char* name, void (MainBoard::*handler)()) {
+    auto onClick = [this, &root](const char* name, void (MainBoard::*handler)()) {
         if (eng::Node* node = KaloUI::FindDescendant(root, name))
-            KaloUI::AddClickListener(*node, [self, handler] {
-                if (self) (self.Get()->*handler)();
-            });
+            KaloUI::AddClickListener(*node, eng::Weak(this, handler));
     };
     onClick(kStartButton, &MainBoard::OnStartClick);
     onClick("SettingsBtn", &MainBoard::OnHelpClick);
@@ -104,10 +101,7 @@ void MainBoard::OnUIShowArgs(const KaloUI::UIArgs& args) {
     isMoveEnd = false;
     RefreshCoinDiamond();
     if (bottomItem_) {
-        eng::Handle<MainBoard> self = this;
-        auto refresh = [self] {
-            if (self) self->RefreshBottom();
-        };
+        auto refresh = eng::Weak(this, &MainBoard::RefreshBottom);
         bottomItem_->InitCallBack(refresh, refresh, refresh, {}, {}, {});
     }
 }
@@ -168,10 +162,7 @@ void MainBoard::OnExchangeCodeClick() {
 }
 
 void MainBoard::OnAddCoinClick() {
-    eng::Handle<MainBoard> self = this;
-    OpenBoard(kShop, [self] {
-        if (self) self->RefreshCoinDiamond();
-    });
+    OpenBoard(kShop, eng::Weak(this, &MainBoard::RefreshCoinDiamond));
 }
 
 void MainBoard::OnAddDiamondClick() {

@@ -7,10 +7,7 @@
 namespace GameClient {
 
 void MenuBackBtn::Awake() {
-    eng::Handle<MenuBackBtn> self = this;
-    KaloUI::AddClickListener(GetNode(), [self] {
-        if (self) self->GoBack();
-    });
+    KaloUI::AddClickListener(GetNode(), eng::Weak(this, &MenuBackBtn::GoBack));
 }
 
 void MenuBackBtn::Bind(const eng::ComponentData& data) {

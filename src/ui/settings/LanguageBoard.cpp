@@ -57,18 +57,14 @@ std::optional<int> LanguageBoard::ItemOf(L10n::LanguageEnum language) {
 
 void LanguageBoard::Bind(const eng::ComponentData& data) {
     languageItems.clear();
-    eng::Handle<LanguageBoard> self = this;
     for (int i = 0; i < 3; ++i) {
         auto* item = data.Find<LanguageItem>("item" + std::to_string(i));
         if (!item) continue;
-        item->onChoose = [self](int index) {
-            if (self) self->OnValueChange(index);
-        };
+        item->onChoose = eng::Weak(this, &LanguageBoard::OnValueChange);
         languageItems.emplace_back(item);
     }
-    ShopScreenKit::BindClick(data.TemplateRoot(), data.String("close", "CloseBtn"), [self] {
-        if (self) self->OnClose();
-    });
+    ShopScreenKit::BindClick(data.TemplateRoot(), data.String("close", "CloseBtn"),
+                             eng::Weak(this, &LanguageBoard::OnClose));
 }
 
 void LanguageBoard::OnUIShow(const KaloUI::UIArgs& args) {

@@ -25,10 +25,8 @@ void RuleBoard::Show(std::function<void()> callBack) {
 void RuleBoard::Bind(const eng::ComponentData& data) {
     rulesText = data.FindNode("rulesText");
     blueRowText = data.FindNode("blueRowText");
-    eng::Handle<RuleBoard> self = this;
-    ShopScreenKit::BindClick(data.TemplateRoot(), data.String("close", "CloseBtn"), [self] {
-        if (self) self->OnClose();
-    });
+    ShopScreenKit::BindClick(data.TemplateRoot(), data.String("close", "CloseBtn"),
+                             eng::Weak(this, &RuleBoard::OnClose));
 }
 
 void RuleBoard::OnUIShowArgs(const KaloUI::UIArgs& args) {

@@ -44,12 +44,8 @@ void SettingBoard::Bind(const eng::ComponentData& data) {
     goCode = data.FindNode("goCode");
     goReview = data.FindNode("goReview");
 
-    eng::Handle<SettingBoard> self = this;
-    auto connect = [self](eng::UIToggle* toggle, void (SettingBoard::*handler)(bool)) {
-        if (toggle)
-            toggle->onValueChanged.Add([self, handler](bool isOn) {
-                if (self) (self.Get()->*handler)(isOn);
-            });
+    auto connect = [this](eng::UIToggle* toggle, void (SettingBoard::*handler)(bool)) {
+        if (toggle) toggle->onValueChanged.Add(eng::Weak(this, handler));
     };
     connect(soundToggle.Get(), &SettingBoard::OnSoundValue);
     connect(voiceToggle.Get(), &SettingBoard::OnVoiceValue);
@@ -57,9 +53,7 @@ void SettingBoard::Bind(const eng::ComponentData& data) {
 
     eng::Node& root = data.TemplateRoot();
     auto click = [&](const char* key, const char* fallback, void (SettingBoard::*handler)()) {
-        ShopScreenKit::BindClick(root, data.String(key, fallback), [self, handler] {
-            if (self) (self.Get()->*handler)();
-        });
+        ShopScreenKit::BindClick(root, data.String(key, fallback), eng::Weak(this, handler));
     };
     click("language", "LanguageBtn", &SettingBoard::OnLanguageClick);
     click("review", "ReviewBtn", &SettingBoard::OnSummitClick);

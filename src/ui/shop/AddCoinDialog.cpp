@@ -21,10 +21,8 @@ void AddCoinDialog::Show() {
 void AddCoinDialog::Bind(const eng::ComponentData& data) {
     scroller = data.FindNode("scroller");
     cells_ = ShopScreenKit::CellList(scroller.Get(), kCellTemplate);
-    eng::Handle<AddCoinDialog> self = this;
-    ShopScreenKit::BindClick(data.TemplateRoot(), data.String("close", "CloseBtn"), [self] {
-        if (self) self->OnClose();
-    });
+    ShopScreenKit::BindClick(data.TemplateRoot(), data.String("close", "CloseBtn"),
+                             eng::Weak(this, &AddCoinDialog::OnClose));
 }
 
 void AddCoinDialog::Start() {

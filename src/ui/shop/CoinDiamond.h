@@ -7,10 +7,10 @@
 #include <any>
 
 #include "client/ClientEvent.h"
+#include "client/Singleton.h"
 #include "engine/math/Vec.h"
 #include "engine/scene/Node.h"
 #include "progress/currency/CurrencyType.h"
-#include "ui/SceneSingleton.h"
 
 namespace eng {
 class ComponentData;
@@ -18,7 +18,7 @@ class ComponentData;
 
 namespace GameClient {
 
-class CoinDiamond : public KaloUI::SceneSingleton<CoinDiamond> {
+class CoinDiamond : public GameClient::Singleton<CoinDiamond, eng::Behaviour> {
   public:
     static constexpr const char* kCoinEffect = "Effect/Eff_Coin";
     static constexpr const char* kDiamondEffect = "Effect/Eff_Diamond";

@@ -16,11 +16,7 @@ void PackCell::Bind(const eng::ComponentData& data) {
     txtDiamond = data.FindNode("txtDiamond");
     imgIcon = data.FindNode("imgIcon");
     btnOK = data.FindNode("btnOK");
-    eng::Handle<PackCell> self = this;
-    if (btnOK)
-        KaloUI::AddClickListener(*btnOK, [self] {
-            if (self) self->BtnOK();
-        });
+    if (btnOK) KaloUI::AddClickListener(*btnOK, eng::Weak(this, &PackCell::BtnOK));
 }
 
 void PackCell::UpdateCell(const std::any& data) {

@@ -49,13 +49,10 @@ void ShopDialog::Bind(const eng::ComponentData& data) {
             if (self && !isOn) self->ShowCoinPage();
         });
     eng::Node& root = data.TemplateRoot();
-    ShopScreenKit::BindClick(root, data.String("close", "CloseBtn"), [self] {
-        if (self) self->OnClose();
-    });
+    ShopScreenKit::BindClick(root, data.String("close", "CloseBtn"), eng::Weak(this, &ShopDialog::OnClose));
     if (bottomAD)
-        ShopScreenKit::BindClick(*bottomAD, data.String("bottomADButton", "Button"), [self] {
-            if (self) self->OnBottomADClick();
-        });
+        ShopScreenKit::BindClick(*bottomAD, data.String("bottomADButton", "Button"),
+                                 eng::Weak(this, &ShopDialog::OnBottomADClick));
 }
 
 void ShopDialog::Start() {

@@ -26,11 +26,8 @@ void QuitConfirmDialog::Show(std::function<void()> leave) {
 void QuitConfirmDialog::Bind(const eng::ComponentData& data) {
     stay_ = data.FindNode("stay");
     leave_ = data.FindNode("leave");
-    eng::Handle<QuitConfirmDialog> self = this;
     if (eng::Node* leave = leave_.Get())
-        KaloUI::AddClickListener(*leave, [self] {
-            if (self) self->OnLeaveClick();
-        });
+        KaloUI::AddClickListener(*leave, eng::Weak(this, &QuitConfirmDialog::OnLeaveClick));
 }
 
 void QuitConfirmDialog::OnUIShowArgs(const KaloUI::UIArgs& args) {

@@ -1,5 +1,7 @@
-// Hosts one of the client's scene singletons (Utility, EventManager ...) on a scene node: the object is
-// made and woken with the behaviour, gets the frame when it has an Update, and is destroyed with it.
+// A behaviour that owns one plain Singleton<T> object (timers, event manager, pools, sound) on a scene
+// node: the object is made with the behaviour (from the arguments given to AddBehaviour), woken with it,
+// gets the frame when it has an Update(), and is destroyed with the node, so `T::Ins()` follows the
+// node's life.
 #pragma once
 
 #include <memory>
@@ -7,14 +9,14 @@
 
 #include "engine/scene/Behaviour.h"
 
-namespace KaloUI {
+namespace GameClient {
 
 template <class T>
 class SingletonHost : public eng::Behaviour {
   public:
     template <class... Args>
     explicit SingletonHost(Args&&... args) : object_(std::make_unique<T>(std::forward<Args>(args)...)) {}
-    T& Object() const { return *object_; }
+    T& Get() const { return *object_; }
 
   protected:
     void Awake() override { object_->Awake(); }
@@ -27,4 +29,4 @@ class SingletonHost : public eng::Behaviour {
     std::unique_ptr<T> object_;
 };
 
-}  // namespace KaloUI
+}  // namespace GameClient
