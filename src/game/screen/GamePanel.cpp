@@ -3,10 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "client/Client.h"
 #include "client/EventManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/time/Clock.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UISystem.h"
@@ -14,6 +16,7 @@
 #include "game/FloatTip.h"
 #include "game/KeyGesture.h"
 #include "game/MoveBoardController.h"
+#include "game/RunSeed.h"
 #include "game/SkillType.h"
 #include "game/screen/ResurrenceBoard.h"
 #include "game/screen/SessionRules.h"
@@ -25,6 +28,7 @@
 #include "platform/analytics/StatEvent.h"
 #include "progress/common/CommonDefine.h"
 #include "progress/skill/SkillModule.h"
+#include "progress/today/TodayBoardModule.h"
 #include "ui/ModMenu.h"
 #include "ui/NodeSearch.h"
 #include "ui/WidgetGlue.h"
@@ -328,6 +332,7 @@ void GamePanel::InitGame(bool isRefresh) {
     EnsureBoard();
     if (!isRefresh) SetBarFocus(false);
     MoveBoardController* board = Board();
+    SeedRun(*board);
     board->InitGame();
     board->SelectedSkill();
     if (FirstRunLesson::Due()) {
@@ -878,25 +883,19 @@ void GamePanel::ShowGameResult() {
     if (rewards.credit > 0) SessionServices::addCoin(rewards.credit);
     SetActive(watchAD_, OffersVideoCoins(coinNumber));
 
-    newBestPending_ = CommonDefine::MaxScore() < scoreNumber;
+    const int best = runBoard_ ? SettleTodaysBest() : SettleBest();
     SetActive(newBest_, newBestPending_);
     SetActive(scoreLabel_, !newBestPending_);
-    if (newBestPending_) {
-        CommonDefine::SetMaxScore(scoreNumber);
-        const int best = CommonDefine::MaxScore();
-        SessionServices::statEvent(StatEvent::BestScore().Id(),
-                                   StatEvent::BestScore().Id() + std::to_string(best), 1);
-    }
     // A run's coins are the player's the moment the result shows: written now, not at the next quit, so a
     // crash or a killed process cannot take them back.
     SaveNow();
-    const int best = CommonDefine::MaxScore();
     if (eng::Node* label = videoCoinText_.Get()) KaloUI::SetText(*label, "+" + std::to_string(coinNumber));
     shownCoins_ = -1;
     RefreshCoinText();
     if (eng::Node* label = curScore_.Get()) KaloUI::SetText(*label, std::to_string(scoreNumber));
     if (eng::Node* label = maxScore_.Get())
-        KaloUI::SetText(*label, LocalizedUtil::T("U_MAXSCORE") + std::to_string(best));
+        KaloUI::SetText(*label,
+                        LocalizedUtil::T(runBoard_ ? "U_TODAYBEST" : "U_MAXSCORE") + std::to_string(best));
     SetActive(start_, false);
     ShowPauseButtons(false);
     HideSkillText();
@@ -910,6 +909,43 @@ void GamePanel::ShowGameResult() {
                    std::to_string(coinNumber) + ", best " + std::to_string(best) + ", runs today " +
                    std::to_string(runs) + (newBestPending_ ? ", a new best" : ""));
     if (!animated) OnResultReady();
+}
+
+void GamePanel::SeedRun(MoveBoardController& board) {
+    const RunSeed run = NextRunSeed();
+    board.rowDraws.Seed(run.seed);
+    runBoard_ = run.day;
+    if (runBoard_)
+        eng::Log::Info("[TodayBoard] a run on the board of " + runBoard_->Text() + " (seed " +
+                       std::to_string(run.seed) + ")");
+}
+
+// A usual run: the player's best score, with its analytics event when beaten.
+int GamePanel::SettleBest() {
+    newBestPending_ = CommonDefine::MaxScore() < scoreNumber;
+    if (newBestPending_) {
+        CommonDefine::SetMaxScore(scoreNumber);
+        const int best = CommonDefine::MaxScore();
+        SessionServices::statEvent(StatEvent::BestScore().Id(),
+                                   StatEvent::BestScore().Id() + std::to_string(best), 1);
+    }
+    return CommonDefine::MaxScore();
+}
+
+// A run of a day's board goes to that day's list and best; the usual best stays what it was.
+int GamePanel::SettleTodaysBest() {
+    Client* client = Client::Ins();
+    TodayBoardModule* today = client ? client->TodayBoard : nullptr;
+    if (!today) {
+        newBestPending_ = false;
+        return scoreNumber;
+    }
+    const TodayEntry entry = today->Enter(*runBoard_, scoreNumber, eng::Clock::UnixNow());
+    newBestPending_ = entry.newBest;
+    eng::Log::Info("[TodayBoard] run over on the board of " + runBoard_->Text() + ": score " +
+                   std::to_string(scoreNumber) + ", today's best " + std::to_string(entry.best) +
+                   (entry.entered ? "" : " (not today's board: not listed)"));
+    return entry.best;
 }
 
 // The panel has slid in: its buttons answer now, and the focus starts on Play Again, which was still
@@ -974,7 +1010,13 @@ void GamePanel::NewGame() {
 
 void GamePanel::ShareGame() {
     if (isMove) return;
-    SessionServices::share(CommonDefine::MaxScore(), scoreNumber);
+    if (!runBoard_) {
+        SessionServices::share(CommonDefine::MaxScore(), scoreNumber, "");
+        return;
+    }
+    Client* client = Client::Ins();
+    const int best = client && client->TodayBoard ? client->TodayBoard->Best() : scoreNumber;
+    SessionServices::share(best, scoreNumber, runBoard_->Text());
 }
 
 void GamePanel::OnLeaderLoad() {

@@ -38,6 +38,7 @@
 #include "game/skills/PlaySkills.h"
 #include "ui/UIBehaviour.h"
 #include "ui/UIStack.h"
+#include "util/BoardDay.h"
 
 namespace GameClient {
 
@@ -196,6 +197,11 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>,
     void WithClockStopped(bool stopped);
     void ShowInterstitial(std::string_view placement);
     void OnResultReady();
+    // Seeds the board's rows for the run about to begin (NextRunSeed) and notes which day's board it is.
+    void SeedRun(MoveBoardController& board);
+    // The result's best score, settled for this run: the usual best, or the day's board's.
+    int SettleBest();
+    int SettleTodaysBest();
     bool AdvertUp() const;
     void CelebrateNewBest();
     void SetActive(const eng::NodeRef& node, bool active);
@@ -228,6 +234,7 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>,
     eng::NodeRef midBtn_, midBtnPos_, bottom_, botmPos_, resultADObject_;
     eng::NodeRef curScore_, maxScore_, videoCoinText_, randomTipText_, scoreLabel_, newBest_;
     bool newBestPending_ = false;
+    std::optional<BoardDay> runBoard_;  // the day's board this run plays; none for a fresh board
     Bar left_, right_;
     eng::Tween fingerTween_, scoreEffect_, newBestPop_;
     eng::Vec3 fingerRest_;

@@ -131,7 +131,7 @@ TEST_P(DesktopShareFlowTest, CardCaptureSavedNoteAndLeaderboardCard) {
     Start(nullptr, lang);
     CommonDefine::SetMaxScore(1234);
 
-    ShareBoard::Show(1234, 567);
+    ShareBoard::Show(1234, 567, "");
     Run(10);
     ShareBoard* board = ShareBoard::Ins();
     ASSERT_NE(board, nullptr);
@@ -287,7 +287,7 @@ TEST_F(RecordedShareFlowTest, TheGameScreensShareButtonIsThereExactlyWhileSharin
 
 TEST_F(RecordedShareFlowTest, ShareWaitsForARunningCaptureOnShareClickNeverDoesAndEveryShareHandsTheOneFile) {
     StartRecorded();
-    ShareBoard::Show(10, 5);
+    ShareBoard::Show(10, 5, "");
     Run(5);
     ShareBoard* board = ShareBoard::Ins();
     ASSERT_NE(board, nullptr);
