@@ -141,7 +141,9 @@ TEST_F(LayoutNavigationTest, OnTheMainBoardTheFocusStartsOnStartAndMovesTheWayTh
         const char* to;
     };
     const Move moves[] = {
-        {"StartBtn", NavDirection::Down, "SkinsBtn"},
+        {"StartBtn", NavDirection::Down, "TodayBtn"},
+        {"TodayBtn", NavDirection::Down, "SkinsBtn"},
+        {"TodayBtn", NavDirection::Up, "StartBtn"},
         {"StartBtn", NavDirection::Left, "LuckyTurnBtn"},
         {"StartBtn", NavDirection::Up, "AddCoinBtn"},
         {"AddDiamondBtn", NavDirection::Right, "SettingsBtn"},
@@ -151,7 +153,7 @@ TEST_F(LayoutNavigationTest, OnTheMainBoardTheFocusStartsOnStartAndMovesTheWayTh
         {"AddCoinBtn", NavDirection::Right, "AddDiamondBtn"},
         {"SkillsBtn", NavDirection::Right, "RuleBtn"},
         {"RuleBtn", NavDirection::Right, "SkinsBtn"},
-        {"SkinsBtn", NavDirection::Up, "StartBtn"},
+        {"SkinsBtn", NavDirection::Up, "TodayBtn"},
     };
     for (const Move& m : moves)
         EXPECT_EQ(From(Control(m.from), m.direction), m.to) << m.from << " " << static_cast<int>(m.direction);
