@@ -96,6 +96,8 @@ void TodayBoardCard::OnUIShowArgs(const KaloUI::UIArgs& args) {
         }
     }
     if (eng::Node* note = empty_.Get()) note->SetActive(runs.empty());
+    eng::Log::Info("[TodayBoard] the card shows " + today->Day().Text() + ": " + std::to_string(runs.size()) +
+                   " runs, best " + std::to_string(today->Best()));
 }
 
 void TodayBoardCard::OnPlayClick() {
