@@ -27,6 +27,7 @@
 #include "ui/daily/RegisterDaily.h"
 #include "ui/menu/MainBoard.h"
 #include "ui/shop/RegisterShopSettings.h"
+#include "ui/today/TodayBoardCard.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ class LayoutNavigationTest : public testsupport::UiFixture {
         GameClient::RegisterShopAndSettingsScreens();
         GameClient::RegisterCollectionScreens();
         GameClient::RegisterDailyScreens();
+        GameClient::RegisterTodayScreens();
         GameClient::RegisterGameScreens();
         ui->Navigation().SetScopeSource([this] { return std::vector<eng::Node*>{screenNode}; });
     }
@@ -103,6 +105,7 @@ TEST_F(LayoutNavigationTest, EveryControlOfEveryScreenIsReachableAndOneIsAlwaysF
         {"UI/SkillAndGiftBoard", 5},
         {"UI/SimulatedVideoAd", 1},
         {"UI/SimulatedInterstitialAd", 1},
+        {"UI/TodayBoardCard", 2},
     };
     for (const Screen& s : screens) {
         SCOPED_TRACE(s.layout);
