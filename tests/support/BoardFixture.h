@@ -1,7 +1,7 @@
 // A headless board for tests: its own clock, scene runtime, input and screen (1080x1920), a scratch
 // data folder, the play-event manager, the run's score handlers, and the board scene built from the
-// default scene values with a seeded generator (the game's and the board's rows). Frames are driven by hand;
-// input is fed as SDL events so touches, drags and keys take the same path as in the game.
+// default scene values with a seeded generator (the game's, and the board's rows). Frames are driven by
+// hand; input is fed as SDL events so touches, drags and keys take the same path as in the game.
 #pragma once
 
 #include <SDL_events.h>
