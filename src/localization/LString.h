@@ -160,7 +160,8 @@ namespace KaloPlugin::Localization {
     X(U_ENERGYBAR)                                                 \
     X(U_TODAYBEST)                                                 \
     X(U_TODAYBOARD_SHARE)                                          \
-    X(U_TODAYBOARD_EARLIER)
+    X(U_TODAYBOARD_EARLIER)                                        \
+    X(U_DAYBOARD_RUN)
 
 class LString {
   public:

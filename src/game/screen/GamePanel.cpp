@@ -893,9 +893,7 @@ void GamePanel::ShowGameResult() {
     shownCoins_ = -1;
     RefreshCoinText();
     if (eng::Node* label = curScore_.Get()) KaloUI::SetText(*label, std::to_string(scoreNumber));
-    if (eng::Node* label = maxScore_.Get())
-        KaloUI::SetText(*label,
-                        LocalizedUtil::T(runBoard_ ? "U_TODAYBEST" : "U_MAXSCORE") + std::to_string(best));
+    if (eng::Node* label = maxScore_.Get()) KaloUI::SetText(*label, BestLine(best));
     SetActive(start_, false);
     ShowPauseButtons(false);
     HideSkillText();
@@ -937,15 +935,24 @@ int GamePanel::SettleTodaysBest() {
     Client* client = Client::Ins();
     TodayBoardModule* today = client ? client->TodayBoard : nullptr;
     if (!today) {
-        newBestPending_ = false;
+        newBestPending_ = runListed_ = false;
         return scoreNumber;
     }
     const TodayEntry entry = today->Enter(*runBoard_, scoreNumber, eng::Clock::UnixNow());
     newBestPending_ = entry.newBest;
+    runListed_ = entry.entered;
     eng::Log::Info("[TodayBoard] run over on the board of " + runBoard_->Text() + ": score " +
                    std::to_string(scoreNumber) + ", today's best " + std::to_string(entry.best) +
                    (entry.entered ? "" : " (not today's board: not listed)"));
     return entry.best;
+}
+
+// The result's line under the score: the usual best, today's best, or (a run of another day's board,
+// which keeps no best here) the board's day.
+std::string GamePanel::BestLine(int best) const {
+    if (!runBoard_) return LocalizedUtil::T("U_MAXSCORE") + std::to_string(best);
+    if (!runListed_) return LocalizedUtil::T("U_DAYBOARD_RUN", runBoard_->Text());
+    return LocalizedUtil::T("U_TODAYBEST") + std::to_string(best);
 }
 
 // The panel has slid in: its buttons answer now, and the focus starts on Play Again, which was still

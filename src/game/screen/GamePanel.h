@@ -202,6 +202,7 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>,
     // The result's best score, settled for this run: the usual best, or the day's board's.
     int SettleBest();
     int SettleTodaysBest();
+    std::string BestLine(int best) const;
     bool AdvertUp() const;
     void CelebrateNewBest();
     void SetActive(const eng::NodeRef& node, bool active);
@@ -235,6 +236,7 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>,
     eng::NodeRef curScore_, maxScore_, videoCoinText_, randomTipText_, scoreLabel_, newBest_;
     bool newBestPending_ = false;
     std::optional<BoardDay> runBoard_;  // the day's board this run plays; none for a fresh board
+    bool runListed_ = false;            // the run ended on today's board and went to its list
     Bar left_, right_;
     eng::Tween fingerTween_, scoreEffect_, newBestPop_;
     eng::Vec3 fingerRest_;

@@ -127,8 +127,6 @@ TodayEntry TodayBoardModule::Enter(BoardDay day, int score, int64_t endedAt) {
     MoveToToday();
     TodayEntry entry;
     if (day != day_) {
-        eng::Log::Info(std::string(kLog) + " a run of the board of " + day.Text() + " ended with " +
-                       std::to_string(score) + "; only today's (" + day_.Text() + ") runs are listed");
         entry.best = Best();
         return entry;
     }
