@@ -247,8 +247,8 @@ void WireHost(GameHost& host) {
 }
 
 void WireShare(eng::App& app) {
-    GameClient::SessionServices::share = [](int best, int score) {
-        GameClient::ShareBoard::Show(best, score);
+    GameClient::SessionServices::share = [](int best, int score, const std::string& boardDay) {
+        GameClient::ShareBoard::Show(best, score, boardDay);
     };
     GameClient::ShotScreenPicture::readScreen = [&app](eng::IntRect area,
                                                        std::function<void(eng::Image)> done) {

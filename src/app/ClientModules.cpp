@@ -16,6 +16,7 @@
 #include "progress/skill/SkillModule.h"
 #include "progress/skin/SkinModule.h"
 #include "progress/tips/RandomTipModule.h"
+#include "progress/today/TodayBoardModule.h"
 #include "progress/wheel/LuckyTurnModule.h"
 
 namespace GameApp {
@@ -35,6 +36,7 @@ void RegisterGameModules(GameClient::Client& client) {
     client.Register(client.Sign);
     client.Register(client.LuckyTurn);
     client.Register(client.RandomTip);
+    client.Register(client.TodayBoard);
 }
 
 }  // namespace GameApp

@@ -63,6 +63,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             uint64_t seed = 0;
             if (!value(v) || !ParseNumber(v, seed)) return fail("--seed needs a whole number");
             o.seed = seed;
+        } else if (arg == "--daily") {
+            if (!value(v) || !(o.daily = GameClient::BoardDay::FromAddress(v)))
+                return fail("--daily needs a day (YYYY-MM-DD) or a share address with board=YYYY-MM-DD");
         } else if (arg == "--window") {
             if (!value(v) || !ParseWindowSize(v, o.windowWidth, o.windowHeight))
                 return fail("--window needs WIDTHxHEIGHT, e.g. 540x960");
@@ -85,7 +88,9 @@ std::string UsageText() {
            "N]\n"
            "               [--autoplay] [--script FILE] [--screenshot FILE] [--window WxH] [--renderer "
            "NAME]\n"
-           "               [--full-redraw] [--set key=value]... [--version] [--help]\n";
+           "               [--full-redraw] [--daily YYYY-MM-DD|SHARE-ADDRESS] [--set key=value]... "
+           "[--version] "
+           "[--help]\n";
 }
 
 }  // namespace GameApp

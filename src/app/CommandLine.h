@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "util/BoardDay.h"
+
 namespace GameApp {
 
 struct Options {
@@ -17,6 +19,8 @@ struct Options {
     int64_t frames = 0;      // 0: run until quit
     double dt = 1.0 / 60.0;  // fixed step of headless runs
     std::optional<uint64_t> seed;
+    // Every run from the main menu's Play plays this day's board (a friend's shared board).
+    std::optional<GameClient::BoardDay> daily;
     bool autoplay = false;
     std::string script;
     std::string screenshot;

@@ -28,6 +28,7 @@
 #include "ui/shop/RegisterShopSettings.h"
 #include "ui/shop/ShopDialog.h"
 #include "ui/shop/ShopSettingsServices.h"
+#include "ui/today/TodayBoardCard.h"
 
 namespace GameApp {
 
@@ -137,6 +138,7 @@ void WireMenus() {
     RegisterShopAndSettingsScreens();
     RegisterCollectionScreens();
     RegisterDailyScreens();
+    RegisterTodayScreens();
     ZunoAdDialog::Register();
     WireAdverts();
     WireMenuServices();

@@ -25,6 +25,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/random/Random.h"
 #include "engine/time/StartupTrace.h"
+#include "progress/today/TodayBoardModule.h"
 #include "ui/MenuScene.h"
 
 namespace {
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
     if (dataLock.Failed()) eng::Log::Warning("running without the data folder lock: " + dataLock.Error());
     for (const auto& [key, value] : options.settings) GameClient::Settings::Override(key, value);
     if (options.seed) eng::Random::Seed(*options.seed);
+    GameClient::TodayBoardModule::linkedBoard = options.daily;
     eng::StartupTrace::Mark("folders, log and preferences");
 
     try {

@@ -36,6 +36,7 @@ class GameModule;
 class DebuffModule;
 class SkinModule;
 class DailySignModule;
+class TodayBoardModule;
 class LuckyTurnModule;
 class RandomTipModule;
 
@@ -91,6 +92,7 @@ class Client {
     DebuffModule* Debuff = nullptr;
     SkinModule* Skin = nullptr;
     DailySignModule* Sign = nullptr;
+    TodayBoardModule* TodayBoard = nullptr;
     LuckyTurnModule* LuckyTurn = nullptr;
     RandomTipModule* RandomTip = nullptr;
 

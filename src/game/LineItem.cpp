@@ -41,15 +41,15 @@ void LineItem::Init(int index, LineItemType type) {
     lastShootColumn = -1;
 }
 
-void LineItem::Show(bool isCreateCoin) {
+void LineItem::Show(bool isCreateCoin, eng::RandomStream& draws) {
     for (Item* cell : lineItems) cell->SetShown(false);
-    tempValue = eng::Random::Range(0, static_cast<int>(lineItems.size()));
+    tempValue = draws.Range(0, static_cast<int>(lineItems.size()));
     for (int k = 0; k < kCells; ++k)
         if (k != tempValue) Cell(k).SetShown(true);
     if (CommonDefine::isSameType || !isCreateCoin) return;
-    int column = eng::Random::Range(0, kCells);
-    while (column == tempValue) column = eng::Random::Range(0, kCells);
-    if (eng::Random::Value() >= kCoinChance) return;
+    int column = draws.Range(0, kCells);
+    while (column == tempValue) column = draws.Range(0, kCells);
+    if (draws.Value() >= kCoinChance) return;
     ObjectPoolManager* pools = ObjectPoolManager::Ins();
     eng::Node* coinNode = pools ? pools->GetPooled(PoolType::CoinPool) : nullptr;
     if (!coinNode) return;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/math/Vec.h"
+#include "engine/random/Random.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 #include "game/Coin.h"
@@ -37,8 +38,8 @@ class LineItem : public eng::Behaviour, public CopyableBehaviour {
     eng::Vec3 coinOnCell = {0, 10, 100};
 
     void Init(int index, LineItemType type);
-    // Chooses the gap and, when allowed, perhaps a coin.
-    void Show(bool isCreateCoin);
+    // Chooses the gap and, when allowed, perhaps a coin, drawing from the board's row generator.
+    void Show(bool isCreateCoin, eng::RandomStream& draws);
     // The gap at `columnIndex`, every other cell shown.
     void SetBlock(int columnIndex);
     // The one-cell row a miss inserts: only `columnIndex` is shown, and it stands.

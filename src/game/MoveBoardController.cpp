@@ -81,8 +81,8 @@ void MoveBoardController::EnsurePools() {
 
 void MoveBoardController::InitGame() {
     EnsurePools();
-    firstGreenValue = eng::Random::Range(20, 30);
-    secondGreenValue = eng::Random::Range(60, 70);
+    firstGreenValue = rowDraws.Range(20, 30);
+    secondGreenValue = rowDraws.Range(60, 70);
     DestroyAllRows();
     ClearAllColumnItem();
     comboHit = 0;
@@ -279,8 +279,8 @@ LineItemType MoveBoardController::DrawKind() {
         if (s < band.minScore || s > band.maxScore) continue;
         // The calm-colours gift thins the coloured rows out.
         const float calm = 1 - std::clamp(CommonDefine::SpeBlockRateReduce(), 0.0f, 1.0f);
-        if (eng::Random::Value() >= band.coloured * calm) return LineItemType::Normal;
-        float r = eng::Random::Value();
+        if (rowDraws.Value() >= band.coloured * calm) return LineItemType::Normal;
+        float r = rowDraws.Value();
         if ((r -= band.green) < 0) return DisturbIfFree(LineItemType::Green);
         if ((r -= band.blue) < 0) return DisturbIfFree(LineItemType::Blue);
         if ((r -= band.red) < 0) return LineItemType::Red;
@@ -314,7 +314,7 @@ void MoveBoardController::AddLine() {
     lineItems.push_back(row);
     AddItem(*row);
     row->GetNode().SetLocalPosition({below.x, below.y + itemInterval, below.z});
-    row->Show(Score > 20);
+    row->Show(Score > 20, rowDraws);
     if (kind == LineItemType::Orange) AddMultiLine(2);
 }
 
@@ -324,8 +324,8 @@ void MoveBoardController::AddMultiLine(int addCount) {
         if (!row) return;
         row->Init(static_cast<int>(lineItems.size()), LineItemType::Normal);
         const int topGap = lineItems.empty() ? -1 : lineItems.back()->tempValue;
-        int column = eng::Random::Range(0, LineItem::kCells);
-        while (column == topGap) column = eng::Random::Range(0, LineItem::kCells);
+        int column = rowDraws.Range(0, LineItem::kCells);
+        while (column == topGap) column = rowDraws.Range(0, LineItem::kCells);
         row->SetBlock(column);
         const eng::Vec3 below =
             lineItems.empty() ? eng::Vec3{0, 0, 0} : lineItems.back()->GetNode().LocalPosition();

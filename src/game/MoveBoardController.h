@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/random/Random.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tween.h"
@@ -86,6 +87,9 @@ class MoveBoardController : public eng::Behaviour {
     eng::Tween tweener;
     bool isRevived = false;
     int Score = 0;
+    // Every draw that shapes the rows (their kinds, gaps and coins) comes from here, seeded by the game
+    // screen before each run: the run's seed alone decides its rows, whatever else drew meanwhile.
+    eng::RandomStream rowDraws;
     int firstGreenValue = 0;
     int secondGreenValue = 0;
     bool isRandomDisturb = false;

@@ -157,7 +157,11 @@ namespace KaloPlugin::Localization {
     X(U_GREENBLOCK)                                                \
     X(U_ORANGEBLOCK)                                               \
     X(U_REDBLOCK)                                                  \
-    X(U_ENERGYBAR)
+    X(U_ENERGYBAR)                                                 \
+    X(U_TODAYBEST)                                                 \
+    X(U_TODAYBOARD_SHARE)                                          \
+    X(U_TODAYBOARD_EARLIER)                                        \
+    X(U_DAYBOARD_RUN)
 
 class LString {
   public:

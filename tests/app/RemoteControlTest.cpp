@@ -25,6 +25,7 @@
 #include "game/screen/GamePanel.h"
 #include "localization/LocalizedUtil.h"
 #include "platform/native/NativeModule.h"
+#include "progress/today/TodayBoardModule.h"
 #include "support/EngineTestSupport.h"
 #include "support/LocalizationFixtures.h"
 #include "support/RecordingPlugin.h"
@@ -34,6 +35,7 @@
 #include "ui/NodeSearch.h"
 #include "ui/daily/DailySignDialog.h"
 #include "ui/menu/MainBoard.h"
+#include "ui/today/TodayBoardCard.h"
 
 namespace {
 
@@ -154,6 +156,38 @@ TEST_F(RemoteControlTest, OnATvBoxTheRemoteStartsAPlayPausesItLeavesItAndAsksToQ
     EXPECT_EQ(plugin->Count("quit"), 0u);
     Press(app, host, "Escape");
     EXPECT_EQ(plugin->Count("quit"), 1u) << "Back on the main menu asks the plug-in to quit";
+    app.RequestQuit();
+}
+
+TEST_F(RemoteControlTest, OnATvBoxTheRemoteReachesTodaysBoardAndPlaysIt) {
+    eng::App app(testsupport::HeadlessOptions(0));
+    GameApp::GameHost host(app, &KaloUI::BuildMenuScene);
+    GameApp::WireServices(app, host);
+    host.Start();
+    ASSERT_TRUE(app.Step(host));
+    GameClient::Client::Ins()->Config.TVMode = true;
+    for (int i = 0; i < 90 && !MainBoard::Ins(); ++i) ASSERT_TRUE(app.Step(host));
+    ASSERT_NE(MainBoard::Ins(), nullptr);
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(app.Step(host));
+    Press(app, host, "Escape", 30);  // the sign-in dialog of a fresh player
+
+    ASSERT_EQ(Focused(host), "StartBtn");
+    Press(app, host, "Down");
+    EXPECT_EQ(Focused(host), "TodayBtn");
+    Press(app, host, "Return", 30);
+    ASSERT_NE(GameClient::TodayBoardCard::Ins(), nullptr) << "OK opened today's board";
+    EXPECT_EQ(Focused(host), "PlayBtn") << "the card's focus starts on Play";
+    Press(app, host, "Escape", 30);
+    EXPECT_EQ(GameClient::TodayBoardCard::Ins(), nullptr) << "Back closes the card alone";
+    ASSERT_NE(MainBoard::Ins(), nullptr);
+
+    EXPECT_EQ(Focused(host), "TodayBtn") << "the focus comes back to the button that opened the card";
+    Press(app, host, "Return", 30);
+    ASSERT_EQ(Focused(host), "PlayBtn");
+    Press(app, host, "Return", 30);
+    ASSERT_NE(GamePanel::Ins(), nullptr) << "Play started a run";
+    const std::optional<GameClient::BoardDay> chosen = GameClient::Client::Ins()->TodayBoard->ChosenBoard();
+    EXPECT_EQ(chosen, GameClient::BoardDay::Today()) << "the run plays today's board";
     app.RequestQuit();
 }
 

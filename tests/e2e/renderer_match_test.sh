@@ -24,8 +24,9 @@ for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1
 # pixels; a missing or wrongly blended sprite moves far more.
 fuzz="6%"
 max_share_permille=25
-# The saved-card note prints the run's own data folder, a new temporary name each run.
-varying="share-saved.png"
+# The saved-card note prints the run's own data folder, a new temporary name each run; today's board
+# lists its run with the time of day it ended, which moves on between the galleries.
+varying=" share-saved.png today-list.png "
 
 # gallery.sh runs "$GAME --headless ..."; the wrapper adds the renderer.
 for renderer in opengl opengles2; do
@@ -45,7 +46,7 @@ for renderer in opengl opengles2; do
     "$src/tools/gallery.sh" --game "$tmp/game-$renderer" --out "$tmp/$renderer" --langs en --jobs 3 >/dev/null
     for reference in "$tmp"/software/en/*.png; do
         name="$(basename "$reference")"
-        [ "$name" = "$varying" ] && continue
+        [[ "$varying" == *" $name "* ]] && continue
         picture="$tmp/$renderer/en/$name"
         [ -f "$picture" ] || { echo "FAIL: $renderer drew no $name"; failures=$((failures + 1)); continue; }
         pixels=$(identify -format '%[fx:w*h]' "$reference")

@@ -11,8 +11,9 @@ command -v compare >/dev/null || { echo "SKIP: compare missing"; exit 0; }
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
-# The saved-card note prints the run's own data folder, a new temporary name each run.
-varying="share-saved.png"
+# The saved-card note prints the run's own data folder, a new temporary name each run; today's board
+# lists its run with the time of day it ended, which moves on between the two galleries.
+varying=" share-saved.png today-list.png "
 printf '#!/bin/sh\nexec "%s" --full-redraw "$@"\n' "$build/gaprush" > "$tmp/game-full"
 chmod +x "$tmp/game-full"
 
@@ -22,7 +23,7 @@ failures=0
 compared=0
 for reference in "$tmp"/full/en/*.png; do
     name="$(basename "$reference")"
-    [ "$name" = "$varying" ] && continue
+    [[ "$varying" == *" $name "* ]] && continue
     picture="$tmp/retained/en/$name"
     [ -f "$picture" ] || { echo "FAIL: retained drawing drew no $name"; failures=$((failures + 1)); continue; }
     # Exact: both draw the same calls on the same renderer, only from different starting pixels.

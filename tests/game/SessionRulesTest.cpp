@@ -151,7 +151,8 @@ TEST_F(SessionRulesTest, SettlingARunCreditsStoresSavesAndCountsInOrder) {
         CommonDefine::SetCoinExtraPercentage(c.coinExtra);
         CommonDefine::SetAddExtraScore(c.scoreExtra);
 
-        const GameClient::RunResult result = GameClient::SettleRun(c.coins, c.score, 0.2f);
+        const GameClient::RunResult result =
+            GameClient::SettleRun(c.coins, c.score, 0.2f, GameClient::KeepPlayersBest);
 
         EXPECT_EQ(result.newBest, c.newBest);
         EXPECT_EQ(result.best, c.best);
@@ -163,9 +164,24 @@ TEST_F(SessionRulesTest, SettlingARunCreditsStoresSavesAndCountsInOrder) {
     }
 }
 
+TEST_F(SessionRulesTest, ARunOfADaysBoardKeepsItsBestElsewhereAndStillCountsAsARunToday) {
+    CommonDefine::SetMaxScore(500);
+    std::vector<int> kept;
+    const GameClient::RunResult result = GameClient::SettleRun(5, 80, 0.2f, [&](int finalScore) {
+        kept.push_back(finalScore);
+        calls.push_back("day's list " + std::to_string(finalScore));
+        return GameClient::RunBest{.newBest = true, .best = finalScore, .listed = true};
+    });
+    EXPECT_THAT(kept, ElementsAreArray({80}));
+    EXPECT_TRUE(result.newBest);
+    EXPECT_EQ(result.best, 80);
+    EXPECT_EQ(CommonDefine::MaxScore(), 500) << "the usual best is not the day's board's";
+    EXPECT_THAT(calls, ElementsAreArray({"credit 16", "day's list 80", "save", "runs 1"}));
+}
+
 TEST_F(SessionRulesTest, TheWatchedVideoPaysTheRunsCoinsAgainAndSavesAtOnce) {
     CommonDefine::SetCoinExtraPercentage(0.2f);
-    const GameClient::RunResult result = GameClient::SettleRun(10, 100, 0.2f);
+    const GameClient::RunResult result = GameClient::SettleRun(10, 100, 0.2f, GameClient::KeepPlayersBest);
     calls.clear();
     GameClient::PayVideoCoins(result.rewards.coinNumber);
     EXPECT_THAT(calls, ElementsAreArray({"credit 32", "save"}));

@@ -54,13 +54,13 @@ class SimulatedRun : public testsupport::BoardFixture {
 TEST_F(SimulatedRun, ANewPlayersFirstRunLastsAboutAMinuteAndAGoodPlayersSeveral) {
     float novice = 0, good = 0;
     for (unsigned seed = 1; seed <= 3; ++seed) {
-        eng::Random::Seed(100 + seed);
+        SeedRun(100 + seed);
         score.Reset();
         const float played = PlayWithRevive(0.45f, 0.08f, seed);
         EXPECT_GT(played, 40) << "seed " << seed << ": over before the player found their feet";
         EXPECT_LT(played, 120) << "seed " << seed << ": a beginner's run should not drag on";
         novice += played;
-        eng::Random::Seed(100 + seed);
+        SeedRun(100 + seed);
         score.Reset();
         good += PlayWithRevive(0.25f, 0.02f, seed);
     }
@@ -90,11 +90,11 @@ TEST_F(SimulatedRun, ASlowerPlayerDiesSoonerAndTheSameSeedReplaysTheSameRun) {
     EXPECT_LT(slow, quick);
     EXPECT_LT(score.scoreNumber, quickScore);
 
-    eng::Random::Seed(99);
+    SeedRun(99);
     score.Reset();
     const float first = Play(0.3f, 600);
     const int firstScore = score.scoreNumber;
-    eng::Random::Seed(99);
+    SeedRun(99);
     score.Reset();
     const float second = Play(0.3f, 600);
     EXPECT_FLOAT_EQ(first, second);

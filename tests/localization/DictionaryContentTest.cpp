@@ -40,7 +40,7 @@ std::set<std::string> FormatItems(const std::string& text) {
 
 TEST(DictionaryContent, ScriptTextHoldsExactlyTheCodeKeysWithTextInEveryLanguage) {
     const std::set<std::string> keys(LString::AllKeys().begin(), LString::AllKeys().end());
-    ASSERT_EQ(keys.size(), 150u);
+    ASSERT_EQ(keys.size(), 154u);
     for (const char* language : kLanguages) {
         auto dict = ReadDictionary(language, "ScriptText");
         ASSERT_TRUE(dict) << language;

@@ -38,7 +38,7 @@ play="$tmp/play"
 # before a run this young ends by itself; in this seeded run no shot or clear sounds near that frame, so
 # the fall is heard on its own.
 printf '%s\n' '{"frame": 555, "do": "die"}' >"$tmp/die.jsonl"
-record play "$play" --autoplay --seed 3 --frames 760 --script "$tmp/die.jsonl"
+record play "$play" --autoplay --seed 7 --frames 760 --script "$tmp/die.jsonl"
 log="$play/log.txt"
 start="$(logged "$log" "start a run")"
 first="$(logged "$log" "fire column [0-9]")"
@@ -89,7 +89,7 @@ hears effects-off music:5:170 sound:61 "same:$tmp/no-click.raw:70:170"
 switch music-restarted "$tmp/m" Voice
 hears music-restarted silent:3:58 sound:61 silent:104:175
 # Both off after a restart: a whole autoplay run, with its clicks, shots, clears and end, is silent.
-record both-off "$tmp/m" --autoplay --seed 3 --frames 700 --script "$tmp/die.jsonl"
+record both-off "$tmp/m" --autoplay --seed 7 --frames 700 --script "$tmp/die.jsonl"
 log="$tmp/m/log.txt"
 grep -q "saw the run end" "$log" || fail "both-off: the run did not end"
 hears both-off silent:0:700

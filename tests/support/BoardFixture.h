@@ -1,7 +1,7 @@
 // A headless board for tests: its own clock, scene runtime, input and screen (1080x1920), a scratch
 // data folder, the play-event manager, the run's score handlers, and the board scene built from the
-// default scene values with a seeded generator. Frames are driven by hand; input is fed as SDL events
-// so touches, drags and keys take the same path as in the game.
+// default scene values with a seeded generator (the game's, and the board's rows). Frames are driven by
+// hand; input is fed as SDL events so touches, drags and keys take the same path as in the game.
 #pragma once
 
 #include <SDL_events.h>
@@ -45,6 +45,7 @@ class BoardFixture : public testing::Test {
         events = GameClient::EventManager::Create();
         scene = GameClient::BuildBoardScene(world, values, options);
         board = scene.board;
+        board->rowDraws.Seed(seed);
         shooter = scene.shooter;
         score.AddEvent(*events);
         energyListener =
@@ -59,6 +60,11 @@ class BoardFixture : public testing::Test {
         GameClient::CommonDefine::Reload();
     }
 
+    // Seeds the game's generator and the board's rows, as the game screen does when a run begins.
+    void SeedRun(uint64_t seed) {
+        eng::Random::Seed(seed);
+        board->rowDraws.Seed(seed);
+    }
     // Sets up a run (sixteen plain rows) and lets the opening tweens finish.
     void NewRun() {
         board->InitGame();

@@ -126,8 +126,9 @@ class GameScreenFixture : public testing::Test {
         Session::loadMenuScene = [this] { ++menuLoads; };
         Session::showMainMenu = [this] { ++mainMenus; };
         Session::supportShare = [this] { return shareSupported; };
-        Session::share = [this](int best, int score) {
-            requests.push_back("share " + std::to_string(best) + " " + std::to_string(score));
+        Session::share = [this](int best, int score, const std::string& boardDay) {
+            requests.push_back("share " + std::to_string(best) + " " + std::to_string(score) +
+                               (boardDay.empty() ? "" : " " + boardDay));
         };
         Session::reportLeaderboard = [this](const std::string& board, const std::string& score) {
             requests.push_back("report " + board + " " + score);

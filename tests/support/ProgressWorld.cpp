@@ -83,6 +83,7 @@ void ProgressWorld::Start(std::string_view saveText) {
     client.Sign = AddTo<DailySignModule>(client);
     client.LuckyTurn = AddTo<LuckyTurnModule>(client);
     client.RandomTip = AddTo<RandomTipModule>(client);
+    client.TodayBoard = AddTo<TodayBoardModule>(client);
 
     if (!saveText.empty()) KaloPlugin::Data::SaveStore::WriteSaveText(saveText);
     client.Init({});

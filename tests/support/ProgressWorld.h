@@ -1,6 +1,6 @@
 // A small world for tests of the meta-game modules: a fresh data folder, a pinned wall clock in a fixed
 // time zone, the client's timers on a hand-driven clock, and a client holding the event bus and the
-// eight meta-game modules in their registration order, started from a table text and a save text
+// nine meta-game modules in their registration order, started from a table text and a save text
 // through the client's own start-up (the tables as the built-in "Data" asset, the save as the file).
 // Restart() saves, throws the client away and starts a new one from the file it wrote, with the play
 // parameters' memory reset as in a new process. The world provides the modules' analytics (recorded as
@@ -25,6 +25,7 @@
 #include "progress/skill/SkillModule.h"
 #include "progress/skin/SkinModule.h"
 #include "progress/tips/RandomTipModule.h"
+#include "progress/today/TodayBoardModule.h"
 #include "progress/wheel/LuckyTurnModule.h"
 #include "support/ScratchDataDir.h"
 #include "support/TempFolder.h"
@@ -67,6 +68,7 @@ class ProgressWorld {
     GameClient::DailySignModule& Sign() { return *client_->Sign; }
     GameClient::LuckyTurnModule& Wheel() { return *client_->LuckyTurn; }
     GameClient::RandomTipModule& Tips() { return *client_->RandomTip; }
+    GameClient::TodayBoardModule& Today() { return *client_->TodayBoard; }
 
     const ScratchDataDir& Data() const { return data_; }
     eng::LogCapture& Log() { return *log_; }

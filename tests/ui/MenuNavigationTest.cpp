@@ -27,6 +27,7 @@
 #include "ui/daily/RegisterDaily.h"
 #include "ui/menu/MainBoard.h"
 #include "ui/shop/RegisterShopSettings.h"
+#include "ui/today/TodayBoardCard.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ class LayoutNavigationTest : public testsupport::UiFixture {
         GameClient::RegisterShopAndSettingsScreens();
         GameClient::RegisterCollectionScreens();
         GameClient::RegisterDailyScreens();
+        GameClient::RegisterTodayScreens();
         GameClient::RegisterGameScreens();
         ui->Navigation().SetScopeSource([this] { return std::vector<eng::Node*>{screenNode}; });
     }
@@ -103,6 +105,7 @@ TEST_F(LayoutNavigationTest, EveryControlOfEveryScreenIsReachableAndOneIsAlwaysF
         {"UI/SkillAndGiftBoard", 5},
         {"UI/SimulatedVideoAd", 1},
         {"UI/SimulatedInterstitialAd", 1},
+        {"UI/TodayBoardCard", 2},
     };
     for (const Screen& s : screens) {
         SCOPED_TRACE(s.layout);
@@ -141,7 +144,9 @@ TEST_F(LayoutNavigationTest, OnTheMainBoardTheFocusStartsOnStartAndMovesTheWayTh
         const char* to;
     };
     const Move moves[] = {
-        {"StartBtn", NavDirection::Down, "SkinsBtn"},
+        {"StartBtn", NavDirection::Down, "TodayBtn"},
+        {"TodayBtn", NavDirection::Down, "SkinsBtn"},
+        {"TodayBtn", NavDirection::Up, "StartBtn"},
         {"StartBtn", NavDirection::Left, "LuckyTurnBtn"},
         {"StartBtn", NavDirection::Up, "AddCoinBtn"},
         {"AddDiamondBtn", NavDirection::Right, "SettingsBtn"},
@@ -151,7 +156,7 @@ TEST_F(LayoutNavigationTest, OnTheMainBoardTheFocusStartsOnStartAndMovesTheWayTh
         {"AddCoinBtn", NavDirection::Right, "AddDiamondBtn"},
         {"SkillsBtn", NavDirection::Right, "RuleBtn"},
         {"RuleBtn", NavDirection::Right, "SkinsBtn"},
-        {"SkinsBtn", NavDirection::Up, "StartBtn"},
+        {"SkinsBtn", NavDirection::Up, "TodayBtn"},
     };
     for (const Move& m : moves)
         EXPECT_EQ(From(Control(m.from), m.direction), m.to) << m.from << " " << static_cast<int>(m.direction);

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "client/Client.h"
 #include "client/EventManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/time/Clock.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UISystem.h"
@@ -14,6 +16,7 @@
 #include "game/FloatTip.h"
 #include "game/KeyGesture.h"
 #include "game/MoveBoardController.h"
+#include "game/RunSeed.h"
 #include "game/SkillType.h"
 #include "game/screen/ResurrenceBoard.h"
 #include "game/screen/SessionRules.h"
@@ -24,6 +27,7 @@
 #include "localization/TvText.h"
 #include "progress/common/CommonDefine.h"
 #include "progress/skill/SkillModule.h"
+#include "progress/today/TodayBoardModule.h"
 #include "ui/ModMenu.h"
 #include "ui/NodeSearch.h"
 #include "ui/WidgetGlue.h"
@@ -299,6 +303,7 @@ void GamePanel::InitGame(bool isRefresh) {
     EnsureBoard();
     if (!isRefresh) SetBarFocus(false);
     MoveBoardController* board = Board();
+    SeedRun(*board);
     board->InitGame();
     board->SelectedSkill();
     if (FirstRunLesson::Due()) {
@@ -786,7 +791,10 @@ void GamePanel::ShowInterstitial(std::string_view placement) {
 void GamePanel::ShowGameResult() {
     const bool animated = SlideResultIn();
     ShowRandomTip();
-    const RunResult result = SettleRun(score_.coinNumber, score_.scoreNumber, scoreToCoinRate);
+    const RunResult result =
+        runBoard_ ? SettleRun(score_.coinNumber, score_.scoreNumber, scoreToCoinRate,
+                              [this](int finalScore) { return KeepTodaysBest(finalScore); })
+                  : SettleRun(score_.coinNumber, score_.scoreNumber, scoreToCoinRate, KeepPlayersBest);
     ShowResult(result);
     eng::Log::Info("[GamePanel] run over: score " + std::to_string(scoreNumber) + ", coins +" +
                    std::to_string(coinNumber) + ", best " + std::to_string(result.best) + ", runs today " +
@@ -826,18 +834,47 @@ void GamePanel::ShowResult(const RunResult& result) {
     scoreNumber = result.rewards.scoreNumber;
     SetActive(watchAD_, result.videoOffer);
     newBestPending_ = result.newBest;
+    runListed_ = result.listed;
     SetActive(newBest_, result.newBest);
     SetActive(scoreLabel_, !result.newBest);
     if (eng::Node* label = videoCoinText_.Get()) KaloUI::SetText(*label, "+" + std::to_string(coinNumber));
     shownCoins_ = -1;
     RefreshCoinText();
     if (eng::Node* label = curScore_.Get()) KaloUI::SetText(*label, std::to_string(scoreNumber));
-    if (eng::Node* label = maxScore_.Get())
-        KaloUI::SetText(*label, LocalizedUtil::T("U_MAXSCORE") + std::to_string(result.best));
+    if (eng::Node* label = maxScore_.Get()) KaloUI::SetText(*label, BestLine(result.best));
     SetActive(start_, false);
     ShowPauseButtons(false);
     HideSkillText();
     HideSpecialText();
+}
+
+void GamePanel::SeedRun(MoveBoardController& board) {
+    const RunSeed run = NextRunSeed();
+    board.rowDraws.Seed(run.seed);
+    runBoard_ = run.day;
+    if (runBoard_)
+        eng::Log::Info("[TodayBoard] a run on the board of " + runBoard_->Text() + " (seed " +
+                       std::to_string(run.seed) + ")");
+}
+
+// A run of a day's board goes to that day's list and best; the usual best stays what it was.
+RunBest GamePanel::KeepTodaysBest(int finalScore) const {
+    Client* client = Client::Ins();
+    TodayBoardModule* today = client ? client->TodayBoard : nullptr;
+    if (!today) return {.newBest = false, .best = finalScore, .listed = false};
+    const TodayEntry entry = today->Enter(*runBoard_, finalScore, eng::Clock::UnixNow());
+    eng::Log::Info("[TodayBoard] run over on the board of " + runBoard_->Text() + ": score " +
+                   std::to_string(finalScore) + ", today's best " + std::to_string(entry.best) +
+                   (entry.entered ? "" : " (not today's board: not listed)"));
+    return {.newBest = entry.newBest, .best = entry.best, .listed = entry.entered};
+}
+
+// The result's line under the score: the usual best, today's best, or (a run of another day's board,
+// which keeps no best here) the board's day.
+std::string GamePanel::BestLine(int best) const {
+    if (!runBoard_) return LocalizedUtil::T("U_MAXSCORE") + std::to_string(best);
+    if (!runListed_) return LocalizedUtil::T("U_DAYBOARD_RUN", runBoard_->Text());
+    return LocalizedUtil::T("U_TODAYBEST") + std::to_string(best);
 }
 
 // The panel has slid in: its buttons answer now, and the focus starts on Play Again, which was still
@@ -898,7 +935,13 @@ void GamePanel::NewGame() {
 
 void GamePanel::ShareGame() {
     if (isMove) return;
-    SessionServices::share(CommonDefine::MaxScore(), scoreNumber);
+    if (!runBoard_) {
+        SessionServices::share(CommonDefine::MaxScore(), scoreNumber, "");
+        return;
+    }
+    Client* client = Client::Ins();
+    const int best = client && client->TodayBoard ? client->TodayBoard->Best() : scoreNumber;
+    SessionServices::share(best, scoreNumber, runBoard_->Text());
 }
 
 void GamePanel::OnLeaderLoad() {

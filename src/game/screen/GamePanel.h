@@ -39,6 +39,7 @@
 #include "game/skills/PlaySkills.h"
 #include "ui/UIBehaviour.h"
 #include "ui/UIStack.h"
+#include "util/BoardDay.h"
 
 namespace GameClient {
 
@@ -197,6 +198,12 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>,
     bool SlideResultIn();
     void ShowResult(const RunResult& result);
     void OnResultReady();
+    // Seeds the board's rows for the run about to begin (NextRunSeed) and notes which day's board it is.
+    void SeedRun(MoveBoardController& board);
+    // The result's best score, settled for this run: the usual best, or the day's board's.
+    // A run of a day's board goes to that day's list and best; the usual best stays what it was.
+    RunBest KeepTodaysBest(int finalScore) const;
+    std::string BestLine(int best) const;
     bool AdvertUp() const;
     void CelebrateNewBest();
     void SetActive(const eng::NodeRef& node, bool active);
@@ -229,6 +236,8 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>,
     eng::NodeRef midBtn_, midBtnPos_, bottom_, botmPos_, resultADObject_;
     eng::NodeRef curScore_, maxScore_, videoCoinText_, randomTipText_, scoreLabel_, newBest_;
     bool newBestPending_ = false;
+    std::optional<BoardDay> runBoard_;  // the day's board this run plays; none for a fresh board
+    bool runListed_ = false;            // the run ended on today's board and went to its list
     Bar left_, right_;
     eng::Tween fingerTween_, scoreEffect_, newBestPop_;
     eng::Vec3 fingerRest_;

@@ -35,19 +35,29 @@ RunRewards ComputeRunRewards(int coins, int score, float coinExtra, float scoreE
     return rewards;
 }
 
-RunResult SettleRun(int coins, int score, float scoreToCoinRate) {
+RunBest KeepPlayersBest(int finalScore) {
+    RunBest kept;
+    kept.newBest = CommonDefine::MaxScore() < finalScore;
+    if (kept.newBest) {
+        CommonDefine::SetMaxScore(finalScore);
+        SessionServices::reportBestScore(CommonDefine::MaxScore());
+    }
+    kept.best = CommonDefine::MaxScore();
+    return kept;
+}
+
+RunResult SettleRun(int coins, int score, float scoreToCoinRate,
+                    const std::function<RunBest(int finalScore)>& keepBest) {
     RunResult result;
     result.rewards = ComputeRunRewards(coins, score, CommonDefine::CoinExtraPercentage(),
                                        CommonDefine::AddExtraScore(), scoreToCoinRate);
     if (result.rewards.credit > 0) SessionServices::addCoin(result.rewards.credit);
     result.videoOffer = OffersVideoCoins(result.rewards.coinNumber);
-    result.newBest = CommonDefine::MaxScore() < result.rewards.scoreNumber;
-    if (result.newBest) {
-        CommonDefine::SetMaxScore(result.rewards.scoreNumber);
-        SessionServices::reportBestScore(CommonDefine::MaxScore());
-    }
+    const RunBest kept = keepBest(result.rewards.scoreNumber);
+    result.newBest = kept.newBest;
+    result.best = kept.best;
+    result.listed = kept.listed;
     SaveIfStarted();
-    result.best = CommonDefine::MaxScore();
     result.runsToday = CommonDefine::PlayTimesOneDay() + 1;
     CommonDefine::SetPlayTimesOneDay(result.runsToday);
     SessionServices::reportRunsToday(result.runsToday);

@@ -4,6 +4,8 @@
 // the save and analytics through SessionServices.
 #pragma once
 
+#include <functional>
+
 namespace GameClient {
 
 // What the result panel pays out. Every "whole" is truncation toward zero.
@@ -17,20 +19,34 @@ struct RunRewards {
 // R coins per point.
 RunRewards ComputeRunRewards(int coins, int score, float coinExtra, float scoreExtra, float scoreToCoinRate);
 
+// Where a finished run's best is kept: the player's best score for a usual run, a day's board's own list
+// for a run of that board.
+struct RunBest {
+    bool newBest = false;  // the final score beat the kept best, which is now this score
+    int best = 0;          // the kept best after this run
+    bool listed = true;    // false: a run of another day's board, which keeps no best here
+};
+
+// The player's best score: stored and reported when the final score beats it.
+RunBest KeepPlayersBest(int finalScore);
+
 // What a finished run leaves behind (SettleRun).
 struct RunResult {
     RunRewards rewards;
     bool newBest = false;     // the final score beat the stored best, which is now this score
     int best = 0;             // the best score after this run
+    bool listed = true;       // the run's best was kept (RunBest::listed)
     int runsToday = 0;        // today's runs, this one counted
     bool videoOffer = false;  // the result offers the video that doubles the run's coins
 };
 
-// The result's bookkeeping, once per finished run and in this order: the rewards credited, a new best
-// stored and reported, the save written (a run's coins are the player's the moment the result shows,
-// so a crash or a killed process cannot take them back), today's run count raised and reported.
-// `coins` and `score` are what the run picked up; the gifts' extras are read from the stored values.
-RunResult SettleRun(int coins, int score, float scoreToCoinRate);
+// The result's bookkeeping, once per finished run and in this order: the rewards credited, the best kept
+// (`keepBest`: KeepPlayersBest for a usual run), the save written (a run's coins are the player's the moment
+// the result shows, so a crash or a killed process cannot take them back), today's run count raised and
+// reported. `coins` and `score` are what the run picked up; the gifts' extras are read from the stored
+// values.
+RunResult SettleRun(int coins, int score, float scoreToCoinRate,
+                    const std::function<RunBest(int finalScore)>& keepBest);
 
 // The watched video of the result: the run's coins once more, written at once.
 void PayVideoCoins(int runCoins);

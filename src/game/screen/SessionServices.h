@@ -41,7 +41,9 @@ struct SessionServices {
     // The main menu after leaving the game screen.
     static inline RequiredService<void()> showMainMenu{"SessionServices::showMainMenu"};
     static inline RequiredService<bool()> supportShare{"SessionServices::supportShare"};
-    static inline RequiredService<void(int best, int score)> share{"SessionServices::share"};
+    // The share card; `boardDay` names the day's board the run played ("2027-01-05"), empty for a fresh one.
+    static inline RequiredService<void(int best, int score, const std::string& boardDay)> share{
+        "SessionServices::share"};
     static inline RequiredService<void(const std::string& board, const std::string& score)> reportLeaderboard{
         "SessionServices::reportLeaderboard"};
     static inline RequiredService<void(const std::string& board)> showLeaderboard{

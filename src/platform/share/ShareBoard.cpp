@@ -14,6 +14,7 @@
 #include "ui/WidgetGlue.h"
 #include "ui/daily/RandomTipText.h"
 #include "ui/menu/MenuBackBtn.h"
+#include "util/BoardDay.h"
 
 namespace GameClient {
 
@@ -35,14 +36,14 @@ void Hide(const eng::NodeRef& node) {
 
 }  // namespace
 
-KaloUI::UIGroupRef ShareBoard::Show(int highScore, int score) {
+KaloUI::UIGroupRef ShareBoard::Show(int highScore, int score, const std::string& boardDay) {
     RegisterShareScreens();
     KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins();
     if (!menu) {
         eng::Log::Error(std::string(kLog) + "no menu stack");
         return nullptr;
     }
-    return menu->Cover({kBackdrop, kTemplate}, {highScore, score});
+    return menu->Cover({kBackdrop, kTemplate}, {highScore, score, boardDay});
 }
 
 void ShareBoard::Bind(const eng::ComponentData& data) {
@@ -75,10 +76,14 @@ void ShareBoard::Bind(const eng::ComponentData& data) {
 void ShareBoard::OnUIShowArgs(const KaloUI::UIArgs& args) {
     const int best = IntArg(args, 0);
     const int run = IntArg(args, 1);
-    ShowQrCode();
+    const std::string* named = args.size() > 2 ? std::any_cast<std::string>(&args[2]) : nullptr;
+    const std::optional<BoardDay> day = named ? BoardDay::Parse(*named) : std::nullopt;
+    const std::string& shareUrl = Defines::KALO_GAME_SHARE_URL();
+    ShowQrCode(day ? day->AddressFrom(shareUrl) : shareUrl);
     if (eng::Node* label = score.Get()) KaloUI::SetText(*label, std::to_string(run));
     if (eng::Node* label = highScore.Get())
-        KaloUI::SetText(*label, LocalizedUtil::T("U_MAXSCORE") + std::to_string(best));
+        KaloUI::SetText(*label, day ? LocalizedUtil::T("U_TODAYBOARD_SHARE", day->Text(), run)
+                                    : LocalizedUtil::T("U_MAXSCORE") + std::to_string(best));
     Hide(maskImg);
     if (shareImg) shareImg->GetNode().SetActive(false);
     ShowSkinPicture();
@@ -86,10 +91,10 @@ void ShareBoard::OnUIShowArgs(const KaloUI::UIArgs& args) {
     isShotScreen = false;
 }
 
-void ShareBoard::ShowQrCode() {
+void ShareBoard::ShowQrCode(const std::string& address) {
     if (!QRCode) return;
-    const std::string& url = Defines::KALO_GAME_SHARE_URL();
-    if (std::optional<eng::Image> code = eng::QrPicture(url, kQrPixelsPerModule)) {
+    eng::Log::Info(std::string(kLog) + "the QR code reads " + address);
+    if (std::optional<eng::Image> code = eng::QrPicture(address, kQrPixelsPerModule)) {
         QRCode->SetPixels(std::move(*code));
     } else {
         eng::Log::Error(std::string(kLog) + "no QR code for the share address");

@@ -1,7 +1,9 @@
 // The share card after a run: this run's score on the selected skin's share picture, the best score, a
 // random tip and a QR code of the game's share address. Pressing share captures the card (the area
 // between its two corner nodes) into "<data>/ScreenShot.png" and hands that file to the platform's share
-// sheet; close (or Back) leaves the card. Shown by covering the menu stack with "UI/AlphaBlack" and
+// sheet; close (or Back) leaves the card. A run of a day's board says so in place of the best score
+// ("Today's board, 2027-01-05: 312") and its QR code carries the board (BoardDay::AddressFrom), so a
+// friend who scans it plays the same rows. Shown by covering the menu stack with "UI/AlphaBlack" and
 // "UI/ShareBoard" (the screens below stay).
 //
 // Layout settings of the "ShareBoard" component (paths from the component's node):
@@ -40,7 +42,8 @@ class ShareBoard : public KaloUI::SingleUiBehaviour<ShareBoard> {
     static constexpr const char* kBackdrop = "UI/AlphaBlack";
     static constexpr int kQrPixelsPerModule = 20;
 
-    static KaloUI::UIGroupRef Show(int highScore, int score);
+    // `boardDay`: the day's board the run played ("2027-01-05"), empty for a fresh board.
+    static KaloUI::UIGroupRef Show(int highScore, int score, const std::string& boardDay);
 
     void Bind(const eng::ComponentData& data);
     void OnUIShowArgs(const KaloUI::UIArgs& args) override;
@@ -61,7 +64,7 @@ class ShareBoard : public KaloUI::SingleUiBehaviour<ShareBoard> {
     bool isClicked = false;
 
   private:
-    void ShowQrCode();
+    void ShowQrCode(const std::string& address);
     void ShowSkinPicture();
 };
 

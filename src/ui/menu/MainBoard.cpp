@@ -4,9 +4,11 @@
 
 #include "client/Client.h"
 #include "engine/log/Log.h"
+#include "localization/LocalizedUtil.h"
 #include "progress/common/CommonDefine.h"
 #include "progress/sign/DailySignModule.h"
 #include "progress/skin/SkinModule.h"
+#include "progress/today/TodayBoardModule.h"
 #include "progress/wheel/LuckyTurnModule.h"
 #include "ui/ModMenu.h"
 #include "ui/NodeSearch.h"
@@ -17,8 +19,11 @@
 #include "ui/daily/LuckyTurnDialog.h"
 #include "ui/daily/RegisterDaily.h"
 #include "ui/menu/BottomItem.h"
+#include "ui/today/TodayBoardCard.h"
 
 namespace GameClient {
+
+using KaloPlugin::Localization::LocalizedUtil;
 
 KaloUI::UIGroupRef MainBoard::Show(int pageID) {
     EnsureDailyScreensRegistered();
@@ -40,11 +45,13 @@ void MainBoard::Awake() {
     coinText_ = KaloUI::FindDescendant(root, kCoinLabel);
     diamondText_ = KaloUI::FindDescendant(root, kDiamondLabel);
     codeButton_ = KaloUI::FindDescendant(root, "CodeBtn");
+    todayBest_ = KaloUI::FindDescendant(root, "TodayBest");
     auto onClick = [this, &root](const char* name, void (MainBoard::*handler)()) {
         if (eng::Node* node = KaloUI::FindDescendant(root, name))
             KaloUI::AddClickListener(*node, eng::Weak(this, handler));
     };
     onClick(kStartButton, &MainBoard::OnStartClick);
+    onClick(kTodayButton, &MainBoard::OnTodayBoardClick);
     onClick("SettingsBtn", &MainBoard::OnHelpClick);
     onClick("DailySignBtn", &MainBoard::OnDailySignClick);
     onClick("LuckyTurnBtn", &MainBoard::OnLuckyTurnClick);
@@ -100,6 +107,7 @@ void MainBoard::OnUIShowArgs(const KaloUI::UIArgs& args) {
     KaloUI::PlayMusic(GetWorld(), kMenuMusic);
     isMoveEnd = false;
     RefreshCoinDiamond();
+    RefreshTodayBest();
     if (bottomItem_) {
         auto refresh = eng::Weak(this, &MainBoard::RefreshBottom);
         bottomItem_->InitCallBack(refresh, refresh, refresh, {}, {}, {});
@@ -140,7 +148,38 @@ void MainBoard::RefreshBottom() {
     if (bottomItem_) bottomItem_->SetBottomBg();
 }
 
+void MainBoard::RefreshTodayBest() {
+    eng::Node* label = todayBest_.Get();
+    if (!label) return;
+    Client* client = Client::Ins();
+    TodayBoardModule* today = client ? client->TodayBoard : nullptr;
+    const bool played = today && !today->Runs().empty();
+    label->SetActive(played);
+    if (played) KaloUI::SetText(*label, LocalizedUtil::T("U_TODAYBEST") + std::to_string(today->Best()));
+}
+
 void MainBoard::OnStartClick() {
+    ChooseBoard(false);
+    LeaveForGame();
+}
+
+void MainBoard::OnTodayBoardClick() {
+    TodayBoardCard::Show([] {
+        MainBoard* board = MainBoard::Ins();
+        if (!board) return;
+        board->ChooseBoard(true);
+        board->LeaveForGame();
+    });
+}
+
+void MainBoard::ChooseBoard(bool todays) {
+    Client* client = Client::Ins();
+    TodayBoardModule* today = client ? client->TodayBoard : nullptr;
+    if (!today) return;
+    todays ? today->ChooseTodaysBoard() : today->ChooseUsualBoard();
+}
+
+void MainBoard::LeaveForGame() {
     if (KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins()) menu->Back(true);
     onStart();
 }

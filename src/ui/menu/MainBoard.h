@@ -1,5 +1,6 @@
 // The home screen: the player's coins and diamonds with buttons to the shop, the settings button, the
-// title, the big start button with a gameplay tip under it, the side buttons of the daily sign-in, the
+// title, the big start button, the button of today's board (with today's best once played) and a
+// gameplay tip under them, the side buttons of the daily sign-in, the
 // lucky wheel and the redeem code (the first two carry red dots while something waits there), and the
 // bottom bar (BottomItem). Shown by covering the menu stack with "UI/MainBoard"; the returned group is
 // kept in uiGroup so that the game can come back to it. When shown it gives the shooter the selected
@@ -47,6 +48,7 @@ class MainBoard : public KaloUI::SingleUiBehaviour<MainBoard>,
     static constexpr const char* kMenuMusic = "Audio/MusicMenu";
     // Bound nodes, by path or name inside the layout.
     static constexpr const char* kStartButton = "StartBtn";
+    static constexpr const char* kTodayButton = "TodayBtn";
     static constexpr const char* kCoinLabel = "CoinText";
     static constexpr const char* kDiamondLabel = "DiamondText";
 
@@ -75,8 +77,10 @@ class MainBoard : public KaloUI::SingleUiBehaviour<MainBoard>,
     void RefreshCoinDiamond();
     void RefreshBottom();
 
-    // Leaves the board (destroying it) for the game screen.
+    // Leaves the board (destroying it) for the game screen, on a fresh board.
     void OnStartClick();
+    // Opens today's board card; its Play leaves for the game screen on today's board.
+    void OnTodayBoardClick();
     void OnHelpClick();
     void OnDailySignClick();
     void OnLuckyTurnClick();
@@ -111,8 +115,11 @@ class MainBoard : public KaloUI::SingleUiBehaviour<MainBoard>,
     void GiveShooterTheSkinSound();
     void BindRedPoints();
     void ApplyAudioSettings();
+    void RefreshTodayBest();
+    void ChooseBoard(bool todays);
+    void LeaveForGame();
 
-    eng::NodeRef coinText_, diamondText_, codeButton_;
+    eng::NodeRef coinText_, diamondText_, codeButton_, todayBest_;
     BottomItem* bottomItem_ = nullptr;
     CommonRedPoint* redSign_ = nullptr;
     CommonRedPoint* redTurn_ = nullptr;

@@ -199,7 +199,7 @@ class BoardShot : public testsupport::BoardFixture {
                                                          "6": {"UnlockFlag": 1}}}})");
         GameClient::CommonDefine::SetSelectedSkinID(skin);
         view = &GameClient::AttachBoardView(world, *board);
-        eng::Random::Seed(5);
+        SeedRun(5);
         NewRun();
         if (mirrored) {
             board->GetNode().SetRotationY(180);

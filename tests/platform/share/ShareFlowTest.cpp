@@ -48,6 +48,7 @@
 #include "ui/daily/ScreenAds.h"
 #include "ui/menu/MainBoard.h"
 #include "ui/shop/ShopSettingsServices.h"
+#include "util/BoardDay.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ TEST_P(DesktopShareFlowTest, CardCaptureSavedNoteAndLeaderboardCard) {
     Start(nullptr, lang);
     CommonDefine::SetMaxScore(1234);
 
-    ShareBoard::Show(1234, 567);
+    ShareBoard::Show(1234, 567, "");
     Run(10);
     ShareBoard* board = ShareBoard::Ins();
     ASSERT_NE(board, nullptr);
@@ -189,6 +190,24 @@ TEST_P(DesktopShareFlowTest, CardCaptureSavedNoteAndLeaderboardCard) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, DesktopShareFlowTest, testing::Values("zh", "en"),
                          [](const auto& info) { return std::string(info.param); });
+
+// A run of a day's board: the card names the board and the run's score in place of the best, and its
+// QR code carries the board, so a friend's game plays the same rows.
+TEST_F(ShareFlowTest, ARunOfADaysBoardSharesTheBoard) {
+    Start(nullptr, "en");
+    ShareBoard::Show(900, 312, "2027-01-05");
+    Run(10);
+    ASSERT_NE(ShareBoard::Ins(), nullptr);
+    const eng::Node& card = ShareBoard::Ins()->GetNode();
+    EXPECT_EQ(Label(card, "Card/Best"), "Today's board, 2027-01-05: 312");
+    EXPECT_EQ(Label(card, "Card/SkinPicture/Score"), "312");
+    ASSERT_TRUE(Press(card, "ShareBtn"));
+    Run(6);
+    const std::optional<std::string> read = testsupport::ReadQrCode(data / "ScreenShot.png");
+    if (!read) GTEST_SKIP() << "zbarimg is not installed: the card's QR code was not read back";
+    EXPECT_EQ(*read, Defines::KALO_GAME_SHARE_URL() + "?board=2027-01-05");
+    EXPECT_EQ(GameClient::BoardDay::FromAddress(*read), GameClient::BoardDay::Parse("2027-01-05"));
+}
 
 TEST_F(ShareFlowTest, AnEmptyLeaderboardSaysSo) {
     Start(nullptr, "zht");
@@ -287,7 +306,7 @@ TEST_F(RecordedShareFlowTest, TheGameScreensShareButtonIsThereExactlyWhileSharin
 
 TEST_F(RecordedShareFlowTest, ShareWaitsForARunningCaptureOnShareClickNeverDoesAndEveryShareHandsTheOneFile) {
     StartRecorded();
-    ShareBoard::Show(10, 5);
+    ShareBoard::Show(10, 5, "");
     Run(5);
     ShareBoard* board = ShareBoard::Ins();
     ASSERT_NE(board, nullptr);
