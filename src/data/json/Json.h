@@ -45,6 +45,7 @@ class JDouble;
 class JString;
 class JNull;
 class JNone;
+class JParser;
 
 // Shared handle to a token. Copying shares the token; the token dies with its last handle.
 // Upcasts are implicit; `Cast<U>()` is the checked downcast (null handle when the token is not a U).
@@ -96,6 +97,12 @@ class JPtr {
 
     // Gives up ownership without releasing (internal use by the converting move).
     T* Detach() noexcept { return std::exchange(p_, nullptr); }
+    // Takes over a reference the caller has already counted (the parser makes its tokens that way).
+    static JPtr Adopt(T* raw) noexcept {
+        JPtr handle;
+        handle.p_ = raw;
+        return handle;
+    }
 
   private:
     T* p_ = nullptr;
@@ -374,7 +381,7 @@ class JToken {
 
   private:
     friend class JObject;
-    friend class JTreeBuilder;
+    friend class JParser;
     mutable uint32_t refs_ = 0;
     JType type_;
     JKind kind_;
@@ -416,7 +423,7 @@ class JCollection : public JToken {
     Items items_;
 
   private:
-    friend class JTreeBuilder;
+    friend class JParser;
 };
 
 // Members in insertion order, each stored under its token's Name. Looking up a missing member gives a
@@ -458,7 +465,7 @@ class JObject : public JCollection, public IToJson {
     static JObjectPtr OptParse(std::string_view text, JObjectPtr def);
 
   private:
-    friend class JTreeBuilder;
+    friend class JParser;
     int Find(std::string_view name) const;
     void Store(std::string_view name, JTokenPtr token);
     void RebuildIndex();
