@@ -8,6 +8,7 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/error/error.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -158,13 +159,33 @@ struct ParseError {
     size_t offset;
 };
 
+// One word of eight characters, with a bit set in every byte that ends a plain run of string text: a
+// quote, a backslash or a control character (the lowest set bit marks the first such byte).
+uint64_t StringStops(uint64_t word) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    const uint64_t quote = word ^ (kOnes * '"');
+    const uint64_t backslash = word ^ (kOnes * '\\');
+    return ((quote - kOnes) | (backslash - kOnes) | (word - kOnes * 0x20)) & ~word & kHigh;
+}
+
+// The text is read from a private copy ending in NUL bytes: every scan stops at the first NUL without a
+// bounds check (a NUL has always ended the text), and words of eight may be read past a string's end.
+constexpr size_t kPadding = 16;
+constexpr size_t kKeepScratchUpTo = 4 << 20;
+
+std::string& ScratchBuffer() {
+    thread_local std::string buffer;
+    return buffer;
+}
+
 }  // namespace
 
-// Reads one JSON value from text into tokens. Every token is made with one reference held by the parser;
-// finished values wait on pending_ and move into their collection when it closes.
+// Reads one JSON value from NUL-terminated text into tokens. Every token is made with one reference held by
+// the parser; finished values wait on pending_ and move into their collection when it closes.
 class JParser {
   public:
-    explicit JParser(std::string_view text) : begin_(text.data()), p_(begin_), end_(begin_ + text.size()) {}
+    explicit JParser(const char* text) : begin_(text), p_(text) { pending_.reserve(64); }
     ~JParser() {
         for (JToken* token : pending_) token->Release();
         for (const Frame& frame : frames_) {
@@ -186,40 +207,37 @@ class JParser {
     [[noreturn]] void Fail(ParseErrorCode code, const char* at) const {
         throw ParseError{code, static_cast<size_t>(at - begin_)};
     }
-    // The character at p_, or NUL at the end (the reader's end-of-text mark).
-    char Peek() const { return p_ < end_ ? *p_ : '\0'; }
     void SkipSpace() {
-        while (p_ < end_ && IsSpace(*p_)) ++p_;
+        while (IsSpace(*p_)) ++p_;
     }
-    // The first character at or after p that ends a plain run of string text: a quote, a backslash, a
-    // control character, or the end.
-    const char* PlainRunEnd(const char* p) const {
-        while (p < end_) {
-            const auto c = static_cast<unsigned char>(*p);
-            if (c == '"' || c == '\\' || c < 0x20) break;
-            ++p;
+    static const char* PlainRunEnd(const char* p) {
+        for (;; p += 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (const uint64_t stops = StringStops(word)) return p + std::countr_zero(stops) / 8;
         }
-        return p;
     }
 
     void Open(bool isObject);
     JToken* Close();
+    JToken* Hold(JToken* value);
     void Put(JToken* value);
-    JToken* ReadScalar();
     JToken* ReadString();
     // A member name and its colon, p_ at the name's opening quote; then p_ is at the value.
     void ReadMemberName();
-    // p_ is just past the opening quote of a string whose text so far is in out; reads the rest.
+    // p_ is at the first character of a string whose text so far is in out that a plain run did not take.
     void ReadEscapedRest(std::string& out);
     unsigned ReadHex4(const char* escape);
     JToken* ReadLiteral(const char* rest);
     JToken* ReadNumber();
+    JToken* ReadOtherNumber(const char* start, const char* p, uint64_t mantissa, bool negative,
+                            ptrdiff_t integerDigits);
 
     const char* const begin_;
     const char* p_;
-    const char* const end_;
     std::vector<Frame> frames_;
     std::vector<JToken*> pending_;
+    bool inObject_ = false;
     // The name the next member value is stored under: a view of the text, or of keyText_ after escapes.
     std::string_view key_;
     std::string keyText_;
@@ -227,45 +245,58 @@ class JParser {
 
 JTokenPtr JParser::ParseDocument() {
     SkipSpace();
-    const char first = Peek();
+    const char first = *p_;
     if (first == '\0' || first == ']' || first == '}' || first == ',' || first == ':')
         Fail(rapidjson::kParseErrorDocumentEmpty, p_);
     for (;;) {
         // A value starts at p_.
         JToken* value;
-        const char c = Peek();
-        if (c == '{' || c == '[') {
-            const bool isObject = c == '{';
-            Open(isObject);
-            ++p_;
-            SkipSpace();
-            if (Peek() != (isObject ? '}' : ']')) {
-                if (isObject) ReadMemberName();
-                continue;
+        switch (*p_) {
+            case '{':
+            case '[': {
+                const bool isObject = *p_ == '{';
+                Open(isObject);
+                ++p_;
+                SkipSpace();
+                if (*p_ != (isObject ? '}' : ']')) {
+                    if (isObject) ReadMemberName();
+                    continue;
+                }
+                ++p_;
+                value = Close();
+                break;
             }
-            ++p_;
-            value = Close();
-        } else {
-            value = ReadScalar();
-            value->AddRef();
-            if (!frames_.empty() && frames_.back().isObject) value->SetName(key_);
+            case '"':
+                value = Hold(ReadString());
+                break;
+            case 't':
+                value = Hold(ReadLiteral("rue"));
+                break;
+            case 'f':
+                value = Hold(ReadLiteral("alse"));
+                break;
+            case 'n':
+                value = Hold(ReadLiteral("ull"));
+                break;
+            default:
+                value = Hold(ReadNumber());
+                break;
         }
         // value is finished: hand it to its collection, and close every collection that ends here.
         for (;;) {
             if (frames_.empty()) return JTokenPtr::Adopt(value);
             Put(value);
             SkipSpace();
-            const char c = Peek();
-            const bool inObject = frames_.back().isObject;
+            const char c = *p_;
             if (c == ',') {
                 ++p_;
                 SkipSpace();
-                if (inObject) ReadMemberName();
+                if (inObject_) ReadMemberName();
                 break;
             }
-            if (c != (inObject ? '}' : ']')) {
-                Fail(inObject ? rapidjson::kParseErrorObjectMissCommaOrCurlyBracket
-                              : rapidjson::kParseErrorArrayMissCommaOrSquareBracket,
+            if (c != (inObject_ ? '}' : ']')) {
+                Fail(inObject_ ? rapidjson::kParseErrorObjectMissCommaOrCurlyBracket
+                               : rapidjson::kParseErrorArrayMissCommaOrSquareBracket,
                      p_);
             }
             ++p_;
@@ -279,16 +310,16 @@ void JParser::Open(bool isObject) {
         throw JsonException("JSON text is nested deeper than " + std::to_string(JToken::kMaxDepth) +
                             " levels (at offset " + std::to_string(p_ - begin_) + ")");
     }
-    const bool named = !frames_.empty() && frames_.back().isObject;
     frames_.push_back({nullptr, pending_.size(), isObject});
     JCollection* collection = isObject ? static_cast<JCollection*>(new JObject()) : new JArray();
     collection->AddRef();
     frames_.back().collection = collection;
-    if (named) collection->SetName(key_);
+    if (inObject_) collection->SetName(key_);
+    inObject_ = isObject;
 }
 
 // Moves the children of the innermost open collection into it; the frame is dropped only once that has
-// worked, so a failure on the way leaves every token with an owner.
+// worked, so a failure on the way leaves every token with an owner. The collection keeps its name.
 JToken* JParser::Close() {
     Frame& frame = frames_.back();
     JCollection* collection = frame.collection;
@@ -299,10 +330,27 @@ JToken* JParser::Close() {
     pending_.erase(first, pending_.end());
     if (frame.isObject) static_cast<JObject*>(collection)->RebuildIndex();
     frames_.pop_back();
+    inObject_ = !frames_.empty() && frames_.back().isObject;
     return collection;
 }
 
-void JParser::Put(JToken* value) {
+// A new scalar: the parser's reference, and its member name inside an object (a collection gets both when
+// it is opened).
+inline JToken* JParser::Hold(JToken* value) {
+    value->AddRef();
+    if (inObject_) {
+        try {
+            value->SetName(key_);
+        } catch (...) {
+            value->Release();
+            throw;
+        }
+    }
+    return value;
+}
+
+// A finished value joins the children of the innermost open collection.
+inline void JParser::Put(JToken* value) {
     try {
         pending_.push_back(value);
     } catch (...) {
@@ -311,25 +359,10 @@ void JParser::Put(JToken* value) {
     }
 }
 
-JToken* JParser::ReadScalar() {
-    switch (Peek()) {
-        case '"':
-            return ReadString();
-        case 't':
-            return ReadLiteral("rue");
-        case 'f':
-            return ReadLiteral("alse");
-        case 'n':
-            return ReadLiteral("ull");
-        default:
-            return ReadNumber();
-    }
-}
-
 JToken* JParser::ReadString() {
     const char* const start = ++p_;
     const char* const run = PlainRunEnd(start);
-    if (run < end_ && *run == '"') {
+    if (*run == '"') {
         p_ = run + 1;
         return new JString(std::string_view(start, static_cast<size_t>(run - start)));
     }
@@ -340,10 +373,10 @@ JToken* JParser::ReadString() {
 }
 
 void JParser::ReadMemberName() {
-    if (Peek() != '"') Fail(rapidjson::kParseErrorObjectMissName, p_);
+    if (*p_ != '"') Fail(rapidjson::kParseErrorObjectMissName, p_);
     const char* const start = ++p_;
     const char* const run = PlainRunEnd(start);
-    if (run < end_ && *run == '"') {
+    if (*run == '"') {
         p_ = run + 1;
         key_ = std::string_view(start, static_cast<size_t>(run - start));
     } else {
@@ -353,7 +386,7 @@ void JParser::ReadMemberName() {
         key_ = keyText_;
     }
     SkipSpace();
-    if (Peek() != ':') Fail(rapidjson::kParseErrorObjectMissColon, p_);
+    if (*p_ != ':') Fail(rapidjson::kParseErrorObjectMissColon, p_);
     ++p_;
     SkipSpace();
 }
@@ -408,7 +441,7 @@ void JParser::ReadEscapedRest(std::string& out) {
         const char* const run = PlainRunEnd(p_);
         out.append(p_, run);
         p_ = run;
-        const char c = Peek();
+        const char c = *p_;
         if (c == '"') {
             ++p_;
             return;
@@ -416,21 +449,22 @@ void JParser::ReadEscapedRest(std::string& out) {
         if (c == '\0') Fail(rapidjson::kParseErrorStringMissQuotationMark, p_);
         if (c != '\\') Fail(rapidjson::kParseErrorStringEscapeInvalid, p_);
         const char* const escape = p_++;
-        if (const char plain = EscapedCharacter(Peek())) {
+        if (const char plain = EscapedCharacter(*p_)) {
             out += plain;
             ++p_;
             continue;
         }
-        if (Peek() != 'u') Fail(rapidjson::kParseErrorStringEscapeInvalid, escape);
+        if (*p_ != 'u') Fail(rapidjson::kParseErrorStringEscapeInvalid, escape);
         ++p_;
         unsigned codepoint = ReadHex4(escape);
         if (codepoint >= 0xD800 && codepoint <= 0xDBFF) {
-            if (Peek() != '\\') Fail(rapidjson::kParseErrorStringUnicodeSurrogateInvalid, escape);
+            if (*p_ != '\\') Fail(rapidjson::kParseErrorStringUnicodeSurrogateInvalid, escape);
             ++p_;
-            if (Peek() != 'u') Fail(rapidjson::kParseErrorStringUnicodeSurrogateInvalid, escape);
+            if (*p_ != 'u') Fail(rapidjson::kParseErrorStringUnicodeSurrogateInvalid, escape);
             ++p_;
             const unsigned low = ReadHex4(escape);
-            if (low < 0xDC00 || low > 0xDFFF) Fail(rapidjson::kParseErrorStringUnicodeSurrogateInvalid, escape);
+            if (low < 0xDC00 || low > 0xDFFF)
+                Fail(rapidjson::kParseErrorStringUnicodeSurrogateInvalid, escape);
             codepoint = (((codepoint - 0xD800) << 10) | (low - 0xDC00)) + 0x10000;
         }
         AppendUtf8(out, codepoint);
@@ -440,7 +474,7 @@ void JParser::ReadEscapedRest(std::string& out) {
 unsigned JParser::ReadHex4(const char* escape) {
     unsigned codepoint = 0;
     for (int i = 0; i < 4; ++i, ++p_) {
-        const char c = Peek();
+        const char c = *p_;
         unsigned digit;
         if (c >= '0' && c <= '9')
             digit = static_cast<unsigned>(c - '0');
@@ -458,7 +492,7 @@ unsigned JParser::ReadHex4(const char* escape) {
 JToken* JParser::ReadLiteral(const char* rest) {
     const char kind = *p_++;
     for (; *rest; ++rest, ++p_) {
-        if (Peek() != *rest) Fail(rapidjson::kParseErrorValueInvalid, p_);
+        if (*p_ != *rest) Fail(rapidjson::kParseErrorValueInvalid, p_);
     }
     if (kind == 'n') return new JNull();
     return new JBool(kind == 't');
@@ -466,68 +500,92 @@ JToken* JParser::ReadLiteral(const char* rest) {
 
 // Number text is classified while it is read: without ".", "e" or "E" it is an integer, JInt when it fits
 // 32 bits, JLong when it fits 64, else a JDouble; with them it is a JFloat when a float holds it, else a
-// JDouble. A decimal of at most 7 significant digits and 10 fraction digits is exact as
-// float(mantissa) / 10^k, both operands being exact floats; longer texts take the library conversions.
-JToken* JParser::ReadNumber() {
+// JDouble. Integers of up to 18 digits and decimals of at most 7 significant digits and 10 fraction digits
+// are read here; a decimal such as that is exact as float(mantissa) / 10^k, both operands being exact
+// floats. The rest take the library conversions.
+inline JToken* JParser::ReadNumber() {
     const char* const start = p_;
     const char* p = p_;
-    const auto digitAt = [this](const char* q) { return q < end_ && IsDigit(*q); };
-    const bool negative = p < end_ && *p == '-';
-    if (negative) ++p;
+    const bool negative = *p == '-';
+    p += negative;
     const char* const digits = p;
-    uint64_t mantissa = 0;
-    if (p < end_ && *p == '0') {
-        ++p;
-    } else if (digitAt(p)) {
-        // Wraps on texts of more than 19 digits; those are judged by their length below.
-        while (digitAt(p)) mantissa = mantissa * 10 + DigitOf(*p++);
-    } else {
-        Fail(rapidjson::kParseErrorValueInvalid, p);
+    uint64_t mantissa = DigitOf(*p);
+    if (mantissa > 9) Fail(rapidjson::kParseErrorValueInvalid, p);
+    ++p;
+    // Wraps on texts of more than 19 digits; those are judged by their length.
+    if (mantissa != 0) {
+        while (IsDigit(*p)) mantissa = mantissa * 10 + DigitOf(*p++);
     }
     const ptrdiff_t integerDigits = p - digits;
+    if (*p == '.' && integerDigits <= 7) {
+        const char* const fraction = p + 1;
+        const char* q = fraction;
+        while (IsDigit(*q)) mantissa = mantissa * 10 + DigitOf(*q++);
+        const ptrdiff_t fractionDigits = q - fraction;
+        if (fractionDigits > 0 && fractionDigits <= 10 && mantissa < 10000000 && *q != 'e' && *q != 'E') {
+            static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                                1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+            p_ = q;
+            const float value = static_cast<float>(mantissa) / kPowers[fractionDigits];
+            return new JFloat(negative ? -value : value);
+        }
+    } else if (*p != '.' && *p != 'e' && *p != 'E' && integerDigits <= 18) {
+        p_ = p;
+        const int64_t value = negative ? -static_cast<int64_t>(mantissa) : static_cast<int64_t>(mantissa);
+        if (value >= INT32_MIN && value <= INT32_MAX) return new JInt(static_cast<int32_t>(value));
+        return new JLong(value);
+    }
+    return ReadOtherNumber(start, p, mantissa, negative, integerDigits);
+}
+
+// The numbers the short way does not take, p just past the integer part: long integers, long or
+// malformed fractions, exponents, and the texts the reader refuses as too big.
+JToken* JParser::ReadOtherNumber(const char* start, const char* p, uint64_t, bool, ptrdiff_t integerDigits) {
     // The reader refuses an integer part that grows too big before it looks at what follows it.
     if (integerDigits > 19 && RefusedAsTooBig(start, p)) Fail(rapidjson::kParseErrorNumberTooBig, start);
-    ptrdiff_t fractionDigits = -1;
-    if (p < end_ && *p == '.') {
-        const char* const fraction = ++p;
-        if (!digitAt(p)) Fail(rapidjson::kParseErrorNumberMissFraction, p);
-        while (digitAt(p)) mantissa = mantissa * 10 + DigitOf(*p++);
-        fractionDigits = p - fraction;
+    bool fraction = false;
+    if (*p == '.') {
+        ++p;
+        if (!IsDigit(*p)) Fail(rapidjson::kParseErrorNumberMissFraction, p);
+        while (IsDigit(*p)) ++p;
+        fraction = true;
     }
     bool exponent = false;
-    if (p < end_ && (*p == 'e' || *p == 'E')) {
+    if (*p == 'e' || *p == 'E') {
         ++p;
-        if (p < end_ && (*p == '+' || *p == '-')) ++p;
-        if (!digitAt(p)) Fail(rapidjson::kParseErrorNumberMissExponent, p);
-        while (digitAt(p)) ++p;
+        if (*p == '+' || *p == '-') ++p;
+        if (!IsDigit(*p)) Fail(rapidjson::kParseErrorNumberMissExponent, p);
+        while (IsDigit(*p)) ++p;
         exponent = true;
     }
     p_ = p;
     const auto length = static_cast<size_t>(p - start);
     if (exponent && RefusedAsTooBig(start, p)) Fail(rapidjson::kParseErrorNumberTooBig, start);
-    if (exponent) return MakeFraction(start, length);
-    if (fractionDigits < 0) {
-        if (integerDigits > 18) return MakeLongInteger(start, length);
-        const int64_t value = negative ? -static_cast<int64_t>(mantissa) : static_cast<int64_t>(mantissa);
-        if (value >= INT32_MIN && value <= INT32_MAX) return new JInt(static_cast<int32_t>(value));
-        return new JLong(value);
-    }
-    if (integerDigits > 7 || fractionDigits > 10 || mantissa >= 10000000) return MakeFraction(start, length);
-    static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-    const float value = static_cast<float>(mantissa) / kPowers[fractionDigits];
-    return new JFloat(negative ? -value : value);
+    if (!fraction && !exponent) return MakeLongInteger(start, length);
+    return MakeFraction(start, length);
 }
 
 JTokenPtr JToken::Parse(std::string_view text) {
     if (text.empty()) return nullptr;
-    JParser parser(text);
+    std::string& buffer = ScratchBuffer();
+    buffer.resize(text.size() + kPadding);
+    std::memcpy(buffer.data(), text.data(), text.size());
+    std::memset(buffer.data() + text.size(), 0, kPadding);
+    JTokenPtr root;
     try {
+        JParser parser(buffer.data());
         const detail::ArenaScope arena;
-        return parser.ParseDocument();
+        root = parser.ParseDocument();
     } catch (const ParseError& error) {
+        if (buffer.capacity() > kKeepScratchUpTo) std::string().swap(buffer);
         throw JsonException(std::string("Malformed JSON text at offset ") + std::to_string(error.offset) +
                             ": " + rapidjson::GetParseError_En(error.code));
+    } catch (...) {
+        if (buffer.capacity() > kKeepScratchUpTo) std::string().swap(buffer);
+        throw;
     }
+    if (buffer.capacity() > kKeepScratchUpTo) std::string().swap(buffer);
+    return root;
 }
 
 }  // namespace KaloPlugin::Data::Json
