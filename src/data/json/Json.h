@@ -385,6 +385,13 @@ class JToken {
     mutable uint32_t refs_ = 0;
     JType type_;
     JKind kind_;
+
+  protected:
+    // Whether a JString holds null: kept in the padding after kind_, so a JString is no larger than its
+    // text and the token header.
+    bool textIsNull_ = false;
+
+  private:
     // Most tokens (array elements, values) have no name, so the name lives out of line.
     std::string* name_ = nullptr;
     static const std::string& EmptyName() noexcept;
@@ -725,7 +732,7 @@ class JString final : public JValue {
         : JValue(JType::String, JKind::String), value_(std::move(value)) {}
     explicit JString(std::string_view value) : JValue(JType::String, JKind::String), value_(value) {}
     explicit JString(const char* value) : JValue(JType::String, JKind::String), value_(value) {}
-    explicit JString(std::nullptr_t) noexcept : JValue(JType::String, JKind::String), isNull_(true) {}
+    explicit JString(std::nullptr_t) noexcept : JValue(JType::String, JKind::String) { textIsNull_ = true; }
     static JStringPtr New(std::string_view value) { return JStringPtr(new JString(value)); }
     static JStringPtr New(const char* value) { return JStringPtr(new JString(std::string_view(value))); }
     static JStringPtr New(const std::string& value) {
@@ -734,10 +741,10 @@ class JString final : public JValue {
     static JStringPtr New(std::string&& value) { return JStringPtr(new JString(std::move(value))); }
     static JStringPtr NewNull() { return JStringPtr(new JString(nullptr)); }
     const std::string& Value() const noexcept { return value_; }
-    bool HoldsNull() const noexcept { return isNull_; }
+    bool HoldsNull() const noexcept { return textIsNull_; }
     void SetValue(std::string value) {
         value_ = std::move(value);
-        isNull_ = false;
+        textIsNull_ = false;
     }
 
     JPlain AsValue() const override;
@@ -758,7 +765,6 @@ class JString final : public JValue {
 
   private:
     std::string value_;
-    bool isNull_ = false;
 };
 
 // The JSON literal null.

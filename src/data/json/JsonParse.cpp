@@ -30,7 +30,8 @@ unsigned DigitOf(char c) {
     return static_cast<unsigned>(c - '0');
 }
 bool IsSpace(char c) {
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+    // Most characters are above the space, so one comparison settles them.
+    return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\n' || c == '\r' || c == '\t');
 }
 
 double ParseDouble(const char* text, size_t length) {
