@@ -97,12 +97,6 @@ class JPtr {
 
     // Gives up ownership without releasing (internal use by the converting move).
     T* Detach() noexcept { return std::exchange(p_, nullptr); }
-    // Takes over a reference the caller has already counted (the parser makes its tokens that way).
-    static JPtr Adopt(T* raw) noexcept {
-        JPtr handle;
-        handle.p_ = raw;
-        return handle;
-    }
 
   private:
     T* p_ = nullptr;

@@ -1,5 +1,5 @@
-// Parsing JSON text into tokens in one pass: characters are read once, straight from the caller's text, and
-// each value becomes its token as soon as it is read. Plain strings are copied once into their token and
+// Parsing JSON text into tokens in one pass: characters are read once, from a NUL-padded copy of the text,
+// and each value becomes its token as soon as it is read. Plain strings are copied once into their token and
 // numbers are classified while their digits are read. Nesting is followed on an explicit stack of open
 // collections, so hostile depth cannot exhaust the call stack.
 // What is accepted and refused, and the error messages with their offsets, are those of the RapidJSON reader
@@ -182,15 +182,16 @@ std::string& ScratchBuffer() {
 
 }  // namespace
 
-// Reads one JSON value from NUL-terminated text into tokens. Every token is made with one reference held by
-// the parser; finished values wait on pending_ and move into their collection when it closes.
+// Reads one JSON value from NUL-terminated text into tokens. A token is counted only when its collection
+// takes it (or it is handed out as the root): until then it waits, uncounted, on pending_ or in its frame,
+// and a failure destroys whatever is still waiting.
 class JParser {
   public:
     explicit JParser(const char* text) : begin_(text), p_(text) { pending_.reserve(64); }
     ~JParser() {
-        for (JToken* token : pending_) token->Release();
+        for (JToken* token : pending_) Discard(token);
         for (const Frame& frame : frames_) {
-            if (frame.collection) frame.collection->Release();
+            if (frame.collection) Discard(frame.collection);
         }
     }
     JParser(const JParser&) = delete;
@@ -205,6 +206,11 @@ class JParser {
         bool isObject;
     };
 
+    // Destroys a token nothing has counted yet.
+    static void Discard(JToken* token) noexcept {
+        token->AddRef();
+        token->Release();
+    }
     [[noreturn]] void Fail(ParseErrorCode code, const char* at) const {
         throw ParseError{code, static_cast<size_t>(at - begin_)};
     }
@@ -231,8 +237,7 @@ class JParser {
     unsigned ReadHex4(const char* escape);
     JToken* ReadLiteral(const char* rest);
     JToken* ReadNumber();
-    JToken* ReadOtherNumber(const char* start, const char* p, uint64_t mantissa, bool negative,
-                            ptrdiff_t integerDigits);
+    JToken* ReadOtherNumber(const char* start, const char* p, ptrdiff_t integerDigits);
 
     const char* const begin_;
     const char* p_;
@@ -285,7 +290,7 @@ JTokenPtr JParser::ParseDocument() {
         }
         // value is finished: hand it to its collection, and close every collection that ends here.
         for (;;) {
-            if (frames_.empty()) return JTokenPtr::Adopt(value);
+            if (frames_.empty()) return JTokenPtr(value);
             Put(value);
             SkipSpace();
             const char c = *p_;
@@ -313,7 +318,6 @@ void JParser::Open(bool isObject) {
     }
     frames_.push_back({nullptr, pending_.size(), isObject});
     JCollection* collection = isObject ? static_cast<JCollection*>(new JObject()) : new JArray();
-    collection->AddRef();
     frames_.back().collection = collection;
     if (inObject_) collection->SetName(key_);
     inObject_ = isObject;
@@ -324,10 +328,8 @@ void JParser::Open(bool isObject) {
 JToken* JParser::Close() {
     Frame& frame = frames_.back();
     JCollection* collection = frame.collection;
-    auto& items = collection->items_;
     const auto first = pending_.begin() + static_cast<ptrdiff_t>(frame.firstChild);
-    items.reserve(static_cast<size_t>(pending_.end() - first));
-    for (auto it = first; it != pending_.end(); ++it) items.push_back(JTokenPtr::Adopt(*it));
+    collection->items_ = JCollection::Items(first, pending_.end());  // counts each child
     pending_.erase(first, pending_.end());
     if (frame.isObject) static_cast<JObject*>(collection)->RebuildIndex();
     frames_.pop_back();
@@ -335,15 +337,13 @@ JToken* JParser::Close() {
     return collection;
 }
 
-// A new scalar: the parser's reference, and its member name inside an object (a collection gets both when
-// it is opened).
+// A new scalar takes its member name inside an object (a collection takes it when it is opened).
 inline JToken* JParser::Hold(JToken* value) {
-    value->AddRef();
     if (inObject_) {
         try {
             value->SetName(key_);
         } catch (...) {
-            value->Release();
+            Discard(value);
             throw;
         }
     }
@@ -355,7 +355,7 @@ inline void JParser::Put(JToken* value) {
     try {
         pending_.push_back(value);
     } catch (...) {
-        value->Release();
+        Discard(value);
         throw;
     }
 }
@@ -536,12 +536,12 @@ inline JToken* JParser::ReadNumber() {
         if (value >= INT32_MIN && value <= INT32_MAX) return new JInt(static_cast<int32_t>(value));
         return new JLong(value);
     }
-    return ReadOtherNumber(start, p, mantissa, negative, integerDigits);
+    return ReadOtherNumber(start, p, integerDigits);
 }
 
 // The numbers the short way does not take, p just past the integer part: long integers, long or
 // malformed fractions, exponents, and the texts the reader refuses as too big.
-JToken* JParser::ReadOtherNumber(const char* start, const char* p, uint64_t, bool, ptrdiff_t integerDigits) {
+JToken* JParser::ReadOtherNumber(const char* start, const char* p, ptrdiff_t integerDigits) {
     // The reader refuses an integer part that grows too big before it looks at what follows it.
     if (integerDigits > 19 && RefusedAsTooBig(start, p)) Fail(rapidjson::kParseErrorNumberTooBig, start);
     bool fraction = false;
