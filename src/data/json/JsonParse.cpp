@@ -155,6 +155,17 @@ bool RefusedAsTooBig(const char* p, const char* const end) {
     return false;
 }
 
+// Appends the run of decimal digits at p to value (value * 10^n + the digits), two at a time, and returns
+// the end of the run. The second of a pair is looked at only after a digit, so never past the NUL.
+inline const char* ReadDigits(const char* p, uint64_t& value) {
+    while (IsDigit(p[0]) && IsDigit(p[1])) {
+        value = value * 100 + DigitOf(p[0]) * 10 + DigitOf(p[1]);
+        p += 2;
+    }
+    if (IsDigit(*p)) value = value * 10 + DigitOf(*p++);
+    return p;
+}
+
 struct ParseError {
     ParseErrorCode code;
     size_t offset;
@@ -514,14 +525,11 @@ inline JToken* JParser::ReadNumber() {
     if (mantissa > 9) Fail(rapidjson::kParseErrorValueInvalid, p);
     ++p;
     // Wraps on texts of more than 19 digits; those are judged by their length.
-    if (mantissa != 0) {
-        while (IsDigit(*p)) mantissa = mantissa * 10 + DigitOf(*p++);
-    }
+    if (mantissa != 0) p = ReadDigits(p, mantissa);
     const ptrdiff_t integerDigits = p - digits;
     if (*p == '.' && integerDigits <= 7) {
         const char* const fraction = p + 1;
-        const char* q = fraction;
-        while (IsDigit(*q)) mantissa = mantissa * 10 + DigitOf(*q++);
+        const char* const q = ReadDigits(fraction, mantissa);
         const ptrdiff_t fractionDigits = q - fraction;
         if (fractionDigits > 0 && fractionDigits <= 10 && mantissa < 10000000 && *q != 'e' && *q != 'E') {
             static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
