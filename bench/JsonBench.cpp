@@ -177,7 +177,8 @@ BENCHMARK(BM_JsonWrite_TableDocument);
 }  // namespace
 
 namespace {
-// The reader alone with a handler that builds nothing: the floor under the token tree's parse.
+// RapidJSON's reader alone with a handler that builds nothing: what reading the text costs that library
+// before any tree is built.
 void BM_JsonParse_ReaderOnly(benchmark::State& state) {
     RunParse(state, [](const std::string& text) {
         constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag |

@@ -804,42 +804,45 @@ std::optional<JPlain> JNumber::GetValue() const {
 }
 std::optional<JPlain> JString::GetValue() const {
     std::optional<JPlain> value;
-    if (isNull_)
+    if (textIsNull_)
         value.emplace();
     else
         value.emplace(std::in_place_type<std::string>, value_);
     return value;
 }
 
+static_assert(sizeof(JString) == sizeof(JToken) + sizeof(std::string),
+              "a JString is its header and its text");
+
 JPlain JString::AsValue() const {
-    return isNull_ ? JPlain() : JPlain(value_);
+    return textIsNull_ ? JPlain() : JPlain(value_);
 }
 bool JString::OptBool(bool def) const {
-    if (isNull_) return def;
+    if (textIsNull_) return def;
     const std::string_view text = Trim(value_);
     if (EqualsIgnoreCase(text, "true")) return true;
     if (EqualsIgnoreCase(text, "false")) return false;
     return def;
 }
 int32_t JString::OptInt(int32_t def) const {
-    return isNull_ ? def : ParseInteger<int32_t>(value_).value_or(def);
+    return textIsNull_ ? def : ParseInteger<int32_t>(value_).value_or(def);
 }
 int64_t JString::OptLong(int64_t def) const {
-    return isNull_ ? def : ParseInteger<int64_t>(value_).value_or(def);
+    return textIsNull_ ? def : ParseInteger<int64_t>(value_).value_or(def);
 }
 float JString::OptFloat(float def) const {
-    return isNull_ ? def : ParseReal<float>(value_).value_or(def);
+    return textIsNull_ ? def : ParseReal<float>(value_).value_or(def);
 }
 double JString::OptDouble(double def) const {
-    return isNull_ ? def : ParseReal<double>(value_).value_or(def);
+    return textIsNull_ ? def : ParseReal<double>(value_).value_or(def);
 }
 bool JString::Equals(const JToken& other) const {
     if (other.Kind() != Kind()) return false;
     const auto* o = static_cast<const JString*>(&other);
-    return o->isNull_ == isNull_ && o->value_ == value_;
+    return o->textIsNull_ == textIsNull_ && o->value_ == value_;
 }
 size_t JString::HashCode() const {
-    return isNull_ ? 0 : std::hash<std::string>{}(value_);
+    return textIsNull_ ? 0 : std::hash<std::string>{}(value_);
 }
 
 }  // namespace KaloPlugin::Data::Json

@@ -45,6 +45,7 @@ class JDouble;
 class JString;
 class JNull;
 class JNone;
+class JParser;
 
 // Shared handle to a token. Copying shares the token; the token dies with its last handle.
 // Upcasts are implicit; `Cast<U>()` is the checked downcast (null handle when the token is not a U).
@@ -374,10 +375,17 @@ class JToken {
 
   private:
     friend class JObject;
-    friend class JTreeBuilder;
+    friend class JParser;
     mutable uint32_t refs_ = 0;
     JType type_;
     JKind kind_;
+
+  protected:
+    // Whether a JString holds null: kept in the padding after kind_, so a JString is no larger than its
+    // text and the token header.
+    bool textIsNull_ = false;
+
+  private:
     // Most tokens (array elements, values) have no name, so the name lives out of line.
     std::string* name_ = nullptr;
     static const std::string& EmptyName() noexcept;
@@ -416,7 +424,7 @@ class JCollection : public JToken {
     Items items_;
 
   private:
-    friend class JTreeBuilder;
+    friend class JParser;
 };
 
 // Members in insertion order, each stored under its token's Name. Looking up a missing member gives a
@@ -458,7 +466,7 @@ class JObject : public JCollection, public IToJson {
     static JObjectPtr OptParse(std::string_view text, JObjectPtr def);
 
   private:
-    friend class JTreeBuilder;
+    friend class JParser;
     int Find(std::string_view name) const;
     void Store(std::string_view name, JTokenPtr token);
     void RebuildIndex();
@@ -718,7 +726,7 @@ class JString final : public JValue {
         : JValue(JType::String, JKind::String), value_(std::move(value)) {}
     explicit JString(std::string_view value) : JValue(JType::String, JKind::String), value_(value) {}
     explicit JString(const char* value) : JValue(JType::String, JKind::String), value_(value) {}
-    explicit JString(std::nullptr_t) noexcept : JValue(JType::String, JKind::String), isNull_(true) {}
+    explicit JString(std::nullptr_t) noexcept : JValue(JType::String, JKind::String) { textIsNull_ = true; }
     static JStringPtr New(std::string_view value) { return JStringPtr(new JString(value)); }
     static JStringPtr New(const char* value) { return JStringPtr(new JString(std::string_view(value))); }
     static JStringPtr New(const std::string& value) {
@@ -727,10 +735,10 @@ class JString final : public JValue {
     static JStringPtr New(std::string&& value) { return JStringPtr(new JString(std::move(value))); }
     static JStringPtr NewNull() { return JStringPtr(new JString(nullptr)); }
     const std::string& Value() const noexcept { return value_; }
-    bool HoldsNull() const noexcept { return isNull_; }
+    bool HoldsNull() const noexcept { return textIsNull_; }
     void SetValue(std::string value) {
         value_ = std::move(value);
-        isNull_ = false;
+        textIsNull_ = false;
     }
 
     JPlain AsValue() const override;
@@ -751,7 +759,6 @@ class JString final : public JValue {
 
   private:
     std::string value_;
-    bool isNull_ = false;
 };
 
 // The JSON literal null.
