@@ -29,11 +29,13 @@ def included_layer(src, including_dir, included, layers):
     return top if top in layers else None
 
 
+def stray_folders(src, reach):
+    """Folders of src/ that are no layer: their code would belong to no library."""
+    return [top for top in sorted(os.listdir(src)) if os.path.isdir(os.path.join(src, top)) and top not in reach]
+
+
 def arrows(src, reach):
     """Every (file, line, from-layer, to-layer, included path) that the rule does not allow."""
-    for top in sorted(os.listdir(src)):
-        if os.path.isdir(os.path.join(src, top)) and top not in reach:
-            yield (top, 0, top, None, None)
     for layer in sorted(l for l in reach if os.path.isdir(os.path.join(src, l))):
         for folder, _, files in sorted(os.walk(os.path.join(src, layer))):
             for name in sorted(f for f in files if f.endswith(SOURCE_SUFFIXES)):
@@ -53,11 +55,10 @@ def main():
     src = os.path.join(root, 'src')
     reach = read_rule(root)
     allowed = read_allowed(root)
-    wrong, used = [], set()
+    wrong = [f'src/{top}: a folder of src/ that cmake/Layers.txt does not name' for top in stray_folders(src, reach)]
+    used = set()
     for path, number, layer, to, included in arrows(src, reach):
-        if to is None:
-            wrong.append(f'src/{path}: a folder of src/ that cmake/Layers.txt does not name')
-        elif (path, included) in allowed:
+        if (path, included) in allowed:
             used.add((path, included))
             print(f'allowed: src/{path}:{number}: {layer} -> {to} ({included})')
         else:
