@@ -15,7 +15,6 @@
 #include "client/Client.h"
 #include "client/EventModule.h"
 #include "data/json/Json.h"
-#include "data/save/CacheFile.h"
 #include "data/table/JsonLiteDB.h"
 #include "engine/fs/Paths.h"
 #include "engine/log/Log.h"
@@ -43,7 +42,6 @@ class Session {
         std::filesystem::create_directories(dir_);
         eng::Log::SetEcho(false);
         eng::Paths::SetDataDir(dir_);
-        KaloPlugin::Data::CacheFile::ResetRoot();
         eng::Preferences::OpenMain(dir_ / "prefs.json");
 
         client_ = &Client::Create();

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <string>
 
-#include "data/save/CacheFile.h"
 #include "data/save/SaveStore.h"
 #include "engine/fs/AtomicFile.h"
 #include "engine/fs/Paths.h"
@@ -37,7 +36,6 @@ struct BenchFolder {
         eng::Log::SetEcho(false);
         fs::create_directories(dir);
         eng::Paths::SetDataDir(dir);
-        KaloPlugin::Data::CacheFile::ResetRoot();
     }
     ~BenchFolder() { fs::remove_all(dir); }
 };

@@ -15,6 +15,20 @@ TEST(CacheFile, ReadOfMissingFileGivesFalseAndNull) {
     EXPECT_EQ(CacheFile::Root(), dir.Path().string() + "/");
 }
 
+// The root is the data folder as it is now: a folder set after the store's first use is the one written.
+TEST(CacheFile, RootFollowsTheDataFolder) {
+    testsupport::ScratchDataDir outer;
+    ASSERT_TRUE(CacheFile::Save("a.txt", "outer"));
+    {
+        testsupport::ScratchDataDir inner;
+        EXPECT_EQ(CacheFile::Root(), inner.Path().string() + "/");
+        ASSERT_TRUE(CacheFile::Save("a.txt", "inner"));
+        EXPECT_EQ(inner.ReadFile("a.txt"), "inner");
+    }
+    EXPECT_EQ(CacheFile::Root(), outer.Path().string() + "/");
+    EXPECT_EQ(CacheFile::Read("a.txt"), "outer");
+}
+
 TEST(CacheFile, SaveCreatesSubFoldersAndReplacesContent) {
     testsupport::ScratchDataDir dir;
     ASSERT_TRUE(CacheFile::Save("Update/patch/index.txt", "first version, long"));

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "data/save/CacheFile.h"
 #include "engine/fs/Paths.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/resources/ResourceLoader.h"
@@ -24,14 +23,12 @@ ScratchDataDir::ScratchDataDir()
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     eng::Paths::SetDataDir(dir_);
-    KaloPlugin::Data::CacheFile::ResetRoot();
     eng::resources::ClearReplacementCache();  // replacements read from another folder's Update/
     eng::Preferences::OpenMain(dir_ / "prefs.json");
 }
 
 ScratchDataDir::~ScratchDataDir() {
     eng::Paths::SetDataDir(previousDataDir_);
-    KaloPlugin::Data::CacheFile::ResetRoot();
     eng::resources::ClearReplacementCache();
     // The store goes back to the earlier file before the folder goes: left pointing here, its unsaved
     // changes would be flushed by the next OpenMain and bring the removed folder back.

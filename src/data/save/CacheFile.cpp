@@ -10,11 +10,6 @@ namespace fs = std::filesystem;
 namespace KaloPlugin::Data {
 namespace {
 
-std::optional<std::string>& RootSlot() {
-    static std::optional<std::string> root;
-    return root;
-}
-
 void LogFailure(std::string_view operation, std::string_view file, std::string_view why) {
     eng::Log::Error("[CacheFile] " + std::string(operation) + " \"" + std::string(file) +
                     "\": " + std::string(why));
@@ -34,13 +29,15 @@ bool StaysInsideRoot(std::string_view file) {
 }  // namespace
 
 const std::string& CacheFile::Root() {
-    auto& root = RootSlot();
-    if (!root) root = eng::Paths::DataDir().string() + "/";
-    return *root;
-}
-
-void CacheFile::ResetRoot() {
-    RootSlot().reset();
+    // Taken again whenever the data folder moves (the command line's, a test's scratch folder).
+    static fs::path rootOf;
+    static std::string root;
+    const fs::path& dataDir = eng::Paths::DataDir();
+    if (root.empty() || dataDir != rootOf) {
+        rootOf = dataDir;
+        root = dataDir.string() + "/";
+    }
+    return root;
 }
 
 std::optional<fs::path> CacheFile::PathOf(std::string_view file) {

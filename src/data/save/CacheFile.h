@@ -15,10 +15,8 @@ namespace KaloPlugin::Data {
 
 class CacheFile {
   public:
-    // "<data folder>/", fixed at first use.
+    // "<data folder>/": eng::Paths::DataDir() as it is now.
     static const std::string& Root();
-    // Takes eng::Paths::DataDir() again (the app once the command line is read; tests).
-    static void ResetRoot();
     // The full path of a file name, or nothing (logged) when the name would leave the root.
     static std::optional<std::filesystem::path> PathOf(std::string_view file);
 

@@ -1,14 +1,13 @@
 #include "engine/audio/Audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
-#include "engine/dl/SharedLibrary.h"
+#include "engine/dl/Mixer.h"
 #include "engine/fs/Paths.h"
 #include "engine/log/Log.h"
 
@@ -16,59 +15,6 @@ namespace eng {
 namespace {
 
 constexpr int kChannels = 16;
-
-// SDL_mixer and the codecs it pulls in (FluidSynth, FLAC, MP3, Opus, ModPlug and their own dependencies)
-// are opened with the sound device, not at process start: a run that never plays a sound never loads them.
-struct Mixer {
-    decltype(&Mix_Init) Init = nullptr;
-    decltype(&Mix_Quit) Quit = nullptr;
-    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
-    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
-    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
-    decltype(&Mix_GroupChannels) GroupChannels = nullptr;
-    decltype(&Mix_GroupAvailable) GroupAvailable = nullptr;
-    decltype(&Mix_GroupOldest) GroupOldest = nullptr;
-    decltype(&Mix_HaltGroup) HaltGroup = nullptr;
-    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
-    decltype(&Mix_Volume) Volume = nullptr;
-    decltype(&Mix_PlayChannel) PlayChannel = nullptr;
-    decltype(&Mix_Playing) Playing = nullptr;
-    decltype(&Mix_LoadWAV) LoadWAV = nullptr;
-    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
-    decltype(&Mix_LoadMUS) LoadMUS = nullptr;
-    decltype(&Mix_FreeMusic) FreeMusic = nullptr;
-    decltype(&Mix_PlayMusic) PlayMusic = nullptr;
-    decltype(&Mix_HaltMusic) HaltMusic = nullptr;
-    decltype(&Mix_PlayingMusic) PlayingMusic = nullptr;
-    decltype(&Mix_VolumeMusic) VolumeMusic = nullptr;
-    decltype(&Mix_SetPostMix) SetPostMix = nullptr;
-    decltype(&Mix_QuerySpec) QuerySpec = nullptr;
-};
-
-// The bound mixer, or nullptr when SDL_mixer cannot be loaded (the reason goes to `why`). Loaded once.
-const Mixer* LoadMixer(std::string& why) {
-    static SharedLibrary library("libSDL2_mixer-2.0.so.0");
-    static Mixer mixer;
-    static const bool bound = [] {
-        Mixer& m = mixer;
-        return library.Bind(m.Init, "Mix_Init") && library.Bind(m.Quit, "Mix_Quit") &&
-               library.Bind(m.OpenAudio, "Mix_OpenAudio") && library.Bind(m.CloseAudio, "Mix_CloseAudio") &&
-               library.Bind(m.AllocateChannels, "Mix_AllocateChannels") &&
-               library.Bind(m.GroupChannels, "Mix_GroupChannels") &&
-               library.Bind(m.GroupAvailable, "Mix_GroupAvailable") &&
-               library.Bind(m.GroupOldest, "Mix_GroupOldest") && library.Bind(m.HaltGroup, "Mix_HaltGroup") &&
-               library.Bind(m.HaltChannel, "Mix_HaltChannel") && library.Bind(m.Volume, "Mix_Volume") &&
-               library.Bind(m.PlayChannel, "Mix_PlayChannel") && library.Bind(m.Playing, "Mix_Playing") &&
-               library.Bind(m.LoadWAV, "Mix_LoadWAV") && library.Bind(m.FreeChunk, "Mix_FreeChunk") &&
-               library.Bind(m.LoadMUS, "Mix_LoadMUS") && library.Bind(m.FreeMusic, "Mix_FreeMusic") &&
-               library.Bind(m.PlayMusic, "Mix_PlayMusic") && library.Bind(m.HaltMusic, "Mix_HaltMusic") &&
-               library.Bind(m.PlayingMusic, "Mix_PlayingMusic") &&
-               library.Bind(m.VolumeMusic, "Mix_VolumeMusic") &&
-               library.Bind(m.SetPostMix, "Mix_SetPostMix") && library.Bind(m.QuerySpec, "Mix_QuerySpec");
-    }();
-    if (!bound) why = library.Error();
-    return bound ? &mixer : nullptr;
-}
 
 // Only reached once a device is open, so the mixer is bound.
 const Mixer& Mix() {

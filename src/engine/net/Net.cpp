@@ -1,7 +1,5 @@
 #include "engine/net/Net.h"
 
-#include <curl/curl.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,63 +10,11 @@
 #include <cstring>
 
 #include "BuildInfo.h"
-#include "engine/dl/SharedLibrary.h"
+#include "engine/dl/Curl.h"
 #include "engine/log/Log.h"
 #include "engine/net/PercentEncode.h"
 
 namespace eng {
-
-// libcurl, opened with the first request that goes out (see engine/dl): it and the TLS, HTTP/2, IDN,
-// LDAP and Kerberos libraries it pulls in cost several milliseconds of every start, and an offline game
-// (empty server addresses) never needs them.
-struct CurlApi {
-    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
-    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
-    decltype(&::curl_easy_init) easy_init = nullptr;
-    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
-    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
-    decltype(&::curl_global_init) global_init = nullptr;
-    decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
-    decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
-    decltype(&::curl_multi_info_read) multi_info_read = nullptr;
-    decltype(&::curl_multi_init) multi_init = nullptr;
-    decltype(&::curl_multi_perform) multi_perform = nullptr;
-    decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
-    decltype(&::curl_slist_append) slist_append = nullptr;
-    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
-};
-
-CurlApi& Curl() {
-    static CurlApi api;
-    return api;
-}
-
-// Opens libcurl once; false (with `why`) when it cannot be had, and every later request fails the same way.
-bool OpenCurl(std::string& why) {
-    static SharedLibrary library("libcurl.so.4");
-    static const bool bound = [] {
-        CurlApi& api = Curl();
-        bool ok = library.Loaded();
-        ok = ok && library.Bind(api.easy_cleanup, "curl_easy_cleanup");
-        ok = ok && library.Bind(api.easy_getinfo, "curl_easy_getinfo");
-        ok = ok && library.Bind(api.easy_init, "curl_easy_init");
-        ok = ok && library.Bind(api.easy_setopt, "curl_easy_setopt");
-        ok = ok && library.Bind(api.easy_strerror, "curl_easy_strerror");
-        ok = ok && library.Bind(api.global_init, "curl_global_init");
-        ok = ok && library.Bind(api.multi_add_handle, "curl_multi_add_handle");
-        ok = ok && library.Bind(api.multi_cleanup, "curl_multi_cleanup");
-        ok = ok && library.Bind(api.multi_info_read, "curl_multi_info_read");
-        ok = ok && library.Bind(api.multi_init, "curl_multi_init");
-        ok = ok && library.Bind(api.multi_perform, "curl_multi_perform");
-        ok = ok && library.Bind(api.multi_remove_handle, "curl_multi_remove_handle");
-        ok = ok && library.Bind(api.slist_append, "curl_slist_append");
-        ok = ok && library.Bind(api.slist_free_all, "curl_slist_free_all");
-        if (ok) ok = api.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-        return ok;
-    }();
-    if (!bound) why = library.Error().empty() ? "libcurl cannot start" : library.Error();
-    return bound;
-}
 
 // One request from Send to its delivery. Shared between the Net (while it runs) and the owner's handle.
 struct HttpTransfer {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/dl/ImageCodec.h"
 #include "engine/log/Log.h"
-#include "engine/render/ImageCodec.h"
 
 namespace eng {
 

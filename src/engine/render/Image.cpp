@@ -1,30 +1,13 @@
 #include "engine/render/Image.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstring>
 
-#include "engine/dl/SharedLibrary.h"
+#include "engine/dl/ImageCodec.h"
 #include "engine/log/Log.h"
-#include "engine/render/ImageCodec.h"
 
 namespace eng {
-
-const ImageCodec* OpenImageCodec(std::string& why) {
-    static SharedLibrary library("libSDL2_image-2.0.so.0");
-    static ImageCodec codec;
-    static const bool bound = [] {
-        decltype(&IMG_Load) load = nullptr;
-        decltype(&IMG_SavePNG) save = nullptr;
-        if (!library.Bind(load, "IMG_Load") || !library.Bind(save, "IMG_SavePNG")) return false;
-        codec.Load = load;
-        codec.SavePng = save;
-        return true;
-    }();
-    if (!bound) why = library.Error();
-    return bound ? &codec : nullptr;
-}
 
 Image::Image(int w, int h, Color fill) : width(w > 0 ? w : 0), height(h > 0 ? h : 0) {
     rgba.resize(static_cast<size_t>(width) * height * 4);  // zeroed: already the transparent black fill

@@ -7,18 +7,6 @@ namespace {
 constexpr double kTimeSlack = 1e-9;
 }  // namespace
 
-std::string_view AdKindName(AdKind kind) {
-    switch (kind) {
-        case AdKind::RewardedVideo:
-            return "video";
-        case AdKind::Interstitial:
-            return "interstitial";
-        case AdKind::Banner:
-            return "banner";
-    }
-    return "advert";
-}
-
 void HeadlessAdPresenter::Show(AdKind kind, double durationSeconds, Finished onFinished) {
     if (Slot(kind).showing) Finish(kind, false);
     Card& card = Slot(kind);

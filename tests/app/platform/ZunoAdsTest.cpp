@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "app/ClientModules.h"
+#include "app/platform/ServicesFixture.h"
 #include "engine/log/Log.h"
 #include "engine/render/Image.h"
 #include "engine/resources/ResourcePaths.h"
-#include "platform/ServicesFixture.h"
 #include "platform/ads/AdsModule.h"
 #include "platform/promo/ZunoAdInfo.h"
 #include "platform/promo/ZunoAds.h"

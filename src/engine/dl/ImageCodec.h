@@ -1,5 +1,7 @@
-// SDL_image's PNG reader and writer, opened at first use: SDL_image pulls in TIFF, WebP, JPEG and their
-// dependencies, and a start that finds its atlases in raw form reads no image file at all.
+// SDL_image's PNG reader and writer, reached only through this table and opened at first use: SDL_image
+// pulls in TIFF, WebP, JPEG and their dependencies, and a start that finds its atlases in raw form reads
+// no image file at all. A direct IMG_ call elsewhere would link nowhere; tools/check-dl.py fails the
+// build's tests on one.
 //
 // LIMITATIONS: only the two calls the engine uses; when the library cannot be opened every image load
 // and save fails (logged by the caller with the reason given here).

@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "app/ClientModules.h"
+#include "app/platform/NativeFixture.h"
 #include "data/prefs/PlayerPrefsAES.h"
 #include "engine/log/Log.h"
-#include "platform/NativeFixture.h"
 #include "platform/login/LoginModule.h"
 #include "platform/native/NativeModule.h"
 #include "platform/native/desktop/DesktopPlugin.h"

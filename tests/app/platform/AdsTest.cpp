@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "app/ClientModules.h"
+#include "app/platform/NativeFixture.h"
 #include "engine/log/Log.h"
 #include "engine/time/Clock.h"
 #include "localization/LocalizedDict.h"
-#include "platform/NativeFixture.h"
 #include "platform/ads/AdUtility.h"
 #include "platform/ads/AdsModule.h"
 #include "platform/native/desktop/DesktopPlugin.h"
