@@ -19,6 +19,7 @@ struct Options {
     std::optional<uint64_t> seed;
     bool autoplay = false;
     std::string script;
+    std::string replay;  // a run record to play again and check, then quit
     std::string screenshot;
     int windowWidth = 540;
     int windowHeight = 960;

@@ -41,6 +41,9 @@ class GameHost : public eng::FrameClient {
   private:
     // The save document and the preferences, now: the process may not see another frame.
     static void SaveEverything();
+    // A replay on the game screen goes to its stop frame within this frame: the scene steps on the fixed
+    // step without drawing (a resumed run is back in a fraction of a second).
+    void FastForwardReplay(eng::App& app);
 
     std::unique_ptr<eng::SceneRuntime> runtime_;
     std::unique_ptr<eng::UISystem> ui_;

@@ -1,6 +1,7 @@
 // Whole runs played by the simulated player on a headless board.
 #include <gtest/gtest.h>
 
+#include "game/record/PlayRandom.h"
 #include "support/BoardFixture.h"
 #include "support/SimulatedPlayer.h"
 
@@ -55,12 +56,14 @@ TEST_F(SimulatedRun, ANewPlayersFirstRunLastsAboutAMinuteAndAGoodPlayersSeveral)
     float novice = 0, good = 0;
     for (unsigned seed = 1; seed <= 3; ++seed) {
         eng::Random::Seed(100 + seed);
+        GameClient::PlayRandom::Seed(100 + seed);
         score.Reset();
         const float played = PlayWithRevive(0.45f, 0.08f, seed);
         EXPECT_GT(played, 40) << "seed " << seed << ": over before the player found their feet";
         EXPECT_LT(played, 120) << "seed " << seed << ": a beginner's run should not drag on";
         novice += played;
         eng::Random::Seed(100 + seed);
+        GameClient::PlayRandom::Seed(100 + seed);
         score.Reset();
         good += PlayWithRevive(0.25f, 0.02f, seed);
     }
@@ -91,10 +94,12 @@ TEST_F(SimulatedRun, ASlowerPlayerDiesSoonerAndTheSameSeedReplaysTheSameRun) {
     EXPECT_LT(score.scoreNumber, quickScore);
 
     eng::Random::Seed(99);
+    GameClient::PlayRandom::Seed(99);
     score.Reset();
     const float first = Play(0.3f, 600);
     const int firstScore = score.scoreNumber;
     eng::Random::Seed(99);
+    GameClient::PlayRandom::Seed(99);
     score.Reset();
     const float second = Play(0.3f, 600);
     EXPECT_FLOAT_EQ(first, second);

@@ -25,6 +25,7 @@
 #include "game/RunScore.h"
 #include "game/ShooterController.h"
 #include "game/TouchGesture.h"
+#include "game/record/PlayRandom.h"
 #include "progress/common/CommonDefine.h"
 #include "support/ScratchDataDir.h"
 
@@ -38,6 +39,7 @@ class BoardFixture : public testing::Test {
                           GameClient::BoardSceneValues sceneValues = {})
         : values(std::move(sceneValues)) {
         eng::Random::Seed(seed);
+        GameClient::PlayRandom::Seed(seed);
         GameClient::CommonDefine::Reload();
         screen.OverrideSize(std::pair{1080, 1920});
         options.input = &input;

@@ -105,6 +105,8 @@ void GamePanel::OnUIShowArgs(const KaloUI::UIArgs&) {
 }
 
 void GamePanel::OnUIClose() {
+    // Leaving the screen ends the run; the process ending does not (the next start offers to continue it).
+    record_.EndRun(RunEnd::Left, score_.scoreNumber);
     Unregister();
     DestroyBoard();
     SingleUiBehaviour::OnUIClose();
@@ -299,9 +301,12 @@ void GamePanel::WireBoardHooks(MoveBoardController& board) {
     hooks.hideGuide = call(&GamePanel::HideGuide);
     hooks.showResult = call(&GamePanel::ShowGameResult);
     hooks.pause = call(&GamePanel::OnPauseKey);
-    hooks.openRevive = [](int extraLife) { ResurrenceBoard::Show(extraLife); };
+    // A replay plays the revives and adverts of its record: no dialog or card of its own.
+    hooks.openRevive = [](int extraLife) {
+        if (!RunReplayer::Active()) ResurrenceBoard::Show(extraLife);
+    };
     hooks.showInterstitial = [self](std::string_view placement) {
-        if (self) self->ShowInterstitial(placement);
+        if (self && !RunReplayer::Active()) self->ShowInterstitial(placement);
     };
     hooks.onRevived = [self] {
         if (!self) return;
@@ -328,9 +333,12 @@ void GamePanel::InitGame(bool isRefresh) {
     EnsureBoard();
     if (!isRefresh) SetBarFocus(false);
     MoveBoardController* board = Board();
+    const bool lesson = record_.BeginRun(
+        {board_.keys && board_.keys->tvMode, FirstRunLesson::Due(), skills_->SelectedRecord()},
+        GameState::Start, GetWorld().GetClock());
     board->InitGame();
     board->SelectedSkill();
-    if (FirstRunLesson::Due()) {
+    if (lesson) {
         board->lesson.Begin();
         eng::Log::Info("[Lesson] the guided first run begins");
     }
@@ -752,8 +760,12 @@ void GamePanel::DrawEnergy() {
 
 void GamePanel::Update() {
     eng::Input& input = boardOptions.input ? *boardOptions.input : eng::Input::Main();
-    if (input.FocusLost() || input.Minimised()) PauseForFocusLoss();
-    ReadBarKeys(input);
+    // A replay takes nothing from the player: its record says what happened.
+    if (!record_.Replaying()) {
+        if (input.FocusLost() || input.Minimised()) PauseForFocusLoss();
+        ReadBarKeys(input);
+    }
+    if (MoveBoardController* board = Board()) record_.BeforeStep(*board, GetWorld().GetClock());
     const bool share = SessionServices::supportShare();
     if (eng::Node* button = goBtnShare_.Get(); button && button->ActiveSelf() != share)
         button->SetActive(share);
@@ -765,6 +777,19 @@ void GamePanel::Update() {
     DrawHitTip();
     DrawMarkerTimes();
     RefreshCoinText();
+}
+
+// After the board's step (behaviours' updates, routines and tweens): the record's hash and the next frame.
+void GamePanel::LateUpdate() {
+    const MoveBoardController* board = Board();
+    if (!board) return;
+    eng::Handle<GamePanel> self = this;
+    const bool resumed =
+        record_.AfterStep(*board, score_, skills_->energy, GetWorld().GetClock(), IsResultShown(), [self] {
+            if (self && self->Board()) self->Board()->hooks.showResult();
+        });
+    // A continued run waits on the pause card for the player.
+    if (resumed) PauseForFocusLoss();
 }
 
 void GamePanel::DrawHitTip() {
@@ -871,6 +896,7 @@ void GamePanel::ShowGameResult() {
 
     coinNumber = score_.coinNumber;
     scoreNumber = score_.scoreNumber;
+    record_.EndRun(RunEnd::Over, score_.scoreNumber);
     const RunRewards rewards = ComputeRunRewards(coinNumber, scoreNumber, CommonDefine::CoinExtraPercentage(),
                                                  CommonDefine::AddExtraScore(), scoreToCoinRate);
     coinNumber = rewards.coinNumber;
@@ -955,6 +981,7 @@ void GamePanel::RestartGame() {
 
 void GamePanel::BackToMain() {
     if (isMove) return;
+    record_.EndRun(RunEnd::Left, score_.scoreNumber);
     if (MoveBoardController* board = Board()) board->BackToMain();
     Unregister();
     KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins();

@@ -34,6 +34,7 @@
 #include "game/BoardSceneValues.h"
 #include "game/MoveBoardController.h"
 #include "game/RunScore.h"
+#include "game/record/RunKeeper.h"
 #include "game/screen/SessionServices.h"
 #include "game/skills/PlaySkills.h"
 #include "ui/UIBehaviour.h"
@@ -158,6 +159,7 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>,
   protected:
     void Awake() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
   private:
@@ -202,6 +204,8 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>,
 
     BoardScene board_;
     eng::NodeRef boardRoot_;
+    // Records the run in play, or replays a recorded one.
+    RunKeeper record_;
     std::unique_ptr<PlaySkills> skills_;
     RunScore score_{[](int coins) { SessionServices::addCoin(coins); }};
     int shownCoins_ = -1;

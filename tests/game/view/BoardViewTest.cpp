@@ -19,6 +19,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/SceneRenderer.h"
 #include "game/BoardSkin.h"
+#include "game/record/PlayRandom.h"
 #include "game/view/BoardView.h"
 #include "support/BoardFixture.h"
 #include "support/EngineTestSupport.h"
@@ -200,6 +201,7 @@ class BoardShot : public testsupport::BoardFixture {
         GameClient::CommonDefine::SetSelectedSkinID(skin);
         view = &GameClient::AttachBoardView(world, *board);
         eng::Random::Seed(5);
+        GameClient::PlayRandom::Seed(5);
         NewRun();
         if (mirrored) {
             board->GetNode().SetRotationY(180);
