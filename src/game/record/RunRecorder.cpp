@@ -62,7 +62,6 @@ RunRecorder::RunRecorder(const std::filesystem::path& folder, const RunRecord& h
     : lastState_(state), lastTimeScale_(timeScale) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    KeepNewest(folder, kKeep - 1);
     file_ = NewRecordName(folder, header);
     Open("wb");
     Write(EncodeRunHeader(header));
@@ -116,6 +115,8 @@ void RunRecorder::Write(const std::string& bytes) {
 
 void RunRecorder::Note(RunEventKind kind, int64_t a, int64_t b) {
     if (ended_) return;
+    // The oldest records make room once this run is one: a run set up and left untouched replaces none.
+    if (kind == RunEventKind::Begin && !begun_) KeepNewest(file_.parent_path(), kKeep);
     if (kind == RunEventKind::Begin) begun_ = true;
     pending_.push_back({frame_, kind, a, b, 0});
 }
