@@ -49,6 +49,23 @@ std::vector<std::filesystem::path> ListRunRecords(const std::filesystem::path& f
     return records;
 }
 
+bool WriteRunRecordFile(const std::filesystem::path& file, const RunRecord& record) {
+    // Written whole beside the old file and renamed over it: the old one stays until the new one is there.
+    std::filesystem::path temporary = file;
+    temporary += ".tmp";
+    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    if (!out) return false;
+    uint64_t last = 0;
+    const std::string bytes = EncodeRunHeader(record) + EncodeRunEvents(record.events, last);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    const bool closed = std::fclose(out) == 0;
+    std::error_code ec;
+    if (written && closed) std::filesystem::rename(temporary, file, ec);
+    if (written && closed && !ec) return true;
+    std::filesystem::remove(temporary, ec);
+    return false;
+}
+
 void RunRecorder::NoteActive(RunEventKind kind, int64_t a, int64_t b) {
     if (active_) active_->Note(kind, a, b);
 }
@@ -72,21 +89,9 @@ RunRecorder::RunRecorder(const std::filesystem::path& folder, const RunRecord& h
 RunRecorder::RunRecorder(const std::filesystem::path& file, const RunRecord& record, uint64_t nextFrame,
                          GameState state, float timeScale)
     : file_(file), frame_(nextFrame), lastState_(state), lastTimeScale_(timeScale), begun_(true) {
-    // Written whole beside the old file and renamed over it: the old one stays until the new one is there.
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (out) {
-        uint64_t last = 0;
-        const std::string bytes = EncodeRunHeader(record) + EncodeRunEvents(record.events, last);
-        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-        const bool closed = std::fclose(out) == 0;
-        std::error_code ec;
-        if (written && closed) std::filesystem::rename(temporary, file, ec);
-        if (!written || !closed || ec)
-            eng::Log::Warning("run record: " + file.string() + " cannot be written again");
-        lastWrittenFrame_ = last;
-    }
+    if (!WriteRunRecordFile(file, record))
+        eng::Log::Warning("run record: " + file.string() + " cannot be written again");
+    lastWrittenFrame_ = record.events.empty() ? 0 : record.events.back().frame;
     Open("ab");
     active_ = this;
 }

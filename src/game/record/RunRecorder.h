@@ -76,6 +76,8 @@ class RunRecorder {
     double writeSeconds_ = 0;
 };
 
+// Writes `record` whole as `file` (a temporary file renamed over it).
+bool WriteRunRecordFile(const std::filesystem::path& file, const RunRecord& record);
 // The records in `folder`, newest first.
 std::vector<std::filesystem::path> ListRunRecords(const std::filesystem::path& folder);
 // The data folder's runs/.

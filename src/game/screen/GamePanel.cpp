@@ -788,8 +788,13 @@ void GamePanel::LateUpdate() {
         record_.AfterStep(*board, score_, skills_->energy, GetWorld().GetClock(), IsResultShown(), [self] {
             if (self && self->Board()) self->Board()->hooks.showResult();
         });
-    // A continued run waits on the pause card for the player.
-    if (resumed) PauseForFocusLoss();
+    if (!resumed) return;
+    // A continued run waits on the pause card for the player; one brought back at its first death
+    // offers the revive again (the dialog the replay left out).
+    if (board->curGameState == GameState::Over && board->isRevived && !ResurrenceBoard::Ins())
+        ResurrenceBoard::Show(board->ExtraLifeCount);
+    else
+        PauseForFocusLoss();
 }
 
 void GamePanel::DrawHitTip() {
@@ -928,14 +933,19 @@ void GamePanel::ShowGameResult() {
     HideSkillText();
     HideSpecialText();
 
-    const int runs = CommonDefine::PlayTimesOneDay() + 1;
-    CommonDefine::SetPlayTimesOneDay(runs);
-    SessionServices::statEvent(StatEvent::DailyRuns().Id(),
-                               StatEvent::DailyRuns().Id() + std::to_string(runs), 1);
+    const int runs = CountRunOver();
     eng::Log::Info("[GamePanel] run over: score " + std::to_string(scoreNumber) + ", coins +" +
                    std::to_string(coinNumber) + ", best " + std::to_string(best) + ", runs today " +
                    std::to_string(runs) + (newBestPending_ ? ", a new best" : ""));
     if (!animated) OnResultReady();
+}
+
+int GamePanel::CountRunOver() {
+    const int runs = CommonDefine::PlayTimesOneDay() + 1;
+    CommonDefine::SetPlayTimesOneDay(runs);
+    SessionServices::statEvent(StatEvent::DailyRuns().Id(),
+                               StatEvent::DailyRuns().Id() + std::to_string(runs), 1);
+    return runs;
 }
 
 // The panel has slid in: its buttons answer now, and the focus starts on Play Again, which was still

@@ -132,6 +132,8 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>,
 
     // ---- result ----
     void ShowGameResult();
+    // A run is over: one more in today's count and the analytics' daily runs. Returns today's count.
+    static int CountRunOver();
     void BackToMain();
     void RestartGame();
     void NewGame();
@@ -207,7 +209,10 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>,
     // Records the run in play, or replays a recorded one.
     RunKeeper record_;
     std::unique_ptr<PlaySkills> skills_;
-    RunScore score_{[](int coins) { SessionServices::addCoin(coins); }};
+    // A replayed run's coins were the player's when it was played: they are not paid twice.
+    RunScore score_{[](int coins) {
+        if (!RunReplayer::Active()) SessionServices::addCoin(coins);
+    }};
     int shownCoins_ = -1;
     int shownHits_ = -1;
 

@@ -40,6 +40,8 @@ void MainBoard::Awake() {
     coinText_ = KaloUI::FindDescendant(root, kCoinLabel);
     diamondText_ = KaloUI::FindDescendant(root, kDiamondLabel);
     codeButton_ = KaloUI::FindDescendant(root, "CodeBtn");
+    continueRun_ = KaloUI::FindDescendant(root, "ContinueRun");
+    tipPanel_ = KaloUI::FindDescendant(root, "TipPanel");
     eng::Handle<MainBoard> self = this;
     auto onClick = [&root, self](const char* name, void (MainBoard::*handler)()) {
         if (eng::Node* node = KaloUI::FindDescendant(root, name))
@@ -48,6 +50,8 @@ void MainBoard::Awake() {
             });
     };
     onClick(kStartButton, &MainBoard::OnStartClick);
+    onClick("ContinueRunBtn", &MainBoard::OnContinueRunClick);
+    onClick("EndRunBtn", &MainBoard::OnEndRunClick);
     onClick("SettingsBtn", &MainBoard::OnHelpClick);
     onClick("DailySignBtn", &MainBoard::OnDailySignClick);
     onClick("LuckyTurnBtn", &MainBoard::OnLuckyTurnClick);
@@ -103,6 +107,7 @@ void MainBoard::OnUIShowArgs(const KaloUI::UIArgs& args) {
     KaloUI::PlayMusic(GetWorld(), kMenuMusic);
     isMoveEnd = false;
     RefreshCoinDiamond();
+    RefreshContinueOffer();
     if (bottomItem_) {
         eng::Handle<MainBoard> self = this;
         auto refresh = [self] {
@@ -115,6 +120,29 @@ void MainBoard::OnUIShowArgs(const KaloUI::UIArgs& args) {
 void MainBoard::OnUIResume(bool fromCover) {
     // A covered board's dots were disabled, and a disabled dot forgets its mark.
     if (fromCover) BindRedPoints();
+    RefreshContinueOffer();
+}
+
+void MainBoard::RefreshContinueOffer() {
+    // A board shown without a client (layout previews) has no runs to offer.
+    const bool offer = Client::Ins() && hasUnfinishedRun();
+    if (continueRun_) continueRun_->SetActive(offer);
+    if (tipPanel_) tipPanel_->SetActive(!offer);
+}
+
+bool MainBoard::IsContinueOffered() const {
+    return continueRun_ && continueRun_->ActiveSelf();
+}
+
+void MainBoard::OnContinueRunClick() {
+    continueRun();
+    if (KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins()) menu->Back(true);
+    onStart();
+}
+
+void MainBoard::OnEndRunClick() {
+    endUnfinishedRun();
+    RefreshContinueOffer();
 }
 
 void MainBoard::GiveShooterTheSkinSound() {
@@ -147,6 +175,8 @@ void MainBoard::RefreshBottom() {
 }
 
 void MainBoard::OnStartClick() {
+    // A new run instead of the one offered: that one is over.
+    if (IsContinueOffered()) endUnfinishedRun();
     if (KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins()) menu->Back(true);
     onStart();
 }
