@@ -1,5 +1,7 @@
 #include "game/record/RunKeeper.h"
 
+#include <cstdio>
+
 #include "engine/log/Log.h"
 #include "engine/screen/Screen.h"
 #include "engine/time/Clock.h"
@@ -51,8 +53,17 @@ void RunKeeper::BeforeStep(MoveBoardController& board, eng::Clock& clock) {
 bool RunKeeper::AfterStep(const MoveBoardController& board, const RunScore& score, const EnergyBars& energy,
                           eng::Clock& clock, bool resultShown, const std::function<void()>& showResult) {
     if (Replaying()) {
-        replayer_->EndFrame(HashBoard(board, score, energy), score.scoreNumber, resultShown, showResult);
+        const uint64_t hash = HashBoard(board, score, energy);
+        replayer_->EndFrame(hash, score.scoreNumber, resultShown, showResult);
         if (!replayer_->Finished() || replayer_->GetMode() != RunReplayer::Mode::Resume) return false;
+        const RunEvent* safePoint = replayer_->Record().LastHash();
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "[Record] the run is back at frame %llu: board hash %016llx (recorded %016llx)",
+                      static_cast<unsigned long long>(replayer_->StopFrame()),
+                      static_cast<unsigned long long>(hash),
+                      static_cast<unsigned long long>(safePoint ? safePoint->hash : 0));
+        eng::Log::Info(line);
         // The run goes on from here, recorded in its own file again.
         recorder_ =
             std::make_unique<RunRecorder>(replayer_->File(), replayer_->UpToStop(),

@@ -126,6 +126,7 @@ void MainBoard::OnUIResume(bool fromCover) {
 void MainBoard::RefreshContinueOffer() {
     // A board shown without a client (layout previews) has no runs to offer.
     const bool offer = Client::Ins() && hasUnfinishedRun();
+    if (offer && !IsContinueOffered()) eng::Log::Info("[MainBoard] a run waits to be continued");
     if (continueRun_) continueRun_->SetActive(offer);
     if (tipPanel_) tipPanel_->SetActive(!offer);
 }
