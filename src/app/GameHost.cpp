@@ -52,9 +52,15 @@ void GameHost::Update(eng::App& app) {
     GameClient::NativeModule::Poll();  // plug-in answers arrive here, also while the game is paused
     KaloPlugin::Update::UpdateManager::Ins().Update();
     ui_->Update();
-    runtime_->BeforeRender();
+    if (!HoldForSlowReplay()) runtime_->BeforeRender();
     FastForwardReplay(app);
     for (auto& hook : hooks_) hook(app);
+}
+
+bool GameHost::HoldForSlowReplay() {
+    const GameClient::RunReplayer* replay = GameClient::RunReplayer::Active();
+    if (!replay || !replay->HalfSpeed() || replay->Frame() <= replay->FastUntil()) return false;
+    return (++slowFrames_ & 1) != 0;
 }
 
 void GameHost::FastForwardReplay(eng::App& app) {
@@ -63,7 +69,9 @@ void GameHost::FastForwardReplay(eng::App& app) {
     if (!replay || replay->Finished()) return;
     const auto started = std::chrono::steady_clock::now();
     int frames = 0;
-    while (RunReplayer::Active() == replay && !replay->Finished() && !app.QuitRequested()) {
+    if (replay->Frame() > replay->FastUntil()) return;
+    while (RunReplayer::Active() == replay && !replay->Finished() && replay->Frame() <= replay->FastUntil() &&
+           !app.QuitRequested()) {
         runtime_->AfterRender();
         eng::Clock::Main().Advance(app.Options().dt);
         runtime_->BeforeRender();

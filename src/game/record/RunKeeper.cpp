@@ -20,6 +20,8 @@ bool RunKeeper::BeginRun(const Setup& setup, GameState state, eng::Clock& clock)
     const eng::Screen& screen = eng::Screen::Main();
     if (replayer_) {
         const RunRecord& record = replayer_->Record();
+        if (replayer_->GetMode() == RunReplayer::Mode::Watch)
+            settingsBefore_.settings = CaptureRunSettings({});
         std::string why;
         if (!ApplyRunSettings(record, why))
             eng::Log::Warning("replay: " + why + "; the settings now are used");
@@ -79,9 +81,32 @@ bool RunKeeper::AfterStep(const MoveBoardController& board, const RunScore& scor
 }
 
 void RunKeeper::EndRun(RunEnd how, int score) {
-    if (recorder_) recorder_->End(how, score);
+    if (recorder_ && !recorder_->Ended()) {
+        recorder_->End(how, score);
+        lastEnded_ = recorder_->Begun() ? recorder_->File() : std::filesystem::path();
+    }
     recorder_.reset();
     if (replayer_ && replayer_->Finished()) replayer_.reset();
+}
+
+bool RunKeeper::QueueWatch(bool halfSpeed) {
+    if (lastEnded_.empty()) return false;
+    RunRecordRead read = ReadRunRecordFile(lastEnded_.string());
+    if (!read.record || !read.record->Ending()) {
+        eng::Log::Warning("replay: the last run's record " + lastEnded_.filename().string() +
+                          " cannot be watched" + (read.error.empty() ? "" : ": " + read.error));
+        return false;
+    }
+    RunReplayer::Queue(std::move(*read.record), RunReplayer::Mode::Watch, lastEnded_, halfSpeed);
+    return true;
+}
+
+void RunKeeper::StopReplay() {
+    replayer_.reset();
+    if (settingsBefore_.settings.empty()) return;
+    std::string why;
+    if (!ApplyRunSettings(settingsBefore_, why)) eng::Log::Warning("replay: " + why);
+    settingsBefore_.settings.clear();
 }
 
 }  // namespace GameClient

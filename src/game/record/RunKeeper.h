@@ -39,12 +39,22 @@ class RunKeeper {
                    eng::Clock& clock, bool resultShown, const std::function<void()>& showResult);
     void EndRun(RunEnd how, int score);
 
+    // The last run that ended here, to be watched again: its record's file, if it was recorded.
+    const std::filesystem::path& LastEndedFile() const { return lastEnded_; }
+    // Queues the last ten seconds of the last ended run for the next BeginRun; false when there is none.
+    bool QueueWatch(bool halfSpeed);
+    // A replay stops where it is (the player skipped it).
+    void StopReplay();
+
     bool Replaying() const { return replayer_ && !replayer_->Finished(); }
     RunRecorder* Recorder() const { return recorder_.get(); }
 
   private:
     std::unique_ptr<RunRecorder> recorder_;
     std::unique_ptr<RunReplayer> replayer_;
+    std::filesystem::path lastEnded_;
+    // The settings before a watched replay put its record's in place; back when it stops.
+    RunRecord settingsBefore_;
 };
 
 }  // namespace GameClient

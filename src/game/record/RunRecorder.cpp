@@ -15,9 +15,16 @@ int64_t TimeScaleThousandths(float scale) {
     return static_cast<int64_t>(scale * 1000 + 0.5f);
 }
 
+// Named by the start in milliseconds, zero-padded, so the names sort as the runs began (two runs of a
+// headless session can begin within the same second), and never before the newest one there.
 std::filesystem::path NewRecordName(const std::filesystem::path& folder, const RunRecord& header) {
+    static int64_t lastStamp = 0;
+    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    lastStamp = std::max(now, lastStamp + 1);
     char name[64];
-    std::snprintf(name, sizeof name, "run-%010" PRId64 "-%016" PRIx64 ".rec", header.startedAt, header.seed);
+    std::snprintf(name, sizeof name, "run-%013" PRId64 "-%016" PRIx64 ".rec", lastStamp, header.seed);
     return folder / name;
 }
 

@@ -21,8 +21,9 @@ bool IsGesture(RunEventKind kind) {
 
 }  // namespace
 
-void RunReplayer::Queue(RunRecord record, Mode mode, std::filesystem::path file) {
+void RunReplayer::Queue(RunRecord record, Mode mode, std::filesystem::path file, bool halfSpeed) {
     queued_ = std::make_unique<RunReplayer>(std::move(record), mode, std::move(file));
+    queued_->halfSpeed_ = halfSpeed;
 }
 
 std::unique_ptr<RunReplayer> RunReplayer::TakeQueued() {
@@ -32,7 +33,7 @@ std::unique_ptr<RunReplayer> RunReplayer::TakeQueued() {
 
 RunReplayer::RunReplayer(RunRecord record, Mode mode, std::filesystem::path file)
     : record_(std::move(record)), mode_(mode), file_(std::move(file)) {
-    const RunEvent* stop = mode_ == Mode::Check ? record_.Ending() : nullptr;
+    const RunEvent* stop = mode_ != Mode::Resume ? record_.Ending() : nullptr;
     if (!stop) stop = record_.LastHash();
     stopFrame_ = stop ? stop->frame : 0;
     if (const RunEvent* ending = record_.Ending())
@@ -122,7 +123,7 @@ void RunReplayer::EndFrame(uint64_t hash, int score, bool resultShown,
                 Finish();
                 return;
             }
-            if (!resultShown && showResult) showResult();
+            if (!resultShown && showResult && mode_ == Mode::Check) showResult();
         }
     }
     outcome_.score = score;

@@ -5,7 +5,8 @@
 //
 // Three uses: Check plays a record to its end and says whether every hash and the score matched
 // (`gaprush --replay FILE`); Resume brings a killed run back to its last safe point, then the run goes on
-// recorded in the same file; Watch draws the last seconds of a finished run again (the result screen).
+// recorded in the same file; Watch draws the last ten seconds of a finished run again (the result
+// screen), up to its end and without ending it a second time.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +28,9 @@ class ShooterController;
 
 class RunReplayer {
   public:
-    enum class Mode { Check, Resume };
+    enum class Mode { Check, Resume, Watch };
+    // What the result screen's replay shows: the last ten seconds of play.
+    static constexpr uint64_t kWatchFrames = 600;
 
     struct Outcome {
         int hashesChecked = 0;
@@ -39,7 +42,7 @@ class RunReplayer {
     };
 
     // The replay the next run of the game screen plays instead of a new run.
-    static void Queue(RunRecord record, Mode mode, std::filesystem::path file = {});
+    static void Queue(RunRecord record, Mode mode, std::filesystem::path file = {}, bool halfSpeed = false);
     static std::unique_ptr<RunReplayer> TakeQueued();
     static RunReplayer* Active() { return active_; }
     // What the last replay found (the app reports it and quits after a check).
@@ -55,6 +58,15 @@ class RunReplayer {
     const std::filesystem::path& File() const { return file_; }
     // The frame the replay stops after: the record's end for a check, its last safe point to resume.
     uint64_t StopFrame() const { return stopFrame_; }
+    // The frames up to this one step at once, undrawn (all of them, but for a watched replay, whose last
+    // ten seconds are drawn).
+    uint64_t FastUntil() const {
+        return mode_ == Mode::Watch && stopFrame_ > kWatchFrames ? stopFrame_ - kWatchFrames
+               : mode_ == Mode::Watch                            ? 0
+                                                                 : stopFrame_;
+    }
+    // A watched replay at half speed: the frame loop steps the scene every other frame.
+    bool HalfSpeed() const { return halfSpeed_; }
     uint64_t Frame() const { return frame_; }
     bool Finished() const { return finished_; }
 
@@ -81,6 +93,7 @@ class RunReplayer {
     uint64_t frame_ = 1;
     size_t next_ = 0;
     bool finished_ = false;
+    bool halfSpeed_ = false;
     Outcome outcome_;
 };
 

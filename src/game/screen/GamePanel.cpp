@@ -178,6 +178,8 @@ void GamePanel::BindControls() {
     randomTipText_ = find("RandomTipText");
     scoreLabel_ = find("ScoreLabel");
     newBest_ = find("NewBest");
+    watchLoss_ = find("WatchLoss");
+    replayOverlay_ = find("ReplayOverlay");
     auto bar = [this](std::string_view name) {
         eng::Node* node = Control(name);
         if (!node) return Bar{};
@@ -198,6 +200,9 @@ void GamePanel::BindControls() {
     Click("LeaderboardBtn", &GamePanel::OnLeaderLoad);
     Click("VideoCoinBtn", &GamePanel::OnVideoCoinClick);
     Click("VideoCoinClose", &GamePanel::OnVideoADXClick);
+    Click("WatchLossBtn", &GamePanel::WatchLoss);
+    Click("WatchLossSlowBtn", &GamePanel::WatchLossSlowly);
+    Click("SkipReplayBtn", &GamePanel::EndWatch);
 }
 
 // ---- the bottom bars ----
@@ -494,6 +499,10 @@ void GamePanel::OnPauseKey() {
 // Back is the key players press without thinking, so it never throws a run away: on the pause card it
 // resumes (leaving takes the Home button); only a finished run's result panel leaves with it.
 bool GamePanel::OnBackPressed() {
+    if (watching_) {
+        EndWatch();
+        return true;
+    }
     if (AdvertUp() || ResurrenceBoard::Ins()) return true;  // the card or dialog on top takes Back itself
     if (IsResultShown())
         BackToMain();
@@ -505,6 +514,7 @@ bool GamePanel::OnBackPressed() {
 }
 
 std::vector<eng::Node*> GamePanel::FocusRoots() {
+    if (watching_) return {replayOverlay_.Get()};
     // Nothing takes the focus while the result panel slides in (its buttons do not answer yet).
     if (IsResultShown())
         return isMove ? std::vector<eng::Node*>{} : std::vector<eng::Node*>{gameResult_.Get()};
@@ -514,6 +524,7 @@ std::vector<eng::Node*> GamePanel::FocusRoots() {
 }
 
 eng::Node* GamePanel::DefaultFocus() {
+    if (watching_) return Control("SkipReplayBtn");
     if (IsResultShown()) return Control("RestartBtn");
     if (!IsPauseShown() && IsBarFocused()) {
         // The button above the column cursor: the one the player looked up to.
@@ -556,6 +567,7 @@ void GamePanel::ReadBarKeys(eng::Input& input) {
 // ---- guide ----
 
 void GamePanel::HideGuide() {
+    if (watching_) return;  // a replay's first shot: the result's controls stay as they are
     if (barFocused_) SetBarFocus(false);
     SetActive(outbottomItem_, false);
     SetActive(sliderObject_, true);
@@ -788,6 +800,7 @@ void GamePanel::LateUpdate() {
         record_.AfterStep(*board, score_, skills_->energy, GetWorld().GetClock(), IsResultShown(), [self] {
             if (self && self->Board()) self->Board()->hooks.showResult();
         });
+    if (watching_ && !record_.Replaying()) EndWatch();
     if (!resumed) return;
     // A continued run waits on the pause card for the player; one brought back at its first death
     // offers the revive again (the dialog the replay left out).
@@ -871,6 +884,11 @@ void GamePanel::ShowInterstitial(std::string_view placement) {
 // ---- result ----
 
 void GamePanel::ShowGameResult() {
+    // A replay reaching the run's end shows the result it had, without paying or counting it again.
+    if (watching_) {
+        EndWatch();
+        return;
+    }
     isMove = true;
     SetActive(gameResult_, true);
     eng::Node* bottom = bottom_.Get();
@@ -908,6 +926,7 @@ void GamePanel::ShowGameResult() {
     scoreNumber = rewards.scoreNumber;
     if (rewards.credit > 0) SessionServices::addCoin(rewards.credit);
     SetActive(watchAD_, OffersVideoCoins(coinNumber));
+    SetActive(watchLoss_, !record_.LastEndedFile().empty());
 
     newBestPending_ = CommonDefine::MaxScore() < scoreNumber;
     SetActive(newBest_, newBestPending_);
@@ -1048,6 +1067,64 @@ void GamePanel::OnVideoCoinClick() {
 void GamePanel::OnVideoADXClick() {
     if (isMove) return;
     SetActive(watchAD_, false);
+}
+
+// ---- the result's replay ----
+
+void GamePanel::WatchLoss() {
+    StartWatch(false);
+}
+
+void GamePanel::WatchLossSlowly() {
+    StartWatch(true);
+}
+
+void GamePanel::StartWatch(bool halfSpeed) {
+    MoveBoardController* board = Board();
+    if (isMove || watching_ || !IsResultShown() || !board || !record_.QueueWatch(halfSpeed)) return;
+    resultScore_ = scoreNumber;
+    resultCoins_ = coinNumber;
+    watching_ = true;
+    SetActive(gameResult_, false);
+    SetActive(sliderObject_, false);
+    SetActive(replayOverlay_, true);
+    HideSkillText();
+    HideSpecialText();
+    board->RestartGame();
+    const bool lesson = record_.BeginRun({}, GameState::Start, GetWorld().GetClock());
+    board->InitGame();
+    board->SelectedSkill();
+    if (lesson) board->lesson.Begin();
+    score_.Reset();
+    skills_->energy.SetBoth(0);
+    if (eng::UISystem* ui = eng::UISystem::Of(GetWorld()))
+        if (eng::Node* skip = Control("SkipReplayBtn")) ui->Navigation().Focus(*skip);
+    eng::Log::Info(std::string("[GamePanel] the last ten seconds again") +
+                   (halfSpeed ? ", at half speed" : ""));
+}
+
+void GamePanel::EndWatch() {
+    if (!watching_) return;
+    watching_ = false;
+    record_.StopReplay();
+    if (MoveBoardController* board = Board()) {
+        if (board->isActiveSkill) board->EndTimedSkill();
+        if (board->isActiveSpecial) board->EndSpecial();
+        board->RestartGame();
+        board->curGameState = GameState::Over;
+    }
+    HideSkillText();
+    HideSpecialText();
+    scoreNumber = resultScore_;
+    coinNumber = resultCoins_;
+    RefreshScoreText();
+    SetActive(replayOverlay_, false);
+    SetActive(sliderObject_, true);
+    SetActive(gameResult_, true);
+    isMove = false;
+    if (eng::UISystem* ui = eng::UISystem::Of(GetWorld()))
+        if (eng::Node* again = Control("RestartBtn")) ui->Navigation().Focus(*again);
+    eng::Log::Info("[GamePanel] the replay is over; the result again");
 }
 
 const WaveEffect* GamePanel::ActiveWave() {

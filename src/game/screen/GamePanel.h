@@ -144,6 +144,14 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>,
     void ShowRandomTip();
     void ShowScoreEffect();
 
+    // ---- the result's replay: how the run was lost ----
+    // The last ten seconds of the run that just ended, drawn again from its record (half speed when
+    // asked); one tap, OK or Back ends it, and the result panel is back at once, Play Again and all.
+    void WatchLoss();
+    void WatchLossSlowly();
+    void EndWatch();
+    bool IsWatching() const { return watching_; }
+
     // ---- what the screen shows (tests, the autoplay player) ----
     MoveBoardController* Board() const;
     PlaySkills* Skills() const { return skills_.get(); }
@@ -202,6 +210,7 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>,
     void OnResultReady();
     bool AdvertUp() const;
     void CelebrateNewBest();
+    void StartWatch(bool halfSpeed);
     void SetActive(const eng::NodeRef& node, bool active);
 
     BoardScene board_;
@@ -237,6 +246,9 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>,
     eng::NodeRef midBtn_, midBtnPos_, bottom_, botmPos_, resultADObject_;
     eng::NodeRef curScore_, maxScore_, videoCoinText_, randomTipText_, scoreLabel_, newBest_;
     bool newBestPending_ = false;
+    eng::NodeRef watchLoss_, replayOverlay_;
+    bool watching_ = false;
+    int resultScore_ = 0, resultCoins_ = 0;  // the result's figures, kept while a replay runs
     Bar left_, right_;
     eng::Tween fingerTween_, scoreEffect_, newBestPop_;
     eng::Vec3 fingerRest_;

@@ -142,7 +142,8 @@ TEST_F(RunRecorderFiles, TheNewestFewStayAndARunNeverBegunLeavesNothing) {
     }
     const auto kept = ListRunRecords(folder);
     ASSERT_EQ(kept.size(), RunRecorder::kKeep);
-    EXPECT_NE(kept.front().filename().string().find("0000001007"), std::string::npos);
+    // The newest first: the last run's seed is in the first name.
+    EXPECT_NE(kept.front().filename().string().find("00000000000079f1"), std::string::npos) << kept.front();
     {
         RunRecorder idle(folder, Header(2000), GameState::Start, 1);
         idle.End(RunEnd::Left, 0);
