@@ -1100,7 +1100,8 @@ void GamePanel::StartWatch(bool halfSpeed) {
     if (eng::UISystem* ui = eng::UISystem::Of(GetWorld()))
         if (eng::Node* skip = Control("SkipReplayBtn")) ui->Navigation().Focus(*skip);
     eng::Log::Info(std::string("[GamePanel] the last ten seconds again") +
-                   (halfSpeed ? ", at half speed" : ""));
+                   (halfSpeed ? ", at half speed" : "") + " (frame " +
+                   std::to_string(GetWorld().GetClock().FrameCount()) + ")");
 }
 
 void GamePanel::EndWatch() {
@@ -1124,7 +1125,8 @@ void GamePanel::EndWatch() {
     isMove = false;
     if (eng::UISystem* ui = eng::UISystem::Of(GetWorld()))
         if (eng::Node* again = Control("RestartBtn")) ui->Navigation().Focus(*again);
-    eng::Log::Info("[GamePanel] the replay is over; the result again");
+    eng::Log::Info("[GamePanel] the replay is over; the result again (frame " +
+                   std::to_string(GetWorld().GetClock().FrameCount()) + ")");
 }
 
 const WaveEffect* GamePanel::ActiveWave() {
