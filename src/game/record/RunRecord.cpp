@@ -49,12 +49,16 @@ void PutText(std::string& out, std::string_view text) {
     out.append(text);
 }
 
-std::string Block(const std::string& payload) {
-    std::string out;
+void AppendBlock(std::string& out, std::string_view payload) {
     PutVarint(out, payload.size());
     out += payload;
     const uint32_t crc = Crc32(payload);
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((crc >> (8 * i)) & 0xFF));
+}
+
+std::string Block(const std::string& payload) {
+    std::string out;
+    AppendBlock(out, payload);
     return out;
 }
 
@@ -229,9 +233,12 @@ std::string EncodeRunHeader(const RunRecord& record) {
     return std::string(kMagic) + Block(payload);
 }
 
-std::string EncodeRunEvents(std::span<const RunEvent> events, uint64_t& lastFrame) {
-    if (events.empty()) return {};
-    std::string payload(1, kEventsTag);
+void EncodeRunEventsInto(std::string& out, std::string& scratch, std::span<const RunEvent> events,
+                         uint64_t& lastFrame) {
+    out.clear();
+    if (events.empty()) return;
+    std::string& payload = scratch;
+    payload.assign(1, kEventsTag);
     for (const RunEvent& e : events) {
         payload.push_back(static_cast<char>(e.kind));
         PutVarint(payload, e.frame - lastFrame);
@@ -257,7 +264,13 @@ std::string EncodeRunEvents(std::span<const RunEvent> events, uint64_t& lastFram
                 break;
         }
     }
-    return Block(payload);
+    AppendBlock(out, payload);
+}
+
+std::string EncodeRunEvents(std::span<const RunEvent> events, uint64_t& lastFrame) {
+    std::string out, scratch;
+    EncodeRunEventsInto(out, scratch, events, lastFrame);
+    return out;
 }
 
 RunRecordRead ReadRunRecord(std::string_view bytes) {

@@ -60,6 +60,10 @@ struct RunRecord {
 // Encoding, in blocks: the header block, then any number of event blocks.
 std::string EncodeRunHeader(const RunRecord& record);
 std::string EncodeRunEvents(std::span<const RunEvent> events, uint64_t& lastFrame);
+// The same into `out`, with `scratch` for the payload: buffers kept by the caller, so a run's safe points
+// allocate nothing once they have their size.
+void EncodeRunEventsInto(std::string& out, std::string& scratch, std::span<const RunEvent> events,
+                         uint64_t& lastFrame);
 
 struct RunRecordRead {
     std::optional<RunRecord> record;

@@ -176,7 +176,8 @@ void RunRecorder::Flush() {
         return;
     }
     const auto started = std::chrono::steady_clock::now();
-    Write(EncodeRunEvents(pending_, lastWrittenFrame_));
+    EncodeRunEventsInto(block_, scratch_, pending_, lastWrittenFrame_);
+    Write(block_);
     if (out_) std::fflush(out_);
     pending_.clear();
     writeSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "game/GameState.h"
@@ -67,6 +68,7 @@ class RunRecorder {
     std::filesystem::path file_;
     std::FILE* out_ = nullptr;
     std::vector<RunEvent> pending_;
+    std::string block_, scratch_;  // a safe point's bytes, kept for the next one
     uint64_t frame_ = 1;
     uint64_t lastWrittenFrame_ = 0;
     GameState lastState_ = GameState::Start;
