@@ -30,7 +30,8 @@ class RunKeeper {
         const Skill* skill = nullptr;
     };
 
-    // Before the board sets its run up. Returns whether the run is the guided first run.
+    // Before the board sets its run up (a run still recorded is left first). Returns whether the run is
+    // the guided first run.
     bool BeginRun(const Setup& setup, GameState state, eng::Clock& clock);
     // Before the board's step: the replay's events of this frame, or the recorder's look at what changed.
     void BeforeStep(MoveBoardController& board, eng::Clock& clock);

@@ -338,6 +338,8 @@ void GamePanel::InitGame(bool isRefresh) {
     EnsureBoard();
     if (!isRefresh) SetBarFocus(false);
     MoveBoardController* board = Board();
+    // A run set up again before it ended (a skin or skill chosen before the first shot) is left.
+    record_.EndRun(RunEnd::Left, score_.scoreNumber);
     const bool lesson = record_.BeginRun(
         {board_.keys && board_.keys->tvMode, FirstRunLesson::Due(), skills_->SelectedRecord()},
         GameState::Start, GetWorld().GetClock());
