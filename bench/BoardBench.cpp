@@ -19,6 +19,9 @@
 #include "game/MoveBoardController.h"
 #include "game/RunScore.h"
 #include "game/ShooterController.h"
+#include "game/record/BoardHash.h"
+#include "game/record/RunRecorder.h"
+#include "game/skills/EnergyBars.h"
 #include "progress/common/CommonDefine.h"
 
 namespace {
@@ -137,26 +140,32 @@ void BM_BoardFrame_Heaviest40Rows30Blocks(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardFrame_Heaviest40Rows30Blocks);
 
-// Allocations at a player's pace: 40 rows scrolling, one aimed shot every quarter second (chains,
-// explosions, coins and tweens as in play). Separates the pool churn of the extreme rate above from play.
-void BM_BoardFrame_PlayerPace40Rows(benchmark::State& state) {
-    BoardRig rig;
-    rig.board->BeginRun();
+// A player's pace: 40 rows kept on the board, one aimed shot every quarter second. True when it shot.
+struct PlayerPace {
+    BoardRig& rig;
     int frame = 0;
-    auto feed = [&] {
+    bool operator()() {
         while (static_cast<int>(rig.board->lineItems.size()) < kRows) rig.board->AddLine();
         const float drift = rig.board->BottomCellWorldY() - 2 * rig.board->camWorldPosY / 5;
         if (drift < 0) {
             eng::Vec3 at = rig.board->GetNode().LocalPosition();
             rig.board->GetNode().SetLocalPosition({at.x, at.y - drift, at.z});
         }
-        if (++frame % 30 == 0) {
-            const LineItem& bottom = *rig.board->lineItems.front();
-            int column = 0;
-            while (column < 3 && bottom.Cell(column).IsShown()) ++column;
-            rig.scene.shooter->Shoot(column);
-        }
-    };
+        if (++frame % 30 != 0) return false;
+        const LineItem& bottom = *rig.board->lineItems.front();
+        int column = 0;
+        while (column < 3 && bottom.Cell(column).IsShown()) ++column;
+        rig.scene.shooter->Shoot(column);
+        return true;
+    }
+};
+
+// Allocations at a player's pace: 40 rows scrolling, one aimed shot every quarter second (chains,
+// explosions, coins and tweens as in play). Separates the pool churn of the extreme rate above from play.
+void BM_BoardFrame_PlayerPace40Rows(benchmark::State& state) {
+    BoardRig rig;
+    rig.board->BeginRun();
+    PlayerPace feed{rig};
     for (int i = 0; i < 3000; ++i) {
         feed();
         rig.Frame();
@@ -173,6 +182,55 @@ void BM_BoardFrame_PlayerPace40Rows(benchmark::State& state) {
     Report(state, rig);
 }
 BENCHMARK(BM_BoardFrame_PlayerPace40Rows);
+
+// The same play recorded as the game screen records it: each shot noted, the recorder's look before
+// the board's step and after it, the board's hash and a write to the record's file every two seconds.
+// Its peer is the unrecorded frame above; the difference is what recording costs a frame.
+void BM_BoardFrame_PlayerPace40RowsRecorded(benchmark::State& state) {
+    BoardRig rig;
+    rig.board->BeginRun();
+    PlayerPace feed{rig};
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "gaprush-recordbench";
+    RunRecord header;
+    header.seed = 3;
+    header.settings = {{"skin", "0"}};
+    EnergyBars energy;
+    auto recorder = std::make_unique<RunRecorder>(folder, header, GameState::Running, 1.0f);
+    recorder->Note(RunEventKind::Begin);
+    auto frame = [&] {
+        recorder->BeginFrame(rig.board->curGameState, rig.clock.TimeScale());
+        rig.Frame();
+        const bool due = recorder->Frame() % RunRecorder::kHashEvery == 0;
+        recorder->EndFrame(due ? HashBoard(*rig.board, rig.score, energy) : 0, rig.score.scoreNumber,
+                           rig.board->curGameState, rig.clock.TimeScale());
+    };
+    for (int i = 0; i < 3000; ++i) {
+        if (feed()) recorder->Note(RunEventKind::Fire, 0);
+        frame();
+    }
+    g_allocations = 0;
+    const double writtenBefore = recorder->WriteSeconds();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool shot = feed();
+        state.ResumeTiming();
+        const size_t allocationsBefore = benchsupport::AllocationCount();
+        if (shot) recorder->Note(RunEventKind::Fire, 0);
+        frame();
+        g_allocations += static_cast<long long>(benchsupport::AllocationCount() - allocationsBefore);
+    }
+    Report(state, rig);
+    const double safePoints = static_cast<double>(state.iterations()) / RunRecorder::kHashEvery;
+    state.counters["us_per_safe_point"] =
+        safePoints >= 1 ? (recorder->WriteSeconds() - writtenBefore) * 1e6 / safePoints : 0;
+    const std::filesystem::path file = recorder->File();
+    recorder.reset();
+    std::error_code ec;
+    state.counters["record_bytes_per_minute"] =
+        static_cast<double>(std::filesystem::file_size(file, ec)) / ((3000.0 + state.iterations()) / 3600);
+    std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_BoardFrame_PlayerPace40RowsRecorded);
 
 void BM_BoardFrame_Peer40RowsStanding(benchmark::State& state) {
     BoardRig rig;

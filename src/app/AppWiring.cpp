@@ -11,6 +11,7 @@
 #include "game/screen/GamePanel.h"
 #include "game/screen/GameScreens.h"
 #include "game/screen/SessionServices.h"
+#include "game/screen/UnfinishedRun.h"
 #include "localization/LString.h"
 #include "localization/LocalizedUtil.h"
 #include "platform/ads/AdUtility.h"
@@ -165,6 +166,13 @@ void WireScreens(eng::World& world) {
     };
     GameClient::RegisterGameScreens();
     GameClient::MainBoard::onStart = [] { GameClient::GamePanel::Show(); };
+    GameClient::MainBoard::hasUnfinishedRun = [] { return GameClient::UnfinishedRun::Find().has_value(); };
+    GameClient::MainBoard::continueRun = [] {
+        if (auto run = GameClient::UnfinishedRun::Find()) run->Continue();
+    };
+    GameClient::MainBoard::endUnfinishedRun = [] {
+        if (auto run = GameClient::UnfinishedRun::Find()) run->Decline();
+    };
     WireSession();
 }
 

@@ -47,11 +47,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.version = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
-        } else if (arg == "--data-dir" || arg == "--assets" || arg == "--script" || arg == "--screenshot") {
+        } else if (arg == "--data-dir" || arg == "--assets" || arg == "--script" || arg == "--screenshot" ||
+                   arg == "--replay") {
             if (!value(v) || v.empty()) return fail(arg + " needs a path");
             (arg == "--data-dir" ? o.dataDir
              : arg == "--assets" ? o.assetsDir
              : arg == "--script" ? o.script
+             : arg == "--replay" ? o.replay
                                  : o.screenshot) = v;
         } else if (arg == "--frames") {
             if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0)
@@ -88,9 +90,8 @@ std::string UsageText() {
            "N]\n"
            "               [--autoplay] [--script FILE] [--screenshot FILE] [--window WxH] [--renderer "
            "NAME]\n"
-           "               [--full-redraw] [--daily YYYY-MM-DD|SHARE-ADDRESS] [--set key=value]... "
-           "[--version] "
-           "[--help]\n";
+           "               [--full-redraw] [--daily YYYY-MM-DD|SHARE-ADDRESS] [--replay RECORD] "
+           "[--set key=value]... [--version] [--help]\n";
 }
 
 }  // namespace GameApp

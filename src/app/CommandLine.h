@@ -23,6 +23,7 @@ struct Options {
     std::optional<GameClient::BoardDay> daily;
     bool autoplay = false;
     std::string script;
+    std::string replay;  // a run record to play again and check, then quit
     std::string screenshot;
     int windowWidth = 540;
     int windowHeight = 960;

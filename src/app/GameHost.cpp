@@ -1,9 +1,14 @@
 #include "app/GameHost.h"
 
+#include <chrono>
+
 #include "client/Client.h"
 #include "engine/log/Log.h"
 #include "engine/net/Net.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/time/Clock.h"
+#include "game/record/RunRecorder.h"
+#include "game/record/RunReplayer.h"
 #include "platform/gamecenter/KaloGameCenter.h"
 #include "platform/native/NativeModule.h"
 #include "platform/update/UpdateManager.h"
@@ -47,8 +52,34 @@ void GameHost::Update(eng::App& app) {
     GameClient::NativeModule::Poll();  // plug-in answers arrive here, also while the game is paused
     KaloPlugin::Update::UpdateManager::Ins().Update();
     ui_->Update();
-    runtime_->BeforeRender();
+    if (!HoldForSlowReplay()) runtime_->BeforeRender();
+    FastForwardReplay(app);
     for (auto& hook : hooks_) hook(app);
+}
+
+bool GameHost::HoldForSlowReplay() {
+    const GameClient::RunReplayer* replay = GameClient::RunReplayer::Active();
+    if (!replay || !replay->HalfSpeed() || replay->Frame() <= replay->FastUntil()) return false;
+    return (++slowFrames_ & 1) != 0;
+}
+
+void GameHost::FastForwardReplay(eng::App& app) {
+    using GameClient::RunReplayer;
+    RunReplayer* replay = RunReplayer::Active();
+    if (!replay || replay->Finished()) return;
+    const auto started = std::chrono::steady_clock::now();
+    int frames = 0;
+    if (replay->Frame() > replay->FastUntil()) return;
+    while (RunReplayer::Active() == replay && !replay->Finished() && replay->Frame() <= replay->FastUntil() &&
+           !app.QuitRequested()) {
+        runtime_->AfterRender();
+        eng::Clock::Main().Advance(app.Options().dt);
+        runtime_->BeforeRender();
+        ++frames;
+    }
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    eng::Log::Info("replay: " + std::to_string(frames) + " frames stepped in " + std::to_string(ms) + " ms");
 }
 
 void GameHost::Render(eng::Renderer&) {
@@ -61,6 +92,7 @@ void GameHost::EndFrame(eng::App&) {
 }
 
 void GameHost::OnQuit() {
+    GameClient::RunRecorder::FlushActive();
     if (Client* client = Client::Ins()) client->OnApplicationQuit();
     // The last chance to write: no waiting out an earlier failure.
     if (eng::Preferences::Main().IsDirty()) eng::Preferences::Main().Flush();
@@ -78,11 +110,13 @@ void GameHost::OnLowMemory() {
 }
 
 void GameHost::OnTerminating() {
+    GameClient::RunRecorder::FlushActive();
     if (Client* client = Client::Ins()) client->OnApplicationQuit();
     eng::Preferences::Main().FlushIfDirty();
 }
 
 void GameHost::SaveEverything() {
+    GameClient::RunRecorder::FlushActive();
     if (Client* client = Client::Ins()) client->Save();
     eng::Preferences::Main().FlushIfDirty();
 }

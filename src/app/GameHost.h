@@ -41,6 +41,11 @@ class GameHost : public eng::FrameClient {
   private:
     // The save document and the preferences, now: the process may not see another frame.
     static void SaveEverything();
+    // A replay on the game screen goes to its stop frame within this frame: the scene steps on the fixed
+    // step without drawing (a resumed run is back in a fraction of a second).
+    void FastForwardReplay(eng::App& app);
+    // A replay watched at half speed: the scene stands still every other frame (the UI still answers).
+    bool HoldForSlowReplay();
 
     std::unique_ptr<eng::SceneRuntime> runtime_;
     std::unique_ptr<eng::UISystem> ui_;
@@ -48,6 +53,7 @@ class GameHost : public eng::FrameClient {
     SceneSetup menuScene_;
     ScriptPlayer script_;
     std::vector<std::function<void(eng::App&)>> hooks_;
+    uint64_t slowFrames_ = 0;
 };
 
 }  // namespace GameApp

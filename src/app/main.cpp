@@ -15,6 +15,7 @@
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
+#include "app/ReplayCheck.h"
 #include "app/ScriptActions.h"
 #include "app/ScriptScene.h"
 #include "client/Settings.h"
@@ -121,11 +122,16 @@ int main(int argc, char** argv) {
             {[&host](std::string_view path) { return GameApp::FindForScript(host.Runtime().world, path); },
              [&actions](std::string_view name) { return actions.Run(name); }});
         if (!options.script.empty() && !host.Script().Load(options.script)) return 2;
+        GameApp::ReplayCheck replay;
+        if (!options.replay.empty()) {
+            if (!replay.Load(options.replay)) return 2;
+            host.AddFrameHook([&replay](eng::App& a) { replay.Step(a); });
+        }
         host.Start();
         eng::StartupTrace::Mark("menu scene loaded");
         int status = app.Run(host);
         eng::StartupTrace::Mark("frame loop left");
-        return status;
+        return options.replay.empty() || status != 0 ? status : replay.ExitCode();
     } catch (const std::exception& e) {
         eng::Log::Exception("gaprush cannot start", e);
         return 1;

@@ -3,6 +3,8 @@
 #include "game/MoveBoardController.h"
 #include "game/ShooterController.h"
 #include "game/TouchGesture.h"
+#include "game/record/RunRecorder.h"
+#include "game/record/RunReplayer.h"
 #include "progress/common/CommonDefine.h"
 
 namespace GameClient {
@@ -13,10 +15,16 @@ int KeyGesture::ColumnOfQuarter(int quarter) {
 
 void KeyGesture::Update() {
     MoveBoardController* board = MoveBoardController::instance;
-    if (!board) return;
+    // A replay's shots go in through the touch handler; the keys are the player's, who is not playing.
+    if (!board || RunReplayer::Active()) return;
     // A new run forgets the need measured in the last one: Down before the first shot fires nothing.
     if (board->curGameState == GameState::Start) pendingColumn_ = -1;
-    if ((input_.KeyDown(SDLK_SPACE) || input_.KeyDown(SDLK_p)) && board->hooks.pause) board->hooks.pause();
+    if ((input_.KeyDown(SDLK_SPACE) || input_.KeyDown(SDLK_p)) && board->hooks.pause) {
+        const GameState before = board->curGameState;
+        board->hooks.pause();
+        if (board->curGameState != before)
+            RunRecorder::NoteActive(RunEventKind::KeyState, static_cast<int>(board->curGameState));
+    }
     if (tvMode) {
         const int before = cursorQuarter;
         if (input_.KeyDown(SDLK_LEFT) && cursorQuarter > 0) --cursorQuarter;
@@ -45,7 +53,7 @@ void KeyGesture::Tap(int quarter) {
     const int column = ColumnOfQuarter(quarter);
     pendingNeed_ = board->GetFirstElementIndex(column);
     pendingColumn_ = column;
-    shooter->Shoot(column);
+    FireColumn(*shooter, column);
 }
 
 void KeyGesture::TapAndSlide(int quarter) {
@@ -56,7 +64,7 @@ void KeyGesture::TapAndSlide(int quarter) {
 void KeyGesture::SlideRest() {
     ShooterController* shooter = ShooterController::instance;
     if (!shooter || pendingColumn_ < 0 || !BeginRunOnFirstInput()) return;
-    if (pendingNeed_ > 1) shooter->ShootMulty(pendingNeed_ - 1, pendingColumn_);
+    if (pendingNeed_ > 1) FireRest(*shooter, pendingNeed_ - 1, pendingColumn_);
     pendingColumn_ = -1;
     pendingNeed_ = 0;
 }

@@ -1,12 +1,12 @@
 #include "game/LineItem.h"
 
 #include "client/EventManager.h"
-#include "engine/random/Random.h"
 #include "engine/scene/Node.h"
 #include "game/MoveBoardController.h"
 #include "game/ObjectPoolManager.h"
 #include "game/ShooterController.h"
 #include "game/SkillType.h"
+#include "game/record/PlayRandom.h"
 #include "progress/common/CommonDefine.h"
 
 namespace GameClient {
@@ -41,15 +41,15 @@ void LineItem::Init(int index, LineItemType type) {
     lastShootColumn = -1;
 }
 
-void LineItem::Show(bool isCreateCoin, eng::RandomStream& draws) {
+void LineItem::Show(bool isCreateCoin) {
     for (Item* cell : lineItems) cell->SetShown(false);
-    tempValue = draws.Range(0, static_cast<int>(lineItems.size()));
+    tempValue = PlayRandom::Range(0, static_cast<int>(lineItems.size()));
     for (int k = 0; k < kCells; ++k)
         if (k != tempValue) Cell(k).SetShown(true);
     if (CommonDefine::isSameType || !isCreateCoin) return;
-    int column = draws.Range(0, kCells);
-    while (column == tempValue) column = draws.Range(0, kCells);
-    if (draws.Value() >= kCoinChance) return;
+    int column = PlayRandom::Range(0, kCells);
+    while (column == tempValue) column = PlayRandom::Range(0, kCells);
+    if (PlayRandom::Value() >= kCoinChance) return;
     ObjectPoolManager* pools = ObjectPoolManager::Ins();
     eng::Node* coinNode = pools ? pools->GetPooled(PoolType::CoinPool) : nullptr;
     if (!coinNode) return;

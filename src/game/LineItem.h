@@ -39,7 +39,7 @@ class LineItem : public eng::Behaviour, public CopyableBehaviour {
 
     void Init(int index, LineItemType type);
     // Chooses the gap and, when allowed, perhaps a coin, drawing from the board's row generator.
-    void Show(bool isCreateCoin, eng::RandomStream& draws);
+    void Show(bool isCreateCoin);
     // The gap at `columnIndex`, every other cell shown.
     void SetBlock(int columnIndex);
     // The one-cell row a miss inserts: only `columnIndex` is shown, and it stands.

@@ -5,7 +5,6 @@
 
 #include "engine/log/Log.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/random/Random.h"
 #include "engine/scene/World.h"
 #include "engine/screen/Screen.h"
 #include "engine/tween/TweenManager.h"
@@ -22,6 +21,8 @@
 #include "game/ObjectPoolManager.h"
 #include "game/ShooterController.h"
 #include "game/SkillType.h"
+#include "game/record/PlayRandom.h"
+#include "game/record/RunRecorder.h"
 #include "progress/common/CommonDefine.h"
 
 namespace GameClient {
@@ -81,8 +82,8 @@ void MoveBoardController::EnsurePools() {
 
 void MoveBoardController::InitGame() {
     EnsurePools();
-    firstGreenValue = rowDraws.Range(20, 30);
-    secondGreenValue = rowDraws.Range(60, 70);
+    firstGreenValue = PlayRandom::Range(20, 30);
+    secondGreenValue = PlayRandom::Range(60, 70);
     DestroyAllRows();
     ClearAllColumnItem();
     comboHit = 0;
@@ -279,8 +280,8 @@ LineItemType MoveBoardController::DrawKind() {
         if (s < band.minScore || s > band.maxScore) continue;
         // The calm-colours gift thins the coloured rows out.
         const float calm = 1 - std::clamp(CommonDefine::SpeBlockRateReduce(), 0.0f, 1.0f);
-        if (rowDraws.Value() >= band.coloured * calm) return LineItemType::Normal;
-        float r = rowDraws.Value();
+        if (PlayRandom::Value() >= band.coloured * calm) return LineItemType::Normal;
+        float r = PlayRandom::Value();
         if ((r -= band.green) < 0) return DisturbIfFree(LineItemType::Green);
         if ((r -= band.blue) < 0) return DisturbIfFree(LineItemType::Blue);
         if ((r -= band.red) < 0) return LineItemType::Red;
@@ -314,7 +315,7 @@ void MoveBoardController::AddLine() {
     lineItems.push_back(row);
     AddItem(*row);
     row->GetNode().SetLocalPosition({below.x, below.y + itemInterval, below.z});
-    row->Show(Score > 20, rowDraws);
+    row->Show(Score > 20);
     if (kind == LineItemType::Orange) AddMultiLine(2);
 }
 
@@ -324,8 +325,8 @@ void MoveBoardController::AddMultiLine(int addCount) {
         if (!row) return;
         row->Init(static_cast<int>(lineItems.size()), LineItemType::Normal);
         const int topGap = lineItems.empty() ? -1 : lineItems.back()->tempValue;
-        int column = rowDraws.Range(0, LineItem::kCells);
-        while (column == topGap) column = rowDraws.Range(0, LineItem::kCells);
+        int column = PlayRandom::Range(0, LineItem::kCells);
+        while (column == topGap) column = PlayRandom::Range(0, LineItem::kCells);
         row->SetBlock(column);
         const eng::Vec3 below =
             lineItems.empty() ? eng::Vec3{0, 0, 0} : lineItems.back()->GetNode().LocalPosition();
@@ -594,6 +595,7 @@ void MoveBoardController::Revive() {
         Refuse(RunTransition::Revive);
         return;
     }
+    RunRecorder::NoteActive(RunEventKind::Revive);
     if (hooks.onRevived) hooks.onRevived();
     if (eng::Node* line = redLine.Get())
         if (eng::TweenManager* tweens = eng::TweenManager::Of(GetWorld()))

@@ -87,9 +87,6 @@ class MoveBoardController : public eng::Behaviour {
     eng::Tween tweener;
     bool isRevived = false;
     int Score = 0;
-    // Every draw that shapes the rows (their kinds, gaps and coins) comes from here, seeded by the game
-    // screen before each run: the run's seed alone decides its rows, whatever else drew meanwhile.
-    eng::RandomStream rowDraws;
     int firstGreenValue = 0;
     int secondGreenValue = 0;
     bool isRandomDisturb = false;
@@ -132,6 +129,9 @@ class MoveBoardController : public eng::Behaviour {
     void PlayAgain();
     // Leaving for the main menu: the board emptied and hidden (any state → None).
     void BackToMain();
+    // A replay puts the board in the state its record names at the frame it names. The record was made
+    // through the transitions above, so their rules are not asked again; only the replay calls this.
+    void ReplayState(GameState state) { state_ = state; }
 
     void SelectedSkill();
     void Shake(std::function<void()> callBack);

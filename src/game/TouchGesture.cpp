@@ -5,6 +5,8 @@
 
 #include "game/MoveBoardController.h"
 #include "game/ShooterController.h"
+#include "game/record/RunRecorder.h"
+#include "game/record/RunReplayer.h"
 #include "progress/common/CommonDefine.h"
 
 namespace GameClient {
@@ -12,8 +14,21 @@ namespace GameClient {
 bool BeginRunOnFirstInput() {
     MoveBoardController* board = MoveBoardController::instance;
     if (!board) return false;
-    if (board->curGameState == GameState::Start) board->BeginRun();
+    if (board->curGameState == GameState::Start) {
+        board->BeginRun();
+        if (board->curGameState == GameState::Running) RunRecorder::NoteActive(RunEventKind::Begin);
+    }
     return board->curGameState == GameState::Running;
+}
+
+void FireColumn(ShooterController& shooter, int column) {
+    RunRecorder::NoteActive(RunEventKind::Fire, column);
+    shooter.Shoot(column);
+}
+
+void FireRest(ShooterController& shooter, int count, int column) {
+    RunRecorder::NoteActive(RunEventKind::FireRest, column, count);
+    shooter.ShootMulty(count, column);
 }
 
 std::pair<int, int> TouchGesture::ScreenSize() const {
@@ -41,6 +56,11 @@ bool TouchGesture::isTouchButton(float x, float y) const {
 }
 
 void TouchGesture::Update() {
+    // A replay fires what its record fired, here, where the player's shots go in.
+    if (RunReplayer* replay = RunReplayer::Active()) {
+        if (ShooterController* shooter = ShooterController::instance) replay->GestureStep(*shooter);
+        return;
+    }
     if (CommonDefine::curOperateType == OperateType::Auto) return;
     const eng::Touch& touch = input_.FirstTouch();
     if (!touch.Active()) return;
@@ -54,7 +74,7 @@ void TouchGesture::Update() {
     if (began) {
         const int column = GetTouchDistrictIndex(touch.window.x);
         curLineItemIndex = board->GetFirstElementIndex(column);
-        shooter->Shoot(column);
+        FireColumn(*shooter, column);
         lastFingerPosition = touch.window;
         isMoved = true;
         isSlide = true;
@@ -65,7 +85,7 @@ void TouchGesture::Update() {
         if (std::fabs(dy) > 1) {
             isMoved = false;
             if (curLineItemIndex > 1)
-                shooter->ShootMulty(curLineItemIndex - 1, GetTouchDistrictIndex(lastFingerPosition.x));
+                FireRest(*shooter, curLineItemIndex - 1, GetTouchDistrictIndex(lastFingerPosition.x));
             isSlide = false;
             curLineItemIndex = 0;
         }

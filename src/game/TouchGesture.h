@@ -12,6 +12,8 @@
 
 namespace GameClient {
 
+class ShooterController;
+
 class TouchGesture : public eng::Behaviour {
   public:
     explicit TouchGesture(eng::Input& input = eng::Input::Main(), eng::Screen& screen = eng::Screen::Main())
@@ -38,5 +40,8 @@ class TouchGesture : public eng::Behaviour {
 // Starts the run on its first touch or key: the game screen's finger guide goes and the board runs.
 // True when the board is running afterwards.
 bool BeginRunOnFirstInput();
+// The player's shots, recorded with the run: one block up `column`, or `count` of them at once.
+void FireColumn(ShooterController& shooter, int column);
+void FireRest(ShooterController& shooter, int count, int column);
 
 }  // namespace GameClient

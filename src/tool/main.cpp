@@ -10,6 +10,8 @@
 //     Without it they show what the game would load, which may fall back to the backup or set a
 //     damaged file aside as the game does.
 //   qr TEXT OUT.png            a QR code of TEXT as a PNG
+//   run-dump FILE              a run record: its seed, settings and events, one per line (exit 1 when the
+//                              game would refuse it)
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -29,6 +31,7 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/qr/QrCode.h"
+#include "game/record/RunRecord.h"
 
 namespace {
 
@@ -41,7 +44,7 @@ int Usage() {
         stderr,
         "usage: gaprush-tool json-check FILE | config-encrypt IN OUT | config-decrypt IN |\n"
         "                    prefs-dump [--data-dir DIR] [--check] | save-dump [--data-dir DIR] [--check] |\n"
-        "                    qr TEXT OUT.png\n");
+        "                    qr TEXT OUT.png | run-dump FILE\n");
     return 2;
 }
 
@@ -173,6 +176,52 @@ int SaveDump(bool check) {
     return 0;
 }
 
+int RunDump(const std::string& path) {
+    const GameClient::RunRecordRead read = GameClient::ReadRunRecordFile(path);
+    if (!read.record) {
+        std::fprintf(stderr, "%s: refused: %s\n", path.c_str(), read.error.c_str());
+        return 1;
+    }
+    const GameClient::RunRecord& record = *read.record;
+    std::printf("version %u\nseed %llu\nstarted %lld\n", GameClient::RunRecord::kVersion,
+                static_cast<unsigned long long>(record.seed), static_cast<long long>(record.startedAt));
+    for (const auto& [name, value] : record.settings)
+        std::printf("setting %s=%s\n", name.c_str(), value.c_str());
+    for (const GameClient::RunEvent& e : record.events) {
+        std::printf("%8llu %s", static_cast<unsigned long long>(e.frame), GameClient::RunEventName(e.kind));
+        switch (e.kind) {
+            case GameClient::RunEventKind::Fire:
+                std::printf(" column %lld", static_cast<long long>(e.a));
+                break;
+            case GameClient::RunEventKind::FireRest:
+                std::printf(" column %lld blocks %lld", static_cast<long long>(e.a),
+                            static_cast<long long>(e.b));
+                break;
+            case GameClient::RunEventKind::State:
+            case GameClient::RunEventKind::KeyState:
+                std::printf(" %lld", static_cast<long long>(e.a));
+                break;
+            case GameClient::RunEventKind::TimeScale:
+                std::printf(" %.3f", static_cast<double>(e.a) / 1000);
+                break;
+            case GameClient::RunEventKind::Hash:
+                std::printf(" %016llx score %lld", static_cast<unsigned long long>(e.hash),
+                            static_cast<long long>(e.a));
+                break;
+            case GameClient::RunEventKind::End:
+                std::printf(" score %lld %s", static_cast<long long>(e.a), e.b == 0 ? "over" : "left");
+                break;
+            default:
+                break;
+        }
+        std::printf("\n");
+    }
+    const GameClient::RunEvent* end = record.Ending();
+    std::printf("%zu events; %s%s\n", record.events.size(), end ? "ended" : "did not end",
+                read.tornTail ? "; its last block was cut short and is left out" : "");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -193,6 +242,7 @@ int main(int argc, char** argv) {
     const bool check = args.size() == 2 && args[1] == "--check";
     if (cmd == "prefs-dump" && (args.size() == 1 || check)) return PrefsDump(check);
     if (cmd == "save-dump" && (args.size() == 1 || check)) return SaveDump(check);
+    if (cmd == "run-dump" && args.size() == 2) return RunDump(args[1]);
     if (cmd == "qr" && args.size() == 3) return eng::WriteQrPng(args[1], args[2]) ? 0 : 1;
     return Usage();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/random/Random.h"
+#include "game/record/PlayRandom.h"
 #include "game/skills/EnergyBars.h"
 #include "game/skills/WaveEffect.h"
 #include "progress/common/CommonDefine.h"
@@ -92,6 +93,7 @@ TEST(EnergyBars, ResetKeepsTheGiftsShareWithTheGiftsChance) {
 
     CommonDefine::SetGiftParams(3, 0.3f, 0.5f);
     eng::Random::Seed(11);
+    GameClient::PlayRandom::Seed(11);
     int kept = 0;
     for (int i = 0; i < 400; ++i) {
         bars.ChangeHP(100);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "game/record/PlayRandom.h"
 #include "support/GameScreenFixture.h"
 #include "support/SimulatedPlayer.h"
 
@@ -25,6 +26,7 @@ class PlayerBands : public testsupport::GameScreenFixture {
     // Seconds of moving play in a first run (both lives), up to `limit`.
     float PlayFirstRun(Player who, unsigned seed, float limit) {
         eng::Random::Seed(200 + seed);
+        GameClient::PlayRandom::Seed(200 + seed);
         // Each seed is a new player's very first run: the lesson again, today's free revive unused.
         GameClient::CommonDefine::SetFirstRunTaught(false);
         GameClient::CommonDefine::SetMaxScore(0);

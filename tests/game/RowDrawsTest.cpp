@@ -2,6 +2,7 @@
 // autoplay player draw from, can be anywhere when the run starts.
 #include <gtest/gtest.h>
 
+#include "game/record/PlayRandom.h"
 #include "support/BoardFixture.h"
 
 namespace {
@@ -19,7 +20,7 @@ class RowDraws : public testsupport::BoardFixture {
     // A run seeded with `seed`, and the rows of its first 16 lines plus 40 more drawn in the coloured
     // bands of the score.
     std::vector<Row> RunRows(uint64_t seed) {
-        board->rowDraws.Seed(seed);
+        GameClient::PlayRandom::Seed(seed);
         NewRun();
         board->Score = 250;
         for (int i = 0; i < 40; ++i) board->AddLine();

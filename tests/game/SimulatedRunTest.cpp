@@ -1,6 +1,7 @@
 // Whole runs played by the simulated player on a headless board.
 #include <gtest/gtest.h>
 
+#include "game/record/PlayRandom.h"
 #include "support/BoardFixture.h"
 #include "support/SimulatedPlayer.h"
 

@@ -12,7 +12,7 @@ trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; [ -f "$tmp/a/log.txt" ] && tail -20 "$tmp/a/log.txt" >&2; exit 1; }
 frames=14400  # 4 minutes at the default step of 1/60 s
 
-"$game" --headless --autoplay --seed 2 --frames "$frames" --data-dir "$tmp/a" >/dev/null 2>&1 ||
+"$game" --headless --autoplay --seed 5 --frames "$frames" --data-dir "$tmp/a" >/dev/null 2>&1 ||
     fail "game exited with $?"
 log="$tmp/a/log.txt"
 runs="$(grep -c "\[GamePanel\] run over: score" "$log" || true)"
@@ -40,7 +40,7 @@ coins="$(printf '%s\n' "$save" | grep -oE '"Coin" *: *[0-9]+' | head -1 | grep -
 [ -n "$coins" ] && [ "$coins" -gt 0 ] || fail "no coins in the save document: $save"
 
 # Deterministic: the same seed finishes the same runs with the same scores.
-"$game" --headless --autoplay --seed 2 --frames "$frames" --data-dir "$tmp/b" >/dev/null 2>&1 ||
+"$game" --headless --autoplay --seed 5 --frames "$frames" --data-dir "$tmp/b" >/dev/null 2>&1 ||
     fail "second game exited with $?"
 diff <(grep -oE "run over: .*" "$log") <(grep -oE "run over: .*" "$tmp/b/log.txt") >/dev/null ||
     fail "the same seed played differently"

@@ -34,11 +34,11 @@ logged() { grep -oE "$2 \(frame [0-9]+\)" "$1" | head -1 | grep -oE '[0-9]+\)$' 
 
 # A seeded autoplay run: the menu, a run to its end, the revive.
 play="$tmp/play"
-# The built-in player's run (the guided first run, then the rows moving) is ended at frame 555, long
+# The built-in player's run (the guided first run, then the rows moving) is ended at frame 519, long
 # before a run this young ends by itself; in this seeded run no shot or clear sounds near that frame, so
 # the fall is heard on its own.
-printf '%s\n' '{"frame": 555, "do": "die"}' >"$tmp/die.jsonl"
-record play "$play" --autoplay --seed 7 --frames 760 --script "$tmp/die.jsonl"
+printf '%s\n' '{"frame": 519, "do": "die"}' >"$tmp/die.jsonl"
+record play "$play" --autoplay --seed 3 --frames 760 --script "$tmp/die.jsonl"
 log="$play/log.txt"
 start="$(logged "$log" "start a run")"
 first="$(logged "$log" "fire column [0-9]")"

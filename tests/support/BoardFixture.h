@@ -25,6 +25,7 @@
 #include "game/RunScore.h"
 #include "game/ShooterController.h"
 #include "game/TouchGesture.h"
+#include "game/record/PlayRandom.h"
 #include "progress/common/CommonDefine.h"
 #include "support/ScratchDataDir.h"
 
@@ -38,6 +39,7 @@ class BoardFixture : public testing::Test {
                           GameClient::BoardSceneValues sceneValues = {})
         : values(std::move(sceneValues)) {
         eng::Random::Seed(seed);
+        GameClient::PlayRandom::Seed(seed);
         GameClient::CommonDefine::Reload();
         screen.OverrideSize(std::pair{1080, 1920});
         options.input = &input;
@@ -45,7 +47,6 @@ class BoardFixture : public testing::Test {
         events = GameClient::EventManager::Create();
         scene = GameClient::BuildBoardScene(world, values, options);
         board = scene.board;
-        board->rowDraws.Seed(seed);
         shooter = scene.shooter;
         score.AddEvent(*events);
         energyListener =
@@ -63,7 +64,7 @@ class BoardFixture : public testing::Test {
     // Seeds the game's generator and the board's rows, as the game screen does when a run begins.
     void SeedRun(uint64_t seed) {
         eng::Random::Seed(seed);
-        board->rowDraws.Seed(seed);
+        GameClient::PlayRandom::Seed(seed);
     }
     // Sets up a run (sixteen plain rows) and lets the opening tweens finish.
     void NewRun() {

@@ -169,14 +169,29 @@ void App::SyncWindowSize() {
     Screen::Main().SetWindowSize(pw, ph);
 }
 
-double App::FrameDelta() {
-    uint64_t now = SDL_GetPerformanceCounter();
-    double real =
-        static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
-    lastCounter_ = now;
-    if (options_.headless) return options_.dt;
-    if (framesRun_ == 0) return options_.dt;
-    return std::clamp(real, 0.0, kMaxFrameTime);
+double App::SecondsSinceLastFrame() const {
+    return static_cast<double>(SDL_GetPerformanceCounter() - lastCounter_) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+int App::StepsThisFrame() {
+    if (options_.headless || framesRun_ == 0) {
+        lastCounter_ = SDL_GetPerformanceCounter();
+        return 1;
+    }
+    // Play goes on the fixed step whatever the display does: the real time since the last frame (at most
+    // kMaxFrameTime, so a stall never teleports the board) is spent in whole steps. A display faster than
+    // the step waits for the next one rather than drawing a frame without one.
+    double real = SecondsSinceLastFrame();
+    if (stepCredit_ + real < options_.dt) {
+        SDL_Delay(static_cast<Uint32>((options_.dt - stepCredit_ - real) * 1000));
+        real = SecondsSinceLastFrame();
+    }
+    lastCounter_ = SDL_GetPerformanceCounter();
+    stepCredit_ += std::clamp(real, 0.0, kMaxFrameTime);
+    const int steps = std::max(1, static_cast<int>(stepCredit_ / options_.dt));
+    stepCredit_ = std::max(0.0, stepCredit_ - steps * options_.dt);
+    return steps;
 }
 
 void App::PollEvents(FrameClient& client) {
@@ -219,12 +234,18 @@ bool App::Step(FrameClient& client) {
     Input::Main().BeginFrame();
     Screen::Main().BeginFrame();
     PollEvents(client);
-    const double delta = FrameDelta();
-    Clock::Main().Advance(delta);
-    Input::Main().RepeatHeldKeys(delta);
-
-    client.Update(*this);
-    client.LateUpdate(*this);
+    const int steps = StepsThisFrame();
+    for (int step = 0; step < steps; ++step) {
+        // The frame's events reach the first step; later ones start with clean edges, as a frame does.
+        if (step > 0) {
+            client.EndFrame(*this);
+            Input::Main().BeginFrame();
+        }
+        Clock::Main().Advance(options_.dt);
+        Input::Main().RepeatHeldKeys(options_.dt);
+        client.Update(*this);
+        client.LateUpdate(*this);
+    }
     if (framesRun_ < 3 && StartupTrace::Enabled())
         StartupTrace::Mark("frame " + std::to_string(framesRun_ + 1) + " updated");
     renderer_->SetRenderTarget(nullptr);

@@ -2,11 +2,12 @@
 // SDL events into input → the main clock advances → the client's Update and LateUpdate → Render →
 // captures asked for this frame (read back before present) → present. Headless runs use SDL's dummy
 // video driver, the software renderer and the dummy audio driver (unless SDL_AUDIODRIVER names another),
-// run as fast as the machine allows and step a fixed time; a window steps the real frame time, at most
-// 1/15 s, with vsync. A headless run with another sound driver (SDL's "disk" records what plays) mixes in
-// step with the frames: frame f's sounds start f × dt into the recording, and the frames go at the
-// driver's pace. The window never gets smaller than kMinWindowWidth x kMinWindowHeight, and F11 or
-// Alt+Enter turn desktop fullscreen on and off.
+// run as fast as the machine allows and step a fixed time; a window steps the same fixed time (`dt`), as
+// many steps a frame as the real time since the last frame holds (at most 1/15 s of it), so play is the
+// same in a window as headless while the picture follows the display (vsync). A headless run with another
+// sound driver (SDL's "disk" records what plays) mixes in step with the frames: frame f's sounds start f × dt
+// into the recording, and the frames go at the driver's pace. The window never gets smaller than
+// kMinWindowWidth x kMinWindowHeight, and F11 or Alt+Enter turn desktop fullscreen on and off.
 //
 // LIMITATIONS: one window and one main thread; a minimised window keeps stepping (slowly) so timers and
 // network completions still arrive; the screenshot of the last frame is taken only when the run ends by
@@ -125,7 +126,10 @@ class App {
     static bool PushSystemEvents(std::string_view name);
 
   private:
-    double FrameDelta();
+    // Fixed steps of play this frame: one headless; in a window as many as the real time since the last
+    // frame holds (the rest carried to the next frame), at least one.
+    int StepsThisFrame();
+    double SecondsSinceLastFrame() const;
     void PollEvents(FrameClient& client);
     void HandleLifecycle(const SDL_Event& event, FrameClient& client);
     void SyncWindowSize();
@@ -144,6 +148,7 @@ class App {
     bool vsync_ = false;
     uint64_t framesRun_ = 0;
     uint64_t lastCounter_ = 0;
+    double stepCredit_ = 0;  // real seconds not yet stepped
     bool screenshotFailed_ = false;
 };
 

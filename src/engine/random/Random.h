@@ -20,19 +20,4 @@ class Random {
     static std::mt19937_64& Engine();
 };
 
-// A generator of its own, for draws that must follow from one seed whatever else drew meanwhile: the
-// board's rows come from one, so a board's seed alone decides them, not the effects and taps between.
-// The same draws as Random's.
-class RandomStream {
-  public:
-    explicit RandomStream(uint64_t seed = 0) : engine_(seed) {}
-    void Seed(uint64_t seed) { engine_.seed(seed); }
-    float Value();
-    int Range(int minInclusive, int maxExclusive);
-    float Range(float minInclusive, float maxInclusive);
-
-  private:
-    std::mt19937_64 engine_;
-};
-
 }  // namespace eng

@@ -108,6 +108,8 @@ void GamePanel::OnUIShowArgs(const KaloUI::UIArgs&) {
 }
 
 void GamePanel::OnUIClose() {
+    // Leaving the screen ends the run; the process ending does not (the next start offers to continue it).
+    record_.EndRun(RunEnd::Left, score_.scoreNumber);
     Unregister();
     DestroyBoard();
     SingleUiBehaviour::OnUIClose();
@@ -176,6 +178,8 @@ void GamePanel::BindControls() {
     randomTipText_ = find("RandomTipText");
     scoreLabel_ = find("ScoreLabel");
     newBest_ = find("NewBest");
+    watchLoss_ = find("WatchLoss");
+    replayOverlay_ = find("ReplayOverlay");
     auto bar = [this](std::string_view name) {
         eng::Node* node = Control(name);
         if (!node) return Bar{};
@@ -196,6 +200,9 @@ void GamePanel::BindControls() {
     Click("LeaderboardBtn", &GamePanel::OnLeaderLoad);
     Click("VideoCoinBtn", &GamePanel::OnVideoCoinClick);
     Click("VideoCoinClose", &GamePanel::OnVideoADXClick);
+    Click("WatchLossBtn", &GamePanel::WatchLoss);
+    Click("WatchLossSlowBtn", &GamePanel::WatchLossSlowly);
+    Click("SkipReplayBtn", &GamePanel::EndWatch);
 }
 
 // ---- the bottom bars ----
@@ -276,8 +283,13 @@ void GamePanel::WireBoardHooks(MoveBoardController& board) {
     hooks.hideGuide = eng::Weak(this, &GamePanel::HideGuide);
     hooks.showResult = eng::Weak(this, &GamePanel::ShowGameResult);
     hooks.pause = eng::Weak(this, &GamePanel::OnPauseKey);
-    hooks.openRevive = [](int extraLife) { ResurrenceBoard::Show(extraLife); };
-    hooks.showInterstitial = eng::Weak(this, &GamePanel::ShowInterstitial);
+    // A replay plays the revives and adverts of its record: no dialog or card of its own.
+    hooks.openRevive = [](int extraLife) {
+        if (!RunReplayer::Active()) ResurrenceBoard::Show(extraLife);
+    };
+    hooks.showInterstitial = [self](std::string_view placement) {
+        if (self && !RunReplayer::Active()) self->ShowInterstitial(placement);
+    };
     hooks.onRevived = [self] {
         if (!self) return;
         self->AddEvent();
@@ -303,10 +315,14 @@ void GamePanel::InitGame(bool isRefresh) {
     EnsureBoard();
     if (!isRefresh) SetBarFocus(false);
     MoveBoardController* board = Board();
-    SeedRun(*board);
+    // A run set up again before it ended (a skin or skill chosen before the first shot) is left.
+    record_.EndRun(RunEnd::Left, score_.scoreNumber);
+    const bool lesson = record_.BeginRun({board_.keys && board_.keys->tvMode, FirstRunLesson::Due(),
+                                          skills_->SelectedRecord(), ChooseRunSeed()},
+                                         GameState::Start, GetWorld().GetClock());
     board->InitGame();
     board->SelectedSkill();
-    if (FirstRunLesson::Due()) {
+    if (lesson) {
         board->BeginLesson();
         eng::Log::Info("[Lesson] the guided first run begins");
     }
@@ -434,6 +450,10 @@ void GamePanel::OnPauseKey() {
 // Back is the key players press without thinking, so it never throws a run away: on the pause card it
 // resumes (leaving takes the Home button); only a finished run's result panel leaves with it.
 bool GamePanel::OnBackPressed() {
+    if (watching_) {
+        EndWatch();
+        return true;
+    }
     if (AdvertUp() || ResurrenceBoard::Ins()) return true;  // the card or dialog on top takes Back itself
     if (IsResultShown())
         BackToMain();
@@ -445,6 +465,7 @@ bool GamePanel::OnBackPressed() {
 }
 
 std::vector<eng::Node*> GamePanel::FocusRoots() {
+    if (watching_) return {replayOverlay_.Get()};
     // Nothing takes the focus while the result panel slides in (its buttons do not answer yet).
     if (IsResultShown())
         return isMove ? std::vector<eng::Node*>{} : std::vector<eng::Node*>{gameResult_.Get()};
@@ -454,6 +475,7 @@ std::vector<eng::Node*> GamePanel::FocusRoots() {
 }
 
 eng::Node* GamePanel::DefaultFocus() {
+    if (watching_) return Control("SkipReplayBtn");
     if (IsResultShown()) return Control("RestartBtn");
     if (!IsPauseShown() && IsBarFocused()) {
         // The button above the column cursor: the one the player looked up to.
@@ -496,6 +518,7 @@ void GamePanel::ReadBarKeys(eng::Input& input) {
 // ---- guide ----
 
 void GamePanel::HideGuide() {
+    if (watching_) return;  // a replay's first shot: the result's controls stay as they are
     if (barFocused_) SetBarFocus(false);
     SetActive(outbottomItem_, false);
     SetActive(sliderObject_, true);
@@ -700,8 +723,12 @@ void GamePanel::DrawEnergy() {
 
 void GamePanel::Update() {
     eng::Input& input = boardOptions.input ? *boardOptions.input : eng::Input::Main();
-    if (input.FocusLost() || input.Minimised()) PauseForFocusLoss();
-    ReadBarKeys(input);
+    // A replay takes nothing from the player: its record says what happened.
+    if (!record_.Replaying()) {
+        if (input.FocusLost() || input.Minimised()) PauseForFocusLoss();
+        ReadBarKeys(input);
+    }
+    if (MoveBoardController* board = Board()) record_.BeforeStep(*board, GetWorld().GetClock());
     const bool share = SessionServices::supportShare();
     if (eng::Node* button = goBtnShare_.Get(); button && button->ActiveSelf() != share)
         button->SetActive(share);
@@ -713,6 +740,25 @@ void GamePanel::Update() {
     DrawHitTip();
     DrawMarkerTimes();
     RefreshCoinText();
+}
+
+// After the board's step (behaviours' updates, routines and tweens): the record's hash and the next frame.
+void GamePanel::LateUpdate() {
+    const MoveBoardController* board = Board();
+    if (!board) return;
+    eng::Handle<GamePanel> self = this;
+    const bool resumed =
+        record_.AfterStep(*board, score_, skills_->energy, GetWorld().GetClock(), IsResultShown(), [self] {
+            if (self && self->Board()) self->Board()->hooks.showResult();
+        });
+    if (watching_ && !record_.Replaying()) EndWatch();
+    if (!resumed) return;
+    // A continued run waits on the pause card for the player; one brought back at its first death
+    // offers the revive again (the dialog the replay left out).
+    if (board->curGameState == GameState::Over && board->isRevived && !ResurrenceBoard::Ins())
+        ResurrenceBoard::Show(board->ExtraLifeCount);
+    else
+        PauseForFocusLoss();
 }
 
 void GamePanel::DrawHitTip() {
@@ -789,6 +835,12 @@ void GamePanel::ShowInterstitial(std::string_view placement) {
 // ---- result ----
 
 void GamePanel::ShowGameResult() {
+    // A replay reaching the run's end shows the result it had, without paying or counting it again.
+    if (watching_) {
+        EndWatch();
+        return;
+    }
+    record_.EndRun(RunEnd::Over, score_.scoreNumber);
     const bool animated = SlideResultIn();
     ShowRandomTip();
     const RunResult result =
@@ -833,6 +885,7 @@ void GamePanel::ShowResult(const RunResult& result) {
     coinNumber = result.rewards.coinNumber;
     scoreNumber = result.rewards.scoreNumber;
     SetActive(watchAD_, result.videoOffer);
+    SetActive(watchLoss_, !record_.LastEndedFile().empty());
     newBestPending_ = result.newBest;
     runListed_ = result.listed;
     SetActive(newBest_, result.newBest);
@@ -848,13 +901,13 @@ void GamePanel::ShowResult(const RunResult& result) {
     HideSpecialText();
 }
 
-void GamePanel::SeedRun(MoveBoardController& board) {
+uint64_t GamePanel::ChooseRunSeed() {
     const RunSeed run = NextRunSeed();
-    board.rowDraws.Seed(run.seed);
     runBoard_ = run.day;
     if (runBoard_)
         eng::Log::Info("[TodayBoard] a run on the board of " + runBoard_->Text() + " (seed " +
                        std::to_string(run.seed) + ")");
+    return run.seed;
 }
 
 // A run of a day's board goes to that day's list and best; the usual best stays what it was.
@@ -920,6 +973,7 @@ void GamePanel::RestartGame() {
 
 void GamePanel::BackToMain() {
     if (isMove) return;
+    record_.EndRun(RunEnd::Left, score_.scoreNumber);
     if (MoveBoardController* board = Board()) board->BackToMain();
     Unregister();
     KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins();
@@ -977,6 +1031,66 @@ void GamePanel::OnVideoCoinClick() {
 void GamePanel::OnVideoADXClick() {
     if (isMove) return;
     SetActive(watchAD_, false);
+}
+
+// ---- the result's replay ----
+
+void GamePanel::WatchLoss() {
+    StartWatch(false);
+}
+
+void GamePanel::WatchLossSlowly() {
+    StartWatch(true);
+}
+
+void GamePanel::StartWatch(bool halfSpeed) {
+    MoveBoardController* board = Board();
+    if (isMove || watching_ || !IsResultShown() || !board || !record_.QueueWatch(halfSpeed)) return;
+    resultScore_ = scoreNumber;
+    resultCoins_ = coinNumber;
+    watching_ = true;
+    SetActive(gameResult_, false);
+    SetActive(sliderObject_, false);
+    SetActive(replayOverlay_, true);
+    HideSkillText();
+    HideSpecialText();
+    board->PlayAgain();
+    const bool lesson = record_.BeginRun({}, GameState::Start, GetWorld().GetClock());
+    board->InitGame();
+    board->SelectedSkill();
+    if (lesson) board->BeginLesson();
+    score_.Reset();
+    skills_->energy.SetBoth(0);
+    if (eng::UISystem* ui = eng::UISystem::Of(GetWorld()))
+        if (eng::Node* skip = Control("SkipReplayBtn")) ui->Navigation().Focus(*skip);
+    eng::Log::Info(std::string("[GamePanel] the last ten seconds again") +
+                   (halfSpeed ? ", at half speed" : "") + " (frame " +
+                   std::to_string(GetWorld().GetClock().FrameCount()) + ")");
+}
+
+void GamePanel::EndWatch() {
+    if (!watching_) return;
+    watching_ = false;
+    record_.StopReplay();
+    if (MoveBoardController* board = Board()) {
+        if (board->isActiveSkill) board->EndTimedSkill();
+        if (board->isActiveSpecial) board->EndSpecial();
+        board->PlayAgain();
+        board->ReplayState(GameState::Over);  // the result again, over the board the replay left
+    }
+    HideSkillText();
+    HideSpecialText();
+    scoreNumber = resultScore_;
+    coinNumber = resultCoins_;
+    RefreshScoreText();
+    SetActive(replayOverlay_, false);
+    SetActive(sliderObject_, true);
+    SetActive(gameResult_, true);
+    isMove = false;
+    if (eng::UISystem* ui = eng::UISystem::Of(GetWorld()))
+        if (eng::Node* again = Control("RestartBtn")) ui->Navigation().Focus(*again);
+    eng::Log::Info("[GamePanel] the replay is over; the result again (frame " +
+                   std::to_string(GetWorld().GetClock().FrameCount()) + ")");
 }
 
 const WaveEffect* GamePanel::ActiveWave() {

@@ -34,6 +34,7 @@
 #include "game/BoardSceneValues.h"
 #include "game/MoveBoardController.h"
 #include "game/RunScore.h"
+#include "game/record/RunKeeper.h"
 #include "game/screen/SessionRules.h"
 #include "game/screen/SessionServices.h"
 #include "game/skills/PlaySkills.h"
@@ -142,6 +143,14 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>,
     void ShowRandomTip();
     void ShowScoreEffect();
 
+    // ---- the result's replay: how the run was lost ----
+    // The last ten seconds of the run that just ended, drawn again from its record (half speed when
+    // asked); one tap, OK or Back ends it, and the result panel is back at once, Play Again and all.
+    void WatchLoss();
+    void WatchLossSlowly();
+    void EndWatch();
+    bool IsWatching() const { return watching_; }
+
     // ---- what the screen shows (tests, the autoplay player) ----
     MoveBoardController* Board() const;
     PlaySkills* Skills() const { return skills_.get(); }
@@ -159,6 +168,7 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>,
   protected:
     void Awake() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
   private:
@@ -198,20 +208,25 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>,
     bool SlideResultIn();
     void ShowResult(const RunResult& result);
     void OnResultReady();
-    // Seeds the board's rows for the run about to begin (NextRunSeed) and notes which day's board it is.
-    void SeedRun(MoveBoardController& board);
-    // The result's best score, settled for this run: the usual best, or the day's board's.
+    // The seed of the run about to begin (NextRunSeed), noting which day's board it is.
+    uint64_t ChooseRunSeed();
     // A run of a day's board goes to that day's list and best; the usual best stays what it was.
     RunBest KeepTodaysBest(int finalScore) const;
     std::string BestLine(int best) const;
     bool AdvertUp() const;
     void CelebrateNewBest();
+    void StartWatch(bool halfSpeed);
     void SetActive(const eng::NodeRef& node, bool active);
 
     BoardScene board_;
     eng::NodeRef boardRoot_;
+    // Records the run in play, or replays a recorded one.
+    RunKeeper record_;
     std::unique_ptr<PlaySkills> skills_;
-    RunScore score_{[](int coins) { SessionServices::addCoin(coins); }};
+    // A replayed run's coins were the player's when it was played: they are not paid twice.
+    RunScore score_{[](int coins) {
+        if (!RunReplayer::Active()) SessionServices::addCoin(coins);
+    }};
     int shownCoins_ = -1;
     int shownHits_ = -1;
 
@@ -238,6 +253,9 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>,
     bool newBestPending_ = false;
     std::optional<BoardDay> runBoard_;  // the day's board this run plays; none for a fresh board
     bool runListed_ = false;            // the run ended on today's board and went to its list
+    eng::NodeRef watchLoss_, replayOverlay_;
+    bool watching_ = false;
+    int resultScore_ = 0, resultCoins_ = 0;  // the result's figures, kept while a replay runs
     Bar left_, right_;
     eng::Tween fingerTween_, scoreEffect_, newBestPop_;
     eng::Vec3 fingerRest_;

@@ -58,10 +58,15 @@ RunResult SettleRun(int coins, int score, float scoreToCoinRate,
     result.best = kept.best;
     result.listed = kept.listed;
     SaveIfStarted();
-    result.runsToday = CommonDefine::PlayTimesOneDay() + 1;
-    CommonDefine::SetPlayTimesOneDay(result.runsToday);
-    SessionServices::reportRunsToday(result.runsToday);
+    result.runsToday = CountRunToday();
     return result;
+}
+
+int CountRunToday() {
+    const int runs = CommonDefine::PlayTimesOneDay() + 1;
+    CommonDefine::SetPlayTimesOneDay(runs);
+    SessionServices::reportRunsToday(runs);
+    return runs;
 }
 
 void PayVideoCoins(int runCoins) {

@@ -48,6 +48,10 @@ struct RunResult {
 RunResult SettleRun(int coins, int score, float scoreToCoinRate,
                     const std::function<RunBest(int finalScore)>& keepBest);
 
+// A run is over: one more in today's count, reported to the analytics. Returns today's count. Part of
+// SettleRun; on its own for a run that ends without a result (an unfinished run the player declines).
+int CountRunToday();
+
 // The watched video of the result: the run's coins once more, written at once.
 void PayVideoCoins(int runCoins);
 

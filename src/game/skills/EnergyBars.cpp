@@ -1,6 +1,6 @@
 #include "game/skills/EnergyBars.h"
 
-#include "engine/random/Random.h"
+#include "game/record/PlayRandom.h"
 #include "progress/common/CommonDefine.h"
 
 namespace GameClient {
@@ -11,7 +11,7 @@ void EnergyBars::ChangeHP(float num) {
 }
 
 void EnergyBars::ResetEnergy() {
-    const float r = eng::Random::Value();
+    const float r = PlayRandom::Value();
     const float energy =
         r < CommonDefine::RevoverEnegyRate() ? CommonDefine::RecoverEnegyPercentage() * kFull : 0;
     SetBoth(energy);

@@ -6,12 +6,12 @@
 
 #include "client/Client.h"
 #include "engine/log/Log.h"
-#include "engine/random/Random.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenManager.h"
 #include "game/FloatTip.h"
 #include "game/LineItem.h"
 #include "game/MoveBoardController.h"
+#include "game/record/PlayRandom.h"
 #include "progress/common/CommonDefine.h"
 #include "progress/gift/DebuffModule.h"
 #include "progress/skill/SkillModule.h"
@@ -239,7 +239,7 @@ void PlaySkills::ApplyDebuff(LineItem& row) {
 void PlaySkills::StartWave(MoveBoardController& board) {
     ReplaceDebuffInForce(board, LineItemType::Green);
     curTwist.Enable();
-    const bool swing = eng::Random::Value() > 0.5f;
+    const bool swing = PlayRandom::Value() > 0.5f;
     curTwist.Set(swing ? waveValues.Swing() : waveValues.Wave());
     lastDebuff_ = swing ? kSwingDebuff : kWaveDebuff;
     board.specialDuration = DebuffDuration(lastDebuff_) * (1 - CommonDefine::Resist());

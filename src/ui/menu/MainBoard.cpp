@@ -46,12 +46,16 @@ void MainBoard::Awake() {
     diamondText_ = KaloUI::FindDescendant(root, kDiamondLabel);
     codeButton_ = KaloUI::FindDescendant(root, "CodeBtn");
     todayBest_ = KaloUI::FindDescendant(root, "TodayBest");
+    continueRun_ = KaloUI::FindDescendant(root, "ContinueRun");
+    tipPanel_ = KaloUI::FindDescendant(root, "TipPanel");
     auto onClick = [this, &root](const char* name, void (MainBoard::*handler)()) {
         if (eng::Node* node = KaloUI::FindDescendant(root, name))
             KaloUI::AddClickListener(*node, eng::Weak(this, handler));
     };
     onClick(kStartButton, &MainBoard::OnStartClick);
     onClick(kTodayButton, &MainBoard::OnTodayBoardClick);
+    onClick("ContinueRunBtn", &MainBoard::OnContinueRunClick);
+    onClick("EndRunBtn", &MainBoard::OnEndRunClick);
     onClick("SettingsBtn", &MainBoard::OnHelpClick);
     onClick("DailySignBtn", &MainBoard::OnDailySignClick);
     onClick("LuckyTurnBtn", &MainBoard::OnLuckyTurnClick);
@@ -108,6 +112,7 @@ void MainBoard::OnUIShowArgs(const KaloUI::UIArgs& args) {
     isMoveEnd = false;
     RefreshCoinDiamond();
     RefreshTodayBest();
+    RefreshContinueOffer();
     if (bottomItem_) {
         auto refresh = eng::Weak(this, &MainBoard::RefreshBottom);
         bottomItem_->InitCallBack(refresh, refresh, refresh, {}, {}, {});
@@ -117,6 +122,30 @@ void MainBoard::OnUIShowArgs(const KaloUI::UIArgs& args) {
 void MainBoard::OnUIResume(bool fromCover) {
     // A covered board's dots were disabled, and a disabled dot forgets its mark.
     if (fromCover) BindRedPoints();
+    RefreshContinueOffer();
+}
+
+void MainBoard::RefreshContinueOffer() {
+    // A board shown without a client (layout previews) has no runs to offer.
+    const bool offer = Client::Ins() && hasUnfinishedRun();
+    if (offer && !IsContinueOffered()) eng::Log::Info("[MainBoard] a run waits to be continued");
+    if (continueRun_) continueRun_->SetActive(offer);
+    if (tipPanel_) tipPanel_->SetActive(!offer);
+}
+
+bool MainBoard::IsContinueOffered() const {
+    return continueRun_ && continueRun_->ActiveSelf();
+}
+
+void MainBoard::OnContinueRunClick() {
+    continueRun();
+    if (KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins()) menu->Back(true);
+    onStart();
+}
+
+void MainBoard::OnEndRunClick() {
+    endUnfinishedRun();
+    RefreshContinueOffer();
 }
 
 void MainBoard::GiveShooterTheSkinSound() {
@@ -180,6 +209,8 @@ void MainBoard::ChooseBoard(bool todays) {
 }
 
 void MainBoard::LeaveForGame() {
+    // A new run instead of the one offered: that one is over.
+    if (IsContinueOffered()) endUnfinishedRun();
     if (KaloUI::ModMenu* menu = KaloUI::ModMenu::Ins()) menu->Back(true);
     onStart();
 }

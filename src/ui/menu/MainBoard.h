@@ -19,6 +19,9 @@
 //   applyAudioMute  (music muted, effects muted)
 //   showLeaderboard (leaderboard id, best score as decimal text): report the score, then show the board
 //   quit            the plug-in's quit (Back on the main board)
+//   hasUnfinishedRun / continueRun / endUnfinishedRun   a run the app did not see to its end: the board
+//                   offers "Continue your run" in place of the tip, and "End it" beside it
+
 #pragma once
 
 #include <cstdint>
@@ -64,6 +67,9 @@ class MainBoard : public KaloUI::SingleUiBehaviour<MainBoard>,
     static inline RequiredService<void(std::string board, std::string score)> showLeaderboard{
         "MainBoard::showLeaderboard"};
     static inline RequiredService<void()> quit{"MainBoard::quit"};
+    static inline RequiredService<bool()> hasUnfinishedRun{"MainBoard::hasUnfinishedRun"};
+    static inline RequiredService<void()> continueRun{"MainBoard::continueRun"};
+    static inline RequiredService<void()> endUnfinishedRun{"MainBoard::endUnfinishedRun"};
 
     // Covers the menu stack with the board (nothing below is destroyed) and keeps the group.
     static KaloUI::UIGroupRef Show(int pageID);
@@ -81,6 +87,12 @@ class MainBoard : public KaloUI::SingleUiBehaviour<MainBoard>,
     void OnStartClick();
     // Opens today's board card; its Play leaves for the game screen on today's board.
     void OnTodayBoardClick();
+    // The unfinished run's offer: continue it (on the pause card), or end it as a game over.
+    void OnContinueRunClick();
+    void OnEndRunClick();
+    // The offer shows in place of the tip while a run waits to be continued.
+    void RefreshContinueOffer();
+    bool IsContinueOffered() const;
     void OnHelpClick();
     void OnDailySignClick();
     void OnLuckyTurnClick();
@@ -119,7 +131,7 @@ class MainBoard : public KaloUI::SingleUiBehaviour<MainBoard>,
     void ChooseBoard(bool todays);
     void LeaveForGame();
 
-    eng::NodeRef coinText_, diamondText_, codeButton_, todayBest_;
+    eng::NodeRef coinText_, diamondText_, codeButton_, todayBest_, continueRun_, tipPanel_;
     BottomItem* bottomItem_ = nullptr;
     CommonRedPoint* redSign_ = nullptr;
     CommonRedPoint* redTurn_ = nullptr;

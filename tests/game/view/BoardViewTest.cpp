@@ -19,6 +19,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/SceneRenderer.h"
 #include "game/BoardSkin.h"
+#include "game/record/PlayRandom.h"
 #include "game/view/BoardView.h"
 #include "support/BoardFixture.h"
 #include "support/EngineTestSupport.h"
