@@ -28,9 +28,11 @@ uint64_t SceneRenderer::Signature(std::span<const DrawItem> items, int w, int h)
     for (size_t index = 0; index < items.size(); ++index) {
         const DrawItem& item = items[index];
         Node& node = *item.node;
+        if (!node.HasKind<Drawable>()) continue;
         for (size_t i = 0; i < node.BehaviourCount(); ++i) {
-            auto* drawable = dynamic_cast<Drawable*>(node.BehaviourAt(i));
-            if (!drawable || !drawable->IsActiveAndEnabled()) continue;
+            Behaviour* behaviour = node.BehaviourAt(i);
+            if (!(behaviour->Kinds() & Drawable::Kind()) || !behaviour->IsActiveAndEnabled()) continue;
+            auto* drawable = static_cast<Drawable*>(behaviour);
             drawables_.push_back({index, drawable});
             uint64_t own = MixHash(0x7a3, reinterpret_cast<uintptr_t>(drawable));
             own = MixHash(own, drawable->DrawSignature());
