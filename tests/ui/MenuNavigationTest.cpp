@@ -49,7 +49,8 @@ class LayoutNavigationTest : public testsupport::UiFixture {
         GameClient::RegisterCollectionScreens();
         GameClient::RegisterDailyScreens();
         GameClient::RegisterGameScreens();
-        ui->Navigation().SetScopeSource([this] { return std::vector<eng::Node*>{screenNode}; });
+        ui->Navigation().SetScopeSource(
+            [this](std::vector<eng::Node*>& roots) { roots.push_back(screenNode); });
     }
     ~LayoutNavigationTest() override {
         eng::Paths::SetAssetDirs(savedAssets);
