@@ -153,7 +153,7 @@ bool SceneRenderer::Render(Texture* into) {
     if (auto* prepare = world_.Service<DrawPreparer>()) prepare->PrepareDraw();
     renderer_.SetRenderTarget(into);
     auto [w, h] = renderer_.OutputSize();
-    std::span<const DrawItem> items = world_.CollectDrawList();
+    std::span<const DrawItem> items = world_.CollectDrawList(Drawable::Kind());
     const Affine2D view = WorldToPixels(w, h);
     const uint64_t signature = Signature(items, w, h);
     const bool effectOn = presentEffect_.active && presentEffect_.active();

@@ -26,6 +26,8 @@ struct TextShadow {
 
 class UIText : public UIGraphic {
   public:
+    // Texts are looked up on their nodes every frame (scores, timers): by a bit, not a cast.
+    ENG_BEHAVIOUR_KIND(UIText, UIGraphic)
     // The text shown (for a keyed text, the localized one).
     const std::string& Text() const;
     void SetText(std::string_view text);
