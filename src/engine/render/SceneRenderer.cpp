@@ -11,6 +11,15 @@ uint64_t MixHash(uint64_t hash, float value) {
     return MixHash(hash, static_cast<uint64_t>(std::bit_cast<uint32_t>(value)));
 }
 
+namespace {
+
+uint64_t Pair(float low, float high) {
+    return static_cast<uint64_t>(std::bit_cast<uint32_t>(low)) |
+           static_cast<uint64_t>(std::bit_cast<uint32_t>(high)) << 32;
+}
+
+}  // namespace
+
 SceneRenderer::SceneRenderer(World& world, Renderer& renderer, AtlasSet* atlases, TextSystem* text)
     : world_(world), renderer_(renderer), atlases_(atlases), text_(text), sprites_(renderer) {}
 
@@ -36,10 +45,12 @@ uint64_t SceneRenderer::Signature(std::span<const DrawItem> items, int w, int h)
             drawables_.push_back({index, drawable});
             uint64_t own = MixHash(0x7a3, reinterpret_cast<uintptr_t>(drawable));
             own = MixHash(own, drawable->DrawSignature());
+            // Two floats a word: the same bits hashed in half the steps (every drawable, every frame).
             const Affine2D& m = item.world;
-            for (float f :
-                 {m.a, m.b, m.c, m.d, m.tx, m.ty, item.color.r, item.color.g, item.color.b, item.color.a})
-                own = MixHash(own, f);
+            const ColorF& c = item.color;
+            for (uint64_t pair :
+                 {Pair(m.a, m.b), Pair(m.c, m.d), Pair(m.tx, m.ty), Pair(c.r, c.g), Pair(c.b, c.a)})
+                own = MixHash(own, pair);
             hashes_.push_back(own);
             hash = MixHash(hash, own);
         }
