@@ -7,13 +7,11 @@
 
 namespace KaloUI {
 
-std::vector<eng::Node*> TopGroupObjects(const UIStack& stack) {
-    std::vector<eng::Node*> objects;
+void AppendTopGroupObjects(const UIStack& stack, std::vector<eng::Node*>& objects) {
     const UIPage* page = stack.TopPage();
-    if (!page || page->Groups.empty()) return objects;
+    if (!page || page->Groups.empty()) return;
     for (const UIItem& item : page->Groups.back()->Items)
         if (eng::Node* object = item.Instance.Get()) objects.push_back(object);
-    return objects;
 }
 
 namespace {
@@ -40,10 +38,10 @@ void AttachNavigation(UIStack& stack) {
     if (!ui) return;
     eng::Handle<UIStack> handle = &stack;
     eng::UINavigation& navigation = ui->Navigation();
-    navigation.SetScopeSource([handle, &navigation]() -> std::vector<eng::Node*> {
+    navigation.SetScopeSource([handle, &navigation](std::vector<eng::Node*>& roots) {
         // The remote is the only pointer of a TV box: its focus is always on show there.
         if (TvText::IsTvMode()) navigation.Reveal();
-        return handle ? TopGroupObjects(*handle) : std::vector<eng::Node*>{};
+        if (handle) AppendTopGroupObjects(*handle, roots);
     });
     navigation.SetUnhandledBack([handle] { BackWithoutHandler(handle); });
 }

@@ -14,8 +14,8 @@ namespace KaloUI {
 
 class UIStack;
 
-// The screen objects of the top group of the top page, bottom first (empty when the stack is).
-std::vector<eng::Node*> TopGroupObjects(const UIStack& stack);
+// Appends the screen objects of the top group of the top page, bottom first (none when the stack is empty).
+void AppendTopGroupObjects(const UIStack& stack, std::vector<eng::Node*>& objects);
 
 void AttachNavigation(UIStack& stack);
 void DetachNavigation(UIStack& stack);

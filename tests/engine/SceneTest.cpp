@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/log/Log.h"
@@ -338,7 +339,49 @@ TEST_F(SceneTest, DrawListSortsByInheritedKeyThenTreeOrderWithInheritedColour) {
     const eng::DrawItem& labelItem = items[4];
     EXPECT_EQ(labelItem.color, (eng::ColorF{1, 0.5f, 0.5f, 0.25f}));
     EXPECT_EQ(labelItem.color, label.WorldColor());
-    (void)back;
+
+    // Asked for the nodes of one kind only: the same order and inherited keys, the others left out.
+    back.AddBehaviour<Marker>();
+    label.AddBehaviour<BigMarker>();
+    tip.AddBehaviour<Badge>();
+    front.AddBehaviour<Plain>();
+    names.clear();
+    for (const auto& item : world.CollectDrawList(Marker::Kind())) names.push_back(item.node->Name());
+    EXPECT_THAT(names, ElementsAre("Back", "Label", "Tip"));
+    EXPECT_EQ(world.CollectDrawList(Marker::Kind())[1].color, label.WorldColor());
+}
+
+// Behaviours that update in one step, the other, both, or (through a base that does) the same as it.
+struct Counts {
+    int updates = 0, lateUpdates = 0;
+};
+struct UpdatesOnly : eng::Behaviour {
+    Counts* counts = nullptr;
+    void Update() override { ++counts->updates; }
+};
+struct LateOnly : eng::Behaviour {
+    Counts* counts = nullptr;
+    void LateUpdate() override { ++counts->lateUpdates; }
+};
+struct Both : UpdatesOnly {
+    void LateUpdate() override { ++counts->lateUpdates; }
+};
+struct Neither : eng::Behaviour {};
+
+TEST_F(SceneTest, EveryOverriddenUpdateRunsEveryFrameWhileTheBaseOnesAreLeftOut) {
+    eng::Node& node = world.CreateNode("N");
+    Counts updatesOnly, lateOnly, both;
+    node.AddBehaviour<UpdatesOnly>().counts = &updatesOnly;
+    node.AddBehaviour<LateOnly>().counts = &lateOnly;
+    node.AddBehaviour<Both>().counts = &both;
+    node.AddBehaviour<Neither>();
+    Record(node);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(updatesOnly.updates, 3);
+    EXPECT_EQ(lateOnly.lateUpdates, 3);
+    EXPECT_EQ(both.updates, 3);
+    EXPECT_EQ(both.lateUpdates, 3);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "N.R:LateUpdate"), 3);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #define GAPRUSH_CALLGRIND 1
 #endif
 
+#include "engine/app/HeapPolicy.h"
 #include "engine/log/Log.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/time/Clock.h"
@@ -58,6 +59,7 @@ void ToggleCounting() {
 }  // namespace
 
 App::App(AppOptions options) : options_(std::move(options)) {
+    ApplyHeapPolicy();
     const bool recording = options_.headless && UseHeadlessDrivers(options_.renderDriver);
     if (!options_.renderDriver.empty()) setenv("SDL_RENDER_DRIVER", options_.renderDriver.c_str(), 1);
     if (!(options_.dt > 0)) options_.dt = 1.0 / 60;

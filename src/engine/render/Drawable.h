@@ -37,6 +37,8 @@ struct DrawContext {
 
 class Drawable : public Behaviour {
   public:
+    // A kind, so the renderer finds a node's drawables by a bit instead of casting every behaviour.
+    ENG_BEHAVIOUR_KIND(Drawable, Behaviour)
     virtual void Draw(DrawContext& context, const DrawItem& item) = 0;
     virtual uint64_t DrawSignature() const { return version_; }
     // Clip rectangle in output pixels for this drawable, or none.

@@ -62,7 +62,9 @@ inline bool HasFlip(Flip value, Flip bit) {
 // given to another texture, so caches key by it rather than by an address a later texture may reuse.
 class Texture {
   public:
-    Texture() : serial_(NextSerial()) {}
+    // `backEnd`: a tag of the back end that makes it, by which that back end knows its own textures
+    // without a cast on every draw.
+    explicit Texture(const void* backEnd = nullptr) : serial_(NextSerial()), backEnd_(backEnd) {}
     virtual ~Texture() = default;
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -70,6 +72,7 @@ class Texture {
     virtual int Height() const = 0;
     virtual bool IsRenderTarget() const = 0;
     uint64_t Serial() const { return serial_; }
+    const void* BackEnd() const { return backEnd_; }
 
   private:
     static uint64_t NextSerial() {
@@ -77,6 +80,7 @@ class Texture {
         return ++next;
     }
     uint64_t serial_;
+    const void* backEnd_;
 };
 using TexturePtr = std::unique_ptr<Texture>;
 

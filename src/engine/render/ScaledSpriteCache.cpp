@@ -325,6 +325,11 @@ const Texture* ScaledSpriteCache::Get(const Sprite& sprite, int w, int h, bool s
         if (opaque) *opaque = it->second.opaque;
         return it->second.texture.get();
     }
+    // A copy larger than the picture it is drawn into lies mostly off-screen (a dialog popping in from
+    // three times its size): it would be the largest block of memory the game holds, for a moment, so
+    // such a picture is drawn directly.
+    const auto [outputW, outputH] = renderer_.OutputSize();
+    if (static_cast<int64_t>(w) * h > static_cast<int64_t>(outputW) * outputH) return nullptr;
     if (OverBudget(context.frame)) {
         ++stats_.deferred;
         return nullptr;

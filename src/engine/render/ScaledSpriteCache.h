@@ -9,7 +9,8 @@
 //
 // LIMITATIONS: one copy per (sprite cell, slicing, pixel size, border scale); a sprite whose size changes
 // every frame (a scale animation) is not worth caching: DrawSpriteQuad draws it directly until it
-// settles. Copies larger than 4096 pixels a side are not made.
+// settles. Copies larger than 4096 pixels a side, or of more pixels than the output they are drawn into,
+// are not made (such a picture is drawn directly).
 // DEPENDENCIES: Renderer render targets and read-back, Atlas sprites.
 #pragma once
 
@@ -43,10 +44,12 @@ struct SpriteFacts {
 
 class ScaledSpriteCache {
   public:
-    // The default budget holds what the busiest screen draws at once (the lucky wheel over the main menu,
-    // about 5.5 MB) with room for the screen just left; older copies are made again when needed.
-    explicit ScaledSpriteCache(Renderer& renderer, size_t maxBytes = 10u << 20,
-                               size_t maxSourceBytes = 4u << 20)
+    // The default budget holds what the busiest screen draws at once at 540x960 (4.2 MB over the walk of
+    // every screen) with room for much of the screen just left; older copies are made again when
+    // needed. The sprites' own pixels are only read again to make a copy at a new size, which costs
+    // little beside the copy itself: a few dialog frames' worth is kept.
+    explicit ScaledSpriteCache(Renderer& renderer, size_t maxBytes = 7u << 20,
+                               size_t maxSourceBytes = 1u << 20)
         : renderer_(renderer), maxBytes_(maxBytes), maxSourceBytes_(maxSourceBytes) {}
 
     // Time a frame may spend making copies; past it, Get answers nullptr (the caller draws directly this

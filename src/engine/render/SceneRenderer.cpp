@@ -11,6 +11,15 @@ uint64_t MixHash(uint64_t hash, float value) {
     return MixHash(hash, static_cast<uint64_t>(std::bit_cast<uint32_t>(value)));
 }
 
+namespace {
+
+uint64_t Pair(float low, float high) {
+    return static_cast<uint64_t>(std::bit_cast<uint32_t>(low)) |
+           static_cast<uint64_t>(std::bit_cast<uint32_t>(high)) << 32;
+}
+
+}  // namespace
+
 SceneRenderer::SceneRenderer(World& world, Renderer& renderer, AtlasSet* atlases, TextSystem* text)
     : world_(world), renderer_(renderer), atlases_(atlases), text_(text), sprites_(renderer) {}
 
@@ -28,16 +37,20 @@ uint64_t SceneRenderer::Signature(std::span<const DrawItem> items, int w, int h)
     for (size_t index = 0; index < items.size(); ++index) {
         const DrawItem& item = items[index];
         Node& node = *item.node;
+        if (!node.HasKind<Drawable>()) continue;
         for (size_t i = 0; i < node.BehaviourCount(); ++i) {
-            auto* drawable = dynamic_cast<Drawable*>(node.BehaviourAt(i));
-            if (!drawable || !drawable->IsActiveAndEnabled()) continue;
+            Behaviour* behaviour = node.BehaviourAt(i);
+            if (!(behaviour->Kinds() & Drawable::Kind()) || !behaviour->IsActiveAndEnabled()) continue;
+            auto* drawable = static_cast<Drawable*>(behaviour);
             drawables_.push_back({index, drawable});
             uint64_t own = MixHash(0x7a3, reinterpret_cast<uintptr_t>(drawable));
             own = MixHash(own, drawable->DrawSignature());
+            // Two floats a word: the same bits hashed in half the steps (every drawable, every frame).
             const Affine2D& m = item.world;
-            for (float f :
-                 {m.a, m.b, m.c, m.d, m.tx, m.ty, item.color.r, item.color.g, item.color.b, item.color.a})
-                own = MixHash(own, f);
+            const ColorF& c = item.color;
+            for (uint64_t pair :
+                 {Pair(m.a, m.b), Pair(m.c, m.d), Pair(m.tx, m.ty), Pair(c.r, c.g), Pair(c.b, c.a)})
+                own = MixHash(own, pair);
             hashes_.push_back(own);
             hash = MixHash(hash, own);
         }
@@ -151,7 +164,7 @@ bool SceneRenderer::Render(Texture* into) {
     if (auto* prepare = world_.Service<DrawPreparer>()) prepare->PrepareDraw();
     renderer_.SetRenderTarget(into);
     auto [w, h] = renderer_.OutputSize();
-    std::span<const DrawItem> items = world_.CollectDrawList();
+    std::span<const DrawItem> items = world_.CollectDrawList(Drawable::Kind());
     const Affine2D view = WorldToPixels(w, h);
     const uint64_t signature = Signature(items, w, h);
     const bool effectOn = presentEffect_.active && presentEffect_.active();

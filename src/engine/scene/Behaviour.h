@@ -63,11 +63,15 @@ class Behaviour : public Tracked {
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
     virtual void OnDestroy() {}
 
   private:
+    // Behaviour's own Update and LateUpdate do nothing, and say so: the world stops calling a behaviour
+    // whose Update (or LateUpdate) is this one, which is most of them (every image and text of a screen),
+    // so a frame visits only the behaviours with work in it. Private, so no override calls them.
+    virtual void Update() { updates_ = false; }
+    virtual void LateUpdate() { lateUpdates_ = false; }
+
     friend class Node;
     friend class World;
     // Recomputes live_ and sends OnEnable/OnDisable when it changed.
@@ -83,6 +87,8 @@ class Behaviour : public Tracked {
     bool started_ = false;
     bool destroying_ = false;
     bool destroyed_ = false;
+    bool updates_ = true;      // false once its Update turned out to be Behaviour's own
+    bool lateUpdates_ = true;  // the same for LateUpdate
 };
 
 template <class T>

@@ -120,7 +120,8 @@ void World::Update() {
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->live_ && !b->IsDestroying()) b->Call(&Behaviour::Update, "Update");
+        if (b && b->updates_ && b->started_ && b->live_ && !b->IsDestroying())
+            b->Call(&Behaviour::Update, "Update");
     }
     --dispatchDepth_;
     FlushDestroyed();
@@ -131,7 +132,8 @@ void World::LateUpdate() {
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->live_ && !b->IsDestroying()) b->Call(&Behaviour::LateUpdate, "LateUpdate");
+        if (b && b->lateUpdates_ && b->started_ && b->live_ && !b->IsDestroying())
+            b->Call(&Behaviour::LateUpdate, "LateUpdate");
     }
     --dispatchDepth_;
     FlushDestroyed();
@@ -247,15 +249,20 @@ size_t World::BehaviourCount() const {
         std::count_if(behaviours_.begin(), behaviours_.end(), [](auto* b) { return b; }));
 }
 
-std::span<const DrawItem> World::CollectDrawList() {
+std::span<const DrawItem> World::CollectDrawList(BehaviourKinds carrying) {
     drawList_.clear();
+    drawKinds_ = carrying;
+    visited_ = 0;
     for (const auto* roots : {&sceneRoots_, &persistentRoots_})
         for (const auto& root : *roots) CollectFrom(*root, ColorF{}, 0, 0);
-    std::sort(drawList_.begin(), drawList_.end(), [](const DrawItem& p, const DrawItem& q) {
+    const auto before = [](const DrawItem& p, const DrawItem& q) {
         if (p.layer != q.layer) return p.layer < q.layer;
         if (p.order != q.order) return p.order < q.order;
         return p.treeIndex < q.treeIndex;
-    });
+    };
+    // Tree order is draw order on most screens: checking costs less than sorting.
+    if (!std::is_sorted(drawList_.begin(), drawList_.end(), before))
+        std::sort(drawList_.begin(), drawList_.end(), before);
     return drawList_;
 }
 
@@ -265,9 +272,10 @@ void World::CollectFrom(Node& node, ColorF parentColor, int layer, int order) {
         layer = node.sortLayer_;
         order = node.sortOrder_;
     }
-    const Affine2D& world = node.WorldMatrix();
     ColorF color = parentColor * ColorF{node.tint_.r, node.tint_.g, node.tint_.b, node.tint_.a * node.alpha_};
-    drawList_.push_back({&node, world, color, layer, order, static_cast<uint32_t>(drawList_.size())});
+    const uint32_t treeIndex = visited_++;
+    if (!drawKinds_ || (node.kinds_ & drawKinds_))
+        drawList_.push_back({&node, node.WorldMatrix(), color, layer, order, treeIndex});
     for (const auto& child : node.children_) CollectFrom(*child, color, layer, order);
 }
 

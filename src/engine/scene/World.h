@@ -73,9 +73,11 @@ class World {
     void FlushDestroyed();
     bool InDispatch() const { return dispatchDepth_ > 0; }
 
-    // Active nodes in draw order: by (layer, order), ties in depth-first tree order. The span is valid
-    // until the next call; its storage is reused, so steady-state frames allocate nothing.
-    std::span<const DrawItem> CollectDrawList();
+    // Active nodes in draw order: by (layer, order), ties in depth-first tree order; only those carrying a
+    // behaviour of one of `carrying` when given (the renderer asks for drawables alone: most nodes of a
+    // screen only place or group others). The span is valid until the next call; its storage is reused,
+    // so steady-state frames allocate nothing.
+    std::span<const DrawItem> CollectDrawList(BehaviourKinds carrying = 0);
 
     // Typed services (one per type): the engine pieces register here so behaviours can find them.
     template <class T>
@@ -146,6 +148,8 @@ class World {
     uint64_t layoutGeneration_ = 1;
     bool flushing_ = false;
     std::vector<DrawItem> drawList_;
+    BehaviourKinds drawKinds_ = 0;  // of the list being collected, 0 for every node
+    uint32_t visited_ = 0;          // nodes visited so far while collecting
     std::vector<std::pair<const void*, void*>> services_;
 };
 

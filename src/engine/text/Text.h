@@ -90,12 +90,12 @@ struct TextCacheStats {
     size_t bytes = 0;
 };
 
-// What is on screen at once fits well within it (the gift board over the main menu, the busiest, holds
-// about 100 blocks and 4 MB); the rest is texts gone by (scores, timers, closed screens), which would
-// otherwise pile up over a session.
+// What is on screen at once fits within it (the gift board over the main menu, the busiest, holds about
+// 100 blocks and 4 MB); the rest is texts gone by (scores, timers, closed screens), which would
+// otherwise pile up over a session: a run's changing scores alone fill any budget within minutes.
 struct TextCacheBudget {
     size_t maxEntries = 256;
-    size_t maxBytes = 8u << 20;  // of texture pixels, tinted copies included
+    size_t maxBytes = 5u << 20;  // of texture pixels, tinted copies included
 };
 
 class TextSystem {

@@ -8,9 +8,12 @@
 // DEPENDENCIES: none.
 #pragma once
 
+#include <concepts>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace eng {
@@ -27,7 +30,25 @@ std::vector<std::string> WrapLines(std::string_view text, int maxWidth, const Me
 // The code points of valid UTF-8 (an invalid byte counts as U+FFFD).
 std::u32string DecodeUtf8(std::string_view text);
 
-using FitsAt = std::function<bool(int size)>;
+// Whether text fits at a size: a check borrowed for the length of one call. Unlike std::function it copies
+// nothing, so a check with many captures (best fit, every time a text changes) allocates nothing.
+class FitsAt {
+  public:
+    FitsAt() = default;
+    template <class F>
+    requires(!std::same_as<std::remove_cvref_t<F>, FitsAt> && std::is_invocable_r_v<bool, F&, int>)
+        FitsAt(F&& check)  // NOLINT(google-explicit-constructor): lambdas are passed as they are
+        : check_(const_cast<void*>(static_cast<const void*>(std::addressof(check)))),
+          call_([](void* c, int size) -> bool {
+              return (*static_cast<std::remove_reference_t<F>*>(c))(size);
+          }) {}
+    bool operator()(int size) const { return call_(check_, size); }
+    explicit operator bool() const { return call_ != nullptr; }
+
+  private:
+    void* check_ = nullptr;
+    bool (*call_)(void*, int) = nullptr;
+};
 
 // The largest size in [low, high] that `fits` (low when none does), as a binary search with `fits` would
 // find it, but led by `roughlyFits`, a cheap guess: the guess's best size is checked with `fits` and the

@@ -1,7 +1,9 @@
 #include "engine/text/TextOutline.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "engine/math/PixelLoop.h"
 
@@ -15,8 +17,11 @@ struct Tap {
     uint8_t weight;  // 255 inside the disc, less on its soft rim
 };
 
-std::vector<Tap> DiscTaps(int radius) {
-    std::vector<Tap> taps;
+// Worked out once per radius: every outlined text made in play (a new score) grows by the same few.
+const std::vector<Tap>& DiscTaps(int radius) {
+    thread_local std::array<std::vector<Tap>, kMaxRadius + 1> made;
+    std::vector<Tap>& taps = made[static_cast<size_t>(radius)];
+    if (!taps.empty()) return taps;
     for (int dy = -radius; dy <= radius; ++dy)
         for (int dx = -radius; dx <= radius; ++dx) {
             const double cover = std::clamp(radius + 1.0 - std::hypot(dx, dy), 0.0, 1.0);

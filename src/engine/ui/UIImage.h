@@ -20,6 +20,8 @@ enum class FillOrigin { Left, Right };
 
 class UIImage : public UIGraphic {
   public:
+    // Looked up on their nodes as often as texts are (icons, bars).
+    ENG_BEHAVIOUR_KIND(UIImage, UIGraphic)
     const std::string& SpriteName() const { return spriteName_; }
     // "Atlas/Sprite"; a bare name looks in the "UI" atlas; "" shows the plain colour.
     void SetSprite(std::string_view name);

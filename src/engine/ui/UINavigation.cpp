@@ -156,7 +156,9 @@ void UINavigation::FillScope(Scope& scope) {
         }
     }
     if (scope.roots.empty() && source_) {
-        for (Node* root : source_())
+        sourceRoots_.clear();
+        source_(sourceRoots_);
+        for (Node* root : sourceRoots_)
             if (root && root->ActiveInHierarchy() && !root->IsDestroying()) scope.roots.push_back(root);
     }
     for (Node* root : scope.roots) {

@@ -69,8 +69,9 @@ class UINavigation {
   public:
     explicit UINavigation(UISystem& ui) : ui_(ui) {}
 
-    // The roots of what the player sees on top, topmost last (nullptr entries are skipped).
-    using ScopeSource = std::function<std::vector<Node*>()>;
+    // Appends the roots of what the player sees on top, topmost last (nullptr entries are skipped), to a
+    // list the navigation keeps between frames, so asking every frame costs no allocation.
+    using ScopeSource = std::function<void(std::vector<Node*>& roots)>;
     void SetScopeSource(ScopeSource source) { source_ = std::move(source); }
     // Runs when a Back press finds no handler in the scope.
     void SetUnhandledBack(std::function<void()> onBack) { unhandledBack_ = std::move(onBack); }
@@ -134,7 +135,8 @@ class UINavigation {
     std::vector<NodeRef> layers_;
     NodeRef scopeKey_;
     NodeRef current_;
-    Scope frameScope_;  // the scope of the current frame's keys
+    Scope frameScope_;                // the scope of the current frame's keys
+    std::vector<Node*> sourceRoots_;  // what the scope source gave, before the checks
     std::vector<Memory> memory_;
     Handle<Behaviour> backOwner_;
     bool frameShown_ = false;

@@ -114,8 +114,8 @@ int UIText::ComputeFontSize(TextSystem& text, float canvasScale) {
     }
     const std::string& content = Text();
     LocalRect r = Rect().Rect();
-    FitKey key{content, fontSize_, *bestFitMin_, r.w, r.h, canvasScale, wrap_, bold_};
-    if (fitKey_ && *fitKey_ == key) return appliedSize_;
+    const FitKey key{fontSize_, *bestFitMin_, r.w, r.h, canvasScale, wrap_, bold_};
+    if (fitKey_ && *fitKey_ == key && fitText_ == content) return appliedSize_;
     const float roomW = r.w * canvasScale + 0.5f, roomH = r.h * canvasScale + 0.5f;
     // Sizes are tried on the font's design metrics first, and only the size they point to (and its
     // neighbour) is measured by shaping: every shaped size loads its glyphs afresh.
@@ -147,6 +147,7 @@ int UIText::ComputeFontSize(TextSystem& text, float canvasScale) {
                                     fitsBy(true), tooTall);
     appliedSize_ = best;
     fitKey_ = key;
+    fitText_ = content;
     return best;
 }
 

@@ -26,6 +26,8 @@ struct TextShadow {
 
 class UIText : public UIGraphic {
   public:
+    // Texts are looked up on their nodes every frame (scores, timers): by a bit, not a cast.
+    ENG_BEHAVIOUR_KIND(UIText, UIGraphic)
     // The text shown (for a keyed text, the localized one).
     const std::string& Text() const;
     void SetText(std::string_view text);
@@ -73,14 +75,16 @@ class UIText : public UIGraphic {
     std::optional<int> bestFitMin_;
     int appliedSize_ = 40;
     // Best fit is worked out again only when one of these changes.
+    // What the fitted size was worked out for; the text is kept apart, assigned into the same string,
+    // so checking it every frame copies nothing.
     struct FitKey {
-        std::string text;
         int fontSize = 0, minSize = 0;
         float w = -1, h = -1, scale = 0;
         bool wrap = false, bold = false;
         bool operator==(const FitKey&) const = default;
     };
     std::optional<FitKey> fitKey_;
+    std::string fitText_;
 };
 
 }  // namespace eng

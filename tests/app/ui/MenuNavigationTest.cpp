@@ -51,7 +51,8 @@ class LayoutNavigationTest : public testsupport::UiFixture {
         GameClient::RegisterDailyScreens();
         GameClient::RegisterTodayScreens();
         GameClient::RegisterGameScreens();
-        ui->Navigation().SetScopeSource([this] { return std::vector<eng::Node*>{screenNode}; });
+        ui->Navigation().SetScopeSource(
+            [this](std::vector<eng::Node*>& roots) { roots.push_back(screenNode); });
     }
     ~LayoutNavigationTest() override {
         eng::Paths::SetAssetDirs(savedAssets);

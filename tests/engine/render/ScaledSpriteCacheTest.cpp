@@ -81,4 +81,28 @@ TEST(ScaledSpriteCacheTest, APictureMadeWhereAFreedOneWasGetsItsOwnCopy) {
     EXPECT_EQ(cache.Stats().hits, 0u);
 }
 
+TEST(ScaledSpriteCacheTest, APictureLargerThanTheOutputIsDrawnWithoutACopy) {
+    eng::App app{testsupport::HeadlessOptions()};
+    eng::Renderer& renderer = app.GetRenderer();
+    const auto [w, h] = renderer.OutputSize();
+    eng::ScaledSpriteCache cache(renderer);
+    eng::DrawContext context{renderer, nullptr, nullptr, &cache, {}, 1, nullptr, std::nullopt};
+    eng::Image pixels(32, 32, {200, 30, 0, 255});
+    pixels.Set(0, 0, {0, 0, 255, 255});  // not one plain colour, which would be drawn as a fill
+    eng::TexturePtr texture = renderer.CreateTexture(pixels);
+    ASSERT_NE(texture, nullptr);
+    const eng::Sprite sprite{texture.get(), {0, 0, 32, 32}, {}, "picture"};
+    // A dialog popping in at three times its size, centred: most of it lies off-screen.
+    const float bigW = 3.f * w, bigH = 3.f * h;
+    const eng::Affine2D popping{bigW, 0, 0, bigH, (w - bigW) / 2, (h - bigH) / 2};
+    renderer.SetRenderTarget(nullptr);
+    renderer.Clear({0, 0, 0, 255});
+    EXPECT_FALSE(eng::DrawSpriteQuad(context, sprite, popping, {}, {})) << "drawn directly";
+    EXPECT_EQ(cache.Stats().made, 0u);
+    EXPECT_EQ(renderer.ReadPixels().At(w / 2, h / 2), (eng::Color{200, 30, 0, 255}));
+    // Settled at the output's size, it is drawn from a copy.
+    EXPECT_TRUE(eng::DrawSpriteQuad(context, sprite, {float(w), 0, 0, float(h), 0, 0}, {}, {}));
+    EXPECT_EQ(cache.Stats().made, 1u);
+}
+
 }  // namespace

@@ -125,7 +125,9 @@ class NavigationTest : public testsupport::UiFixture {
         toggleNode = &Box("Toggle", {0, 200}, {300, 120}, dialog);
         toggle = &toggleNode->AddBehaviour<eng::UIToggle>();
         ok = &Button("Ok", {0, -500}, *dialog);
-        ui->Navigation().SetScopeSource([this] { return scope; });
+        ui->Navigation().SetScopeSource([this](std::vector<eng::Node*>& roots) {
+            roots.insert(roots.end(), scope.begin(), scope.end());
+        });
         scope = {dialog};
         Frame();
     }

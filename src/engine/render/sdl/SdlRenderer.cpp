@@ -8,6 +8,7 @@
 #include <new>
 #include <numbers>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 #include "engine/log/Log.h"
@@ -15,11 +16,15 @@
 namespace eng {
 namespace {
 
+// What SdlTexture hands Texture as its back end's tag.
+const char kSdlBackEnd = 0;
+
 class SdlTexture final : public Texture {
   public:
     SdlTexture(SDL_Texture* texture, int w, int h, bool target, std::weak_ptr<SDL_Renderer*> owner,
                bool inMemory = false)
-        : texture_(texture),
+        : Texture(&kSdlBackEnd),
+          texture_(texture),
           width_(w),
           height_(h),
           target_(target),
@@ -44,6 +49,13 @@ class SdlTexture final : public Texture {
     bool inMemory_;
     std::weak_ptr<SDL_Renderer*> owner_;
 };
+
+// The texture as this back end's own, or nullptr when another back end made it.
+template <class T>
+auto* AsSdl(T* texture) {
+    using Sdl = std::conditional_t<std::is_const_v<T>, const SdlTexture, SdlTexture>;
+    return texture && texture->BackEnd() == &kSdlBackEnd ? static_cast<Sdl*>(texture) : nullptr;
+}
 
 void WarnOnce(const std::string& message) {
     static std::set<std::string> said;
@@ -231,7 +243,7 @@ TexturePtr SdlRenderer::CreateScreenTarget(int width, int height) {
 }
 
 void SdlRenderer::SetRenderTarget(Texture* target) {
-    auto* sdl = dynamic_cast<SdlTexture*>(target);
+    auto* sdl = AsSdl(target);
     if (target && (!sdl || !sdl->IsRenderTarget() || !sdl->Native())) {
         WarnOnce(
             "SetRenderTarget: the texture is not a render target of this renderer; drawing to the window");
@@ -259,7 +271,7 @@ void SdlRenderer::Clear(Color c) {
 }
 
 void SdlRenderer::DrawQuad(const Texture& texture, const Affine& m, const QuadStyle& style) {
-    auto* sdl = dynamic_cast<const SdlTexture*>(&texture);
+    auto* sdl = AsSdl(&texture);
     SDL_Texture* native = sdl ? sdl->Native() : nullptr;
     if (!native) {
         WarnOnce("DrawQuad: the texture does not belong to this renderer");
@@ -406,7 +418,7 @@ std::pair<int, int> SdlRenderer::OutputSize() const {
 }
 
 bool SdlRenderer::VisitTexture(const Texture& texture, const IntRect& area, const PixelVisitor& visit) {
-    auto* sdl = dynamic_cast<const SdlTexture*>(&texture);
+    auto* sdl = AsSdl(&texture);
     if (!sdl || !sdl->InMemory() || !sdl->Native()) return Renderer::VisitTexture(texture, area, visit);
     // The texture's own bytes are not RGBA: they are handed out as a converted copy.
     Image image = ReadTexture(texture, area);
@@ -416,7 +428,7 @@ bool SdlRenderer::VisitTexture(const Texture& texture, const IntRect& area, cons
 }
 
 Image SdlRenderer::ReadTexture(const Texture& texture, const IntRect& area) {
-    auto* sdl = dynamic_cast<const SdlTexture*>(&texture);
+    auto* sdl = AsSdl(&texture);
     if (!sdl || !sdl->InMemory() || !sdl->Native()) return Renderer::ReadTexture(texture, area);
     if (area.Empty() || area.x < 0 || area.y < 0 || area.x > texture.Width() - area.w ||
         area.y > texture.Height() - area.h)

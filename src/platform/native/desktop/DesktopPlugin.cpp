@@ -175,8 +175,12 @@ NativeValue DesktopPlugin::Call(std::string_view method, NativeArgs args, Native
 
 void DesktopPlugin::Poll() {
     Presenter().Update();
-    // Only what was due when the poll began: answers queued by the handlers wait for the next frame.
-    std::deque<Answer> due;
+    if (queue_.empty()) return;
+    // Only what was due when the poll began: answers queued by the handlers wait for the next frame. The
+    // list delivered from is the emptied one of the last poll, so a stream of answers reuses its storage;
+    // a poll from inside a callback finds no spare and starts a list of its own.
+    std::vector<Answer> due = std::move(spare_);
+    due.clear();
     due.swap(queue_);
     for (Answer& answer : due) {
         if (!callbacks_) {
@@ -185,6 +189,8 @@ void DesktopPlugin::Poll() {
         }
         callbacks_->onCallback(answer.id, answer.content);
     }
+    due.clear();
+    spare_ = std::move(due);
 }
 
 LocalLeaderboard& DesktopPlugin::Leaderboard() {

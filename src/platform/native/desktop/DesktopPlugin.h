@@ -22,7 +22,6 @@
 // Answers are queued and delivered by Poll(), never from inside Call, as a real plug-in answers later.
 #pragma once
 
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -96,7 +95,8 @@ class DesktopPlugin final : public INativePlugin {
 
     DesktopPluginSeams seams_;
     std::shared_ptr<INativeCallbacks> callbacks_;
-    std::deque<Answer> queue_;
+    std::vector<Answer> queue_;
+    std::vector<Answer> spare_;  // the emptied list of the last poll, kept for its storage
     std::set<std::string, std::less<>> loggedUnsupported_;
     std::unique_ptr<LocalLeaderboard> leaderboard_;
     bool fullScreenUp_ = false;
