@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/screen/Screen.h"
+#include "engine/time/Clock.h"
 #include "game/screen/GamePanel.h"
 #include "game/screen/GameScreens.h"
 #include "game/screen/SessionServices.h"
@@ -211,6 +212,8 @@ GameClient::DesktopPluginSeams DesktopSeams(eng::App& app, std::unique_ptr<GameC
     // Back on the main menu asks first; a window's close button quits at once (the frame loop's own path).
     seams.quit = [&app] { GameClient::QuitConfirmDialog::Show([&app] { app.RequestQuit(); }); };
     seams.presenter = std::move(cards);
+    // The frame loop's clock: its time scale stops while a full-screen advert is up.
+    seams.clock = &eng::Clock::Main();
     seams.onShared = [](const std::filesystem::path& saved) { GameClient::ShareSavedCard::Show(saved); };
     seams.showLeaderboard = [](const std::string&, const std::vector<GameClient::LeaderboardEntry>& entries) {
         GameClient::LeaderboardCard::Show(entries);

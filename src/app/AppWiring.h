@@ -28,7 +28,7 @@ class GameHost;
 KaloUI::DrawnAdPresenter* WireGame(eng::App& app, GameHost& host);
 
 // What the desktop plug-in is given by the game: the browser, the quit path, `cards` to draw its adverts,
-// the saved-card note and the leaderboard card.
+// the saved-card note, the leaderboard card and the frame loop's clock.
 GameClient::DesktopPluginSeams DesktopSeams(eng::App& app, std::unique_ptr<GameClient::IAdPresenter> cards);
 // Every service the screens and modules require, whatever the plug-in (WireGame's second half).
 void WireServices(eng::App& app, GameHost& host);

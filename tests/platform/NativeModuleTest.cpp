@@ -9,6 +9,7 @@
 #include "platform/login/LoginModule.h"
 #include "platform/native/NativeModule.h"
 #include "platform/native/desktop/DesktopPlugin.h"
+#include "support/DesktopTestSeams.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST_F(NativeModuleTest, AnInitAnswerThatIsNotAnObjectStillLetsStartUpFinishWith
 }
 
 TEST_F(NativeModuleTest, OnTheDesktopStartUpFinishesOnTheNextPollWithTheShippedConfiguration) {
-    NativeModule::SetPlugin(std::make_unique<DesktopPlugin>());
+    NativeModule::SetPlugin(std::make_unique<DesktopPlugin>(testsupport::DesktopTestSeams()));
     GameClient::Client::registerModules = GameApp::RegisterGameModules;
     Client& client = Client::Create();
     client.Init({});

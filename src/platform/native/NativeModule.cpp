@@ -71,7 +71,9 @@ void NativeModule::SetPlugin(std::unique_ptr<INativePlugin> plugin) {
 
 INativePlugin& NativeModule::Plugin() {
     auto& shared = Shared();
-    if (!shared.plugin) shared.plugin = MakeDefaultNativePlugin();
+    // The start-up wiring sets the plug-in before anything reaches the platform; a call before that is a
+    // missing wire, never a reason to make a plug-in of our own.
+    if (!shared.plugin) throw ServiceNotProvided(std::string(kPluginService));
     return *shared.plugin;
 }
 

@@ -25,7 +25,9 @@ class NativeModule : public BaseModule {
   public:
     static constexpr std::string_view kZeroDeviceId = "00000000-0000-0000-0000-000000000000";
 
-    // The shared plug-in; without one set, the build's default is made on first use.
+    // The shared plug-in, set by the start-up wiring (NativePluginFactory picks it). Plugin() and every
+    // operation that reaches the platform throw ServiceNotProvided naming kPluginService while none is set.
+    static constexpr std::string_view kPluginService = "NativeModule::Plugin";
     static void SetPlugin(std::unique_ptr<INativePlugin> plugin);
     static INativePlugin& Plugin();
     // Delivers the plug-in's due answers; the frame loop calls it once per frame.
