@@ -218,14 +218,12 @@ void GamePanel::WireBottomBars() {
         if (self) self->OpenBoard(board, std::move(onClose));
     };
     if (BottomItem* before = outbottomItem) {
-        before->openBoard = opener;
         const auto pause = call(&GamePanel::PauseGame), refresh = call(&GamePanel::RefreshBottomItem);
-        before->InitCallBack(refresh, refresh, refresh, pause, pause, pause);
+        before->InitCallBack(opener, refresh, refresh, refresh, pause, pause, pause);
     }
     if (BottomItem* after = inbottomItem) {
-        after->openBoard = opener;
         const auto refresh = call(&GamePanel::RefreshInBottom);
-        after->InitCallBack(refresh, refresh, refresh, {}, {}, {});
+        after->InitCallBack(opener, refresh, refresh, refresh, {}, {}, {});
     }
 }
 

@@ -108,7 +108,10 @@ void MainBoard::OnUIShowArgs(const KaloUI::UIArgs& args) {
         auto refresh = [self] {
             if (self) self->RefreshBottom();
         };
-        bottomItem_->InitCallBack(refresh, refresh, refresh, {}, {}, {});
+        auto opener = [](const char* board, BottomItem::Callback onClose) {
+            OpenBoard(board, std::move(onClose));
+        };
+        bottomItem_->InitCallBack(opener, refresh, refresh, refresh, {}, {}, {});
     }
 }
 
