@@ -16,7 +16,7 @@ void KeyGesture::Update() {
     if (!board) return;
     // A new run forgets the need measured in the last one: Down before the first shot fires nothing.
     if (board->curGameState == GameState::Start) pendingColumn_ = -1;
-    if ((input_.KeyDown(SDLK_SPACE) || input_.KeyDown(SDLK_p)) && board->hooks.pause) board->hooks.pause();
+    if (input_.KeyDown(SDLK_SPACE) || input_.KeyDown(SDLK_p)) board->hooks.pause();
     if (tvMode) {
         const int before = cursorQuarter;
         if (input_.KeyDown(SDLK_LEFT) && cursorQuarter > 0) --cursorQuarter;

@@ -1,7 +1,9 @@
 #include "game/screen/GamePanel.h"
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "client/EventManager.h"
 #include "engine/audio/Audio.h"
@@ -265,6 +267,12 @@ void GamePanel::EnsureBoard() {
     board_.root->SetSorting(kBoardSortingLayer, 0);
     WireBoardHooks(*board_.board);
     skills_->Install(*board_.board);
+    // The board plays only with every hook provided; a forgotten one is named here, not mid-run.
+    if (const std::vector<std::string> missing = board_.board->hooks.Missing(); !missing.empty()) {
+        std::string names;
+        for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+        throw std::logic_error("the game screen's board lacks the hooks " + names);
+    }
     AttachBoardView(GetWorld(), *board_.board);
 }
 

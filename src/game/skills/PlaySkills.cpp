@@ -64,7 +64,6 @@ void PlaySkills::Install(MoveBoardController& board) {
     board_ = &board;
     BoardHooks& hooks = board.hooks;
     hooks.isEnergyFull = [this] { return energy.IsEnergyFull(); };
-    hooks.energyLayer = [this] { return energy.GetEnergyLayer(); };
     hooks.resetEnergy = [this] { energy.ResetEnergy(); };
     hooks.selectedSkill = [this] { SelectedSkill(); };
     hooks.missSkill = [this](int lineIndex, int columnIndex) { return MissSkill(lineIndex, columnIndex); };
@@ -78,7 +77,6 @@ void PlaySkills::Uninstall() {
     if (!board) return;
     BoardHooks& hooks = board->hooks;
     hooks.isEnergyFull = {};
-    hooks.energyLayer = {};
     hooks.resetEnergy = {};
     hooks.selectedSkill = {};
     hooks.missSkill = {};
