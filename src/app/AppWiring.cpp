@@ -18,6 +18,7 @@
 #include "platform/ads/AdsModule.h"
 #include "platform/analytics/AnalytcsModule.h"
 #include "platform/analytics/StatEvent.h"
+#include "platform/native/DeviceIdentity.h"
 #include "platform/native/NativeModule.h"
 #include "platform/native/NativePluginFactory.h"
 #include "platform/native/desktop/DesktopPlugin.h"
@@ -201,9 +202,15 @@ KaloUI::DrawnAdPresenter* WireGame(eng::App& app, GameHost& host) {
         GameClient::MakeNativePlugin(DesktopSeams(app, std::move(cards)));
     // The cards live in the desktop plug-in; the Java plug-in shows adverts of its own and drops them.
     const bool drawsCards = dynamic_cast<GameClient::DesktopPlugin*>(plugin.get()) != nullptr;
-    GameClient::NativeModule::SetPlugin(std::move(plugin));
+    WirePlugin(std::move(plugin));
     WireServices(app, host);
     return drawsCards ? shownCards : nullptr;
+}
+
+void WirePlugin(std::unique_ptr<GameClient::INativePlugin> plugin) {
+    GameClient::NativeModule::SetPlugin(std::move(plugin));
+    // A plug-in without a device id of its own (or the zero id) gets the engine's.
+    GameClient::NativeModule::engineDeviceId = [] { return GameClient::DeviceIdentity::EngineDeviceId(); };
 }
 
 GameClient::DesktopPluginSeams DesktopSeams(eng::App& app, std::unique_ptr<GameClient::IAdPresenter> cards) {

@@ -181,7 +181,7 @@ TEST_F(NativeModuleTest, AnEmptyOrAllZeroDeviceIdIsReplacedByTheEnginesOwn) {
         auto fresh = std::make_unique<RecordingPlugin>();
         fresh->Returns("getDeviceID", std::string(answer));
         NativeModule::SetPlugin(std::move(fresh));
-        NativeModule::SetEngineDeviceIdSource([] { return std::string("engine-device-id"); });
+        NativeModule::engineDeviceId = [] { return std::string("engine-device-id"); };
         EXPECT_EQ(NativeModule().GetDeviceID(), "engine-device-id");
         EXPECT_EQ(PlayerPrefsAES::GetString("UDID", ""), "engine-device-id");
     }

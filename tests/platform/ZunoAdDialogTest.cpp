@@ -105,7 +105,7 @@ class ZunoAdDialogTest : public testing::TestWithParam<const char*> {
         eng::AppOptions options = testsupport::HeadlessOptions(0);
         options.dt = 1.0 / 30;
         app = std::make_unique<eng::App>(options);
-        NativeModule::SetPlugin(std::make_unique<DesktopPlugin>(
+        GameApp::WirePlugin(std::make_unique<DesktopPlugin>(
             GameApp::DesktopSeams(*app, std::make_unique<GameClient::HeadlessAdPresenter>())));
         host = std::make_unique<GameApp::GameHost>(*app, &KaloUI::BuildMenuScene);
         GameApp::WireServices(*app, *host);

@@ -25,7 +25,7 @@ WholeGame::WholeGame(eng::AppOptions options, Plugin plugin)
     auto owned = std::make_unique<RecordingPlugin>();
     recording = owned.get();
     recording->AnswersCallback("init", 0, R"({"Config":{}})");
-    GameClient::NativeModule::SetPlugin(std::move(owned));
+    GameApp::WirePlugin(std::move(owned));
     GameApp::WireServices(app, host);
 }
 

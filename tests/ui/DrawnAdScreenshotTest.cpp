@@ -65,7 +65,7 @@ TEST_P(DrawnAdScreenshotTest, TheCardsOverTheMainMenu) {
     auto owned = std::make_unique<GameClient::DesktopPlugin>(
         GameApp::DesktopSeams(app, std::make_unique<KaloUI::DrawnAdPresenter>()));
     GameClient::DesktopPlugin* plugin = owned.get();
-    GameClient::NativeModule::SetPlugin(std::move(owned));
+    GameApp::WirePlugin(std::move(owned));
     {
         GameApp::GameHost host(app, &KaloUI::BuildMenuScene);
         GameApp::WireServices(app, host);

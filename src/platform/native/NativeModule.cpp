@@ -8,7 +8,6 @@
 #include "data/prefs/PrefKeys.h"
 #include "engine/log/Log.h"
 #include "platform/login/LoginModule.h"
-#include "platform/native/DeviceIdentity.h"
 
 namespace GameClient {
 
@@ -20,7 +19,6 @@ struct SharedState {
     std::unique_ptr<INativePlugin> plugin;
     NativeModule* current = nullptr;
     std::string deviceId;
-    std::function<std::string()> engineDeviceId;
 };
 
 SharedState& Shared() {
@@ -85,15 +83,10 @@ NativeModule* NativeModule::Current() {
     return Shared().current;
 }
 
-void NativeModule::SetEngineDeviceIdSource(std::function<std::string()> source) {
-    Shared().engineDeviceId = std::move(source);
-}
-
 void NativeModule::ResetShared() {
     auto& shared = Shared();
     shared.plugin.reset();
     shared.deviceId.clear();
-    shared.engineDeviceId = nullptr;
 }
 
 NativeModule::~NativeModule() {
@@ -149,7 +142,7 @@ std::string NativeModule::GetDeviceID() {
     }
     std::string id = WithoutBlanks(CallString("getDeviceID"));
     if (id.empty() || id == kZeroDeviceId) {
-        id = shared.engineDeviceId ? shared.engineDeviceId() : DeviceIdentity::EngineDeviceId();
+        id = engineDeviceId();
     }
     PlayerPrefsAES::SetString(KaloPlugin::Data::PrefKeys::kDeviceId, id);
     shared.deviceId = id;

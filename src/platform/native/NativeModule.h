@@ -34,12 +34,11 @@ class NativeModule : public BaseModule {
     static void Poll();
     // The module that receives the plug-in's answers, or null.
     static NativeModule* Current();
-    // The engine's own device identifier, used when the plug-in has none (default: DeviceIdentity).
-    static void SetEngineDeviceIdSource(std::function<std::string()> source);
+    // The engine's own device identifier, used when the plug-in has none (the app gives DeviceIdentity's).
+    static inline RequiredService<std::string()> engineDeviceId{"NativeModule::engineDeviceId"};
     // In TV mode web pages are shown as a QR code to open on a phone (the app provides the UI's dialog).
     static inline RequiredService<void(const std::string& url)> showQrCode{"NativeModule::showQrCode"};
-    // Forgets the shared plug-in, the worked-out device id and the engine's id source (tests; a
-    // simulated restart).
+    // Forgets the shared plug-in and the worked-out device id (tests; a simulated restart).
     static void ResetShared();
 
     NativeModule() = default;

@@ -88,9 +88,9 @@ class ShareFlowTest : public testing::Test {
         eng::AppOptions options = testsupport::HeadlessOptions(0);
         options.dt = 1.0 / 30;
         app = std::make_unique<eng::App>(options);
-        NativeModule::SetPlugin(plugin ? std::move(plugin)
-                                       : std::make_unique<DesktopPlugin>(GameApp::DesktopSeams(
-                                             *app, std::make_unique<GameClient::HeadlessAdPresenter>())));
+        GameApp::WirePlugin(plugin ? std::move(plugin)
+                                   : std::make_unique<DesktopPlugin>(GameApp::DesktopSeams(
+                                         *app, std::make_unique<GameClient::HeadlessAdPresenter>())));
         host = std::make_unique<GameApp::GameHost>(*app, &KaloUI::BuildMenuScene);
         GameApp::WireServices(*app, *host);
         host->Start();
