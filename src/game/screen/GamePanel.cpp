@@ -86,9 +86,10 @@ KaloUI::UIGroupRef GamePanel::Show() {
 }
 
 void GamePanel::Awake() {
-    skills_ = std::make_unique<PlaySkills>();
-    skills_->showSkillText = [this](eng::Vec3 at) { ShowSkillText(at.x, at.y, at.z); };
-    skills_->showSpecialText = [this](eng::Vec3 at) { ShowSpecialText(at.x, at.y, at.z); };
+    skills_ = std::make_unique<PlaySkills>(
+        SkillSources::FromClient(),
+        SkillMarkers{.showSkillText = [this](eng::Vec3 at) { ShowSkillText(at.x, at.y, at.z); },
+                     .showSpecialText = [this](eng::Vec3 at) { ShowSpecialText(at.x, at.y, at.z); }});
     score_.onScoreChanged = [this](int score) {
         scoreNumber = score;
         RefreshScoreText();
