@@ -150,6 +150,18 @@ TEST_F(NativeModuleTest, AnswersGoToTheModuleThatInitialisedLast) {
     EXPECT_TRUE(log.Contains("arrived with no native module"));
 }
 
+// A module listens from the moment it is made: a listener registered before Init (as a module that
+// starts before the native one does) still hears the plug-in's events after it.
+TEST_F(NativeModuleTest, AListenerRegisteredBeforeInitHearsEventsAfterIt) {
+    NativeModule module;
+    int heard = 0;
+    NativeListener listener([&](const JObjectPtr&) { ++heard; });
+    module.RegisterEvent("User.Logout", listener);
+    module.Init({});
+    plugin->Event("User.Logout", "{}");
+    EXPECT_EQ(heard, 1);
+}
+
 TEST_F(NativeModuleTest, DeviceIdComesFromThePluginOnceWithoutBlanksAndIsStoredEncrypted) {
     plugin->Returns("getDeviceID", std::string(" ab 12-cd "));
     NativeModule module;

@@ -98,7 +98,6 @@ void NativeModule::Init(JsonLiteDB&, const JObjectPtr&, std::function<void()> do
 }
 
 void NativeModule::Init(std::function<void()> done) {
-    nativeDelegate_ = std::make_unique<NativeDelegate>();
     Shared().current = this;
     Plugin().SetCallback(std::make_shared<AndroidDelegate>());
     int id = Wrap([this, done = std::move(done)](const JObjectPtr& answer) {
@@ -121,10 +120,6 @@ void NativeModule::OnInitAnswer(const JObjectPtr& answer) {
 }
 
 NativeDelegate& NativeModule::Delegate() {
-    if (!nativeDelegate_) {
-        eng::Log::Warning("[Native] used before Init; callbacks wait for answers all the same");
-        nativeDelegate_ = std::make_unique<NativeDelegate>();
-    }
     return *nativeDelegate_;
 }
 

@@ -41,7 +41,7 @@ class NativeModule : public BaseModule {
     // Forgets the shared plug-in and the worked-out device id (tests; a simulated restart).
     static void ResetShared();
 
-    NativeModule() = default;
+    NativeModule() : nativeDelegate_(std::make_unique<NativeDelegate>()) {}
     ~NativeModule() override;
     NativeModule(const NativeModule&) = delete;
     NativeModule& operator=(const NativeModule&) = delete;
@@ -95,7 +95,7 @@ class NativeModule : public BaseModule {
     // Delivers an event as if the plug-in had sent it.
     void OnEvent(std::string_view evt, std::string_view content);
 
-    // Created by Init (made on first use, with a warning, if an operation comes first).
+    // The module's own from its making, so listeners registered before Init keep their place.
     NativeDelegate& Delegate();
 
   private:
