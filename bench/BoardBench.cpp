@@ -44,6 +44,7 @@ struct BoardRig {
         events = EventManager::Create();
         scene = BuildBoardScene(runtime.world, {}, BoardSceneOptions{.input = &input, .screen = &screen});
         board = scene.board;
+        ProvideHooks(board->hooks);
         score.AddEvent(*events);
         board->InitGame();
         for (int i = 0; i < 40; ++i) Frame();
@@ -52,6 +53,20 @@ struct BoardRig {
         runtime.world.Destroy(scene.root);
         runtime.world.FlushDestroyed();
         events->Destroy();
+    }
+
+    // The board alone, as the benchmark measures it: no skills, no energy bar, no screen around it.
+    static void ProvideHooks(BoardHooks& hooks) {
+        hooks.isEnergyFull = [] { return false; };
+        hooks.missSkill = [](int, int) { return false; };
+        hooks.isTouchButton = [](eng::Vec2) { return false; };
+        for (BoardHook<void()>* nothing :
+             {&hooks.resetEnergy, &hooks.selectedSkill, &hooks.disableWave, &hooks.hideSkillText,
+              &hooks.hideSpecialText, &hooks.hideGuide, &hooks.onRevived, &hooks.pause, &hooks.showResult})
+            *nothing = [] {};
+        hooks.applyDebuff = [](LineItem&) {};
+        hooks.openRevive = [](int) {};
+        hooks.showInterstitial = [](std::string_view) {};
     }
 
     void Frame() {

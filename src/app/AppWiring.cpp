@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/screen/Screen.h"
+#include "engine/time/Clock.h"
 #include "game/screen/GamePanel.h"
 #include "game/screen/GameScreens.h"
 #include "game/screen/SessionServices.h"
@@ -18,6 +19,7 @@
 #include "platform/ads/AdsModule.h"
 #include "platform/analytics/AnalytcsModule.h"
 #include "platform/analytics/StatEvent.h"
+#include "platform/native/DeviceIdentity.h"
 #include "platform/native/NativeModule.h"
 #include "platform/native/NativePluginFactory.h"
 #include "platform/native/desktop/DesktopPlugin.h"
@@ -208,9 +210,15 @@ KaloUI::DrawnAdPresenter* WireGame(eng::App& app, GameHost& host) {
         GameClient::MakeNativePlugin(DesktopSeams(app, std::move(cards)));
     // The cards live in the desktop plug-in; the Java plug-in shows adverts of its own and drops them.
     const bool drawsCards = dynamic_cast<GameClient::DesktopPlugin*>(plugin.get()) != nullptr;
-    GameClient::NativeModule::SetPlugin(std::move(plugin));
+    WirePlugin(std::move(plugin));
     WireServices(app, host);
     return drawsCards ? shownCards : nullptr;
+}
+
+void WirePlugin(std::unique_ptr<GameClient::INativePlugin> plugin) {
+    GameClient::NativeModule::SetPlugin(std::move(plugin));
+    // A plug-in without a device id of its own (or the zero id) gets the engine's.
+    GameClient::NativeModule::engineDeviceId = [] { return GameClient::DeviceIdentity::EngineDeviceId(); };
 }
 
 GameClient::DesktopPluginSeams DesktopSeams(eng::App& app, std::unique_ptr<GameClient::IAdPresenter> cards) {
@@ -219,6 +227,8 @@ GameClient::DesktopPluginSeams DesktopSeams(eng::App& app, std::unique_ptr<GameC
     // Back on the main menu asks first; a window's close button quits at once (the frame loop's own path).
     seams.quit = [&app] { GameClient::QuitConfirmDialog::Show([&app] { app.RequestQuit(); }); };
     seams.presenter = std::move(cards);
+    // The frame loop's clock: its time scale stops while a full-screen advert is up.
+    seams.clock = &eng::Clock::Main();
     seams.onShared = [](const std::filesystem::path& saved) { GameClient::ShareSavedCard::Show(saved); };
     seams.showLeaderboard = [](const std::string&, const std::vector<GameClient::LeaderboardEntry>& entries) {
         GameClient::LeaderboardCard::Show(entries);

@@ -28,8 +28,11 @@ class GameHost;
 KaloUI::DrawnAdPresenter* WireGame(eng::App& app, GameHost& host);
 
 // What the desktop plug-in is given by the game: the browser, the quit path, `cards` to draw its adverts,
-// the saved-card note and the leaderboard card.
+// the saved-card note, the leaderboard card and the frame loop's clock.
 GameClient::DesktopPluginSeams DesktopSeams(eng::App& app, std::unique_ptr<GameClient::IAdPresenter> cards);
+// Makes `plugin` the game's platform plug-in, with the engine's device id for a plug-in that has none
+// (WireGame's first half, given the plug-in it picked).
+void WirePlugin(std::unique_ptr<GameClient::INativePlugin> plugin);
 // Every service the screens and modules require, whatever the plug-in (WireGame's second half).
 void WireServices(eng::App& app, GameHost& host);
 

@@ -19,7 +19,7 @@ void KeyGesture::Update() {
     if (!board || RunReplayer::Active()) return;
     // A new run forgets the need measured in the last one: Down before the first shot fires nothing.
     if (board->curGameState == GameState::Start) pendingColumn_ = -1;
-    if ((input_.KeyDown(SDLK_SPACE) || input_.KeyDown(SDLK_p)) && board->hooks.pause) {
+    if (input_.KeyDown(SDLK_SPACE) || input_.KeyDown(SDLK_p)) {
         const GameState before = board->curGameState;
         board->hooks.pause();
         if (board->curGameState != before)

@@ -144,7 +144,7 @@ bool MoveBoardController::BeginRun() {
         Refuse(RunTransition::BeginRun);
         return false;
     }
-    if (hooks.hideGuide) hooks.hideGuide();
+    hooks.hideGuide();
     return Enter(RunTransition::BeginRun);
 }
 
@@ -179,7 +179,7 @@ void MoveBoardController::Refuse(RunTransition transition) {
 }
 
 void MoveBoardController::SelectedSkill() {
-    if (hooks.selectedSkill) hooks.selectedSkill();
+    hooks.selectedSkill();
 }
 
 void MoveBoardController::SetUpTemplates() {
@@ -558,13 +558,13 @@ void MoveBoardController::GameOver() {
                    " death (frame " + std::to_string(GetWorld().GetClock().FrameCount()) + ")");
     PlaySfx(values.overSound);
     beforeDeadSpeed = realMoveSpeed;
-    if (hooks.disableWave) hooks.disableWave();
+    hooks.disableWave();
     if (isActiveSkill) EndTimedSkill();
     if (isActiveSpecial) {
         isActiveSpecial = false;
         CommonDefine::IsMirror = false;
         SetBoardTurned(false);
-        if (hooks.hideSpecialText) hooks.hideSpecialText();
+        hooks.hideSpecialText();
     }
     speedByScore = 0;
     // The slow-down gift counts play only, so the revive dialog and the wait for the touch that resumes
@@ -573,9 +573,7 @@ void MoveBoardController::GameOver() {
     SetRealSpeed();
     if (!isRevived) {
         isRevived = true;
-        Shake([this] {
-            if (hooks.openRevive) hooks.openRevive(ExtraLifeCount);
-        });
+        Shake([this] { hooks.openRevive(ExtraLifeCount); });
         return;
     }
     Shake([this] { ShowResultAfterDeath(); });
@@ -583,9 +581,9 @@ void MoveBoardController::GameOver() {
 
 void MoveBoardController::ShowResultAfterDeath() {
     CommonDefine::ResultADTime += 1;
-    if (hooks.showResult) hooks.showResult();
+    hooks.showResult();
     if (CommonDefine::ResultADTime > 1) {
-        if (hooks.showInterstitial) hooks.showInterstitial("pause");
+        hooks.showInterstitial("pause");
         CommonDefine::ResultADTime = 0;
     }
 }
@@ -596,7 +594,7 @@ void MoveBoardController::Revive() {
         return;
     }
     RunRecorder::NoteActive(RunEventKind::Revive);
-    if (hooks.onRevived) hooks.onRevived();
+    hooks.onRevived();
     if (eng::Node* line = redLine.Get())
         if (eng::TweenManager* tweens = eng::TweenManager::Of(GetWorld()))
             tweens->MoveWorldY(*line, redLineOrginY, 0.5f);
@@ -608,7 +606,7 @@ void MoveBoardController::Revive() {
 }
 
 void MoveBoardController::DeclineRevive() {
-    if (Enter(RunTransition::DeclineRevive) && hooks.showResult) hooks.showResult();
+    if (Enter(RunTransition::DeclineRevive)) hooks.showResult();
 }
 
 void MoveBoardController::PlayAgain() {
@@ -625,7 +623,7 @@ void MoveBoardController::BackToMain() {
     Enter(RunTransition::Leave);
     DestroyAllRows();
     RetireShotsInFlight();
-    if (hooks.disableWave) hooks.disableWave();
+    hooks.disableWave();
     lineItems.clear();
     if (eng::Node* line = redLine.Get()) line->SetActive(false);
     ClearAllColumnItem();
@@ -638,14 +636,10 @@ bool MoveBoardController::IsBlockSkillReady() const {
 }
 
 void MoveBoardController::ResetEnergy() {
-    if (hooks.resetEnergy) hooks.resetEnergy();
+    hooks.resetEnergy();
 }
 
 void MoveBoardController::TimedSkillStep(float dt) {
-    if (hooks.skillStep) {
-        hooks.skillStep(dt);
-        return;
-    }
     duraTime -= dt;
     const int skill = CommonDefine::SelectedSkillID();
     if (skill == static_cast<int>(SkillType::Auto)) {
@@ -670,7 +664,7 @@ void MoveBoardController::EndTimedSkill() {
     if (CommonDefine::SelectedSkillID() == static_cast<int>(SkillType::SpeedLow))
         realMoveSpeed = beforeDeadSpeed;
     CommonDefine::isImmune = false;
-    if (hooks.hideSkillText) hooks.hideSkillText();
+    hooks.hideSkillText();
     SetRealSpeed();
     duraTime = 0;
 }
@@ -686,10 +680,10 @@ void MoveBoardController::EndSpecial() {
     CommonDefine::IsMirror = false;
     CommonDefine::isImmune = false;
     CommonDefine::GainScoreExtra = 1;
-    if (hooks.disableWave) hooks.disableWave();
+    hooks.disableWave();
     if (lastLineItemType == LineItemType::Blue) alreadyMirror = false;
     if (lastLineItemType == LineItemType::Green) isRandomDisturb = false;
-    if (hooks.hideSpecialText) hooks.hideSpecialText();
+    hooks.hideSpecialText();
     specialDuration = 0;
 }
 

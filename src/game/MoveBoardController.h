@@ -170,7 +170,7 @@ class MoveBoardController : public eng::Behaviour {
     void AutoFireTick(float dt);
 
     // ---- skills and debuffs: the board's side ----
-    bool IsEnergyFull() const { return hooks.isEnergyFull && hooks.isEnergyFull(); }
+    bool IsEnergyFull() const { return hooks.isEnergyFull(); }
     // The energy bar is full and the selected skill is Block.
     bool IsBlockSkillReady() const;
     void ResetEnergy();

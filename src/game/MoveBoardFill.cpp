@@ -22,8 +22,7 @@ void MoveBoardController::DetectIsFilled(int lineIndex, int columnIndex) {
         }
         LineItem& bottom = *lineItems.front();
         if (!CommonDefine::isImmune && bottom.lineItemType == LineItemType::Red) bottom.RemoveRedColumn();
-        if (lineIndex == 0 && IsEnergyFull() && hooks.missSkill && hooks.missSkill(lineIndex, columnIndex))
-            return;
+        if (lineIndex == 0 && IsEnergyFull() && hooks.missSkill(lineIndex, columnIndex)) return;
         if (multyHit > 1) {
             const float c = BottomCellWorldY();
             PushRedLineTo(c >= limitYTop ? limitYTop + values.redLinePushMargin : c, 0.2f);
@@ -96,7 +95,7 @@ void MoveBoardController::DeleteLine(LineItem& lineItem, bool isCombo) {
     if (EventManager* events = EventManager::Ins()) events->OnGainScore.Raise();
     lineItem.DestroyItem();
     StartShortPause();
-    if (hooks.applyDebuff) hooks.applyDebuff(lineItem);
+    hooks.applyDebuff(lineItem);
     ReleaseSkippedDisturbance(lineItem.lineItemType);
 }
 

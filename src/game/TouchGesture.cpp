@@ -52,7 +52,7 @@ int TouchGesture::GetTouchDistrictIndex(float positionX) const {
 
 bool TouchGesture::isTouchButton(float x, float y) const {
     const MoveBoardController* board = MoveBoardController::instance;
-    return board && board->hooks.isTouchButton && board->hooks.isTouchButton({x, y});
+    return board && board->hooks.isTouchButton({x, y});
 }
 
 void TouchGesture::Update() {

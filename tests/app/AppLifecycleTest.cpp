@@ -10,19 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "BuildInfo.h"
-#include "app/AppWiring.h"
-#include "app/GameHost.h"
 #include "client/Client.h"
 #include "data/prefs/PlayerPrefsAES.h"
 #include "data/prefs/PrefKeys.h"
-#include "engine/fs/Paths.h"
-#include "platform/native/NativeModule.h"
 #include "support/EngineTestSupport.h"
-#include "support/LocalizationFixtures.h"
-#include "support/RecordingPlugin.h"
-#include "support/ScratchDataDir.h"
-#include "ui/MenuScene.h"
+#include "support/WholeGame.h"
 #include "ui/daily/DailySignDialog.h"
 #include "ui/menu/MainBoard.h"
 
@@ -30,22 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class AppLifecycleTest : public testing::Test {
+class AppLifecycleTest : public testing::Test, protected testsupport::WholeGame {
   protected:
-    AppLifecycleTest() : savedAssets(eng::Paths::AssetDirs()) {
-        eng::Paths::SetAssetDirs({GAPRUSH_TEST_ASSETS, eng::build::kGeneratedAssets});
+    AppLifecycleTest() : WholeGame(testsupport::HeadlessOptions(0), Plugin::Recording) {
         KaloPlugin::Security::PlayerPrefsAES::SetString(KaloPlugin::Data::PrefKeys::kLanguage, "en");
-        auto recording = std::make_unique<testsupport::RecordingPlugin>();
-        plugin = recording.get();
-        plugin->AnswersCallback("init", 0, R"({"Config":{}})");
-        GameClient::NativeModule::SetPlugin(std::move(recording));
-    }
-    ~AppLifecycleTest() override {
-        if (GameClient::Client::Ins()) GameClient::Client::Ins()->Destroy();
-        GameClient::Client::FlushDestroyed();
-        GameClient::NativeModule::ResetShared();
-        eng::Paths::SetAssetDirs(savedAssets);
-        l10n_test::ResetLocalization();
     }
 
     static void Push(std::initializer_list<Uint32> types) {
@@ -76,16 +56,12 @@ class AppLifecycleTest : public testing::Test {
         return count;
     }
 
-    std::vector<fs::path> savedAssets;
-    testsupport::ScratchDataDir data;
-    testsupport::RecordingPlugin* plugin = nullptr;
+    const testsupport::ScratchDataDir& data = Data();
+    testsupport::RecordingPlugin* const plugin = recording;
 };
 
 TEST_F(AppLifecycleTest, BackgroundSavesAndSchedulesForegroundResumesAndTheSystemsEndSaves) {
-    eng::App app(testsupport::HeadlessOptions(0));
-    GameApp::GameHost host(app, &KaloUI::BuildMenuScene);
-    GameApp::WireServices(app, host);  // the game's own wiring, with the recording plug-in
-    host.Start();
+    host.Start();  // the game's own wiring, with the recording plug-in
     for (int i = 0; i < 90 && !GameClient::MainBoard::Ins(); ++i) ASSERT_TRUE(app.Step(host));
     ASSERT_TRUE(GameClient::Client::IsInited());
     for (int i = 0; i < 30; ++i) ASSERT_TRUE(app.Step(host));

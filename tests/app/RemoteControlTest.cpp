@@ -10,13 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "BuildInfo.h"
-#include "app/AppWiring.h"
 #include "app/GameHost.h"
 #include "client/Client.h"
 #include "data/prefs/PlayerPrefsAES.h"
 #include "data/prefs/PrefKeys.h"
-#include "engine/fs/Paths.h"
 #include "engine/render/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
@@ -24,14 +21,10 @@
 #include "game/MoveBoardController.h"
 #include "game/screen/GamePanel.h"
 #include "localization/LocalizedUtil.h"
-#include "platform/native/NativeModule.h"
 #include "progress/today/TodayBoardModule.h"
 #include "support/EngineTestSupport.h"
-#include "support/LocalizationFixtures.h"
-#include "support/RecordingPlugin.h"
-#include "support/ScratchDataDir.h"
 #include "support/ScreenShots.h"
-#include "ui/MenuScene.h"
+#include "support/WholeGame.h"
 #include "ui/NodeSearch.h"
 #include "ui/daily/DailySignDialog.h"
 #include "ui/menu/MainBoard.h"
@@ -42,22 +35,15 @@ namespace {
 using GameClient::GamePanel;
 using GameClient::MainBoard;
 
-class RemoteControlTest : public testing::Test {
+class RemoteControlTest : public testing::Test, protected testsupport::WholeGame {
   protected:
-    RemoteControlTest() : savedAssets(eng::Paths::AssetDirs()) {
-        eng::Paths::SetAssetDirs({GAPRUSH_TEST_ASSETS, eng::build::kGeneratedAssets});
+    RemoteControlTest() : WholeGame(Options(), Plugin::Recording) {
         KaloPlugin::Security::PlayerPrefsAES::SetString(KaloPlugin::Data::PrefKeys::kLanguage, "en");
-        auto recording = std::make_unique<testsupport::RecordingPlugin>();
-        plugin = recording.get();
-        plugin->AnswersCallback("init", 0, R"({"Config":{}})");
-        GameClient::NativeModule::SetPlugin(std::move(recording));
     }
-    ~RemoteControlTest() override {
-        if (GameClient::Client::Ins()) GameClient::Client::Ins()->Destroy();
-        GameClient::Client::FlushDestroyed();
-        GameClient::NativeModule::ResetShared();
-        eng::Paths::SetAssetDirs(savedAssets);
-        l10n_test::ResetLocalization();
+    static eng::AppOptions Options() {
+        eng::AppOptions options = testsupport::HeadlessOptions(0);
+        options.dt = 1.0 / 30;
+        return options;
     }
 
     // Presses a key (down on the next frame, up on the one after) and lets the game run a little.
@@ -78,17 +64,10 @@ class RemoteControlTest : public testing::Test {
         return c.r > 200 && c.g > 150 && c.b < 120;
     }
 
-    std::vector<std::filesystem::path> savedAssets;
-    testsupport::ScratchDataDir data;
-    testsupport::RecordingPlugin* plugin = nullptr;
+    testsupport::RecordingPlugin* const plugin = recording;
 };
 
 TEST_F(RemoteControlTest, OnATvBoxTheRemoteStartsAPlayPausesItLeavesItAndAsksToQuit) {
-    eng::AppOptions options = testsupport::HeadlessOptions(0);
-    options.dt = 1.0 / 30;
-    eng::App app(options);
-    GameApp::GameHost host(app, &KaloUI::BuildMenuScene);
-    GameApp::WireServices(app, host);
     host.Start();
     ASSERT_TRUE(app.Step(host));
     ASSERT_NE(GameClient::Client::Ins(), nullptr);
@@ -160,9 +139,6 @@ TEST_F(RemoteControlTest, OnATvBoxTheRemoteStartsAPlayPausesItLeavesItAndAsksToQ
 }
 
 TEST_F(RemoteControlTest, OnATvBoxTheRemoteReachesTodaysBoardAndPlaysIt) {
-    eng::App app(testsupport::HeadlessOptions(0));
-    GameApp::GameHost host(app, &KaloUI::BuildMenuScene);
-    GameApp::WireServices(app, host);
     host.Start();
     ASSERT_TRUE(app.Step(host));
     GameClient::Client::Ins()->Config.TVMode = true;

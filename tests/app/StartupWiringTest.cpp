@@ -59,6 +59,20 @@ TEST_F(StartupWiringTest, EveryRequiredServiceIsProvided) {
         << "the start-up wiring leaves these out:" << Joined(RequiredServiceBase::Unprovided());
 }
 
+// No plug-in is made behind the wiring's back: a platform call before the wiring sets one fails, naming
+// what is missing, and the wiring sets the one of this build.
+TEST_F(StartupWiringTest, ThePlatformPluginIsSetByTheWiringAndNeverMadeOnFirstUse) {
+    try {
+        GameClient::NativeModule::GetChannelName();
+        ADD_FAILURE() << "a platform call without a plug-in went through";
+    } catch (const GameClient::ServiceNotProvided& e) {
+        EXPECT_NE(std::string(e.what()).find(GameClient::NativeModule::kPluginService), std::string::npos)
+            << e.what();
+    }
+    GameApp::WireGame(app, host);
+    EXPECT_EQ(GameClient::NativeModule::GetPkgType(), "desktop") << "the desktop plug-in answers";
+}
+
 TEST_F(StartupWiringTest, TheMenuStartsWithNothingMissing) {
     eng::LogCapture log;
     GameApp::WireGame(app, host);

@@ -79,7 +79,7 @@ start_game
 wait_log "初始化完成" 2
 wait_log "\[MainBoard\] a run waits to be continued" 1
 sleep 0.5
-click 228 630
+click 228 715
 wait_log "\[Record\] the run is back at frame" 1
 back="$(grep '\[Record\] the run is back at frame' "$log" | tail -1)"
 grep -q "frame $last_frame: board hash $last_hash (recorded $last_hash)" <<<"$back" ||

@@ -1,6 +1,10 @@
 // Touches, mouse drags, keys and the TV cursor fire the right columns, mirrored while the board is turned.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/log/Log.h"
 #include "support/BoardFixture.h"
 
 namespace {
@@ -169,6 +173,16 @@ TEST_F(BoardInput, TheFirstKeyStartsTheRunAndPauseGoesToTheScreen) {
     EXPECT_EQ(board->curGameState, GameState::Start) << "pausing keys do not start the run";
     PressKey(SDLK_3);
     EXPECT_EQ(board->curGameState, GameState::Running);
+}
+
+// A hook the board needs but was not given fails by name where the board uses it; nothing stands in.
+TEST_F(BoardInput, AHookNotGivenIsNamedWhereTheBoardUsesIt) {
+    EXPECT_EQ(board->hooks.Missing(), std::vector<std::string>{}) << "the fixture gives every hook";
+    board->hooks.pause = {};
+    EXPECT_EQ(board->hooks.Missing(), std::vector<std::string>{"pause"});
+    eng::LogCapture log;
+    PressKey(SDLK_p);
+    EXPECT_TRUE(log.Contains("BoardHooks::pause was never provided"));
 }
 
 class TvInput : public BoardInput {

@@ -2,6 +2,9 @@
 // (at once, on a miss, or absorbing a penalty), their effects and durations, and the gift values.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "engine/log/Log.h"
 #include "support/PlaySkillsFixture.h"
 #include "support/SimulatedPlayer.h"
@@ -19,6 +22,24 @@ class PlaySkills : public testsupport::PlaySkillsFixture {
   protected:
     void SetUp() override { NewRun(); }
 };
+
+// The skill code is given where its records come from and the screen's markers; none is made up.
+TEST(PlaySkillsMaking, SourcesOrMarkersNotGivenAreRefusedByName) {
+    auto refusal = [](GameClient::SkillSources sources, GameClient::SkillMarkers markers) -> std::string {
+        try {
+            GameClient::PlaySkills skills(std::move(sources), std::move(markers));
+        } catch (const std::invalid_argument& e) {
+            return e.what();
+        }
+        return "<made>";
+    };
+    const auto marker = [](eng::Vec3) {};
+    EXPECT_EQ(refusal(GameClient::SkillSources::FromClient(), {marker, marker}), "<made>");
+    EXPECT_EQ(refusal(GameClient::SkillSources::FromClient(), {marker, {}}),
+              "play's skills were made without showSpecialText");
+    EXPECT_EQ(refusal({}, {}),
+              "play's skills were made without selectedSkill, debuffByID, showSkillText, showSpecialText");
+}
 
 TEST_F(PlaySkills, RunStartLogsTheSelectionAndTakesTheSkillsDuration) {
     eng::LogCapture log;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/log/Log.h"
 #include "engine/time/Clock.h"
 #include "platform/native/desktop/DesktopPlugin.h"
+#include "support/DesktopTestSeams.h"
 #include "support/ScratchDataDir.h"
 #include "support/TimeFixtures.h"
 
@@ -39,8 +41,7 @@ class DesktopPluginTest : public testing::Test {
     ~DesktopPluginTest() override { Settings::Reset(); }
 
     void Make() {
-        DesktopPluginSeams seams;
-        seams.clock = &clock;
+        DesktopPluginSeams seams = testsupport::DesktopTestSeams(clock);
         seams.openBrowser = [this](const std::string& url) {
             opened.push_back(url);
             return true;
@@ -80,6 +81,29 @@ class DesktopPluginTest : public testing::Test {
     std::string shownBoard;
     std::vector<LeaderboardEntry> shownEntries;
 };
+
+// Every seam is the wiring's to give: a plug-in made without one is refused, naming each that is missing.
+TEST(DesktopPluginSeamsTest, APluginMadeWithoutItsSeamsIsRefusedNamingEachMissingOne) {
+    eng::Clock clock;
+    const auto refusal = [](DesktopPluginSeams seams) -> std::string {
+        try {
+            DesktopPlugin plugin(std::move(seams));
+        } catch (const std::invalid_argument& e) {
+            return e.what();
+        }
+        return "<made>";
+    };
+    EXPECT_EQ(refusal(testsupport::DesktopTestSeams(clock)), "<made>");
+    EXPECT_EQ(refusal({}),
+              "the desktop plug-in was made without its seams: openBrowser, quit, "
+              "showLeaderboard, onShared, presenter, clock");
+    DesktopPluginSeams noQuit = testsupport::DesktopTestSeams(clock);
+    noQuit.quit = nullptr;
+    EXPECT_EQ(refusal(std::move(noQuit)), "the desktop plug-in was made without its seams: quit");
+    DesktopPluginSeams noCards = testsupport::DesktopTestSeams(clock);
+    noCards.presenter.reset();
+    EXPECT_EQ(refusal(std::move(noCards)), "the desktop plug-in was made without its seams: presenter");
+}
 
 TEST_F(DesktopPluginTest, InitAnswersWithTheSettingsConfigOnlyFromPoll) {
     Settings::Override("desktopPlugin",

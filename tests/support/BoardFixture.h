@@ -52,6 +52,7 @@ class BoardFixture : public testing::Test {
         energyListener =
             GameClient::Listener<GameClient::LineItem*>([this](GameClient::LineItem*) { ++energyEvents; });
         events->OnGainEnergy.Append(energyListener);
+        ProvidePlainHooks(board->hooks);
         board->hooks.openRevive = [this](int) { ++revives; };
         board->hooks.showResult = [this] { ++results; };
         board->hooks.showInterstitial = [this](std::string_view) { ++interstitials; };
@@ -66,6 +67,23 @@ class BoardFixture : public testing::Test {
         eng::Random::Seed(seed);
         GameClient::PlayRandom::Seed(seed);
     }
+    // A bare board has no skills, no energy bar and no screen around it: the energy bar is never full,
+    // no skill takes a miss, no touch is over a button, and the rest has nothing to show. A test that
+    // checks one of them gives its own.
+    static void ProvidePlainHooks(GameClient::BoardHooks& hooks) {
+        hooks.isEnergyFull = [] { return false; };
+        hooks.missSkill = [](int, int) { return false; };
+        hooks.isTouchButton = [](eng::Vec2) { return false; };
+        for (GameClient::BoardHook<void()>* nothing :
+             {&hooks.resetEnergy, &hooks.selectedSkill, &hooks.disableWave, &hooks.hideSkillText,
+              &hooks.hideSpecialText, &hooks.hideGuide, &hooks.onRevived, &hooks.pause})
+            *nothing = [] {};
+        hooks.applyDebuff = [](GameClient::LineItem&) {};
+        hooks.openRevive = [](int) {};
+        hooks.showResult = [] {};
+        hooks.showInterstitial = [](std::string_view) {};
+    }
+
     // Sets up a run (sixteen plain rows) and lets the opening tweens finish.
     void NewRun() {
         board->InitGame();

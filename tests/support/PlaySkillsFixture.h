@@ -16,16 +16,19 @@ namespace testsupport {
 
 class PlaySkillsFixture : public BoardFixture {
   protected:
-    PlaySkillsFixture() : play(Sources()) {
-        play.showSkillText = [this](eng::Vec3 at) {
-            ++skillMarkers;
-            skillMarkerAt = at;
-        };
-        play.showSpecialText = [this](eng::Vec3) { ++specialMarkers; };
+    PlaySkillsFixture() : play(Sources(), Markers()) {
         play.Install(*board);
         play.AddEvent(*events);
     }
 
+    GameClient::SkillMarkers Markers() {
+        return {.showSkillText =
+                    [this](eng::Vec3 at) {
+                        ++skillMarkers;
+                        skillMarkerAt = at;
+                    },
+                .showSpecialText = [this](eng::Vec3) { ++specialMarkers; }};
+    }
     GameClient::SkillSources Sources() {
         GameClient::SkillSources sources;
         sources.selectedSkill = [this]() -> const GameClient::Skill* { return selected; };

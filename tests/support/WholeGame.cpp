@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "BuildInfo.h"
 #include "app/AppWiring.h"
 #include "client/Client.h"
@@ -13,10 +15,18 @@
 
 namespace testsupport {
 
-WholeGame::WholeGame(eng::AppOptions options)
+WholeGame::WholeGame(eng::AppOptions options, Plugin plugin)
     : savedAssets_(eng::Paths::AssetDirs()), app(std::move(options)), host(app, &KaloUI::BuildMenuScene) {
     eng::Paths::SetAssetDirs({GAPRUSH_TEST_ASSETS, eng::build::kGeneratedAssets});
-    GameApp::WireGame(app, host);
+    if (plugin == Plugin::Desktop) {
+        GameApp::WireGame(app, host);
+        return;
+    }
+    auto owned = std::make_unique<RecordingPlugin>();
+    recording = owned.get();
+    recording->AnswersCallback("init", 0, R"({"Config":{}})");
+    GameApp::WirePlugin(std::move(owned));
+    GameApp::WireServices(app, host);
 }
 
 WholeGame::~WholeGame() {

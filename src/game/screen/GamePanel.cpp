@@ -1,7 +1,9 @@
 #include "game/screen/GamePanel.h"
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "client/Client.h"
 #include "client/EventManager.h"
@@ -88,9 +90,10 @@ KaloUI::UIGroupRef GamePanel::Show() {
 }
 
 void GamePanel::Awake() {
-    skills_ = std::make_unique<PlaySkills>();
-    skills_->showSkillText = [this](eng::Vec3 at) { ShowSkillText(at.x, at.y, at.z); };
-    skills_->showSpecialText = [this](eng::Vec3 at) { ShowSpecialText(at.x, at.y, at.z); };
+    skills_ = std::make_unique<PlaySkills>(
+        SkillSources::FromClient(),
+        SkillMarkers{.showSkillText = [this](eng::Vec3 at) { ShowSkillText(at.x, at.y, at.z); },
+                     .showSpecialText = [this](eng::Vec3 at) { ShowSpecialText(at.x, at.y, at.z); }});
     score_.onScoreChanged = [this](int score) {
         scoreNumber = score;
         RefreshScoreText();
@@ -218,15 +221,13 @@ void GamePanel::WireBottomBars() {
     inbottomItem = bar(inbottomItem_);
     const auto opener = eng::Weak(this, &GamePanel::OpenBoard);
     if (BottomItem* before = outbottomItem) {
-        before->openBoard = opener;
         const auto pause = eng::Weak(this, &GamePanel::PauseGame),
                    refresh = eng::Weak(this, &GamePanel::RefreshBottomItem);
-        before->InitCallBack(refresh, refresh, refresh, pause, pause, pause);
+        before->InitCallBack(opener, refresh, refresh, refresh, pause, pause, pause);
     }
     if (BottomItem* after = inbottomItem) {
-        after->openBoard = opener;
         const auto refresh = eng::Weak(this, &GamePanel::RefreshInBottom);
-        after->InitCallBack(refresh, refresh, refresh, {}, {}, {});
+        after->InitCallBack(opener, refresh, refresh, refresh, {}, {}, {});
     }
 }
 
@@ -265,6 +266,12 @@ void GamePanel::EnsureBoard() {
     board_.root->SetSorting(kBoardSortingLayer, 0);
     WireBoardHooks(*board_.board);
     skills_->Install(*board_.board);
+    // The board plays only with every hook provided; a forgotten one is named here, not mid-run.
+    if (const std::vector<std::string> missing = board_.board->hooks.Missing(); !missing.empty()) {
+        std::string names;
+        for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+        throw std::logic_error("the game screen's board lacks the hooks " + names);
+    }
     AttachBoardView(GetWorld(), *board_.board);
 }
 

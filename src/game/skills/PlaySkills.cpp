@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "client/Client.h"
 #include "engine/log/Log.h"
@@ -50,8 +53,24 @@ SkillSources SkillSources::FromClient() {
     return sources;
 }
 
-PlaySkills::PlaySkills(SkillSources sources, WaveSceneValues values)
-    : waveValues(values), sources_(std::move(sources)) {}
+namespace {
+
+void RequireAll(std::initializer_list<std::pair<bool, const char*>> given) {
+    std::string missing;
+    for (const auto& [present, name] : given)
+        if (!present) missing += (missing.empty() ? "" : ", ") + std::string(name);
+    if (!missing.empty()) throw std::invalid_argument("play's skills were made without " + missing);
+}
+
+}  // namespace
+
+PlaySkills::PlaySkills(SkillSources sources, SkillMarkers markers, WaveSceneValues values)
+    : waveValues(values), sources_(std::move(sources)), markers_(std::move(markers)) {
+    RequireAll({{static_cast<bool>(sources_.selectedSkill), "selectedSkill"},
+                {static_cast<bool>(sources_.debuffByID), "debuffByID"},
+                {static_cast<bool>(markers_.showSkillText), "showSkillText"},
+                {static_cast<bool>(markers_.showSpecialText), "showSpecialText"}});
+}
 
 PlaySkills::~PlaySkills() {
     Uninstall();
@@ -64,7 +83,6 @@ void PlaySkills::Install(MoveBoardController& board) {
     board_ = &board;
     BoardHooks& hooks = board.hooks;
     hooks.isEnergyFull = [this] { return energy.IsEnergyFull(); };
-    hooks.energyLayer = [this] { return energy.GetEnergyLayer(); };
     hooks.resetEnergy = [this] { energy.ResetEnergy(); };
     hooks.selectedSkill = [this] { SelectedSkill(); };
     hooks.missSkill = [this](int lineIndex, int columnIndex) { return MissSkill(lineIndex, columnIndex); };
@@ -78,7 +96,6 @@ void PlaySkills::Uninstall() {
     if (!board) return;
     BoardHooks& hooks = board->hooks;
     hooks.isEnergyFull = {};
-    hooks.energyLayer = {};
     hooks.resetEnergy = {};
     hooks.selectedSkill = {};
     hooks.missSkill = {};
@@ -96,7 +113,7 @@ void PlaySkills::Unregister(EventManager& events) {
 }
 
 const Skill* PlaySkills::SelectedRecord() const {
-    return sources_.selectedSkill ? sources_.selectedSkill() : nullptr;
+    return sources_.selectedSkill();
 }
 
 // ---- skills ----
@@ -200,7 +217,7 @@ void PlaySkills::StartAuto(MoveBoardController& board) {
     board.shortActiveInterval = 0;
     CommonDefine::GainEnergyExtra = 0;
     energy.ResetEnergy();
-    if (showSkillText) showSkillText(RedLineAt(board));
+    markers_.showSkillText(RedLineAt(board));
 }
 
 void PlaySkills::StartSpeedLow(MoveBoardController& board, const Skill& skill) {
@@ -245,7 +262,7 @@ void PlaySkills::StartWave(MoveBoardController& board) {
     board.specialDuration = DebuffDuration(lastDebuff_) * (1 - CommonDefine::Resist());
     board.lastLineItemType = LineItemType::Green;
     board.isActiveSpecial = true;
-    if (showSpecialText) showSpecialText(RedLineAt(board));
+    markers_.showSpecialText(RedLineAt(board));
     LogDebuffStart(swing ? "swing" : "wave", board.specialDuration);
 }
 
@@ -268,7 +285,7 @@ void PlaySkills::StartMirror(MoveBoardController& board) {
     CommonDefine::IsMirror = true;
     lastDebuff_ = kMirrorDebuff;
     board.isActiveSpecial = true;
-    if (showSpecialText) showSpecialText(RedLineAt(board));
+    markers_.showSpecialText(RedLineAt(board));
     board.SetBoardTurned(true);
     board.specialDuration = DebuffDuration(kMirrorDebuff) * (1 - CommonDefine::Resist());
     board.lastLineItemType = LineItemType::Blue;
@@ -290,7 +307,7 @@ void PlaySkills::ReplaceDebuffInForce(MoveBoardController& board, LineItemType n
 }
 
 float PlaySkills::DebuffDuration(int id) const {
-    const Debuff* debuff = sources_.debuffByID ? sources_.debuffByID(id) : nullptr;
+    const Debuff* debuff = sources_.debuffByID(id);
     if (debuff) return debuff->Duration;
     eng::Log::Warning("Debuff " + std::to_string(id) + " has no record: it ends at once");
     return 0;

@@ -26,12 +26,19 @@ class MoveBoardController;
 struct Skill;
 struct Debuff;
 
-// Where play finds its skill and debuff records.
+// Where play finds its skill and debuff records (both required).
 struct SkillSources {
     std::function<const Skill*()> selectedSkill;
     std::function<const Debuff*(int id)> debuffByID;
     // The skill and debuff modules of the running client (no client: no records).
     static SkillSources FromClient();
+};
+
+// Markers of the game screen, shown at a world position (the red line's) while a skill or a debuff runs
+// (both required). The board hides them through its own hooks.
+struct SkillMarkers {
+    std::function<void(eng::Vec3 world)> showSkillText;
+    std::function<void(eng::Vec3 world)> showSpecialText;
 };
 
 class PlaySkills {
@@ -45,7 +52,8 @@ class PlaySkills {
     static constexpr float kSpeedLowSpeed = 1;
     static constexpr float kExplodeRedLineTime = 0.2f;
 
-    explicit PlaySkills(SkillSources sources = SkillSources::FromClient(), WaveSceneValues waveValues = {});
+    // Refuses (std::invalid_argument, naming them) sources or markers that are not all given.
+    PlaySkills(SkillSources sources, SkillMarkers markers, WaveSceneValues waveValues = {});
     ~PlaySkills();
     PlaySkills(const PlaySkills&) = delete;
     PlaySkills& operator=(const PlaySkills&) = delete;
@@ -53,10 +61,6 @@ class PlaySkills {
     EnergyBars energy;
     WaveEffect curTwist;
     WaveSceneValues waveValues;
-    // Markers of the game screen, shown at a world position (the red line's) while a skill or a debuff
-    // runs. The board hides them through its own hooks.
-    std::function<void(eng::Vec3 world)> showSkillText;
-    std::function<void(eng::Vec3 world)> showSpecialText;
 
     // Writes the energy, skill, debuff and wave hooks of `board` (the others stay as they are).
     void Install(MoveBoardController& board);
@@ -102,6 +106,7 @@ class PlaySkills {
     eng::Vec3 RedLineAt(const MoveBoardController& board) const;
 
     SkillSources sources_;
+    SkillMarkers markers_;
     eng::Handle<MoveBoardController> board_;
     int lastDebuff_ = -1;
     Listener<LineItem*> energyListener_{[this](LineItem* row) { OnGainEnergy(row); }};

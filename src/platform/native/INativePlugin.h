@@ -57,7 +57,4 @@ class INativePlugin {
     virtual void Poll() {}
 };
 
-// The plug-in of this build with nothing given to the desktop one (NativePluginFactory.h picks it).
-std::unique_ptr<INativePlugin> MakeDefaultNativePlugin();
-
 }  // namespace GameClient

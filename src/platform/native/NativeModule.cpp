@@ -8,7 +8,6 @@
 #include "data/prefs/PrefKeys.h"
 #include "engine/log/Log.h"
 #include "platform/login/LoginModule.h"
-#include "platform/native/DeviceIdentity.h"
 
 namespace GameClient {
 
@@ -20,7 +19,6 @@ struct SharedState {
     std::unique_ptr<INativePlugin> plugin;
     NativeModule* current = nullptr;
     std::string deviceId;
-    std::function<std::string()> engineDeviceId;
 };
 
 SharedState& Shared() {
@@ -71,7 +69,9 @@ void NativeModule::SetPlugin(std::unique_ptr<INativePlugin> plugin) {
 
 INativePlugin& NativeModule::Plugin() {
     auto& shared = Shared();
-    if (!shared.plugin) shared.plugin = MakeDefaultNativePlugin();
+    // The start-up wiring sets the plug-in before anything reaches the platform; a call before that is a
+    // missing wire, never a reason to make a plug-in of our own.
+    if (!shared.plugin) throw ServiceNotProvided(std::string(kPluginService));
     return *shared.plugin;
 }
 
@@ -83,15 +83,10 @@ NativeModule* NativeModule::Current() {
     return Shared().current;
 }
 
-void NativeModule::SetEngineDeviceIdSource(std::function<std::string()> source) {
-    Shared().engineDeviceId = std::move(source);
-}
-
 void NativeModule::ResetShared() {
     auto& shared = Shared();
     shared.plugin.reset();
     shared.deviceId.clear();
-    shared.engineDeviceId = nullptr;
 }
 
 NativeModule::~NativeModule() {
@@ -103,7 +98,6 @@ void NativeModule::Init(JsonLiteDB&, const JObjectPtr&, std::function<void()> do
 }
 
 void NativeModule::Init(std::function<void()> done) {
-    nativeDelegate_ = std::make_unique<NativeDelegate>();
     Shared().current = this;
     Plugin().SetCallback(std::make_shared<AndroidDelegate>());
     int id = Wrap([this, done = std::move(done)](const JObjectPtr& answer) {
@@ -126,10 +120,6 @@ void NativeModule::OnInitAnswer(const JObjectPtr& answer) {
 }
 
 NativeDelegate& NativeModule::Delegate() {
-    if (!nativeDelegate_) {
-        eng::Log::Warning("[Native] used before Init; callbacks wait for answers all the same");
-        nativeDelegate_ = std::make_unique<NativeDelegate>();
-    }
     return *nativeDelegate_;
 }
 
@@ -147,7 +137,7 @@ std::string NativeModule::GetDeviceID() {
     }
     std::string id = WithoutBlanks(CallString("getDeviceID"));
     if (id.empty() || id == kZeroDeviceId) {
-        id = shared.engineDeviceId ? shared.engineDeviceId() : DeviceIdentity::EngineDeviceId();
+        id = engineDeviceId();
     }
     PlayerPrefsAES::SetString(KaloPlugin::Data::PrefKeys::kDeviceId, id);
     shared.deviceId = id;

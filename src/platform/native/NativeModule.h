@@ -25,22 +25,23 @@ class NativeModule : public BaseModule {
   public:
     static constexpr std::string_view kZeroDeviceId = "00000000-0000-0000-0000-000000000000";
 
-    // The shared plug-in; without one set, the build's default is made on first use.
+    // The shared plug-in, set by the start-up wiring (NativePluginFactory picks it). Plugin() and every
+    // operation that reaches the platform throw ServiceNotProvided naming kPluginService while none is set.
+    static constexpr std::string_view kPluginService = "NativeModule::Plugin";
     static void SetPlugin(std::unique_ptr<INativePlugin> plugin);
     static INativePlugin& Plugin();
     // Delivers the plug-in's due answers; the frame loop calls it once per frame.
     static void Poll();
     // The module that receives the plug-in's answers, or null.
     static NativeModule* Current();
-    // The engine's own device identifier, used when the plug-in has none (default: DeviceIdentity).
-    static void SetEngineDeviceIdSource(std::function<std::string()> source);
+    // The engine's own device identifier, used when the plug-in has none (the app gives DeviceIdentity's).
+    static inline RequiredService<std::string()> engineDeviceId{"NativeModule::engineDeviceId"};
     // In TV mode web pages are shown as a QR code to open on a phone (the app provides the UI's dialog).
     static inline RequiredService<void(const std::string& url)> showQrCode{"NativeModule::showQrCode"};
-    // Forgets the shared plug-in, the worked-out device id and the engine's id source (tests; a
-    // simulated restart).
+    // Forgets the shared plug-in and the worked-out device id (tests; a simulated restart).
     static void ResetShared();
 
-    NativeModule() = default;
+    NativeModule() : nativeDelegate_(std::make_unique<NativeDelegate>()) {}
     ~NativeModule() override;
     NativeModule(const NativeModule&) = delete;
     NativeModule& operator=(const NativeModule&) = delete;
@@ -94,7 +95,7 @@ class NativeModule : public BaseModule {
     // Delivers an event as if the plug-in had sent it.
     void OnEvent(std::string_view evt, std::string_view content);
 
-    // Created by Init (made on first use, with a warning, if an operation comes first).
+    // The module's own from its making, so listeners registered before Init keep their place.
     NativeDelegate& Delegate();
 
   private:

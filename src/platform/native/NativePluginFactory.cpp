@@ -24,8 +24,4 @@ std::unique_ptr<INativePlugin> MakeNativePlugin(DesktopPluginSeams desktop) {
 }
 #endif
 
-std::unique_ptr<INativePlugin> MakeDefaultNativePlugin() {
-    return MakeNativePlugin({});
-}
-
 }  // namespace GameClient

@@ -1,5 +1,8 @@
 #include "platform/redeem/ExchangeCodeBoardLogic.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "client/Client.h"
 #include "engine/log/Log.h"
 #include "localization/LanguageEnum.h"
@@ -17,16 +20,29 @@ using KaloPlugin::Localization::LanguageName;
 using KaloPlugin::Localization::Localization;
 using KaloPlugin::Localization::LocalizedUtil;
 
-ExchangeCodeBoardLogic::ExchangeCodeBoardLogic(Seams seams) : seams_(std::move(seams)) {}
+namespace {
+
+// Every seam is the screen's to give; a logic made without one is refused at once.
+ExchangeCodeBoardLogic::Seams Checked(ExchangeCodeBoardLogic::Seams seams) {
+    std::string missing;
+    auto need = [&missing](bool given, const char* name) {
+        if (!given) missing += (missing.empty() ? "" : ", ") + std::string(name);
+    };
+    need(static_cast<bool>(seams.showTip), "showTip");
+    need(static_cast<bool>(seams.close), "close");
+    need(static_cast<bool>(seams.refreshMainBoard), "refreshMainBoard");
+    if (!missing.empty()) throw std::invalid_argument("the redeem-code board was made without " + missing);
+    return seams;
+}
+
+}  // namespace
+
+ExchangeCodeBoardLogic::ExchangeCodeBoardLogic(Seams seams) : seams_(Checked(std::move(seams))) {}
 
 ExchangeCodeBoardLogic::~ExchangeCodeBoardLogic() = default;
 
 void ExchangeCodeBoardLogic::ShowTip(const std::string& text) const {
-    if (seams_.showTip) {
-        seams_.showTip(text);
-    } else {
-        eng::Log::Info("[ExchangeCode] tip " + text);
-    }
+    seams_.showTip(text);
 }
 
 void ExchangeCodeBoardLogic::BtnOK(std::string_view input) {
@@ -61,7 +77,8 @@ void ExchangeCodeBoardLogic::GetRedeemReward(std::string_view redeemCode) {
                                        self->HandleAnswer(netErr, err, ret);
                                        return;
                                    }
-                                   ExchangeCodeBoardLogic orphan(Seams{seams->showTip, {}, {}});
+                                   // The board is gone: nothing to close and no board to refresh.
+                                   ExchangeCodeBoardLogic orphan(Seams{seams->showTip, [] {}, [] {}});
                                    orphan.HandleAnswer(netErr, err, ret);
                                });
 }
@@ -114,15 +131,15 @@ std::optional<ExchangeCodeBoardLogic::Granted> ExchangeCodeBoardLogic::HandleAns
     }
     if (total.diamonds > 0 && total.coins > 0) {
         ShowTip(LocalizedUtil::T("U_EXCHANGESUCCESS", total.diamonds, total.coins));
-        if (seams_.refreshMainBoard) seams_.refreshMainBoard();
+        seams_.refreshMainBoard();
     }
     if (client && Client::IsInited()) client->SaveData();
-    if (seams_.close) seams_.close();
+    seams_.close();
     return total;
 }
 
 void ExchangeCodeBoardLogic::OnCloseClick() {
-    if (seams_.close) seams_.close();
+    seams_.close();
 }
 
 }  // namespace GameClient

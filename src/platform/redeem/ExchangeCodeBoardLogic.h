@@ -2,7 +2,8 @@
 // the server; any other code goes to the platform server ("Client.UseRedeemCode" through the platform
 // centre's envelope), and the answer's reward pairs [name, amount] pay coins and diamonds through the
 // currency module. The screen ("UI/ExchangeCodeBoard") binds its confirm button to BtnOK and its close
-// button to OnCloseClick, and hands in how to show a tip, close itself and refresh the main board.
+// button to OnCloseClick, and hands in how to show a tip, close itself and refresh the main board (all
+// three required: a logic made without one is refused with std::invalid_argument naming it).
 //
 // An answer that arrives after the board is gone still pays (the server has used the code up), saves,
 // and shows its tip; only the board-related steps are dropped.

@@ -1,8 +1,10 @@
 #include "ui/menu/BottomItem.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "client/Client.h"
+#include "client/RequiredService.h"
 #include "data/prefs/PlayerPrefsAES.h"
 #include "data/prefs/PrefKeys.h"
 #include "engine/log/Log.h"
@@ -37,8 +39,10 @@ void BottomItem::Bind(const eng::ComponentData& data) {
     if (data.Has("btnImg")) btnImg = data.FindNode("btnImg");
 }
 
-void BottomItem::InitCallBack(Callback skill, Callback rule, Callback skin, Callback skillStart,
-                              Callback ruleStart, Callback skinStart) {
+void BottomItem::InitCallBack(BoardOpener opener, Callback skill, Callback rule, Callback skin,
+                              Callback skillStart, Callback ruleStart, Callback skinStart) {
+    if (!opener) throw std::invalid_argument("the bottom bar needs an opener for its boards");
+    openBoard_ = std::move(opener);
     skillCallBack = std::move(skill);
     RuleCallBack = std::move(rule);
     SkinCallback = std::move(skin);
@@ -78,11 +82,9 @@ void BottomItem::SetBottomBg() {
 }
 
 void BottomItem::OpenBoard(const char* board, const Callback& start, Callback onClose) {
+    if (!openBoard_) throw ServiceNotProvided("BottomItem::openBoard");
     if (start) start();
-    if (openBoard)
-        openBoard(board, std::move(onClose));
-    else
-        MainBoard::OpenBoard(board, std::move(onClose));
+    openBoard_(board, std::move(onClose));
 }
 
 void BottomItem::OnSkillClick() {

@@ -1,8 +1,9 @@
 // The main menu's bottom bar: the skills, rules, skin and leaderboard buttons. The skin button is drawn
 // in the selected skin's colour with the skin's title picture in the player's language; the boards it
 // opens are given a callback to run when they close (the main board refreshes itself with it), and an
-// optional start callback runs just before each board opens. The boards open through the main board's
-// seam unless the bar's owner gives its own opener (the game screen does).
+// optional start callback runs just before each board opens. The bar's owner (the main board, the game
+// screen) gives the opener its boards open through; a button pressed before that is a missing wire
+// (ServiceNotProvided naming "BottomItem::openBoard"), never a board opened some other way.
 //
 // Binds by name: SkinsBtn (btnImg, the skin-coloured button) with Title (normalBtn, the title picture),
 // SkillsBtn, RuleBtn, RankBtn; layout settings normalBtn and btnImg (paths) override.
@@ -31,12 +32,12 @@ class BottomItem : public eng::Behaviour {
     eng::NodeRef normalBtn, btnImg;
     Callback skillCallBack, RuleCallBack, SkinCallback;
     Callback skillStartCallBack, ruleStartCallBack, skinStartCallBack;
-    // How this bar opens its boards; empty: MainBoard::OpenBoard.
-    BoardOpener openBoard;
 
     void Bind(const eng::ComponentData& data);
-    void InitCallBack(Callback skill, Callback rule, Callback skin, Callback skillStart, Callback ruleStart,
-                      Callback skinStart);
+    // `opener` is required (an empty one is refused with std::invalid_argument); the start callbacks
+    // may be empty.
+    void InitCallBack(BoardOpener opener, Callback skill, Callback rule, Callback skin, Callback skillStart,
+                      Callback ruleStart, Callback skinStart);
     // Puts the selected skin's pictures on the skin button.
     void SetBottomBg();
 
@@ -56,6 +57,8 @@ class BottomItem : public eng::Behaviour {
 
   private:
     void OpenBoard(const char* board, const Callback& start, Callback onClose);
+
+    BoardOpener openBoard_;
 };
 
 }  // namespace GameClient

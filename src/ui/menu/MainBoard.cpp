@@ -115,7 +115,10 @@ void MainBoard::OnUIShowArgs(const KaloUI::UIArgs& args) {
     RefreshContinueOffer();
     if (bottomItem_) {
         auto refresh = eng::Weak(this, &MainBoard::RefreshBottom);
-        bottomItem_->InitCallBack(refresh, refresh, refresh, {}, {}, {});
+        auto opener = [](const char* board, BottomItem::Callback onClose) {
+            OpenBoard(board, std::move(onClose));
+        };
+        bottomItem_->InitCallBack(opener, refresh, refresh, refresh, {}, {}, {});
     }
 }
 

@@ -100,10 +100,6 @@ class MainBoard : public KaloUI::SingleUiBehaviour<MainBoard>,
     void OnAddCoinClick();
     void OnAddDiamondClick();
     void OnSkillSettingClick();
-    void OnLeaderBoardClick() {}
-    void OnClose(const std::function<void()>& callBack) {
-        if (callBack) callBack();
-    }
     void OnScreenClick(const std::string& templateName);
 
     // Back: taken on the way down, the quit asked for on the way up.

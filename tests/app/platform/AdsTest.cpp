@@ -11,6 +11,7 @@
 #include "platform/ads/AdUtility.h"
 #include "platform/ads/AdsModule.h"
 #include "platform/native/desktop/DesktopPlugin.h"
+#include "support/DesktopTestSeams.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ class AdsTest : public NativeFixture {
     }
     // Swaps the recording plug-in for the desktop one on the process clock (before the client starts).
     DesktopPlugin& UseDesktopPlugin() {
-        auto desktop = std::make_unique<DesktopPlugin>();
+        auto desktop = std::make_unique<DesktopPlugin>(testsupport::DesktopTestSeams());
         DesktopPlugin& ref = *desktop;
         NativeModule::SetPlugin(std::move(desktop));
         plugin = nullptr;

@@ -43,7 +43,7 @@ class NativeFixture : public testing::Test {
         auto recording = std::make_unique<testsupport::RecordingPlugin>();
         plugin = recording.get();
         GameClient::NativeModule::SetPlugin(std::move(recording));
-        GameClient::NativeModule::SetEngineDeviceIdSource([] { return std::string("engine-device-id"); });
+        GameClient::NativeModule::engineDeviceId = [] { return std::string("engine-device-id"); };
     }
 
     // A client with every module, started through the plug-in's answer to "init".

@@ -9,6 +9,7 @@
 #include "platform/login/LoginModule.h"
 #include "platform/native/NativeModule.h"
 #include "platform/native/desktop/DesktopPlugin.h"
+#include "support/DesktopTestSeams.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST_F(NativeModuleTest, AnInitAnswerThatIsNotAnObjectStillLetsStartUpFinishWith
 }
 
 TEST_F(NativeModuleTest, OnTheDesktopStartUpFinishesOnTheNextPollWithTheShippedConfiguration) {
-    NativeModule::SetPlugin(std::make_unique<DesktopPlugin>());
+    NativeModule::SetPlugin(std::make_unique<DesktopPlugin>(testsupport::DesktopTestSeams()));
     GameClient::Client::registerModules = GameApp::RegisterGameModules;
     Client& client = Client::Create();
     client.Init({});
@@ -149,6 +150,18 @@ TEST_F(NativeModuleTest, AnswersGoToTheModuleThatInitialisedLast) {
     EXPECT_TRUE(log.Contains("arrived with no native module"));
 }
 
+// A module listens from the moment it is made: a listener registered before Init (as a module that
+// starts before the native one does) still hears the plug-in's events after it.
+TEST_F(NativeModuleTest, AListenerRegisteredBeforeInitHearsEventsAfterIt) {
+    NativeModule module;
+    int heard = 0;
+    NativeListener listener([&](const JObjectPtr&) { ++heard; });
+    module.RegisterEvent("User.Logout", listener);
+    module.Init({});
+    plugin->Event("User.Logout", "{}");
+    EXPECT_EQ(heard, 1);
+}
+
 TEST_F(NativeModuleTest, DeviceIdComesFromThePluginOnceWithoutBlanksAndIsStoredEncrypted) {
     plugin->Returns("getDeviceID", std::string(" ab 12-cd "));
     NativeModule module;
@@ -180,7 +193,7 @@ TEST_F(NativeModuleTest, AnEmptyOrAllZeroDeviceIdIsReplacedByTheEnginesOwn) {
         auto fresh = std::make_unique<RecordingPlugin>();
         fresh->Returns("getDeviceID", std::string(answer));
         NativeModule::SetPlugin(std::move(fresh));
-        NativeModule::SetEngineDeviceIdSource([] { return std::string("engine-device-id"); });
+        NativeModule::engineDeviceId = [] { return std::string("engine-device-id"); };
         EXPECT_EQ(NativeModule().GetDeviceID(), "engine-device-id");
         EXPECT_EQ(PlayerPrefsAES::GetString("UDID", ""), "engine-device-id");
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "ServicesFixture.h"
 #include "client/Settings.h"
 #include "data/save/SaveStore.h"
@@ -61,6 +63,15 @@ class RedeemTest : public platform_test::ServicesFixture {
     std::unique_ptr<ExchangeCodeBoardLogic> board;
     int closes = 0, refreshes = 0;
 };
+
+TEST(RedeemBoardSeams, ALogicWithoutItsScreensSeamsIsRefusedNamingThem) {
+    try {
+        ExchangeCodeBoardLogic logic(ExchangeCodeBoardLogic::Seams{[](std::string) {}, {}, {}});
+        ADD_FAILURE() << "made without close and refreshMainBoard";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "the redeem-code board was made without close, refreshMainBoard");
+    }
+}
 
 TEST_F(RedeemTest, CoinsAndDiamondsPayShowTheTipSaveAndClose) {
     AddCode("GIFT", 100, 10);

@@ -30,6 +30,7 @@
 #include "platform/login/HttpManager.h"
 #include "platform/native/NativeModule.h"
 #include "platform/native/desktop/DesktopPlugin.h"
+#include "platform/native/desktop/HeadlessAdPresenter.h"
 #include "platform/promo/ZunoAdDialog.h"
 #include "platform/promo/ZunoAdInfo.h"
 #include "platform/promo/ZunoAds.h"
@@ -104,7 +105,8 @@ class ZunoAdDialogTest : public testing::TestWithParam<const char*> {
         eng::AppOptions options = testsupport::HeadlessOptions(0);
         options.dt = 1.0 / 30;
         app = std::make_unique<eng::App>(options);
-        NativeModule::SetPlugin(std::make_unique<DesktopPlugin>(DesktopPluginSeams{}));
+        GameApp::WirePlugin(std::make_unique<DesktopPlugin>(
+            GameApp::DesktopSeams(*app, std::make_unique<GameClient::HeadlessAdPresenter>())));
         host = std::make_unique<GameApp::GameHost>(*app, &KaloUI::BuildMenuScene);
         GameApp::WireServices(*app, *host);
         host->Start();

@@ -15,6 +15,8 @@
 #include "localization/Localization.h"
 #include "localization/LocalizedDict.h"
 #include "platform/native/NativeModule.h"
+#include "platform/native/desktop/DesktopPlugin.h"
+#include "support/DesktopTestSeams.h"
 #include "support/ProgressWorld.h"
 #include "support/ScratchDataDir.h"
 
@@ -76,6 +78,7 @@ TEST(Content, TheClientStartsAllModulesFromTheShippedAsset) {
     KaloPlugin::Localization::Localization::Init(KaloPlugin::Localization::LanguageEnum::zh);
     KaloPlugin::Localization::LString::Load_ScriptText();
     GameApp::WirePlatform(eng::Screen::Main());
+    NativeModule::SetPlugin(std::make_unique<DesktopPlugin>(testsupport::DesktopTestSeams()));
     GameClient::Client::registerModules = GameApp::RegisterGameModules;
     Client& client = Client::Create();
     bool done = false;

@@ -23,6 +23,7 @@
 #include "localization/Localization.h"
 #include "localization/LocalizedUtil.h"
 #include "platform/native/desktop/DesktopPlugin.h"
+#include "support/DesktopTestSeams.h"
 #include "support/LocalizationFixtures.h"
 #include "support/SceneFixture.h"
 #include "support/ScratchDataDir.h"
@@ -282,8 +283,7 @@ TEST_F(DrawnAdPresenterTest, ThroughTheDesktopPluginTheGameStopsForTheCardAndHea
         void onCallback(int id, std::string_view content) override { answers.emplace_back(id, content); }
         void onEvent(std::string_view, std::string_view) override {}
     };
-    GameClient::DesktopPluginSeams seams;
-    seams.clock = &clock;
+    GameClient::DesktopPluginSeams seams = testsupport::DesktopTestSeams(clock);
     seams.presenter = std::make_unique<DrawnAdPresenter>(clock, [this] { return host; });
     GameClient::DesktopPlugin plugin(std::move(seams));
     auto heard = std::make_shared<Heard>();

@@ -62,11 +62,10 @@ TEST_P(DrawnAdScreenshotTest, TheCardsOverTheMainMenu) {
     eng::AppOptions options = testsupport::HeadlessOptions(0);
     options.dt = 1.0 / 30;
     eng::App app(options);
-    GameClient::DesktopPluginSeams seams;
-    seams.presenter = std::make_unique<KaloUI::DrawnAdPresenter>();
-    auto owned = std::make_unique<GameClient::DesktopPlugin>(std::move(seams));
+    auto owned = std::make_unique<GameClient::DesktopPlugin>(
+        GameApp::DesktopSeams(app, std::make_unique<KaloUI::DrawnAdPresenter>()));
     GameClient::DesktopPlugin* plugin = owned.get();
-    GameClient::NativeModule::SetPlugin(std::move(owned));
+    GameApp::WirePlugin(std::move(owned));
     {
         GameApp::GameHost host(app, &KaloUI::BuildMenuScene);
         GameApp::WireServices(app, host);

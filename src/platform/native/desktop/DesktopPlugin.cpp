@@ -3,6 +3,7 @@
 #include <sys/utsname.h>
 
 #include <ctime>
+#include <stdexcept>
 
 #include "client/Settings.h"
 #include "data/json/Json.h"
@@ -12,7 +13,6 @@
 #include "engine/log/Log.h"
 #include "platform/native/DeviceIdentity.h"
 #include "platform/native/desktop/DesktopFiles.h"
-#include "platform/native/desktop/HeadlessAdPresenter.h"
 
 namespace GameClient {
 
@@ -75,10 +75,33 @@ std::string UtcStamp(int64_t unixSeconds) {
 
 }  // namespace
 
-DesktopPlugin::DesktopPlugin(DesktopPluginSeams seams) : seams_(std::move(seams)) {
-    if (!seams_.clock) seams_.clock = &eng::Clock::Main();
-    if (!seams_.presenter) seams_.presenter = std::make_unique<HeadlessAdPresenter>(*seams_.clock);
+std::vector<std::string> DesktopPluginSeams::Missing() const {
+    std::vector<std::string> missing;
+    auto need = [&missing](bool given, const char* name) {
+        if (!given) missing.emplace_back(name);
+    };
+    need(static_cast<bool>(openBrowser), "openBrowser");
+    need(static_cast<bool>(quit), "quit");
+    need(static_cast<bool>(showLeaderboard), "showLeaderboard");
+    need(static_cast<bool>(onShared), "onShared");
+    need(presenter != nullptr, "presenter");
+    need(clock != nullptr, "clock");
+    return missing;
 }
+
+namespace {
+
+DesktopPluginSeams Checked(DesktopPluginSeams seams) {
+    const std::vector<std::string> missing = seams.Missing();
+    if (missing.empty()) return seams;
+    std::string names;
+    for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+    throw std::invalid_argument("the desktop plug-in was made without its seams: " + names);
+}
+
+}  // namespace
+
+DesktopPlugin::DesktopPlugin(DesktopPluginSeams seams) : seams_(Checked(std::move(seams))) {}
 
 DesktopPlugin::~DesktopPlugin() {
     // The game must not stay frozen if the plug-in goes away with a card up.
@@ -110,11 +133,7 @@ NativeValue DesktopPlugin::Call(std::string_view method, NativeArgs args, Native
     if (method == "getPkgType") return PluginSettings()["pkgType"]->OptString("desktop");
     if (method == "getDeviceInfo") return DeviceInfo();
     if (method == "quit") {
-        if (seams_.quit) {
-            seams_.quit();
-        } else {
-            eng::Log::Warning(std::string(kLog) + "quit asked for, but no quit path is wired");
-        }
+        seams_.quit();
         return {};
     }
     if (method == "openWebView") {
@@ -275,10 +294,6 @@ void DesktopPlugin::OpenPage(const std::string& url, std::string_view what) {
         eng::Log::Warning(std::string(kLog) + "no address for the " + std::string(what));
         return;
     }
-    if (!seams_.openBrowser) {
-        eng::Log::Warning(std::string(kLog) + "no browser wired; " + std::string(what) + " not opened");
-        return;
-    }
     if (!seams_.openBrowser(url))
         eng::Log::Error(std::string(kLog) + "the browser did not open the " + std::string(what));
 }
@@ -304,7 +319,7 @@ void DesktopPlugin::Share(const NativeArgs& args) {
         return;
     }
     eng::Log::Info(std::string(kLog) + "share: card saved to " + target.string());
-    if (seams_.onShared) seams_.onShared(target);
+    seams_.onShared(target);
 }
 
 void DesktopPlugin::AddNotification(const NativeArgs& args) {
@@ -325,14 +340,7 @@ void DesktopPlugin::CleanNotifications() {
 }
 
 void DesktopPlugin::ShowLeaderboard(const std::string& board) {
-    const auto& entries = Leaderboard().Entries(board);
-    if (seams_.showLeaderboard) {
-        seams_.showLeaderboard(board, entries);
-        return;
-    }
-    eng::Log::Info(
-        std::string(kLog) + "leaderboard " + board + ": " +
-        (entries.empty() ? std::string("no score yet") : "best " + std::to_string(entries.front().score)));
+    seams_.showLeaderboard(board, Leaderboard().Entries(board));
 }
 
 }  // namespace GameClient

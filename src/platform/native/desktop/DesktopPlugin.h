@@ -36,20 +36,26 @@
 
 namespace GameClient {
 
+// What the desktop plug-in is given by the start-up wiring (src/app). Every seam is required: the plug-in
+// refuses to be made without one (std::invalid_argument naming each missing seam), so a forgotten wire
+// fails at start-up instead of leaving a button that quietly does nothing.
 struct DesktopPluginSeams {
-    // Opens a web page in the system browser; false when it could not. Default: logs, false.
+    // Opens a web page in the system browser; false when it could not.
     std::function<bool(const std::string& url)> openBrowser;
-    // Leaves the game through its normal quit path. Default: logs.
+    // Leaves the game through its normal quit path.
     std::function<void()> quit;
-    // Shows the local leaderboard screen. Default: logs the best score.
+    // Shows the local leaderboard screen.
     std::function<void(const std::string& board, const std::vector<LeaderboardEntry>& entries)>
         showLeaderboard;
-    // Called with the saved copy of a shared card. Default: nothing.
+    // Called with the saved copy of a shared card.
     std::function<void(const std::filesystem::path& saved)> onShared;
-    // Draws the adverts. Default: HeadlessAdPresenter on `clock`.
+    // Draws the adverts (headless runs and tests: HeadlessAdPresenter).
     std::unique_ptr<IAdPresenter> presenter;
-    // The clock whose time scale stops during full-screen adverts. Default: eng::Clock::Main().
+    // The clock whose time scale stops during full-screen adverts.
     eng::Clock* clock = nullptr;
+
+    // The names of the seams not given, in the order above.
+    std::vector<std::string> Missing() const;
 };
 
 class DesktopPlugin final : public INativePlugin {
@@ -57,7 +63,7 @@ class DesktopPlugin final : public INativePlugin {
     static constexpr double kVideoSeconds = 5;
     static constexpr double kInterstitialSeconds = 2;
 
-    explicit DesktopPlugin(DesktopPluginSeams seams = {});
+    explicit DesktopPlugin(DesktopPluginSeams seams);
     ~DesktopPlugin() override;
 
     void SetCallback(std::shared_ptr<INativeCallbacks> callbacks) override;

@@ -29,6 +29,7 @@
 #include "platform/ads/AdUtility.h"
 #include "platform/native/NativeModule.h"
 #include "platform/native/desktop/DesktopPlugin.h"
+#include "platform/native/desktop/HeadlessAdPresenter.h"
 #include "platform/share/LeaderboardCard.h"
 #include "platform/share/ShareBoard.h"
 #include "platform/share/ShareSavedCard.h"
@@ -88,9 +89,9 @@ class ShareFlowTest : public testing::Test {
         eng::AppOptions options = testsupport::HeadlessOptions(0);
         options.dt = 1.0 / 30;
         app = std::make_unique<eng::App>(options);
-        NativeModule::SetPlugin(plugin
-                                    ? std::move(plugin)
-                                    : std::make_unique<DesktopPlugin>(GameApp::DesktopSeams(*app, nullptr)));
+        GameApp::WirePlugin(plugin ? std::move(plugin)
+                                   : std::make_unique<DesktopPlugin>(GameApp::DesktopSeams(
+                                         *app, std::make_unique<GameClient::HeadlessAdPresenter>())));
         host = std::make_unique<GameApp::GameHost>(*app, &KaloUI::BuildMenuScene);
         GameApp::WireServices(*app, *host);
         host->Start();

@@ -21,6 +21,7 @@
 #include "engine/ui/UISelectable.h"
 #include "platform/native/NativeModule.h"
 #include "platform/native/desktop/DesktopPlugin.h"
+#include "platform/native/desktop/HeadlessAdPresenter.h"
 #include "support/EngineTestSupport.h"
 #include "support/LocalizationFixtures.h"
 #include "support/ScratchDataDir.h"
@@ -83,7 +84,8 @@ TEST_P(DailyScreenshotTest, SignInMainMenuAndWheel) {
     eng::AppOptions options = testsupport::HeadlessOptions(0);
     options.dt = 1.0 / 30;
     app = std::make_unique<eng::App>(options);
-    NativeModule::SetPlugin(std::make_unique<DesktopPlugin>(DesktopPluginSeams{}));
+    GameApp::WirePlugin(std::make_unique<DesktopPlugin>(
+        GameApp::DesktopSeams(*app, std::make_unique<GameClient::HeadlessAdPresenter>())));
     host = std::make_unique<GameApp::GameHost>(*app, &KaloUI::BuildMenuScene);
     GameApp::WireServices(*app, *host);
     ScreenAds::showVideo = [](auto finish, std::string_view, auto, auto) { finish(); };  // watched at once

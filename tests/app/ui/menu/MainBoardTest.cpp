@@ -1,12 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "client/RequiredService.h"
 #include "data/prefs/PlayerPrefsAES.h"
 #include "data/prefs/PrefKeys.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/runtime/SceneRuntime.h"
+#include "engine/time/Clock.h"
 #include "engine/ui/UIImage.h"
 #include "progress/common/CommonDefine.h"
 #include "support/DailyScreenFixture.h"
@@ -145,6 +149,23 @@ TEST_F(MainBoardTest, TheBoardsItOpensRefreshItWhenTheyClose) {
     game.Game().SetCoin(88);
     onClose[3]();  // the shop
     EXPECT_EQ(TextAt(Board(), "Top/Coin/CoinText"), "88");
+}
+
+// A bar whose owner gave it no opener opens nothing some other way: the press is a named failure.
+TEST(BottomItemOwner, ABarWithoutItsOwnersOpenerFailsByNameAndAnEmptyOpenerIsRefused) {
+    eng::Clock clock;
+    eng::SceneRuntime runtime{clock};
+    BottomItem& bar = runtime.world.CreateNode("Bottom").AddBehaviour<BottomItem>();
+    bool started = false;
+    bar.skillStartCallBack = [&started] { started = true; };
+    try {
+        bar.OnSkillClick();
+        ADD_FAILURE() << "the bar opened a board without an opener";
+    } catch (const GameClient::ServiceNotProvided& e) {
+        EXPECT_THAT(e.what(), testing::HasSubstr("BottomItem::openBoard"));
+    }
+    EXPECT_FALSE(started) << "nothing of the opening ran";
+    EXPECT_THROW(bar.InitCallBack({}, {}, {}, {}, {}, {}, {}), std::invalid_argument);
 }
 
 TEST_F(MainBoardTest, TheOtherButtonsOpenTheirScreens) {
