@@ -95,11 +95,12 @@ App::App(AppOptions options) : options_(std::move(options)) {
     Log::Info("renderer: " + renderer_->DriverName() + (options_.headless ? " (headless)" : ""));
     atlases_ = std::make_unique<AtlasSet>(*renderer_);
     // The device opens with the first sound (the menu's music, once the first frame is drawn), while
-    // the mixer library loads beside the first frame; headless, a short buffer makes shutting the dummy
-    // device down quicker. A recording opens it now and mixes in step with the frames.
+    // the mixer library loads beside the first frame. SDL lets a closing device drain two buffers first:
+    // headless, where nobody listens, the least buffer keeps that to 2 ms (256 frames held every quit
+    // for 10 ms). A recording opens it now and mixes in step with the frames.
     if (options_.audio)
         audio_ = std::make_unique<Audio>(recording           ? 512
-                                         : options_.headless ? 256
+                                         : options_.headless ? 64
                                                              : 1024,
                                          true, true, recording);
     Input::Main().Reset();
