@@ -135,7 +135,8 @@ Audio& App::GetAudio() {
 TextSystem& App::GetText() {
     if (!text_)
         text_ = std::make_unique<TextSystem>(*renderer_,
-                                             FindFontForLanguageCached("zh-cn", options_.fontCacheFile));
+                                             FindFontForLanguageCached("zh-cn", options_.fontCacheFile),
+                                             TextCacheBudget{}, options_.textFitsFile);
     return *text_;
 }
 
@@ -271,6 +272,7 @@ int App::Run(FrameClient& client) {
     }
     StartupTrace::Mark("last frame done");
     client.OnQuit();
+    if (text_) text_->SaveFits();
     StartupTrace::Mark("quit done");
     return screenshotFailed_ ? 1 : 0;
 }

@@ -59,6 +59,7 @@ struct AppOptions {
     std::string renderDriver;
     // Where the font lookup is remembered between starts (see FontLocator); empty asks fontconfig.
     std::filesystem::path fontCacheFile;
+    std::filesystem::path textFitsFile;  // best-fit sizes remembered between starts (see FitMemory)
 };
 
 class App;

@@ -173,7 +173,30 @@ class TextSystem::DesignMetrics {
     std::unordered_map<char32_t, int> advances_;
 };
 
-TextSystem::TextSystem(Renderer& renderer, std::optional<FontFile> font, TextCacheBudget budget)
+namespace {
+
+// What remembered fits hold for: the font file as it is now, and the libraries that shape and hint it.
+// Empty (nothing is remembered across starts) when the file cannot be looked at.
+std::string FitsWrittenFor(const FontFile& font) {
+    std::error_code ec;
+    const uint64_t bytes = std::filesystem::file_size(font.path, ec);
+    if (ec) return {};
+    const auto time = std::filesystem::last_write_time(font.path, ec);
+    const std::string path = font.path.string();
+    if (ec || path.find_first_of("\t\n") != std::string::npos) return {};
+    const SDL_version ttf = *TTF_Linked_Version();
+    int ftMajor = 0, ftMinor = 0, ftPatch = 0;
+    TTF_GetFreeTypeVersion(&ftMajor, &ftMinor, &ftPatch);
+    return path + "\t" + std::to_string(font.index) + "\t" + std::to_string(bytes) + "\t" +
+           std::to_string(time.time_since_epoch().count()) + "\tSDL_ttf " + std::to_string(ttf.major) + "." +
+           std::to_string(ttf.minor) + "." + std::to_string(ttf.patch) + " FreeType " +
+           std::to_string(ftMajor) + "." + std::to_string(ftMinor) + "." + std::to_string(ftPatch);
+}
+
+}  // namespace
+
+TextSystem::TextSystem(Renderer& renderer, std::optional<FontFile> font, TextCacheBudget budget,
+                       std::filesystem::path fitsFile)
     : renderer_(renderer), fontFile_(std::move(font)), budget_(budget) {
     StartupTrace::Mark("font found");
     if (TTF_Init() != 0) {
@@ -203,6 +226,7 @@ TextSystem::TextSystem(Renderer& renderer, std::optional<FontFile> font, TextCac
     }
     design_ = std::make_unique<DesignMetrics>(fontData_.Bytes(), fontFile_->index);
     if (!design_->Valid()) design_.reset();  // sizes are then guessed by measuring
+    if (!fitsFile.empty()) fits_ = FitMemory(std::move(fitsFile), FitsWrittenFor(*fontFile_));
     StartupTrace::Mark("font opened");
     Log::Info("text: font " + fontFile_->family + " (" + fontFile_->path.string() + " #" +
               std::to_string(fontFile_->index) + ")");
@@ -226,6 +250,7 @@ size_t TextSystem::TintedBytes(const TextBlock& block) {
 }
 
 void TextSystem::ClearCache() {
+    fits_.Clear();
     CloseSizedFonts();
     index_.clear();
     lru_.clear();

@@ -26,6 +26,7 @@
 
 #include "engine/fs/MappedFile.h"
 #include "engine/render/Renderer.h"
+#include "engine/text/FitMemory.h"
 #include "engine/text/FontLocator.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -101,8 +102,10 @@ struct TextCacheBudget {
 class TextSystem {
   public:
     // Opens `font` (the CJK font from fontconfig by default); with none, draws nothing and says once why.
+    // Best-fit sizes are remembered in `fitsFile` from one start to the next (see FitMemory); with none,
+    // for this process only.
     explicit TextSystem(Renderer& renderer, std::optional<FontFile> font = FindFontForLanguage("zh-cn"),
-                        TextCacheBudget budget = {});
+                        TextCacheBudget budget = {}, std::filesystem::path fitsFile = {});
     ~TextSystem();
     TextSystem(const TextSystem&) = delete;
     TextSystem& operator=(const TextSystem&) = delete;
@@ -137,8 +140,15 @@ class TextSystem {
     Rect Draw(std::string_view text, const TextStyle& style, const Rect& box, const TextLook& look = {},
               VAlign valign = VAlign::Top);
 
+    // The best-fit size found before for `key` (which names the text, its box and everything else the
+    // fit depends on, but not the font: the memory belongs to this system's font), and remembering one.
+    std::optional<int> RememberedFit(const std::string& key) { return fits_.Find(key); }
+    void RememberFit(const std::string& key, int size) { fits_.Remember(key, size); }
+    // Writes the remembered fits for the next start, when any was learned.
+    void SaveFits() { fits_.Save(); }
+
     const TextCacheStats& Stats() const { return stats_; }
-    // Forgets every block, measured width and sized font, as a fresh start would have none.
+    // Forgets every block, measured width, sized font and remembered fit, as a first start would have none.
     void ClearCache();
 
   private:
@@ -191,6 +201,7 @@ class TextSystem {
     std::unordered_map<std::string, int> widths_;
     bool ttfStarted_ = false;
     TextCacheBudget budget_;
+    FitMemory fits_;
     std::list<Entry> lru_;  // most recently used first
     std::map<Key, std::list<Entry>::iterator> index_;
     TextCacheStats stats_;

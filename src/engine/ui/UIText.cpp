@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include "engine/scene/Node.h"
@@ -116,6 +117,13 @@ int UIText::ComputeFontSize(TextSystem& text, float canvasScale) {
     LocalRect r = Rect().Rect();
     FitKey key{content, fontSize_, *bestFitMin_, r.w, r.h, canvasScale, wrap_, bold_};
     if (fitKey_ && *fitKey_ == key) return appliedSize_;
+    const std::string remembered = RememberedFitKey(key);
+    if (auto size = text.RememberedFit(remembered);
+        size && *size >= std::clamp(*bestFitMin_, 1, fontSize_) && *size <= fontSize_) {
+        appliedSize_ = *size;
+        fitKey_ = key;
+        return *size;
+    }
     const float roomW = r.w * canvasScale + 0.5f, roomH = r.h * canvasScale + 0.5f;
     // Sizes are tried on the font's design metrics first, and only the size they point to (and its
     // neighbour) is measured by shaping: every shaped size loads its glyphs afresh.
@@ -147,7 +155,16 @@ int UIText::ComputeFontSize(TextSystem& text, float canvasScale) {
                                     fitsBy(true), tooTall);
     appliedSize_ = best;
     fitKey_ = key;
+    text.RememberFit(remembered, best);
     return best;
+}
+
+std::string UIText::RememberedFitKey(const FitKey& key) const {
+    // Everything the search above depends on besides the font; floats with all their digits.
+    char numbers[160];
+    std::snprintf(numbers, sizeof numbers, "%d %d %.9g %.9g %.9g %d %d %d", key.fontSize, key.minSize, key.w,
+                  key.h, key.scale, key.wrap, key.bold, outline_ ? outline_->size : 0);
+    return key.text + '\0' + numbers;
 }
 
 void UIText::Draw(DrawContext& context, const DrawItem& item) {

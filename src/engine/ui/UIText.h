@@ -81,6 +81,8 @@ class UIText : public UIGraphic {
         bool operator==(const FitKey&) const = default;
     };
     std::optional<FitKey> fitKey_;
+    // The key the text system remembers this fit by, across starts.
+    std::string RememberedFitKey(const FitKey& key) const;
 };
 
 }  // namespace eng
