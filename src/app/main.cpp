@@ -69,6 +69,7 @@ eng::AppOptions ToAppOptions(const GameApp::Options& options) {
     app.screenshot = options.screenshot;
     app.fontCacheFile = eng::Paths::DataDir() / "fontcache.txt";
     app.textFitsFile = eng::Paths::DataDir() / "textfits.txt";
+    app.drawnTextsFile = eng::Paths::DataDir() / "drawntexts.bin";
     return app;
 }
 

@@ -134,9 +134,9 @@ Audio& App::GetAudio() {
 
 TextSystem& App::GetText() {
     if (!text_)
-        text_ = std::make_unique<TextSystem>(*renderer_,
-                                             FindFontForLanguageCached("zh-cn", options_.fontCacheFile),
-                                             TextCacheBudget{}, options_.textFitsFile);
+        text_ = std::make_unique<TextSystem>(
+            *renderer_, FindFontForLanguageCached("zh-cn", options_.fontCacheFile), TextCacheBudget{},
+            TextMemoryFiles{options_.textFitsFile, options_.drawnTextsFile});
     return *text_;
 }
 
@@ -252,6 +252,8 @@ bool App::Step(FrameClient& client) {
     renderer_->Present();
     if (framesRun_ <= 3 && StartupTrace::Enabled())
         StartupTrace::Mark("frame " + std::to_string(framesRun_) + " presented");
+    // Frame 1 is blank; frame 2 is the first one drawn. The texts it drew are those the next start keeps.
+    if (framesRun_ == kStartFrames && text_) text_->EndStart();
     client.EndFrame(*this);
     if (framesRun_ == lastCounted) ToggleCounting();
     // A recording mixes up to the start of the next frame, so the next frame's sounds begin at its time.
@@ -272,7 +274,7 @@ int App::Run(FrameClient& client) {
     }
     StartupTrace::Mark("last frame done");
     client.OnQuit();
-    if (text_) text_->SaveFits();
+    if (text_) text_->SaveForNextStart();
     StartupTrace::Mark("quit done");
     return screenshotFailed_ ? 1 : 0;
 }

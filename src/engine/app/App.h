@@ -43,6 +43,9 @@ class SdlRenderer;
 inline constexpr int kMinWindowWidth = 360;
 inline constexpr int kMinWindowHeight = 640;
 
+// The frames a start takes to its first drawn screen (the first frame is blank).
+inline constexpr uint64_t kStartFrames = 2;
+
 struct AppOptions {
     bool headless = false;
     uint64_t frames = 0;   // 0: until quit
@@ -59,7 +62,8 @@ struct AppOptions {
     std::string renderDriver;
     // Where the font lookup is remembered between starts (see FontLocator); empty asks fontconfig.
     std::filesystem::path fontCacheFile;
-    std::filesystem::path textFitsFile;  // best-fit sizes remembered between starts (see FitMemory)
+    // What the text system keeps for the next start (see TextMemoryFiles); empty paths keep nothing.
+    std::filesystem::path textFitsFile, drawnTextsFile;
 };
 
 class App;

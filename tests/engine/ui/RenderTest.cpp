@@ -207,9 +207,9 @@ TEST_F(RenderTest, BestFitSizesAreRememberedForTheNextStart) {
     };
     int measured = 0;
     {
-        eng::TextSystem first(app.GetRenderer(), font, {}, file);
+        eng::TextSystem first(app.GetRenderer(), font, {}, {.fits = file});
         measured = fitted(first, 300);
-        first.SaveFits();
+        first.SaveForNextStart();
     }
     ASSERT_LT(measured, 48);
     // The next start takes the size from the file: one planted there is what it uses.
@@ -223,7 +223,7 @@ TEST_F(RenderTest, BestFitSizesAreRememberedForTheNextStart) {
     const int planted = measured == 13 ? 14 : 13;
     saved.replace(saved.find(line), line.size(), "\n" + std::to_string(planted) + "\t");
     std::ofstream(file) << saved;
-    eng::TextSystem next(app.GetRenderer(), font, {}, file);
+    eng::TextSystem next(app.GetRenderer(), font, {}, {.fits = file});
     EXPECT_EQ(fitted(next, 300), planted);
     EXPECT_GT(fitted(next, 600), measured) << "another box is measured, not taken from the file";
 }
