@@ -115,7 +115,9 @@ std::optional<StoredTextBlock> DrawnTextStore::Take(const std::string& key) {
 
 void DrawnTextStore::Record(const std::string& key, StoredTextBlock block, bool found) {
     if (!recording_ || !recordedKeys_.insert(key).second) return;
-    if (!found) missed_ = true;
+    const size_t planes = block.fill.size() + block.stroke.size();
+    recordedBytes_ += planes;
+    if (!found) missedBytes_ += planes;
     recorded_.emplace_back(key, std::move(block));
 }
 
@@ -125,11 +127,13 @@ void DrawnTextStore::EndStart() {
 
 void DrawnTextStore::Save() {
     EndStart();
-    if (missed_ && !file_.empty()) Write();
+    // A start that drew a new language, font or build rewrites the file; one that only met a tip or a
+    // number it had not drawn before draws those again next time rather than writing at every quit.
+    if (missedBytes_ > 0 && missedBytes_ * kRewriteShare >= recordedBytes_ && !file_.empty()) Write();
     stored_.clear();
     recorded_.clear();
     recordedKeys_.clear();
-    missed_ = false;
+    recordedBytes_ = missedBytes_ = 0;
 }
 
 void DrawnTextStore::Write() const {

@@ -6,8 +6,9 @@
 // ignored, so a changed font or a new build never draws from another's pixels.
 //
 // The blocks asked for while the start is recorded (TextSystem::EndStart) are written, then those of
-// earlier starts that this one did not draw (a random tip, another day's reward), and only when one of
-// this start's blocks was not in the file: a start that found them all writes nothing.
+// earlier starts that this one did not draw, and only when a good share of this start's text pixels was
+// not in the file (a new language, font or build): a start that found them all, or missed only a random
+// tip or a changed number, writes nothing and draws those few again.
 //
 // File: a first line naming what it was written for, then records of little-endian 32-bit numbers: key
 // length, key, width, height, line count, outline, fill length, fill, stroke length, stroke. A record that
@@ -38,6 +39,8 @@ struct StoredTextBlock {
 class DrawnTextStore {
   public:
     static constexpr size_t kMaxBytes = 4u << 20;
+    // The file is rewritten when at least 1 / kRewriteShare of a start's text pixels were not in it.
+    static constexpr size_t kRewriteShare = 4;
 
     // Records nothing and reads nothing.
     DrawnTextStore() = default;
@@ -51,7 +54,7 @@ class DrawnTextStore {
     void Record(const std::string& key, StoredTextBlock block, bool found);
     // Stops recording; later blocks are neither looked up nor written.
     void EndStart();
-    // Writes the recorded blocks (atomically) when one of them was made afresh; a failure is logged.
+    // Writes the recorded blocks (atomically) when enough of them were made afresh; a failure is logged.
     void Save();
 
     size_t Size() const { return stored_.size(); }
@@ -63,7 +66,7 @@ class DrawnTextStore {
     std::filesystem::path file_;
     std::string writtenFor_;
     bool recording_ = false;
-    bool missed_ = false;
+    size_t recordedBytes_ = 0, missedBytes_ = 0;  // planes of this start's blocks, and of those not found
     std::unordered_map<std::string, StoredTextBlock> stored_;
     std::vector<std::pair<std::string, StoredTextBlock>> recorded_;
     std::unordered_set<std::string> recordedKeys_;

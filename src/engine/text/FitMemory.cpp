@@ -75,6 +75,7 @@ void FitMemory::Read() {
 }
 
 std::optional<int> FitMemory::Find(const std::string& key) {
+    ++asked_;
     auto it = fits_.find(key);
     if (it == fits_.end()) return std::nullopt;
     it->second.asked = true;
@@ -83,12 +84,14 @@ std::optional<int> FitMemory::Find(const std::string& key) {
 
 void FitMemory::Remember(const std::string& key, int size) {
     Fit& fit = fits_[key];
-    if (fit.size != size) learned_ = true;
+    if (fit.size != size) ++learned_;
     fit = {size, true};
 }
 
 void FitMemory::Save() {
-    if (!learned_ || file_.empty() || writtenFor_.empty()) return;
+    // A start that sized much afresh (a new language or font) rewrites the file; one that only met a
+    // random tip or a changed number sizes those again next time rather than writing at every quit.
+    if (learned_ == 0 || learned_ * kRewriteShare < asked_ || file_.empty() || writtenFor_.empty()) return;
     std::vector<const std::pair<const std::string, Fit>*> order;
     order.reserve(fits_.size());
     for (const auto& entry : fits_)
@@ -103,12 +106,12 @@ void FitMemory::Save() {
         Log::Warning("text: cannot remember the fitted sizes in " + file_.string() + ": " + written.error);
         return;
     }
-    learned_ = false;
+    learned_ = asked_ = 0;
 }
 
 void FitMemory::Clear() {
     fits_.clear();
-    learned_ = false;
+    learned_ = asked_ = 0;
 }
 
 }  // namespace eng

@@ -9,7 +9,8 @@
 // key in hexadecimal (texts hold tabs and line breaks). Lines that do not read are skipped.
 //
 // LIMITATIONS: at most kMaxFits fits are written, those asked for in this session first (texts with
-// changing numbers would otherwise pile up); the file is written only when a fit was learned.
+// changing numbers would otherwise pile up); the file is written only when a good share of the fits
+// asked for were learned, so a few new texts among many known ones are sized again at the next start.
 // DEPENDENCIES: engine/fs (AtomicFile, ReadFile), engine/log.
 #pragma once
 
@@ -25,6 +26,8 @@ namespace eng {
 class FitMemory {
   public:
     static constexpr size_t kMaxFits = 2048;
+    // The file is rewritten when at least 1 / kRewriteShare of the fits asked for were learned afresh.
+    static constexpr size_t kRewriteShare = 4;
 
     // Fits kept for this process only.
     FitMemory() = default;
@@ -33,7 +36,7 @@ class FitMemory {
 
     std::optional<int> Find(const std::string& key);
     void Remember(const std::string& key, int size);
-    // Writes the file (atomically) when a fit was learned since it was read; a failure is logged.
+    // Writes the file (atomically) when enough fits were learned since it was read; a failure is logged.
     void Save();
     // Forgets every fit, as if nothing had been read.
     void Clear();
@@ -50,7 +53,7 @@ class FitMemory {
     std::filesystem::path file_;
     std::string writtenFor_;
     std::unordered_map<std::string, Fit> fits_;
-    bool learned_ = false;
+    size_t asked_ = 0, learned_ = 0;  // since the file was read or written
 };
 
 }  // namespace eng

@@ -53,7 +53,7 @@ TEST(DrawnTextStoreTest, BlocksComeBackForWhatTheyWereDrawnWithOnly) {
     EXPECT_EQ(eng::DrawnTextStore(file, "").Size(), 0u);
 }
 
-TEST(DrawnTextStoreTest, AStartThatFoundEverythingWritesNothingAndAMissKeepsEarlierBlocks) {
+TEST(DrawnTextStoreTest, OnlyAStartThatMissedMuchWritesAndItKeepsEarlierBlocks) {
     testsupport::TempDir dir;
     const auto file = dir / "drawntexts.bin";
     Keep(file, {{"Play", Block(3, 2, 0, 200)}, {"Tip 1", Block(4, 1, 0, 10)}});
@@ -64,6 +64,14 @@ TEST(DrawnTextStoreTest, AStartThatFoundEverythingWritesNothingAndAMissKeepsEarl
         std::filesystem::remove(file);
         store.Save();
         EXPECT_FALSE(std::filesystem::exists(file)) << "nothing new, nothing written";
+    }
+    std::ofstream(file, std::ios::binary) << kept;
+    {
+        eng::DrawnTextStore store(file, "font A");
+        store.Record("Play", *store.Take("Play"), true);
+        store.Record("x31", Block(1, 1, 0, 5), false);  // a changed number: a sliver of the start's pixels
+        store.Save();
+        EXPECT_EQ(ReadAll(file), kept) << "a small miss is drawn again rather than written at every quit";
     }
     std::ofstream(file, std::ios::binary) << kept;
     {

@@ -1,5 +1,5 @@
 // Best-fit sizes kept in a file between starts: only for the font they were found with, damaged lines
-// skipped, nothing written when nothing was learned, and a bounded file.
+// skipped, nothing written when little was learned, and a bounded file.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -54,7 +54,7 @@ TEST(FitMemoryTest, DamagedLinesAreSkippedAndTheRestKept) {
     EXPECT_EQ(eng::FitMemory(dir / "missing.txt", "font A").Size(), 0u);
 }
 
-TEST(FitMemoryTest, NothingIsWrittenUntilAFitIsLearned) {
+TEST(FitMemoryTest, NothingIsWrittenUntilAGoodShareOfFitsIsLearned) {
     testsupport::TempDir dir;
     const auto file = dir / "textfits.txt";
     {
@@ -75,6 +75,19 @@ TEST(FitMemoryTest, NothingIsWrittenUntilAFitIsLearned) {
     std::filesystem::remove(file);
     again.Save();
     EXPECT_FALSE(std::filesystem::exists(file));
+
+    // One new text (a random tip) among many known ones is sized again next time, not written.
+    {
+        eng::FitMemory many(file, "font A");
+        for (int i = 0; i < 8; ++i) many.Remember("known " + std::to_string(i), 20);
+        many.Save();
+    }
+    const std::string known = ReadAll(file);
+    eng::FitMemory next(file, "font A");
+    for (int i = 0; i < 8; ++i) next.Find("known " + std::to_string(i));
+    if (!next.Find("tip")) next.Remember("tip", 18);
+    next.Save();
+    EXPECT_EQ(ReadAll(file), known);
 }
 
 TEST(FitMemoryTest, AFullFileKeepsTheFitsOfThisSessionFirst) {
