@@ -69,6 +69,8 @@ App::App(AppOptions options) : options_(std::move(options)) {
     // board stays portrait. Other systems ignore both hints.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+    font_ = std::async(std::launch::async,
+                       [file = options_.fontCacheFile] { return FindFontForLanguageCached("zh-cn", file); });
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
     }
@@ -134,9 +136,8 @@ Audio& App::GetAudio() {
 
 TextSystem& App::GetText() {
     if (!text_)
-        text_ = std::make_unique<TextSystem>(
-            *renderer_, FindFontForLanguageCached("zh-cn", options_.fontCacheFile), TextCacheBudget{},
-            TextMemoryFiles{options_.textFitsFile, options_.drawnTextsFile});
+        text_ = std::make_unique<TextSystem>(*renderer_, font_.get(), TextCacheBudget{},
+                                             TextMemoryFiles{options_.textFitsFile, options_.drawnTextsFile});
     return *text_;
 }
 

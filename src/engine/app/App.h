@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -142,6 +143,9 @@ class App {
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<AtlasSet> atlases_;
     std::unique_ptr<TextSystem> text_;
+    // The font is looked up beside SDL's start (on a first start fontconfig reads its whole
+    // configuration) and taken when the text system is made.
+    std::future<std::optional<FontFile>> font_;
     std::unique_ptr<Audio> audio_;
     std::vector<std::pair<std::optional<IntRect>, std::function<void(Image)>>> captures_;
     bool quitRequested_ = false;
