@@ -83,6 +83,9 @@ std::optional<int> FitMemory::Find(const std::string& key) {
 }
 
 void FitMemory::Remember(const std::string& key, int size) {
+    // Texts with changing numbers would grow the memory all session: past the bound only the fits it
+    // holds are updated (a text's own last fit is kept by its UIText).
+    if (fits_.size() >= kMaxHeld && !fits_.contains(key)) return;
     Fit& fit = fits_[key];
     if (fit.size != size) ++learned_;
     fit = {size, true};

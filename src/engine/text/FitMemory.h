@@ -25,7 +25,8 @@ namespace eng {
 
 class FitMemory {
   public:
-    static constexpr size_t kMaxFits = 2048;
+    static constexpr size_t kMaxFits = 2048;          // written to the file
+    static constexpr size_t kMaxHeld = 4 * kMaxFits;  // held in memory
     // The file is rewritten when at least 1 / kRewriteShare of the fits asked for were learned afresh.
     static constexpr size_t kRewriteShare = 4;
 

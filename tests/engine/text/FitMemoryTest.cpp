@@ -90,7 +90,7 @@ TEST(FitMemoryTest, NothingIsWrittenUntilAGoodShareOfFitsIsLearned) {
     EXPECT_EQ(ReadAll(file), known);
 }
 
-TEST(FitMemoryTest, AFullFileKeepsTheFitsOfThisSessionFirst) {
+TEST(FitMemoryTest, TheFileAndTheMemoryAreBoundedAndThisSessionsFitsGoFirst) {
     testsupport::TempDir dir;
     const auto file = dir / "textfits.txt";
     {
@@ -109,6 +109,12 @@ TEST(FitMemoryTest, AFullFileKeepsTheFitsOfThisSessionFirst) {
     EXPECT_EQ(fits.Size(), eng::FitMemory::kMaxFits);
     EXPECT_EQ(fits.Find("new"), 30);
     EXPECT_EQ(fits.Find("old 7"), 10) << "asked for in the last session";
+
+    // A session of ever-changing numbers holds a bounded number of fits.
+    for (size_t i = 0; i < 2 * eng::FitMemory::kMaxHeld; ++i) fits.Remember("coins " + std::to_string(i), 20);
+    EXPECT_EQ(fits.Size(), eng::FitMemory::kMaxHeld);
+    fits.Remember("new", 31);
+    EXPECT_EQ(fits.Find("new"), 31) << "a fit it holds is still updated";
 }
 
 }  // namespace
