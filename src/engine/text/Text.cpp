@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <dlfcn.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
@@ -176,12 +177,14 @@ class TextSystem::DesignMetrics {
 
 namespace {
 
-// The length and modification time of the running game, so that a new build (which may lay out or draw
-// texts differently) never takes an old build's drawn texts; empty where it cannot be looked at.
+// The length and modification time of the file this code was loaded from (the game's program, or on
+// Android its library), so that a new build (which may lay out or draw texts differently) never takes an
+// old build's drawn texts; empty where it cannot be looked at.
 std::string GameBuildStamp() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&GameBuildStamp), &info) == 0 || !info.dli_fname) return {};
     std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
+    const std::filesystem::path self = info.dli_fname;
     const uint64_t bytes = std::filesystem::file_size(self, ec);
     if (ec) return {};
     const auto time = std::filesystem::last_write_time(self, ec);
