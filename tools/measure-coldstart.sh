@@ -6,8 +6,9 @@
 # memory is each process's own (VmHWM, printed by the process itself under GAPRUSH_STARTUP_TRACE, in runs
 # of their own so that the printing does not enter the timings): the figure a parent gets from wait4
 # includes what the parent held when it forked, the measuring Python's 14 MB here. Last, the game's peak
-# at the settled main menu (two seconds of frames) beside the peer's. GAPRUSH_STARTUP_TRACE=1 on one game
-# run shows where its start-up time goes.
+# at the settled main menu (two seconds of frames) beside the peer's. Then the first start: a new player's,
+# on an empty data folder each time (no save, no remembered font, text fits or drawn texts), beside the
+# peer again. GAPRUSH_STARTUP_TRACE=1 on one game run shows where its start-up time goes.
 #
 # usage: tools/measure-coldstart.sh [BUILD_DIR] [RUNS]      (defaults: build, 21)
 set -euo pipefail
@@ -32,6 +33,8 @@ import os, re, statistics, subprocess, sys, time
 game, peer, data, frames, runs = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], int(sys.argv[5])
 game_cmd = [game, "--headless", "--frames", frames, "--data-dir", data]
 peer_cmd = [peer]
+
+import shutil, tempfile
 
 def run(cmd):
     start = time.perf_counter()
@@ -74,4 +77,22 @@ menu_cmd = [game, "--headless", "--frames", "120", "--data-dir", data]
 menu_rss = statistics.median(own_peak(menu_cmd) for _ in range(3))
 print(f"menu RSS   game at the settled main menu {menu_rss:.1f} MB (peak, median of 3)  "
       f"peer {peer_rss:.1f} MB  ratio {menu_rss / peer_rss:5.2f}x")
+
+first_ms, first_cpu, peer_ms, peer_cpu = [], [], [], []
+for _ in range(runs):
+    fresh = tempfile.mkdtemp(prefix="gaprush-first-")
+    try:
+        wall, cpu = run([game, "--headless", "--frames", frames, "--data-dir", fresh])
+    finally:
+        shutil.rmtree(fresh, ignore_errors=True)
+    first_ms.append(wall)
+    first_cpu.append(cpu)
+    wall, cpu = run(peer_cmd)
+    peer_ms.append(wall)
+    peer_cpu.append(cpu)
+f, p = statistics.median(first_ms), statistics.median(peer_ms)
+fc, pc = statistics.median(first_cpu), statistics.median(peer_cpu)
+print(f"firststart runs {runs}  game median {f:7.1f} ms (min {min(first_ms):.1f})  "
+      f"peer median {p:6.1f} ms (min {min(peer_ms):.1f})  ratio {f / p:5.2f}x  "
+      f"cpu {fc:.1f} / {pc:.1f} ms  ratio {fc / max(pc, 0.1):5.2f}x")
 EOF

@@ -70,6 +70,8 @@ eng::AppOptions ToAppOptions(const GameApp::Options& options) {
     app.renderDriver = options.renderer;
     app.screenshot = options.screenshot;
     app.fontCacheFile = eng::Paths::DataDir() / "fontcache.txt";
+    app.textFitsFile = eng::Paths::DataDir() / "textfits.txt";
+    app.drawnTextsFile = eng::Paths::DataDir() / "drawntexts.bin";
     return app;
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <regex>
@@ -259,6 +260,14 @@ TEST_F(DesktopPluginTest, NotificationScheduleIsKeptInTheDataFolder) {
               R"({"title":"Come back","message":"Rows are waiting","time":1700000000000,"repeatDay":true})");
     Call("cleanNotification");
     EXPECT_EQ(JToken::OptParse(data.ReadFile("notifications.json"))->Count(), 0);
+
+    // Every start clears the schedule: one already clear is not replaced (and synced) again.
+    struct stat before {
+    }, after{};
+    ASSERT_EQ(stat((data / "notifications.json").c_str(), &before), 0);
+    Call("cleanNotification");
+    ASSERT_EQ(stat((data / "notifications.json").c_str(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
 }
 
 TEST_F(DesktopPluginTest, ShareSavesACopyOfTheCardImage) {

@@ -29,6 +29,23 @@ if command -v identify >/dev/null; then
     [ "$(identify -format '%wx%h' "$tmp/shot.png")" = "540x960" ] || fail "screenshot size"
 fi
 
+# A returning player's start draws its first frame from what the first start kept (fitted text sizes,
+# drawn texts): the same picture as the first start's, and nothing written again. The pictures are taken
+# at frame 30, once the menu has settled: in its first frames the bottom bar's place still follows when
+# the banner's answer arrives, which a busy machine moves by a frame; the texts drawn from what was kept
+# are the same ones.
+for run in first second; do
+    "$game" --headless --frames 30 --data-dir "$tmp/again" --seed 1 --screenshot "$tmp/$run.png" 2>/dev/null ||
+        fail "the $run start exited with $?"
+    [ "$run" = first ] && cp "$tmp/again/drawntexts.bin" "$tmp/kept.bin"
+done
+[ -s "$tmp/again/textfits.txt" ] || fail "the first start kept no text sizes"
+cmp -s "$tmp/kept.bin" "$tmp/again/drawntexts.bin" || fail "the second start wrote its drawn texts again"
+if command -v compare >/dev/null; then
+    differ="$(compare -metric AE "$tmp/first.png" "$tmp/second.png" null: 2>&1 || true)"
+    [ "$differ" = 0 ] || fail "the second start's menu differs from the first start's in $differ pixels"
+fi
+
 # Bad command lines: one line on standard error and exit code 2.
 set +e
 "$game" --frames nope >/dev/null 2>"$tmp/err"; code=$?

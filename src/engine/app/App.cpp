@@ -71,6 +71,8 @@ App::App(AppOptions options) : options_(std::move(options)) {
     // board stays portrait. Other systems ignore both hints.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+    font_ = std::async(std::launch::async,
+                       [file = options_.fontCacheFile] { return FindFontForLanguageCached("zh-cn", file); });
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
     }
@@ -97,11 +99,12 @@ App::App(AppOptions options) : options_(std::move(options)) {
     Log::Info("renderer: " + renderer_->DriverName() + (options_.headless ? " (headless)" : ""));
     atlases_ = std::make_unique<AtlasSet>(*renderer_);
     // The device opens with the first sound (the menu's music, once the first frame is drawn), while
-    // the mixer library loads beside the first frame; headless, a short buffer makes shutting the dummy
-    // device down quicker. A recording opens it now and mixes in step with the frames.
+    // the mixer library loads beside the first frame. SDL lets a closing device drain two buffers first:
+    // headless, where nobody listens, the least buffer keeps that to 2 ms (256 frames held every quit
+    // for 10 ms). A recording opens it now and mixes in step with the frames.
     if (options_.audio)
         audio_ = std::make_unique<Audio>(recording           ? 512
-                                         : options_.headless ? 256
+                                         : options_.headless ? 64
                                                              : 1024,
                                          true, true, recording);
     Input::Main().Reset();
@@ -135,8 +138,8 @@ Audio& App::GetAudio() {
 
 TextSystem& App::GetText() {
     if (!text_)
-        text_ = std::make_unique<TextSystem>(*renderer_,
-                                             FindFontForLanguageCached("zh-cn", options_.fontCacheFile));
+        text_ = std::make_unique<TextSystem>(*renderer_, font_.get(), TextCacheBudget{},
+                                             TextMemoryFiles{options_.textFitsFile, options_.drawnTextsFile});
     return *text_;
 }
 
@@ -273,6 +276,8 @@ bool App::Step(FrameClient& client) {
     renderer_->Present();
     if (framesRun_ <= 3 && StartupTrace::Enabled())
         StartupTrace::Mark("frame " + std::to_string(framesRun_) + " presented");
+    // Frame 1 is blank; frame 2 is the first one drawn. The texts it drew are those the next start keeps.
+    if (framesRun_ == kStartFrames && text_) text_->EndStart();
     client.EndFrame(*this);
     if (framesRun_ == lastCounted) ToggleCounting();
     // A recording mixes up to the start of the next frame, so the next frame's sounds begin at its time.
@@ -293,6 +298,7 @@ int App::Run(FrameClient& client) {
     }
     StartupTrace::Mark("last frame done");
     client.OnQuit();
+    if (text_) text_->SaveForNextStart();
     StartupTrace::Mark("quit done");
     return screenshotFailed_ ? 1 : 0;
 }

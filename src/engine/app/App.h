@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,9 @@ class SdlRenderer;
 inline constexpr int kMinWindowWidth = 360;
 inline constexpr int kMinWindowHeight = 640;
 
+// The frames a start takes to its first drawn screen (the first frame is blank).
+inline constexpr uint64_t kStartFrames = 2;
+
 struct AppOptions {
     bool headless = false;
     uint64_t frames = 0;   // 0: until quit
@@ -60,6 +64,8 @@ struct AppOptions {
     std::string renderDriver;
     // Where the font lookup is remembered between starts (see FontLocator); empty asks fontconfig.
     std::filesystem::path fontCacheFile;
+    // What the text system keeps for the next start (see TextMemoryFiles); empty paths keep nothing.
+    std::filesystem::path textFitsFile, drawnTextsFile;
 };
 
 class App;
@@ -141,6 +147,9 @@ class App {
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<AtlasSet> atlases_;
     std::unique_ptr<TextSystem> text_;
+    // The font is looked up beside SDL's start (on a first start fontconfig reads its whole
+    // configuration) and taken when the text system is made.
+    std::future<std::optional<FontFile>> font_;
     std::unique_ptr<Audio> audio_;
     std::vector<std::pair<std::optional<IntRect>, std::function<void(Image)>>> captures_;
     bool quitRequested_ = false;

@@ -35,6 +35,9 @@ struct Library {
     EVP_CIPHER* aes192 = nullptr;
     EVP_CIPHER* aes256 = nullptr;
     EVP_CIPHER* des = nullptr;
+    // Fetched here rather than taken from EVP_sha256(): that one would set up OpenSSL's global default
+    // context (its configuration file and a second provider store) beside this one, at start-up.
+    EVP_MD* sha256 = nullptr;
     std::string desProblem;
 
     Library() {
@@ -48,10 +51,12 @@ struct Library {
         aes192 = EVP_CIPHER_fetch(ctx, "AES-192-CBC", nullptr);
         aes256 = EVP_CIPHER_fetch(ctx, "AES-256-CBC", nullptr);
         des = EVP_CIPHER_fetch(ctx, "DES-CBC", nullptr);
+        sha256 = EVP_MD_fetch(ctx, "SHA2-256", nullptr);
         if (!des && desProblem.empty()) desProblem = OpenSslError("DES-CBC cannot be fetched");
         ERR_clear_error();
     }
     ~Library() {
+        EVP_MD_free(sha256);
         EVP_CIPHER_free(des);
         EVP_CIPHER_free(aes256);
         EVP_CIPHER_free(aes192);
@@ -187,6 +192,7 @@ std::string Hex(const unsigned char* digest, unsigned int length) {
 namespace {
 
 Result<std::string> DigestHex(const EVP_MD* md, std::span<const uint8_t> data, const char* failure) {
+    if (!md) return Result<std::string>::Fail(OpenSslError(failure));
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (EVP_Digest(data.data(), data.size(), digest, &length, md, nullptr) != 1)
@@ -203,7 +209,7 @@ Result<std::string> Md5Hex(std::span<const uint8_t> data) {
 }
 
 Result<std::string> Sha256Hex(std::span<const uint8_t> data) {
-    return DigestHex(EVP_sha256(), data, "SHA-256 failed");
+    return DigestHex(Lib().sha256, data, "SHA-256 failed");
 }
 
 Result<std::string> Md5Stream::FinishHex() {

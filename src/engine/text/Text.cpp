@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <dlfcn.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <span>
 
+#include "BuildInfo.h"
 #include "engine/log/Log.h"
 #include "engine/text/TextLayout.h"
 #include "engine/text/TextOutline.h"
@@ -173,7 +175,54 @@ class TextSystem::DesignMetrics {
     std::unordered_map<char32_t, int> advances_;
 };
 
-TextSystem::TextSystem(Renderer& renderer, std::optional<FontFile> font, TextCacheBudget budget)
+namespace {
+
+// The length and modification time of the file this code was loaded from (the game's program, or on
+// Android its library), so that a new build (which may lay out or draw texts differently) never takes an
+// old build's drawn texts; empty where it cannot be looked at.
+std::string GameBuildStamp() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&GameBuildStamp), &info) == 0 || !info.dli_fname) return {};
+    std::error_code ec;
+    const std::filesystem::path self = info.dli_fname;
+    const uint64_t bytes = std::filesystem::file_size(self, ec);
+    if (ec) return {};
+    const auto time = std::filesystem::last_write_time(self, ec);
+    if (ec) return {};
+    return std::to_string(bytes) + " " + std::to_string(time.time_since_epoch().count());
+}
+
+// What the files a text system keeps for the next start hold for: the font file as it is now, the
+// libraries that shape and hint it, and the game's build. Empty (nothing is kept across starts) when the
+// font file cannot be looked at.
+std::string TextFilesWrittenFor(const FontFile& font) {
+    std::error_code ec;
+    const uint64_t bytes = std::filesystem::file_size(font.path, ec);
+    if (ec) return {};
+    const auto time = std::filesystem::last_write_time(font.path, ec);
+    const std::string path = font.path.string();
+    if (ec || path.find_first_of("\t\n") != std::string::npos) return {};
+    const SDL_version ttf = *TTF_Linked_Version();
+    int ftMajor = 0, ftMinor = 0, ftPatch = 0;
+    TTF_GetFreeTypeVersion(&ftMajor, &ftMinor, &ftPatch);
+    return path + "\t" + std::to_string(font.index) + "\t" + std::to_string(bytes) + "\t" +
+           std::to_string(time.time_since_epoch().count()) + "\tSDL_ttf " + std::to_string(ttf.major) + "." +
+           std::to_string(ttf.minor) + "." + std::to_string(ttf.patch) + " FreeType " +
+           std::to_string(ftMajor) + "." + std::to_string(ftMinor) + "." + std::to_string(ftPatch) +
+           "\tgaprush " + build::kVersion + " " + GameBuildStamp();
+}
+
+// The name a block is kept under across starts: its text and every field of its (normalised) style.
+std::string StoredKey(const std::string& text, const TextStyle& style) {
+    return text + '\0' + std::to_string(style.size) + " " + std::to_string(style.bold) + " " +
+           std::to_string(style.italic) + " " + std::to_string(style.wrapWidth) + " " +
+           std::to_string(static_cast<int>(style.align)) + " " + std::to_string(style.outline);
+}
+
+}  // namespace
+
+TextSystem::TextSystem(Renderer& renderer, std::optional<FontFile> font, TextCacheBudget budget,
+                       TextMemoryFiles memory)
     : renderer_(renderer), fontFile_(std::move(font)), budget_(budget) {
     StartupTrace::Mark("font found");
     if (TTF_Init() != 0) {
@@ -203,6 +252,9 @@ TextSystem::TextSystem(Renderer& renderer, std::optional<FontFile> font, TextCac
     }
     design_ = std::make_unique<DesignMetrics>(fontData_.Bytes(), fontFile_->index);
     if (!design_->Valid()) design_.reset();  // sizes are then guessed by measuring
+    const std::string writtenFor = TextFilesWrittenFor(*fontFile_);
+    if (!memory.fits.empty()) fits_ = FitMemory(std::move(memory.fits), writtenFor);
+    if (!memory.drawnTexts.empty()) drawn_ = DrawnTextStore(std::move(memory.drawnTexts), writtenFor);
     StartupTrace::Mark("font opened");
     Log::Info("text: font " + fontFile_->family + " (" + fontFile_->path.string() + " #" +
               std::to_string(fontFile_->index) + ")");
@@ -225,7 +277,14 @@ size_t TextSystem::TintedBytes(const TextBlock& block) {
     return bytes;
 }
 
+void TextSystem::SaveForNextStart() {
+    fits_.Save();
+    drawn_.Save();
+}
+
 void TextSystem::ClearCache() {
+    fits_.Clear();
+    drawn_.EndStart();
     CloseSizedFonts();
     index_.clear();
     lru_.clear();
@@ -347,6 +406,31 @@ std::optional<TextBlock> TextSystem::Rasterise(const std::string& text, const Te
     return block;
 }
 
+std::optional<TextBlock> TextSystem::FromStored(StoredTextBlock stored) {
+    TextBlock block;
+    block.width = stored.width;
+    block.height = stored.height;
+    block.lineCount = stored.lineCount;
+    block.outline = stored.outline;
+    // The layers are white, their alpha the coverage: what Rasterise hands the renderer.
+    block.fill = renderer_.CreateTexture(Coloured(stored.fill, stored.width, stored.height, Color::White()),
+                                         TextureFilter::Linear);
+    if (!block.fill) return std::nullopt;
+    block.fillCoverage = std::move(stored.fill);
+    if (stored.outline > 0) {
+        const int w = stored.width + 2 * stored.outline, h = stored.height + 2 * stored.outline;
+        block.stroke =
+            renderer_.CreateTexture(Coloured(stored.stroke, w, h, Color::White()), TextureFilter::Linear);
+        block.strokeCoverage = std::move(stored.stroke);
+    }
+    return block;
+}
+
+StoredTextBlock TextSystem::ToStored(const TextBlock& block) {
+    return {block.width,   block.height,       block.lineCount,
+            block.outline, block.fillCoverage, block.strokeCoverage};
+}
+
 const TextBlock* TextSystem::Get(std::string_view text, const TextStyle& requested) {
     if (!font_ || text.empty()) return nullptr;
     Key key{std::string(text), Normalised(requested, text)};
@@ -356,8 +440,17 @@ const TextBlock* TextSystem::Get(std::string_view text, const TextStyle& request
         return it->second->block.fill ? &it->second->block : nullptr;
     }
     // A text that cannot be drawn is remembered too, so it is not retried (and logged) every frame.
-    auto block = Rasterise(key.text, key.style);
-    ++stats_.rasterised;
+    std::optional<TextBlock> block;
+    const bool recording = drawn_.Recording();
+    const std::string storedKey = recording ? StoredKey(key.text, key.style) : std::string();
+    if (recording)
+        if (auto stored = drawn_.Take(storedKey)) block = FromStored(std::move(*stored));
+    const bool found = block.has_value();
+    if (!found) {
+        block = Rasterise(key.text, key.style);
+        ++stats_.rasterised;
+    }
+    if (recording && block) drawn_.Record(storedKey, ToStored(*block), found);
     Entry entry{key, block ? std::move(*block) : TextBlock{}, 0};
     entry.bytes = static_cast<size_t>(entry.block.width + 2 * entry.block.outline) *
                       (entry.block.height + 2 * entry.block.outline) * 4 * (entry.block.stroke ? 2 : 1) +

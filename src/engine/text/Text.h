@@ -26,6 +26,8 @@
 
 #include "engine/fs/MappedFile.h"
 #include "engine/render/Renderer.h"
+#include "engine/text/DrawnTextStore.h"
+#include "engine/text/FitMemory.h"
 #include "engine/text/FontLocator.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -98,11 +100,19 @@ struct TextCacheBudget {
     size_t maxBytes = 5u << 20;  // of texture pixels, tinted copies included
 };
 
+// Where a text system keeps what it learned for the next start; empty paths keep nothing.
+struct TextMemoryFiles {
+    std::filesystem::path fits;        // best-fit sizes
+    std::filesystem::path drawnTexts;  // the blocks a start draws
+};
+
 class TextSystem {
   public:
     // Opens `font` (the CJK font from fontconfig by default); with none, draws nothing and says once why.
+    // With `memory`, best-fit sizes (FitMemory) and the blocks the start draws (DrawnTextStore) are kept
+    // from one start to the next; without, fits are remembered for this process only.
     explicit TextSystem(Renderer& renderer, std::optional<FontFile> font = FindFontForLanguage("zh-cn"),
-                        TextCacheBudget budget = {});
+                        TextCacheBudget budget = {}, TextMemoryFiles memory = {});
     ~TextSystem();
     TextSystem(const TextSystem&) = delete;
     TextSystem& operator=(const TextSystem&) = delete;
@@ -137,8 +147,17 @@ class TextSystem {
     Rect Draw(std::string_view text, const TextStyle& style, const Rect& box, const TextLook& look = {},
               VAlign valign = VAlign::Top);
 
+    // The best-fit size found before for `key` (which names the text, its box and everything else the
+    // fit depends on, but not the font: the memory belongs to this system's font), and remembering one.
+    std::optional<int> RememberedFit(const std::string& key) { return fits_.Find(key); }
+    void RememberFit(const std::string& key, int size) { fits_.Remember(key, size); }
+    // The start has drawn its first frame: blocks made from now on are not kept for the next start.
+    void EndStart() { drawn_.EndStart(); }
+    // Writes what the next start should find (fits learned, blocks the start had to make), if anything.
+    void SaveForNextStart();
+
     const TextCacheStats& Stats() const { return stats_; }
-    // Forgets every block, measured width and sized font, as a fresh start would have none.
+    // Forgets every block, measured width, sized font and remembered fit, as a first start would have none.
     void ClearCache();
 
   private:
@@ -154,6 +173,9 @@ class TextSystem {
     };
 
     std::optional<TextBlock> Rasterise(const std::string& text, const TextStyle& style);
+    // A block made from, or turned into, the coverage planes a DrawnTextStore keeps.
+    std::optional<TextBlock> FromStored(StoredTextBlock stored);
+    static StoredTextBlock ToStored(const TextBlock& block);
     // Line widths are remembered by size, style and line: best fit measures a text at several sizes and
     // then wraps it again at the size it chose, and a layout pass measures the same texts every time.
     int LineWidth(std::string_view line, const TextStyle& style);
@@ -191,6 +213,8 @@ class TextSystem {
     std::unordered_map<std::string, int> widths_;
     bool ttfStarted_ = false;
     TextCacheBudget budget_;
+    FitMemory fits_;
+    DrawnTextStore drawn_;
     std::list<Entry> lru_;  // most recently used first
     std::map<Key, std::list<Entry>::iterator> index_;
     TextCacheStats stats_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include "engine/scene/Node.h"
@@ -116,6 +117,14 @@ int UIText::ComputeFontSize(TextSystem& text, float canvasScale) {
     LocalRect r = Rect().Rect();
     const FitKey key{fontSize_, *bestFitMin_, r.w, r.h, canvasScale, wrap_, bold_};
     if (fitKey_ && *fitKey_ == key && fitText_ == content) return appliedSize_;
+    const std::string remembered = RememberedFitKey(key, content);
+    if (auto size = text.RememberedFit(remembered);
+        size && *size >= std::clamp(*bestFitMin_, 1, fontSize_) && *size <= fontSize_) {
+        appliedSize_ = *size;
+        fitKey_ = key;
+        fitText_ = content;
+        return *size;
+    }
     const float roomW = r.w * canvasScale + 0.5f, roomH = r.h * canvasScale + 0.5f;
     // Sizes are tried on the font's design metrics first, and only the size they point to (and its
     // neighbour) is measured by shaping: every shaped size loads its glyphs afresh.
@@ -148,7 +157,16 @@ int UIText::ComputeFontSize(TextSystem& text, float canvasScale) {
     appliedSize_ = best;
     fitKey_ = key;
     fitText_ = content;
+    text.RememberFit(remembered, best);
     return best;
+}
+
+std::string UIText::RememberedFitKey(const FitKey& key, const std::string& content) const {
+    // Everything the search above depends on besides the font; floats with all their digits.
+    char numbers[160];
+    std::snprintf(numbers, sizeof numbers, "%d %d %.9g %.9g %.9g %d %d %d", key.fontSize, key.minSize, key.w,
+                  key.h, key.scale, key.wrap, key.bold, outline_ ? outline_->size : 0);
+    return content + '\0' + numbers;
 }
 
 void UIText::Draw(DrawContext& context, const DrawItem& item) {

@@ -85,6 +85,8 @@ class UIText : public UIGraphic {
     };
     std::optional<FitKey> fitKey_;
     std::string fitText_;
+    // The key the text system remembers this fit by, across starts.
+    std::string RememberedFitKey(const FitKey& key, const std::string& content) const;
 };
 
 }  // namespace eng

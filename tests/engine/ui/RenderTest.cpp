@@ -2,6 +2,10 @@
 // screenshot of a small layout in the generated UI atlas (kept with GAPRUSH_KEEP_TEST_FILES=1).
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "engine/app/App.h"
 #include "engine/fs/Paths.h"
 #include "engine/render/SceneRenderer.h"
@@ -186,6 +190,42 @@ TEST_F(RenderTest, BestFitShrinksLongTextsUntilTheyFit) {
     int wrapped = text.ComputeFontSize(app.GetText(), canvas->ScaleFactor());
     EXPECT_LT(wrapped, 48);
     EXPECT_GE(wrapped, 12);
+}
+
+TEST_F(RenderTest, BestFitSizesAreRememberedForTheNextStart) {
+    testsupport::TempDir dir;
+    const auto file = dir / "textfits.txt";
+    const auto font = app.GetText().Font();
+    ASSERT_TRUE(font);
+    auto fitted = [&](eng::TextSystem& system, float width) {
+        eng::Node& node = Box("Label", {0, 0}, {width, 60}, nullptr, false);
+        auto& text = node.AddBehaviour<eng::UIText>();
+        text.SetFontSize(48);
+        text.SetBestFit(12);
+        text.SetText("A much longer translation of the same label");
+        return text.ComputeFontSize(system, canvas->ScaleFactor());
+    };
+    int measured = 0;
+    {
+        eng::TextSystem first(app.GetRenderer(), font, {}, {.fits = file});
+        measured = fitted(first, 300);
+        first.SaveForNextStart();
+    }
+    ASSERT_LT(measured, 48);
+    // The next start takes the size from the file: one planted there is what it uses.
+    std::string saved;
+    {
+        std::ifstream in(file);
+        saved.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string line = "\n" + std::to_string(measured) + "\t";
+    ASSERT_NE(saved.find(line), std::string::npos);
+    const int planted = measured == 13 ? 14 : 13;
+    saved.replace(saved.find(line), line.size(), "\n" + std::to_string(planted) + "\t");
+    std::ofstream(file) << saved;
+    eng::TextSystem next(app.GetRenderer(), font, {}, {.fits = file});
+    EXPECT_EQ(fitted(next, 300), planted);
+    EXPECT_GT(fitted(next, 600), measured) << "another box is measured, not taken from the file";
 }
 
 constexpr const char* kSample = R"({

@@ -77,10 +77,30 @@ SDL_BlendMode ToSdl(Blend blend) {
 
 // Straight RGBA bytes to the software renderer's texture format, ARGB8888 (B, G, R, A bytes on a
 // little-endian machine) and back: the same swap both ways.
+uint32_t SwappedRedBlue(uint32_t pixel) {
+    return (pixel & 0xff00ff00u) | ((pixel >> 16) & 0xffu) | ((pixel & 0xffu) << 16);
+}
+
 void SwapRedBlue(uint8_t* pixels, int pitch, int width, int height) {
+    // Whole pixels as little-endian words (every machine we build for), in blocks of a fixed length so
+    // that the compiler makes vector operations of them even at -O2: a start swaps atlas pages of several
+    // megabytes.
+    constexpr int kBlock = 16;
     for (int y = 0; y < height; ++y) {
-        uint8_t* p = pixels + static_cast<size_t>(y) * pitch;
-        for (int x = 0; x < width; ++x, p += 4) std::swap(p[0], p[2]);
+        uint8_t* row = pixels + static_cast<size_t>(y) * pitch;
+        int x = 0;
+        for (; x + kBlock <= width; x += kBlock) {
+            uint32_t block[kBlock];
+            std::memcpy(block, row + 4 * x, sizeof block);
+            for (uint32_t& pixel : block) pixel = SwappedRedBlue(pixel);
+            std::memcpy(row + 4 * x, block, sizeof block);
+        }
+        for (; x < width; ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, row + 4 * x, 4);
+            pixel = SwappedRedBlue(pixel);
+            std::memcpy(row + 4 * x, &pixel, 4);
+        }
     }
 }
 

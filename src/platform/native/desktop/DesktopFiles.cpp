@@ -25,7 +25,13 @@ JTokenPtr Read(const std::filesystem::path& file) {
 }
 
 bool Write(const std::filesystem::path& file, const JTokenPtr& value) {
-    eng::FileResult result = eng::AtomicFile::Write(file, value->ToFormatString() + "\n");
+    const std::string text = value->ToFormatString() + "\n";
+    // The game clears its notification schedule at every start: a file that already says so is left
+    // alone rather than synced to the disk again.
+    if (eng::ReadOutcome held = eng::ReadWholeFile(file);
+        held.status == eng::ReadStatus::Ok && held.bytes == text)
+        return true;
+    eng::FileResult result = eng::AtomicFile::Write(file, text);
     if (!result) eng::Log::Error("[DesktopPlugin] cannot write " + file.string() + ": " + result.error);
     return result.ok;
 }

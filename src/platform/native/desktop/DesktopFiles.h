@@ -11,7 +11,8 @@ namespace GameClient::DesktopFiles {
 
 // The file's JSON value, or a null handle when it is missing or unreadable.
 KaloPlugin::Data::Json::JTokenPtr Read(const std::filesystem::path& file);
-// Replaces the file with the indented text of `value`; false (logged) when it could not be written.
+// Replaces the file with the indented text of `value` (unless it holds that already); false (logged) when
+// it could not be written.
 bool Write(const std::filesystem::path& file, const KaloPlugin::Data::Json::JTokenPtr& value);
 
 }  // namespace GameClient::DesktopFiles
