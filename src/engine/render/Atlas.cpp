@@ -72,7 +72,9 @@ TexturePtr LoadRawTexture(Renderer& renderer, const std::filesystem::path& file,
     return texture;
 }
 
-// The atlas texture: the raw file beside the PNG when there is one at least as new, else the PNG.
+// The atlas texture: the raw file beside the PNG when there is one as new (within a second: the build
+// writes the PNG and then the raw copy, and the file system may stamp the PNG a few milliseconds after
+// the raw copy), else the PNG, which is what changed when a picture was replaced by hand.
 TexturePtr LoadAtlasTexture(Renderer& renderer, const std::string& name, const std::filesystem::path& png) {
     std::filesystem::path raw = png;
     raw.replace_extension(".rgba");
@@ -80,7 +82,7 @@ TexturePtr LoadAtlasTexture(Renderer& renderer, const std::string& name, const s
     auto rawTime = std::filesystem::last_write_time(raw, rawError);
     auto pngTime = std::filesystem::last_write_time(png, pngError);
     if (!rawError) {
-        if (!pngError && rawTime < pngTime) {
+        if (!pngError && rawTime + std::chrono::seconds(1) < pngTime) {
             Log::Warning("atlas \"" + name + "\": " + raw.string() + " is older than its PNG; using the PNG");
         } else {
             std::string why;

@@ -134,21 +134,24 @@ TEST(AtlasTest, RawTextureIsPreferredAndEveryBadOneFallsBackToThePng) {
     badMagic[0] = 'G';
     struct RawCase {
         const char* name;
-        std::optional<std::string> raw;  // nothing: no raw file at all
-        bool older = false;
+        std::optional<std::string> raw;      // nothing: no raw file at all
+        std::chrono::milliseconds older{0};  // how much older the raw file's time is than the PNG's
         bool usesRaw = false;
         const char* logged = nullptr;
     };
     const std::vector<RawCase> cases = {
-        {"whole raw file", good, false, true, nullptr},
-        {"no raw file", std::nullopt, false, false, nullptr},
-        {"raw older than the PNG", good, true, false, "older than its PNG"},
-        {"bad magic", badMagic, false, false, "no valid header"},
-        {"short header", good.substr(0, 10), false, false, "no valid header"},
-        {"zero width", RawFile(0, 1, {}), false, false, "no valid header"},
-        {"truncated pixels", good.substr(0, good.size() - 1), false, false, "header announces 2x1"},
-        {"bytes after the pixels", good + "x", false, false, "header announces 2x1"},
-        {"absurd size", RawFile(1 << 20, 1 << 20, twoPixels), false, false, "no valid header"},
+        {"whole raw file", good, {}, true, nullptr},
+        // One build writes the PNG and then the raw copy; the file system may still stamp the PNG a few
+        // milliseconds after the raw copy.
+        {"raw a moment older than the PNG", good, std::chrono::milliseconds(40), true, nullptr},
+        {"no raw file", std::nullopt, {}, false, nullptr},
+        {"raw older than the PNG", good, std::chrono::seconds(10), false, "older than its PNG"},
+        {"bad magic", badMagic, {}, false, "no valid header"},
+        {"short header", good.substr(0, 10), {}, false, "no valid header"},
+        {"zero width", RawFile(0, 1, {}), {}, false, "no valid header"},
+        {"truncated pixels", good.substr(0, good.size() - 1), {}, false, "header announces 2x1"},
+        {"bytes after the pixels", good + "x", {}, false, "header announces 2x1"},
+        {"absurd size", RawFile(1 << 20, 1 << 20, twoPixels), {}, false, "no valid header"},
     };
     const auto savedAssets = eng::Paths::AssetDirs();
     for (const auto& c : cases) {
@@ -159,7 +162,7 @@ TEST(AtlasTest, RawTextureIsPreferredAndEveryBadOneFallsBackToThePng) {
         if (c.raw) {
             auto raw = assets.Write("Atlas/UI.rgba", *c.raw);
             auto pngTime = std::filesystem::last_write_time(png);
-            std::filesystem::last_write_time(raw, c.older ? pngTime - std::chrono::seconds(10) : pngTime);
+            std::filesystem::last_write_time(raw, pngTime - c.older);
         }
         TextureRecorder renderer;
         eng::LogCapture log;
