@@ -5,22 +5,27 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
+
+#include "engine/random/Random.h"
 
 namespace GameClient {
 
 class PlayRandom {
   public:
-    static void Seed(uint64_t seed);
+    static void Seed(uint64_t seed) { Stream().Seed(seed); }
     // Uniform float in [0, 1].
-    static float Value();
+    static float Value() { return Stream().Value(); }
     // Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
-    static int Range(int minInclusive, int maxExclusive);
+    static int Range(int minInclusive, int maxExclusive) {
+        return Stream().Range(minInclusive, maxExclusive);
+    }
     // Uniform float in [minInclusive, maxInclusive].
-    static float Range(float minInclusive, float maxInclusive);
+    static float Range(float minInclusive, float maxInclusive) {
+        return Stream().Range(minInclusive, maxInclusive);
+    }
 
   private:
-    static std::mt19937_64& Engine();
+    static eng::RandomStream& Stream();
 };
 
 }  // namespace GameClient
