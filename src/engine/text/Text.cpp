@@ -150,10 +150,11 @@ class TextSystem::DesignMetrics {
 
     // Width of a line at `size` pixels: the sum of its advances, and for bold the few pixels the
     // emboldened last glyph reaches past its advance.
-    int LineWidth(std::u32string_view line, int size, bool bold) {
+    int LineWidth(std::string_view line, int size, bool bold) {
         if (line.empty()) return 0;
+        DecodeUtf8(line, decoded_);
         long units = 0;
-        for (char32_t c : line) units += Advance(c);
+        for (char32_t c : decoded_) units += Advance(c);
         double width = static_cast<double>(units) * size / face_->units_per_EM;
         if (bold) width += size / 24.0;
         return static_cast<int>(std::lround(width));
@@ -182,6 +183,7 @@ class TextSystem::DesignMetrics {
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
     std::unordered_map<char32_t, int> advances_;
+    std::u32string decoded_;  // the line being measured, its room kept
 };
 
 namespace {
@@ -518,7 +520,7 @@ Vec2 TextSystem::Estimate(std::string_view text, const TextStyle& requested) {
     if (!font_ || text.empty()) return {0, 0};
     TextStyle style = Normalised(requested, text);
     auto measure = [this, &style](std::string_view line) {
-        return design_->LineWidth(DecodeUtf8(line), style.size, style.bold);
+        return design_->LineWidth(line, style.size, style.bold);
     };
     std::vector<std::string> lines = WrapLines(SanitizeUtf8(text), style.wrapWidth, measure);
     int width = 0;
