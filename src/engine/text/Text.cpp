@@ -23,41 +23,50 @@ namespace {
 constexpr int kMinSize = 1;
 constexpr int kMaxSize = 512;
 
-// Copies a rendered line (white glyphs) into `image` at (x, y), keeping the stronger coverage where
+// Adds a rendered line (white glyphs) to `coverage` at (x, y), keeping the stronger coverage where
 // lines touch.
-void Composite(SDL_Surface* line, Image& image, int x, int y) {
+void Composite(SDL_Surface* line, CoveragePlane& coverage, int x, int y) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(line, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) return;
     SDL_LockSurface(rgba);
-    const int x0 = std::max(0, x), x1 = std::min(image.width, x + rgba->w);
+    const int x0 = std::max(0, x), x1 = std::min(coverage.width, x + rgba->w);
     for (int row = 0; row < rgba->h; ++row) {
         const int iy = y + row;
-        if (iy < 0 || iy >= image.height) continue;
+        if (iy < 0 || iy >= coverage.height) continue;
         const auto* src = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(row) * rgba->pitch;
-        uint8_t* dst = &image.rgba[static_cast<size_t>(iy) * image.width * 4];
-        for (int ix = x0; ix < x1; ++ix) {
-            uint8_t a = src[(ix - x) * 4 + 3];
-            uint8_t* p = dst + static_cast<size_t>(ix) * 4;
-            if (a > p[3]) p[0] = p[1] = p[2] = 255, p[3] = a;
-        }
+        uint8_t* dst = &coverage.alpha[static_cast<size_t>(iy) * coverage.width];
+        for (int ix = x0; ix < x1; ++ix) dst[ix] = std::max(dst[ix], src[(ix - x) * 4 + 3]);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
 }
 
-CoveragePlane CoverageOf(const Image& image) {
-    CoveragePlane coverage{image.width, image.height,
-                           std::vector<uint8_t>(static_cast<size_t>(image.width) * image.height)};
-    for (size_t i = 0; i < coverage.alpha.size(); ++i) coverage.alpha[i] = image.rgba[i * 4 + 3];
-    return coverage;
-}
-
-// A layer in `colour`: every pixel that colour, its alpha the coverage scaled by the colour's alpha.
-Image Coloured(const std::vector<uint8_t>& coverage, int width, int height, Color colour) {
-    Image image(width, height, {colour.r, colour.g, colour.b, 0});
-    for (size_t i = 0; i < coverage.size(); ++i)
-        image.rgba[i * 4 + 3] = static_cast<uint8_t>((coverage[i] * colour.a + 127) / 255);
-    return image;
+// A layer in `colour`: every pixel that colour, its alpha the coverage scaled by the colour's alpha,
+// written straight into the texture (no image in between).
+TexturePtr ColouredTexture(Renderer& renderer, const std::vector<uint8_t>& coverage, int width, int height,
+                           Color colour) {
+    if (coverage.size() != static_cast<size_t>(width) * height) return nullptr;
+    struct Layer {
+        const std::vector<uint8_t>& coverage;
+        int width, height;
+        Color colour;
+    } layer{coverage, width, height, colour};
+    // One reference captured: the fill stays within std::function's own storage.
+    return renderer.CreateTextureFilled(
+        width, height,
+        [&layer](uint8_t* pixels, int pitch) {
+            const Color c = layer.colour;
+            for (int y = 0; y < layer.height; ++y) {
+                uint8_t* p = pixels + static_cast<size_t>(y) * pitch;
+                const uint8_t* cov = layer.coverage.data() + static_cast<size_t>(y) * layer.width;
+                for (int x = 0; x < layer.width; ++x, p += 4) {
+                    p[0] = c.r, p[1] = c.g, p[2] = c.b;
+                    p[3] = static_cast<uint8_t>((cov[x] * c.a + 127) / 255);
+                }
+            }
+            return true;
+        },
+        TextureFilter::Linear);
 }
 
 int AlignOffset(HAlign align, int room) {
@@ -141,10 +150,11 @@ class TextSystem::DesignMetrics {
 
     // Width of a line at `size` pixels: the sum of its advances, and for bold the few pixels the
     // emboldened last glyph reaches past its advance.
-    int LineWidth(std::u32string_view line, int size, bool bold) {
+    int LineWidth(std::string_view line, int size, bool bold) {
         if (line.empty()) return 0;
+        DecodeUtf8(line, decoded_);
         long units = 0;
-        for (char32_t c : line) units += Advance(c);
+        for (char32_t c : decoded_) units += Advance(c);
         double width = static_cast<double>(units) * size / face_->units_per_EM;
         if (bold) width += size / 24.0;
         return static_cast<int>(std::lround(width));
@@ -173,6 +183,7 @@ class TextSystem::DesignMetrics {
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
     std::unordered_map<char32_t, int> advances_;
+    std::u32string decoded_;  // the line being measured, its room kept
 };
 
 namespace {
@@ -288,6 +299,8 @@ void TextSystem::ClearCache() {
     CloseSizedFonts();
     index_.clear();
     lru_.clear();
+    spareEntries_.clear();
+    spareIndexNode_ = {};
     widths_.clear();
     if (design_) design_->Clear();
     stats_.entries = 0;
@@ -371,7 +384,7 @@ std::optional<TextBlock> TextSystem::Rasterise(const std::string& text, const Te
     const int height = static_cast<int>(lines.size() - 1) * skip + lineHeight;
     if (width <= 0 || height <= 0) return std::nullopt;
 
-    Image fill(width, height, {255, 255, 255, 0});
+    CoveragePlane coverage{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height)};
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
         SDL_Surface* surface = TTF_RenderUTF8_Blended(font, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
@@ -379,7 +392,7 @@ std::optional<TextBlock> TextSystem::Rasterise(const std::string& text, const Te
             Log::Warning(std::string("text: cannot render a line: ") + TTF_GetError());
             continue;
         }
-        Composite(surface, fill, AlignOffset(style.align, width - widths[i]), static_cast<int>(i) * skip);
+        Composite(surface, coverage, AlignOffset(style.align, width - widths[i]), static_cast<int>(i) * skip);
         SDL_FreeSurface(surface);
     }
     TextBlock block;
@@ -387,7 +400,6 @@ std::optional<TextBlock> TextSystem::Rasterise(const std::string& text, const Te
     block.height = height;
     block.lineCount = static_cast<int>(lines.size());
     block.outline = style.outline;
-    CoveragePlane coverage = CoverageOf(fill);
     if (style.bold && style.size < kDenseBoldMaxSize && HasIdeographs(clean) &&
         InkShare(coverage, widths, lineHeight) > kDenseBoldInk) {
         TextStyle plain = style;
@@ -396,11 +408,10 @@ std::optional<TextBlock> TextSystem::Rasterise(const std::string& text, const Te
     }
     if (style.outline > 0) {
         CoveragePlane grown = GrowCoverage(coverage, style.outline);
-        block.stroke = renderer_.CreateTexture(
-            Coloured(grown.alpha, grown.width, grown.height, Color::White()), TextureFilter::Linear);
+        block.stroke = ColouredTexture(renderer_, grown.alpha, grown.width, grown.height, Color::White());
         block.strokeCoverage = std::move(grown.alpha);
     }
-    block.fill = renderer_.CreateTexture(fill, TextureFilter::Linear);
+    block.fill = ColouredTexture(renderer_, coverage.alpha, width, height, Color::White());
     block.fillCoverage = std::move(coverage.alpha);
     if (!block.fill) return std::nullopt;
     return block;
@@ -413,14 +424,12 @@ std::optional<TextBlock> TextSystem::FromStored(StoredTextBlock stored) {
     block.lineCount = stored.lineCount;
     block.outline = stored.outline;
     // The layers are white, their alpha the coverage: what Rasterise hands the renderer.
-    block.fill = renderer_.CreateTexture(Coloured(stored.fill, stored.width, stored.height, Color::White()),
-                                         TextureFilter::Linear);
+    block.fill = ColouredTexture(renderer_, stored.fill, stored.width, stored.height, Color::White());
     if (!block.fill) return std::nullopt;
     block.fillCoverage = std::move(stored.fill);
     if (stored.outline > 0) {
         const int w = stored.width + 2 * stored.outline, h = stored.height + 2 * stored.outline;
-        block.stroke =
-            renderer_.CreateTexture(Coloured(stored.stroke, w, h, Color::White()), TextureFilter::Linear);
+        block.stroke = ColouredTexture(renderer_, stored.stroke, w, h, Color::White());
         block.strokeCoverage = std::move(stored.stroke);
     }
     return block;
@@ -451,12 +460,26 @@ const TextBlock* TextSystem::Get(std::string_view text, const TextStyle& request
         ++stats_.rasterised;
     }
     if (recording && block) drawn_.Record(storedKey, ToStored(*block), found);
-    Entry entry{key, block ? std::move(*block) : TextBlock{}, 0};
+    // The entry and its index node are the last evicted ones where there are: a run's changing score
+    // makes a new block every few frames, and each would otherwise take and give back both.
+    if (spareEntries_.empty()) spareEntries_.emplace_front();
+    lru_.splice(lru_.begin(), spareEntries_, spareEntries_.begin());
+    Entry& entry = lru_.front();
+    entry.key.text.assign(key.text);
+    entry.key.style = key.style;
+    entry.block = block ? std::move(*block) : TextBlock{};
     entry.bytes = static_cast<size_t>(entry.block.width + 2 * entry.block.outline) *
                       (entry.block.height + 2 * entry.block.outline) * 4 * (entry.block.stroke ? 2 : 1) +
                   entry.block.fillCoverage.size() + entry.block.strokeCoverage.size();
-    lru_.push_front(std::move(entry));
-    index_[key] = lru_.begin();
+    if (spareIndexNode_.empty()) {
+        index_[key] = lru_.begin();
+    } else {
+        spareIndexNode_.key().text.assign(key.text);
+        spareIndexNode_.key().style = key.style;
+        spareIndexNode_.mapped() = lru_.begin();
+        index_.insert(std::move(spareIndexNode_));
+        spareIndexNode_ = {};
+    }
     ++stats_.entries;
     stats_.bytes += lru_.front().bytes;
     Evict();
@@ -467,8 +490,12 @@ void TextSystem::Evict() {
     while (lru_.size() > 1 && (lru_.size() > budget_.maxEntries || stats_.bytes > budget_.maxBytes)) {
         Entry& victim = lru_.back();
         stats_.bytes -= victim.bytes + TintedBytes(victim.block);
-        index_.erase(victim.key);
-        lru_.pop_back();
+        spareIndexNode_ = index_.extract(victim.key);
+        victim.block = TextBlock{};  // its textures go now
+        if (spareEntries_.empty())
+            spareEntries_.splice(spareEntries_.begin(), lru_, std::prev(lru_.end()));
+        else
+            lru_.pop_back();
         --stats_.entries;
         ++stats_.evicted;
     }
@@ -493,7 +520,7 @@ Vec2 TextSystem::Estimate(std::string_view text, const TextStyle& requested) {
     if (!font_ || text.empty()) return {0, 0};
     TextStyle style = Normalised(requested, text);
     auto measure = [this, &style](std::string_view line) {
-        return design_->LineWidth(DecodeUtf8(line), style.size, style.bold);
+        return design_->LineWidth(line, style.size, style.bold);
     };
     std::vector<std::string> lines = WrapLines(SanitizeUtf8(text), style.wrapWidth, measure);
     int width = 0;
@@ -550,9 +577,9 @@ const Texture* TextSystem::TintedLayer(const TextBlock& block, TextLayer layer, 
     const Texture* white = block.Layer(layer);
     const auto& coverage = layer == TextLayer::Stroke ? block.strokeCoverage : block.fillCoverage;
     if (coverage.size() != static_cast<size_t>(white->Width()) * white->Height()) return nullptr;
-    TexturePtr texture = renderer_.CreateTexture(Coloured(coverage, white->Width(), white->Height(), colour),
-                                                 TextureFilter::Linear);
+    TexturePtr texture = ColouredTexture(renderer_, coverage, white->Width(), white->Height(), colour);
     if (!texture) return nullptr;
+    copies.reserve(kTintedPerBlock);
     if (copies.size() >= kTintedPerBlock) {
         stats_.bytes -= LayerBytes(*copies.back().texture);
         copies.pop_back();

@@ -217,6 +217,9 @@ class TextSystem {
     DrawnTextStore drawn_;
     std::list<Entry> lru_;  // most recently used first
     std::map<Key, std::list<Entry>::iterator> index_;
+    // The last evicted entry and its index node, emptied, for the next block made.
+    std::list<Entry> spareEntries_;
+    std::map<Key, std::list<Entry>::iterator>::node_type spareIndexNode_;
     TextCacheStats stats_;
 };
 

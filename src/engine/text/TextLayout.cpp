@@ -301,6 +301,12 @@ std::string SanitizeUtf8(std::string_view text) {
 
 std::u32string DecodeUtf8(std::string_view text) {
     std::u32string out;
+    DecodeUtf8(text, out);
+    return out;
+}
+
+void DecodeUtf8(std::string_view text, std::u32string& out) {
+    out.clear();
     out.reserve(text.size());
     for (size_t pos = 0; pos < text.size();) {
         size_t length = 1;
@@ -308,7 +314,6 @@ std::u32string DecodeUtf8(std::string_view text) {
         out.push_back(Decode(text, pos, length, valid));
         pos += length;
     }
-    return out;
 }
 
 namespace {

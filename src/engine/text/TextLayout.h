@@ -29,6 +29,8 @@ std::vector<std::string> WrapLines(std::string_view text, int maxWidth, const Me
 
 // The code points of valid UTF-8 (an invalid byte counts as U+FFFD).
 std::u32string DecodeUtf8(std::string_view text);
+// The same into `out`, whose room is kept for the next text (measuring changing texts takes no memory).
+void DecodeUtf8(std::string_view text, std::u32string& out);
 
 // Whether text fits at a size: a check borrowed for the length of one call. Unlike std::function it copies
 // nothing, so a check with many captures (best fit, every time a text changes) allocates nothing.

@@ -753,11 +753,12 @@ void GamePanel::Update() {
 void GamePanel::LateUpdate() {
     const MoveBoardController* board = Board();
     if (!board) return;
-    eng::Handle<GamePanel> self = this;
-    const bool resumed =
-        record_.AfterStep(*board, score_, skills_->energy, GetWorld().GetClock(), IsResultShown(), [self] {
+    if (!showResultAfterReplay_)
+        showResultAfterReplay_ = [self = eng::Handle<GamePanel>(this)] {
             if (self && self->Board()) self->Board()->hooks.showResult();
-        });
+        };
+    const bool resumed = record_.AfterStep(*board, score_, skills_->energy, GetWorld().GetClock(),
+                                           IsResultShown(), showResultAfterReplay_);
     if (watching_ && !record_.Replaying()) EndWatch();
     if (!resumed) return;
     // A continued run waits on the pause card for the player; one brought back at its first death

@@ -222,6 +222,8 @@ class GamePanel : public KaloUI::SingleUiBehaviour<GamePanel>,
     eng::NodeRef boardRoot_;
     // Records the run in play, or replays a recorded one.
     RunKeeper record_;
+    // What a replay calls when its run's result comes up: made once, as a frame should take no memory.
+    std::function<void()> showResultAfterReplay_;
     std::unique_ptr<PlaySkills> skills_;
     // A replayed run's coins were the player's when it was played: they are not paid twice.
     RunScore score_{[](int coins) {

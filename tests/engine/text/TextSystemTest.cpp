@@ -56,6 +56,13 @@ TEST_F(TextSystemTest, LeastRecentlyUsedBlockIsEvictedFirst) {
     EXPECT_EQ(text.Stats().rasterised, before) << "\"one\" stayed";
     text.Get("two", style);
     EXPECT_EQ(text.Stats().rasterised, before + 1) << "\"two\" had to be drawn again";
+    // "two" was made in the entry "three" gave back: it is found by its own text, "three" is gone.
+    const eng::TextBlock* two = text.Get("two", style);
+    EXPECT_EQ(text.Stats().rasterised, before + 1);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->width, static_cast<int>(text.MeasureOnly("two", style).x));
+    text.Get("three", style);
+    EXPECT_EQ(text.Stats().rasterised, before + 2);
 }
 
 TEST_F(TextSystemTest, ByteBudgetEvictsToo) {
