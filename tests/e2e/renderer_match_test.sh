@@ -11,12 +11,10 @@ for program in Xvfb compare; do
     command -v "$program" >/dev/null || { echo "SKIP: $program missing"; exit 0; }
 done
 tmp="$(mktemp -d)"
-display=":$((500 + RANDOM % 400))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source "$(dirname "${BASH_SOURCE[0]}")/support/xvfb.sh"
+xvfb=""
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$tmp"' EXIT
-export DISPLAY="$display"
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+start_xvfb
 
 # A channel may differ by this much (rounding of blends and filtered scaling differ between back ends);
 # a picture may have this share of its pixels beyond it: GL filters rotated sprites (the wheel's prizes,

@@ -16,9 +16,8 @@ tool="$build/gaprush-tool"
 tmp="$(mktemp -d)"
 data="$tmp/data"
 log="$data/log.txt"
-display=":$((500 + RANDOM % 400))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source "$(dirname "${BASH_SOURCE[0]}")/support/xvfb.sh"
+xvfb=""
 game=""
 cleanup() {
     if [ -n "$game" ]; then kill "$game" 2>/dev/null || true; fi
@@ -34,8 +33,7 @@ fail() {
     if [ -n "${GAPRUSH_E2E_KEEP:-}" ] && [ -f "$tmp/now.ppm" ]; then convert "$tmp/now.ppm" "$GAPRUSH_E2E_KEEP"; fi
     exit 1
 }
-export DISPLAY="$display"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb
 
 # --- seeing the window. Each screen is a few "x,y=r,g,b" colours (window pixels, each channel within
 # 40); they were chosen where no text, animation or focus frame falls, and so that no two screens agree.
