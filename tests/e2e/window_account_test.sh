@@ -61,7 +61,7 @@ declare -A SCREEN=(
     [login]="120,540=101,209,100 420,638=75,150,241 120,638=255,204,75 300,700=245,237,221"
     [register]="120,540=247,239,223 420,638=89,205,87 120,638=75,150,241 300,700=245,237,221"
 )
-grab() { import -window "$wid" "$tmp/$1.ppm"; }
+grab() { grab_window "$wid" "$tmp/$1.ppm"; }
 looks_like() {
     local probe format="" want=() got i
     for probe in ${SCREEN[$1]}; do

@@ -50,7 +50,7 @@ declare -A SCREEN=(
     [skins_focused]="205,820=255,212,64 205,880=255,212,64 334,850=255,212,64"
     [language]="150,290=249,241,225 130,372=92,160,242 130,460=92,160,242"
 )
-grab() { import -window "$wid" "$tmp/$1.ppm"; }
+grab() { grab_window "$wid" "$tmp/$1.ppm"; }
 # looks_like SCREEN PICTURE: every colour of the screen is where it should be.
 looks_like() {
     local probe format="" want=() got i

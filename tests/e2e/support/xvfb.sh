@@ -1,4 +1,4 @@
-# Sourced by the window tests: start_xvfb starts a private X server and returns once it takes clients.
+# Sourced by the window tests. start_xvfb starts a private X server and returns once it takes clients.
 # The server picks a free display number itself (-displayfd), so tests running at once, here or in
 # another checkout, never share a display (a shared one shows each test the other's windows). Sets
 # DISPLAY and xvfb (the server's process id, for the test's clean-up); needs $tmp.
@@ -14,4 +14,19 @@ start_xvfb() {
     done
     DISPLAY=":$(head -1 "$number")"
     export DISPLAY
+}
+
+# grab_window WINDOW FILE: the window's picture, as ImageMagick's import reads it. A busy server can
+# refuse one read of a window it is still mapping or redrawing ("unable to read X window image"): the
+# window is read again while the game ($game) runs, up to 50 times.
+grab_window() {
+    local tries=0
+    until import -window "$1" "$2" 2>"$tmp/import.err"; do
+        tries=$((tries + 1))
+        if ! kill -0 "$game" 2>/dev/null || [ "$tries" -ge 50 ]; then
+            cat "$tmp/import.err" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
 }
