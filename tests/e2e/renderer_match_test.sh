@@ -14,6 +14,11 @@ tmp="$(mktemp -d)"
 source "$(dirname "${BASH_SOURCE[0]}")/support/xvfb.sh"
 xvfb=""
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$tmp"' EXIT
+# gallery ARGS...: the screen gallery in English; its list of faults is shown when it finds any.
+gallery() {
+    "$src/tools/gallery.sh" "$@" --langs en --jobs 3 > "$tmp/gallery.out" ||
+        { cat "$tmp/gallery.out"; echo "FAIL: the gallery ($*) found faults"; exit 1; }
+}
 start_xvfb
 
 # A channel may differ by this much (rounding of blends and filtered scaling differ between back ends);
@@ -37,11 +42,11 @@ for renderer in opengl opengles2; do
     fi
 done
 
-"$src/tools/gallery.sh" --game "$build/gaprush" --out "$tmp/software" --langs en --jobs 3 >/dev/null
+gallery --game "$build/gaprush" --out "$tmp/software"
 failures=0
 compared=0
 for renderer in opengl opengles2; do
-    "$src/tools/gallery.sh" --game "$tmp/game-$renderer" --out "$tmp/$renderer" --langs en --jobs 3 >/dev/null
+    gallery --game "$tmp/game-$renderer" --out "$tmp/$renderer"
     for reference in "$tmp"/software/en/*.png; do
         name="$(basename "$reference")"
         [[ "$varying" == *" $name "* ]] && continue
