@@ -19,9 +19,13 @@ namespace {
 
 // Steps that name one thing by a string member, in the order they are looked for.
 constexpr std::pair<const char*, ScriptStep::Kind> kNamedSteps[] = {
-    {"key", ScriptStep::Kind::Key}, {"press", ScriptStep::Kind::Press},
-    {"do", ScriptStep::Kind::Do},   {"expect", ScriptStep::Kind::Expect},
-    {"app", ScriptStep::Kind::App}, {"screenshot", ScriptStep::Kind::Screenshot},
+    {"key", ScriptStep::Kind::Key},
+    {"press", ScriptStep::Kind::Press},
+    {"do", ScriptStep::Kind::Do},
+    {"expect", ScriptStep::Kind::Expect},
+    {"until", ScriptStep::Kind::Until},
+    {"app", ScriptStep::Kind::App},
+    {"screenshot", ScriptStep::Kind::Screenshot},
 };
 
 bool ParseLine(const std::string& line, ScriptStep& step, std::string& why) {
@@ -59,7 +63,7 @@ bool ParseLine(const std::string& line, ScriptStep& step, std::string& why) {
         step.kind = ScriptStep::Kind::Quit;
         return true;
     }
-    return why = "needs one of tap, wheel, key, press, do, expect, app, screenshot, quit", false;
+    return why = "needs one of tap, wheel, key, press, do, expect, until, app, screenshot, quit", false;
 }
 
 std::string AtFrame(uint64_t frame) {
@@ -100,10 +104,11 @@ bool ScriptPlayer::Load(const std::string& file) {
 void ScriptPlayer::SetSteps(std::vector<ScriptStep> steps) {
     steps_ = std::move(steps);
     next_ = 0;
+    held_ = 0;
 }
 
 void ScriptPlayer::Step(eng::App& app, uint64_t frame) {
-    if (next_ >= steps_.size() || steps_[next_].frame > frame) return;
+    if (next_ >= steps_.size() || steps_[next_].frame + held_ > frame) return;
     ScriptOutputs out{
         app.GetInput(),
         [&app](const std::string& file) {
@@ -118,8 +123,13 @@ void ScriptPlayer::Step(eng::App& app, uint64_t frame) {
 }
 
 void ScriptPlayer::Step(const ScriptOutputs& out, uint64_t frame) {
-    while (next_ < steps_.size() && steps_[next_].frame <= frame) {
-        const ScriptStep& step = steps_[next_++];
+    while (next_ < steps_.size() && steps_[next_].frame + held_ <= frame) {
+        const ScriptStep& step = steps_[next_];
+        if (step.kind == ScriptStep::Kind::Until && !Shown(step.text)) {
+            held_ = frame - step.frame + 1;  // looked for again on the next frame
+            return;
+        }
+        ++next_;
         switch (step.kind) {
             case ScriptStep::Kind::Tap:
                 out.input.InjectTap(step.x, step.y);
@@ -138,6 +148,10 @@ void ScriptPlayer::Step(const ScriptOutputs& out, uint64_t frame) {
                 break;
             case ScriptStep::Kind::Expect:
                 Expect(step);
+                break;
+            case ScriptStep::Kind::Until:
+                eng::Log::Info("script until " + step.text + " shown after " + std::to_string(held_) +
+                               " frames held");
                 break;
             case ScriptStep::Kind::App:
                 if (!out.system || !out.system(step.text))
@@ -180,6 +194,11 @@ void ScriptPlayer::Expect(const ScriptStep& step) {
     } else {
         eng::Log::Info("script expect ok: " + step.text);
     }
+}
+
+bool ScriptPlayer::Shown(const std::string& pathOrName) const {
+    const ScriptTarget target = hooks_.find ? hooks_.find(pathOrName) : ScriptTarget{};
+    return target.node && !target.covered;
 }
 
 void ScriptPlayer::Do(const ScriptStep& step) {

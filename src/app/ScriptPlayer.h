@@ -5,6 +5,9 @@
 //   {"frame": 135, "press": "StartBtn"}    a tap on the middle of a shown node (by path or name)
 //   {"frame": 138, "do": "menu"}           a named action of the game (see ScriptActions)
 //   {"frame": 139, "expect": "ShopDialog"} logs an error unless that node is shown and not covered
+//   {"frame": 139, "until": "CommonTip"}   holds the script until that node is shown and not covered
+//                                          (what waits on another process or thread); every later
+//                                          step comes as many frames later as it held
 //   {"frame": 139, "app": "background"}    what Android sends: background, foreground, low-memory,
 //                                          terminating (seen by the game on the next frame)
 //   {"frame": 140, "screenshot": "a.png"}  a PNG of that frame
@@ -30,7 +33,7 @@ namespace GameApp {
 
 struct ScriptStep {
     uint64_t frame = 0;
-    enum class Kind { Tap, Wheel, Key, Press, Do, Expect, App, Screenshot, Quit } kind = Kind::Tap;
+    enum class Kind { Tap, Wheel, Key, Press, Do, Expect, Until, App, Screenshot, Quit } kind = Kind::Tap;
     float x = 0, y = 0;
     float notches = 0;  // wheel
     std::string text;   // key name, node, action or screenshot file
@@ -73,10 +76,12 @@ class ScriptPlayer {
   private:
     void Press(eng::Input& input, const ScriptStep& step);
     void Expect(const ScriptStep& step);
+    bool Shown(const std::string& pathOrName) const;
     void Do(const ScriptStep& step);
 
     std::vector<ScriptStep> steps_;
     size_t next_ = 0;
+    uint64_t held_ = 0;  // frames the script has waited at "until" steps so far
     ScriptHooks hooks_;
 };
 

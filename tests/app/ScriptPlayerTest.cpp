@@ -125,4 +125,31 @@ TEST_F(ScriptSceneTest, StepsThatCannotBeMetLogAnErrorAndTheRunGoesOn) {
     EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(ScriptSceneTest, UntilHoldsTheLaterStepsAsManyFramesAsTheNodeTookToShow) {
+    int clicks = 0;
+    eng::Node& tip = Button("Tip", {0, 0}, clicks);
+    bool shown = false;
+    player.SetHooks(
+        {[&](std::string_view path) {
+             return path == "Tip" && shown ? GameApp::ScriptTarget{&tip, false} : GameApp::ScriptTarget{};
+         },
+         {}});
+    player.SetSteps(
+        ScriptPlayer::Parse("{\"frame\":2,\"until\":\"Tip\"}\n"
+                            "{\"frame\":2,\"screenshot\":\"shown.png\"}\n"
+                            "{\"frame\":4,\"screenshot\":\"later.png\"}\n"));
+    // The tip comes at frame 7 (a slow child process): nothing after the hold plays before it.
+    std::vector<std::vector<std::string>> shotsByFrame;
+    for (uint64_t frame = 0; frame < 12; ++frame) {
+        shown = frame >= 7;
+        player.Step(out, frame);
+        shotsByFrame.push_back(shots);
+    }
+    EXPECT_TRUE(shotsByFrame[6].empty());
+    EXPECT_EQ(shotsByFrame[7], std::vector<std::string>{"shown.png"});
+    EXPECT_EQ(shotsByFrame[8], std::vector<std::string>{"shown.png"});
+    EXPECT_EQ(shotsByFrame[9], (std::vector<std::string>{"shown.png", "later.png"})) << "two frames after";
+    EXPECT_TRUE(player.Finished());
+}
+
 }  // namespace

@@ -11,12 +11,15 @@ for program in Xvfb compare; do
     command -v "$program" >/dev/null || { echo "SKIP: $program missing"; exit 0; }
 done
 tmp="$(mktemp -d)"
-display=":$((500 + RANDOM % 400))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source "$(dirname "${BASH_SOURCE[0]}")/support/xvfb.sh"
+xvfb=""
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$tmp"' EXIT
-export DISPLAY="$display"
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+# gallery ARGS...: the screen gallery in English; its list of faults is shown when it finds any.
+gallery() {
+    "$src/tools/gallery.sh" "$@" --langs en --jobs 3 > "$tmp/gallery.out" ||
+        { cat "$tmp/gallery.out"; echo "FAIL: the gallery ($*) found faults"; exit 1; }
+}
+start_xvfb
 
 # A channel may differ by this much (rounding of blends and filtered scaling differ between back ends);
 # a picture may have this share of its pixels beyond it: GL filters rotated sprites (the wheel's prizes,
@@ -39,11 +42,11 @@ for renderer in opengl opengles2; do
     fi
 done
 
-"$src/tools/gallery.sh" --game "$build/gaprush" --out "$tmp/software" --langs en --jobs 3 >/dev/null
+gallery --game "$build/gaprush" --out "$tmp/software"
 failures=0
 compared=0
 for renderer in opengl opengles2; do
-    "$src/tools/gallery.sh" --game "$tmp/game-$renderer" --out "$tmp/$renderer" --langs en --jobs 3 >/dev/null
+    gallery --game "$tmp/game-$renderer" --out "$tmp/$renderer"
     for reference in "$tmp"/software/en/*.png; do
         name="$(basename "$reference")"
         [[ "$varying" == *" $name "* ]] && continue

@@ -10,6 +10,11 @@ src="$2"
 command -v compare >/dev/null || { echo "SKIP: compare missing"; exit 0; }
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
+# gallery ARGS...: the screen gallery in English; its list of faults is shown when it finds any.
+gallery() {
+    "$src/tools/gallery.sh" "$@" --langs en --jobs 3 > "$tmp/gallery.out" ||
+        { cat "$tmp/gallery.out"; echo "FAIL: the gallery ($*) found faults"; exit 1; }
+}
 
 # The saved-card note prints the run's own data folder, a new temporary name each run; today's board
 # lists its run with the time of day it ended, which moves on between the two galleries.
@@ -17,8 +22,8 @@ varying=" share-saved.png today-list.png "
 printf '#!/bin/sh\nexec "%s" --full-redraw "$@"\n' "$build/gaprush" > "$tmp/game-full"
 chmod +x "$tmp/game-full"
 
-"$src/tools/gallery.sh" --game "$build/gaprush" --out "$tmp/retained" --langs en --jobs 3 >/dev/null
-"$src/tools/gallery.sh" --game "$tmp/game-full" --out "$tmp/full" --langs en --jobs 3 >/dev/null
+gallery --game "$build/gaprush" --out "$tmp/retained"
+gallery --game "$tmp/game-full" --out "$tmp/full"
 failures=0
 compared=0
 for reference in "$tmp"/full/en/*.png; do

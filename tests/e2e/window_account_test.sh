@@ -18,9 +18,8 @@ log="$data/log.txt"
 db="$tmp/server.db"
 user="canary_$((RANDOM % 9000 + 1000))"
 password="Cn4ry@$((RANDOM % 9000 + 1000))x"
-display=":$((500 + RANDOM % 400))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source "$(dirname "${BASH_SOURCE[0]}")/support/xvfb.sh"
+xvfb=""
 game="" server=""
 cleanup() {
     [ -n "$game" ] && kill "$game" 2>/dev/null || true
@@ -37,8 +36,7 @@ fail() {
     if [ -n "${GAPRUSH_E2E_KEEP:-}" ] && [ -f "$tmp/now.ppm" ]; then convert "$tmp/now.ppm" "$GAPRUSH_E2E_KEEP"; fi
     exit 1
 }
-export DISPLAY="$display"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb
 
 sql() { python3 -c 'import sqlite3, sys
 for row in sqlite3.connect(sys.argv[1]).execute(sys.argv[2], sys.argv[3:]): print("|".join(str(v) for v in row))' \
@@ -63,7 +61,7 @@ declare -A SCREEN=(
     [login]="120,540=101,209,100 420,638=75,150,241 120,638=255,204,75 300,700=245,237,221"
     [register]="120,540=247,239,223 420,638=89,205,87 120,638=75,150,241 300,700=245,237,221"
 )
-grab() { import -window "$wid" "$tmp/$1.ppm"; }
+grab() { grab_window "$wid" "$tmp/$1.ppm"; }
 looks_like() {
     local probe format="" want=() got i
     for probe in ${SCREEN[$1]}; do

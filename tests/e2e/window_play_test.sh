@@ -16,9 +16,8 @@ tool="$build/gaprush-tool"
 tmp="$(mktemp -d)"
 data="$tmp/data"
 log="$data/log.txt"
-display=":$((500 + RANDOM % 400))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source "$(dirname "${BASH_SOURCE[0]}")/support/xvfb.sh"
+xvfb=""
 game=""
 cleanup() {
     if [ -n "$game" ]; then kill "$game" 2>/dev/null || true; fi
@@ -34,8 +33,7 @@ fail() {
     if [ -n "${GAPRUSH_E2E_KEEP:-}" ] && [ -f "$tmp/now.ppm" ]; then convert "$tmp/now.ppm" "$GAPRUSH_E2E_KEEP"; fi
     exit 1
 }
-export DISPLAY="$display"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb
 
 # --- seeing the window. Each screen is a few "x,y=r,g,b" colours (window pixels, each channel within
 # 40); they were chosen where no text, animation or focus frame falls, and so that no two screens agree.
@@ -52,7 +50,7 @@ declare -A SCREEN=(
     [skins_focused]="205,820=255,212,64 205,880=255,212,64 334,850=255,212,64"
     [language]="150,290=249,241,225 130,372=92,160,242 130,460=92,160,242"
 )
-grab() { import -window "$wid" "$tmp/$1.ppm"; }
+grab() { grab_window "$wid" "$tmp/$1.ppm"; }
 # looks_like SCREEN PICTURE: every colour of the screen is where it should be.
 looks_like() {
     local probe format="" want=() got i

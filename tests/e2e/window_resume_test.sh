@@ -13,9 +13,8 @@ tool="$build/gaprush-tool"
 tmp="$(mktemp -d)"
 data="$tmp/data"
 log="$data/log.txt"
-display=":$((500 + RANDOM % 400))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source "$(dirname "${BASH_SOURCE[0]}")/support/xvfb.sh"
+xvfb=""
 game=""
 cleanup() {
     if [ -n "$game" ]; then kill "$game" 2>/dev/null || true; fi
@@ -29,8 +28,7 @@ fail() {
     [ -f "$log" ] && tail -15 "$log" >&2
     exit 1
 }
-export DISPLAY="$display"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb
 
 start_game() {
     SDL_AUDIODRIVER=dummy GAPRUSH_CREDENTIAL_STORE=file LC_ALL=C.UTF-8 "$build/gaprush" --data-dir "$data" \

@@ -6,9 +6,8 @@ set -euo pipefail
 build="$1"
 for tool in Xvfb xdotool xwininfo; do command -v "$tool" >/dev/null || { echo "SKIP: $tool missing"; exit 0; }; done
 tmp="$(mktemp -d)"
-display=":$((90 + RANDOM % 400))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source "$(dirname "${BASH_SOURCE[0]}")/support/xvfb.sh"
+xvfb=""
 first=""
 second=""
 cleanup() {
@@ -18,26 +17,31 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-export DISPLAY="$display"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb
 
 "$build/gaprush" --headless --frames 100000000 --data-dir "$tmp/data" >/dev/null 2>&1 &
 first=$!
-for _ in $(seq 300); do grep -q "\[客户端\]初始化完成" "$tmp/data/log.txt" 2>/dev/null && break; sleep 0.1; done
+# Every wait below is on the game's state, however long a busy machine takes; ctest's timeout bounds a
+# copy that never gets there.
+until grep -q "\[客户端\]初始化完成" "$tmp/data/log.txt" 2>/dev/null; do
+    kill -0 "$first" 2>/dev/null || fail "the first copy ended before it was ready"
+    sleep 0.1
+done
 
 SDL_AUDIODRIVER=dummy "$build/gaprush" --data-dir "$tmp/data" >/dev/null 2>"$tmp/err" &
 second=$!
 box=""
-for _ in $(seq 100); do
-    box="$(xwininfo -root -tree 2>/dev/null | awk '/"Gap Rush"/ {print $1; exit}')"
-    [ -n "$box" ] && break
-    kill -0 "$second" 2>/dev/null || break
+until [ -n "$box" ]; do
+    kill -0 "$second" 2>/dev/null || fail "no message box appeared ($(cat "$tmp/err"))"
     sleep 0.1
+    box="$(xwininfo -root -tree 2>/dev/null | awk '/"Gap Rush"/ {print $1; exit}')"
 done
-[ -n "$box" ] || fail "no message box appeared ($(cat "$tmp/err"))"
 xwininfo -root -tree | grep -q '"gaprush"' && fail "the second copy opened a game window"
-xdotool key --window "$box" Return 2>/dev/null
-for _ in $(seq 50); do kill -0 "$second" 2>/dev/null || break; sleep 0.1; done
+# A box just mapped may not take keys yet: Return again until the copy has gone.
+while kill -0 "$second" 2>/dev/null; do
+    xdotool key --window "$box" Return 2>/dev/null || true
+    sleep 0.3
+done
 set +e
 wait "$second"; code=$?
 set -e

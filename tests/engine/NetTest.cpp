@@ -265,6 +265,8 @@ TEST_F(NetTest, ABodyFileTakesTheAnswerInsteadOfMemory) {
     ASSERT_TRUE(PollUntil(net, [&] { return handle.Progress().received >= int64_t(kMiB / 2); }));
     std::error_code ec;
     EXPECT_GE(std::filesystem::file_size(request.bodyFile, ec), kMiB / 2);
+    EXPECT_EQ(std::filesystem::file_size(request.bodyFile, ec), uint64_t(handle.Progress().received))
+        << "every byte counted is in the file";
 
     server.OpenGate();
     ASSERT_TRUE(PollUntil(net, [&] { return answer.has_value(); }));

@@ -16,16 +16,19 @@ sed 's|"reviewUrl": "[^"]*"|"reviewUrl": "https://changed.example/review"|' \
     "$2/assets/StreamingAssets/Settings.json" > "$tmp/mod/StreamingAssets/Settings.json"
 printf '#!/bin/sh\nexit 3\n' > "$tmp/bin/xdg-open"
 chmod +x "$tmp/bin/xdg-open"
-# Frame 40 closes the sign-in dialog of a fresh save.
+# Frame 40 closes the sign-in dialog of a fresh save. The tip waits for the browser's process to end,
+# which on a busy machine takes any number of frames: the script holds until it shows, and the frame
+# count only bounds a run whose tip never comes.
 cat > "$tmp/rate.jsonl" <<JSON
 {"frame":40,"key":"Escape"}
 {"frame":65,"press":"SettingsBtn"}
 {"frame":110,"press":"ReviewBtn"}
-{"frame":130,"expect":"CommonTip"}
-{"frame":131,"screenshot":"$tmp/rate.png"}
-{"frame":132,"quit":true}
+{"frame":111,"until":"CommonTip"}
+{"frame":111,"expect":"CommonTip"}
+{"frame":112,"screenshot":"$tmp/rate.png"}
+{"frame":113,"quit":true}
 JSON
-PATH="$tmp/bin:$PATH" "$build/gaprush" --headless --frames 300 --window 250x300 --assets "$tmp/mod" \
+PATH="$tmp/bin:$PATH" "$build/gaprush" --headless --frames 20000 --window 250x300 --assets "$tmp/mod" \
     --data-dir "$tmp/data" --script "$tmp/rate.jsonl" > "$tmp/out" 2>&1 || fail "the game did not end cleanly"
 grep -q "opening https://changed.example" "$tmp/data/log.txt" || fail "--assets did not change the review address"
 grep -q "没有找到相应的本地化字符串\|not loaded" "$tmp/data/log.txt" && fail "--assets hid shipped texts or tables"

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/scene/Node.h"
 #include "engine/ui/UISelectable.h"
@@ -22,7 +25,15 @@ std::optional<eng::Image> CaptureShot(eng::App& app, GameApp::GameHost& host, co
     std::optional<eng::Image> frame;
     app.RequestCapture(std::nullopt, [&](eng::Image image) { frame = std::move(image); });
     if (!app.Step(host) || !frame) return std::nullopt;
-    EXPECT_TRUE(frame->SavePng(shot)) << shot;
+    // One test may run twice at once (on its own and in its whole test binary), both writing this shot:
+    // each process writes a copy of its own and moves it into place, so neither trips over the other's
+    // half-written file and a reader always finds a whole picture.
+    auto own = shot;
+    own.replace_extension(std::to_string(getpid()) + shot.extension().string());
+    EXPECT_TRUE(frame->SavePng(own)) << own;
+    std::error_code ec;
+    std::filesystem::rename(own, shot, ec);
+    EXPECT_FALSE(ec) << shot << ": " << ec.message();
     return frame;
 }
 

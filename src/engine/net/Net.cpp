@@ -366,6 +366,9 @@ HttpHandle Net::Send(HttpRequest request, Callback onDone) {
                     "Cannot write " + request.bodyFile.string() + ": " + std::strerror(errno));
             return HttpHandle(t);
         }
+        // Unbuffered, so the bytes counted as received are the bytes in the file: a reader of a download
+        // in progress (or of one cut short) never finds less than its progress says.
+        std::setvbuf(t->file, nullptr, _IONBF, 0);
     }
     if (std::string why; !OpenCurl(why)) {
         t->Fail(HttpError::Transport, "Cannot start the request: " + why);

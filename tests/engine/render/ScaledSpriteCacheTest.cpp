@@ -70,8 +70,10 @@ TEST(ScaledSpriteCacheTest, APictureMadeWhereAFreedOneWasGetsItsOwnCopy) {
     eng::ScaledSpriteCache cache(renderer);
     eng::DrawContext context{renderer, nullptr, nullptr, nullptr, {}, 1, nullptr, std::nullopt};
     // Pictures come and go (QR codes, adverts); a new one may sit at a freed one's address and must not
-    // be shown from the freed one's copy.
+    // be shown from the freed one's copy. Each comes on a frame of its own, so the first copy's making time
+    // on a busy machine cannot spend the second one's budget.
     for (uint8_t red : {200, 20}) {
+        ++context.frame;
         eng::TexturePtr texture = renderer.CreateTexture(eng::Image(32, 32, {red, 0, 0, 255}));
         ASSERT_NE(texture, nullptr);
         const eng::Sprite sprite{texture.get(), {0, 0, 32, 32}, {}, "picture"};
