@@ -11,7 +11,7 @@ for program in Xvfb compare; do
     command -v "$program" >/dev/null || { echo "SKIP: $program missing"; exit 0; }
 done
 tmp="$(mktemp -d)"
-source "$(dirname "${BASH_SOURCE[0]}")/support/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/support/window.sh"
 xvfb=""
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$tmp"' EXIT
 # gallery ARGS...: the screen gallery in English; its list of faults is shown when it finds any.

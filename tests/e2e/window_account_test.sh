@@ -18,7 +18,7 @@ log="$data/log.txt"
 db="$tmp/server.db"
 user="canary_$((RANDOM % 9000 + 1000))"
 password="Cn4ry@$((RANDOM % 9000 + 1000))x"
-source "$(dirname "${BASH_SOURCE[0]}")/support/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/support/window.sh"
 xvfb=""
 game="" server=""
 cleanup() {
@@ -84,7 +84,6 @@ expect() {
     done
     fail "the window does not show the $1 panel $2"
 }
-click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.1; }
 # type_into X Y TEXT: focuses the field, empties it and types the text as keys.
 type_into() {
     click "$1" "$2"

@@ -16,23 +16,10 @@ tool="$build/gaprush-tool"
 tmp="$(mktemp -d)"
 data="$tmp/data"
 log="$data/log.txt"
-source "$(dirname "${BASH_SOURCE[0]}")/support/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/support/window.sh"
 xvfb=""
 game=""
-cleanup() {
-    if [ -n "$game" ]; then kill "$game" 2>/dev/null || true; fi
-    kill "$xvfb" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$log" ] && tail -15 "$log" >&2
-    # GAPRUSH_E2E_KEEP=FILE.png keeps the last grab of the window.
-    if [ -n "${GAPRUSH_E2E_KEEP:-}" ] && [ -f "$tmp/now.ppm" ]; then convert "$tmp/now.ppm" "$GAPRUSH_E2E_KEEP"; fi
-    exit 1
-}
+trap stop_window_test EXIT
 start_xvfb
 
 # --- seeing the window. Each screen is a few "x,y=r,g,b" colours (window pixels, each channel within
@@ -99,7 +86,6 @@ not_black() {
 }
 
 key() { for k in "$@"; do xdotool key --window "$wid" "$k"; sleep 0.08; done; }
-click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.1; }
 
 # The player: finds the lowest row on the board and fires into its gap, in turn with the digit keys,
 # the letter keys (every other one with Shift, which also fires the rest the column needs) and clicks.
@@ -128,11 +114,6 @@ aim() {
 play_for() {
     local until=$((SECONDS + $1))
     while [ "$SECONDS" -lt "$until" ]; do aim; sleep 0.1; done
-}
-logged() { grep -c -- "$1" "$log" 2>/dev/null || true; }
-wait_log() {  # wait_log TEXT COUNT: the log holds TEXT at least COUNT times within 10 s
-    for _ in $(seq 100); do [ "$(logged "$1")" -ge "$2" ] && return 0; sleep 0.1; done
-    fail "the log never showed \"$1\" ($2 times)"
 }
 
 # --- a fresh data folder; the first start shows the sign-in reward over the main menu.

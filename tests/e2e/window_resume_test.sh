@@ -13,21 +13,10 @@ tool="$build/gaprush-tool"
 tmp="$(mktemp -d)"
 data="$tmp/data"
 log="$data/log.txt"
-source "$(dirname "${BASH_SOURCE[0]}")/support/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/support/window.sh"
 xvfb=""
 game=""
-cleanup() {
-    if [ -n "$game" ]; then kill "$game" 2>/dev/null || true; fi
-    kill "$xvfb" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$log" ] && tail -15 "$log" >&2
-    exit 1
-}
+trap stop_window_test EXIT
 start_xvfb
 
 start_game() {
@@ -35,12 +24,6 @@ start_game() {
         --window 540x960 "$@" >>"$tmp/stdout" 2>&1 &
     game=$!
     wid="$(timeout 20 xdotool search --sync --name '^gaprush$' | head -1)" || fail "no window appeared"
-}
-click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.1; }
-logged() { grep -c -- "$1" "$log" 2>/dev/null || true; }
-wait_log() {  # wait_log TEXT COUNT: the log holds TEXT at least COUNT times within 10 s
-    for _ in $(seq 100); do [ "$(logged "$1")" -ge "$2" ] && return 0; sleep 0.1; done
-    fail "the log never showed \"$1\" ($2 times)"
 }
 record() { ls "$data"/runs/run-*.rec 2>/dev/null | head -1; }
 hashes() { "$tool" run-dump "$(record)" 2>/dev/null | grep -c ' hash ' || true; }

@@ -6,7 +6,7 @@ set -euo pipefail
 build="$1"
 for tool in Xvfb xdotool xwininfo; do command -v "$tool" >/dev/null || { echo "SKIP: $tool missing"; exit 0; }; done
 tmp="$(mktemp -d)"
-source "$(dirname "${BASH_SOURCE[0]}")/support/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/support/window.sh"
 xvfb=""
 first=""
 second=""

@@ -5,7 +5,7 @@ set -euo pipefail
 build="$1"
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "SKIP: Xvfb or xdotool missing"; exit 0; }
 tmp="$(mktemp -d)"
-source "$(dirname "${BASH_SOURCE[0]}")/support/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/support/window.sh"
 xvfb=""
 cleanup() { kill "$game" 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true; rm -rf "$tmp"; }
 trap cleanup EXIT

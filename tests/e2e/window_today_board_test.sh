@@ -13,31 +13,14 @@ tool="$build/gaprush-tool"
 tmp="$(mktemp -d)"
 data="$tmp/data"
 log="$data/log.txt"
-source "$(dirname "${BASH_SOURCE[0]}")/support/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/support/window.sh"
 xvfb=""
 game=""
-cleanup() {
-    if [ -n "$game" ]; then kill "$game" 2>/dev/null || true; fi
-    kill "$xvfb" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$log" ] && tail -15 "$log" >&2
-    exit 1
-}
+trap stop_window_test EXIT
 export GAPRUSH_CREDENTIAL_STORE=file
 start_xvfb
 
-click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.1; }
 key() { xdotool key --window "$wid" "$1"; sleep 0.1; }
-logged() { grep -c -- "$1" "$log" 2>/dev/null || true; }
-wait_log() {  # wait_log TEXT [SECONDS]: the log holds TEXT within 10 s (or SECONDS)
-    for _ in $(seq $((${2:-10} * 10))); do [ "$(logged "$1")" -ge 1 ] && return 0; sleep 0.1; done
-    fail "the log never showed \"$1\""
-}
 # colour_at X Y: "r g b" of a window pixel.
 colour_at() { import -window "$wid" ppm:- | convert ppm:- -format "%[fx:round(255*p{$1,$2}.r)] %[fx:round(255*p{$1,$2}.g)] %[fx:round(255*p{$1,$2}.b)]" info:; }
 # green_at X Y: within 3 s (the card grows in) the pixel is the Play button's green.
@@ -82,10 +65,10 @@ wait_log "\[GamePanel\] open"
 sleep 0.5
 click 135 700  # the first shot starts the rows
 # Left alone the rows reach the line: the revive is offered and refused, then the result.
-wait_log "\[Board\] a row reached the shooter: first death" 30
+wait_log "\[Board\] a row reached the shooter: first death" 1 30
 sleep 1.5  # the revive dialog grows in
 click 180 650
-wait_log "\[TodayBoard\] run over on the board of $today" 10
+wait_log "\[TodayBoard\] run over on the board of $today" 1 10
 read -r score best <<<"$(sed -nE "s/.*run over on the board of $today: score ([0-9]+), today's best ([0-9]+)$/\1 \2/p" "$log" | tail -1)"
 [ -n "$score" ] && [ "$best" = "$score" ] || fail "the first run of today ($score) is not today's best ($best)"
 
