@@ -851,10 +851,11 @@ void GamePanel::ShowGameResult() {
     record_.EndRun(RunEnd::Over, score_.scoreNumber);
     const bool animated = SlideResultIn();
     ShowRandomTip();
-    const RunResult result =
-        runBoard_ ? SettleRun(score_.coinNumber, score_.scoreNumber, scoreToCoinRate,
-                              [this](int finalScore) { return KeepTodaysBest(finalScore); })
-                  : SettleRun(score_.coinNumber, score_.scoreNumber, scoreToCoinRate, KeepPlayersBest);
+    // A run of a day's board keeps its best in that day's list; every other run in the player's best.
+    const std::function<RunBest(int)> keepBest =
+        runBoard_ ? std::function<RunBest(int)>([this](int finalScore) { return KeepTodaysBest(finalScore); })
+                  : KeepPlayersBest;
+    const RunResult result = SettleRun(score_.coinNumber, score_.scoreNumber, scoreToCoinRate, keepBest);
     ShowResult(result);
     eng::Log::Info("[GamePanel] run over: score " + std::to_string(scoreNumber) + ", coins +" +
                    std::to_string(coinNumber) + ", best " + std::to_string(result.best) + ", runs today " +
